@@ -1,0 +1,15 @@
+// One hook for every message the user must see. The shell points it at the real
+// modal dialog; tests point it at a recorder; without a hook nothing is shown and
+// the answer is the one given as the headless default (No for questions, OK otherwise).
+#pragma once
+
+#include <string>
+
+// Flags: 0 OK, 1 Yes/No, 2 Yes/No/Cancel; +8 adds the error icon.
+// Answers: AnswerYes 6, AnswerNo 7, AnswerCancel 2; an OK box answers 1.
+enum { AnswerOk = 1, AnswerCancel = 2, AnswerYes = 6, AnswerNo = 7 };
+
+using MessageBoxHook = int (*)(const std::string& title, const std::string& text, int flags);
+
+void SetMessageBoxHook(MessageBoxHook hook);
+int ShowMessageBox(const std::string& title, const std::string& text, int flags = 0);
