@@ -92,7 +92,8 @@ TEST(KeyValueWriter, FailuresKeepTheOldFile) {
   WriteAll(path, "MV = 800\n");
   EXPECT_FALSE(CreateKeyValueFile(s.path + "missing/setup.dat"));
   WriteKeyString("MV", "1");  // goes nowhere
-  EXPECT_TRUE(CloseKeyValueFile());
+  EXPECT_FALSE(CloseKeyValueFile());
+  EXPECT_TRUE(CloseKeyValueFile());  // nothing current any more
   EXPECT_EQ(QueryFileSize(s.path + "missing/setup.dat"), -1);
 
   // A write that fails part-way (here a file-size limit) reports failure.
