@@ -132,6 +132,11 @@ TEST(KeyValueUpdate, ChangesOnlyTheKeysGiven) {
   EXPECT_EQ(ReadKeyString("ZR"), "30");
   EXPECT_TRUE(CloseKeyValueFile());
 
+  // CR line ends (as in reticle files) stay CR, new lines included.
+  WriteAll(path, "; c\rA=1\rB = 2\r");
+  ASSERT_TRUE(UpdateKeyValueFile(path, {{"b", "3"}, {"C", "4"}}));
+  EXPECT_EQ(ReadAll(path), "; c\rA=1\rB = 3\rC = 4\r");
+
   // Without a group line and without a final line end, a new key goes at the end.
   WriteAll(path, "A = 1");
   ASSERT_TRUE(UpdateKeyValueFile(path, {{"B", "2"}}));
