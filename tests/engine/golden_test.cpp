@@ -42,20 +42,16 @@ std::string DescribeSolution() {
   }
   out += "yd poi height velocity time dwell wind zone spin angle hvel vvel hacc vacc\n";
   for (int64_t yd = 0; yd <= t.MaxValidRange; yd += yd < 400 ? 1 : 10) {
+    const struct { const char* format; double value; } cells[] = {
+        {" %.4f", t.TrajPoI[yd]},          {" %.4f", t.TrajHeight[yd]},        {" %.3f", t.TrajVelocity[yd]},
+        {" %.5f", t.TrajTime[yd]},         {" %.5f", t.TrajDwellTime[yd]},     {" %.4f", t.TrajWindDrift[yd]},
+        {" %.4f", t.TrajPartialDrift[yd]}, {" %.4f", t.TrajSpinDrift[yd]},     {" %.5f", t.TrajImpactAngle[yd]},
+        {" %.3f", t.TrajHorizVelocity[yd]}, {" %.4f", t.TrajVertVelocity[yd]}, {" %.5f", t.TrajHorizAccel[yd]},
+        {" %.5f", t.TrajVertAccel[yd]},
+    };
     out += std::to_string(yd);
-    Append(out, " %.4f", t.TrajPoI[yd]);
-    Append(out, " %.4f", t.TrajHeight[yd]);
-    Append(out, " %.3f", t.TrajVelocity[yd]);
-    Append(out, " %.5f", t.TrajTime[yd]);
-    Append(out, " %.5f", t.TrajDwellTime[yd]);
-    Append(out, " %.4f", t.TrajWindDrift[yd]);
-    Append(out, " %.4f", t.TrajPartialDrift[yd]);
-    Append(out, " %.4f", t.TrajSpinDrift[yd]);
-    Append(out, " %.5f", t.TrajImpactAngle[yd]);
-    Append(out, " %.3f", t.TrajHorizVelocity[yd]);
-    Append(out, " %.4f", t.TrajVertVelocity[yd]);
-    Append(out, " %.5f", t.TrajHorizAccel[yd]);
-    Append(out, " %.5f\n", t.TrajVertAccel[yd]);
+    for (const auto& cell : cells) Append(out, cell.format, cell.value);
+    out += "\n";
   }
   return out;
 }
