@@ -215,6 +215,27 @@ TEST_F(SolverTest, HostileSetupsStayFinite) {
   }
 }
 
+TEST_F(SolverTest, HostileAirStaysFinite) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case { float tmp, pres, humid; };
+  const Case cases[] = {{nan, 29.92f, 50.0f}, {-300.0f, 29.92f, 50.0f}, {20.0f, 0.0f, 50.0f},
+                        {20.0f, -29.92f, 50.0f}, {20.0f, 29.92f, 1000.0f}, {20.0f, nan, 50.0f}};
+  for (const Case& c : cases) {
+    ResetEngineState();
+    Use(Pellet());
+    Cond.TMP = c.tmp;
+    Cond.PRES = c.pres;
+    Cond.HUMID = c.humid;
+    SolveTrajectory(0.0f);
+    SCOPED_TRACE(testing::Message() << c.tmp << " " << c.pres << " " << c.humid);
+    ASSERT_GE(Traj.MaxValidRange, 0);
+    ASSERT_LE(Traj.MaxValidRange, 3520);
+    for (int64_t j = 0; j <= Traj.MaxValidRange; ++j) ASSERT_TRUE(std::isfinite(Traj.TrajPoI[j])) << j;
+    EXPECT_TRUE(std::isfinite(Traj.LaunchAngleMoA));
+    EXPECT_TRUE(std::isfinite(Traj.FarZeroRange));
+  }
+}
+
 TEST_F(SolverTest, NoFlightLeavesNoTrajectory) {
   Use(Pellet());
   SolveTrajectory(0.0f);
