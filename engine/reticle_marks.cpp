@@ -24,8 +24,6 @@ float Step(float at, double by) { return static_cast<float>(static_cast<double>(
 
 const ReticleConfig DefaultReticleConfig = EmptyReticle();
 ReticleConfig Reticle = EmptyReticle();
-DerivedTables Derived{};
-const DerivedTables DefaultDerivedTables{};
 
 void ComputeReticleMarkRanges() {
   const int64_t started = EngineMilliseconds();
