@@ -100,15 +100,17 @@ int WriteReticleFiles(const char* extension) {
 
 }  // namespace
 
-int ProvisionBuiltInFiles() {
-  BuildAppPaths(ResolveHomeFolder());
+int ProvisionBuiltInFiles() { return ProvisionBuiltInFilesAt(ResolveHomeFolder()); }
+
+int ProvisionBuiltInFilesAt(const std::string& home) {
+  BuildAppPaths(home);
   if (!AppPathsUsable()) {
     ShowMessageBox("TOLV", "\rYour home folder is not known (HOME is not set).\r\r"
                            "TOLV cannot keep its files and will not save anything.", 8);
     return -1;
   }
-  const std::string& home = AppPaths.HomeFolder;
-  for (const std::string& folder : {home + "ProgramData/", home + "ProgramData/TOLV/", AppPaths.PrefsFolder,
+  const std::string& h = AppPaths.HomeFolder;
+  for (const std::string& folder : {h + "ProgramData/", h + "ProgramData/TOLV/", AppPaths.PrefsFolder,
                                     AppPaths.ConfigFolder, AppPaths.HelpFolder, AppPaths.ProjectilesFolder})
     MakeFolder(folder);
 

@@ -59,6 +59,9 @@ extern const char* const EmbeddedReticleFolder;
 // nothing is written). Failures to create a folder or write a file are passed over.
 int ProvisionBuiltInFiles();
 
+// The same for a given home folder (ProvisionBuiltInFiles passes ResolveHomeFolder()).
+int ProvisionBuiltInFilesAt(const std::string& home);
+
 // Writes every built-in setup that is missing from the Data folder; returns how
 // many were written. Defined with the setup files.
 int RestoreDefaultSetups();
