@@ -1,0 +1,150 @@
+// Files and folders. Paths are UTF-8 texts; folder paths end with "/".
+//
+// Every file the program writes goes through a temporary file in the same folder
+// that FileClose renames over the target: an interrupted or failed write never
+// leaves a truncated file, and the old file stays as it was.
+//
+// Handles are small positive integers; 0 means "no file". All of this runs on the
+// user-interface thread (the table of open files has no lock).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// ---- Queries -------------------------------------------------------------
+
+// Size in bytes of the regular file at path; -1 when nothing is there (or it
+// cannot be examined), -2 when it is a folder. Symbolic links are followed.
+int64_t QueryFileSize(const std::string& path);
+
+// ---- Writing (through a temporary file) ----------------------------------
+
+// Opens a new, empty version of the file at path for writing. Returns a handle,
+// or 0 when the file cannot be created (missing or unwritable folder, or the
+// path names a folder). The old file, if any, is untouched until FileClose.
+int FileCreate(const std::string& path);
+
+// Appends bytes / UTF-8 text. Returns false (and marks the handle failed, so
+// FileClose will discard the new version) when the write fails.
+bool FileWriteBytes(int handle, const void* data, size_t size);
+bool FileWriteText(int handle, const std::string& text);
+
+// Text formats of FileWriteLine.
+enum { TextUtf8 = 0, TextSingleByte = 1 };
+
+// Writes text and an LF. With TextSingleByte the UTF-8 text is written as
+// Latin-1 bytes; characters beyond U+00FF become "?".
+bool FileWriteLine(int handle, const std::string& text, int format = TextUtf8);
+
+// Closes a handle. For a write handle: flushes, syncs and renames the new version
+// over the target; returns true only when the whole file is in place. On failure
+// the temporary file is removed and the old file is left intact. For a read
+// handle: releases it and returns true. An unknown handle returns false.
+bool FileClose(int handle);
+
+// Drops a write handle without touching the target (the new version is deleted).
+void FileAbandon(int handle);
+
+// Writes a whole file in one go through the temporary file; true on success.
+bool WriteFileBytes(const std::string& path, const void* data, size_t size);
+bool WriteFileBytes(const std::string& path, const std::string& bytes);
+
+// ---- Reading --------------------------------------------------------------
+
+// Opens a file for reading line by line. Returns a handle or 0. A leading UTF-8
+// byte-order mark is skipped. Files larger than 256 MiB are refused.
+int FileOpenRead(const std::string& path);
+
+// The next line without its end; lines end at CR, LF or CR LF. At the end of the
+// file (or for a bad handle) returns "".
+std::string FileReadLine(int handle);
+
+// True when no byte is left to read (also for a bad handle).
+bool FileAtEnd(int handle);
+
+// Reads a whole file (no byte-order-mark handling). False when it cannot be read
+// or is larger than maxBytes.
+bool ReadFileBytes(const std::string& path, std::string& bytes,
+                   int64_t maxBytes = int64_t{256} << 20);
+
+// Splits text into lines at CR, LF or CR LF (no empty last line for a final line
+// end); a leading UTF-8 byte-order mark is dropped.
+std::vector<std::string> SplitLines(const std::string& text);
+
+// ---- Copy, rename, remove, folders -----------------------------------------
+
+// Copies a regular file; the copy goes through a temporary file and replaces an
+// existing target. False when the source cannot be read or the copy not written.
+bool CopyFileTo(const std::string& from, const std::string& to);
+
+// Renames a file or folder. Unless replace is true an existing target is never
+// overwritten (the call fails instead). True on success.
+bool RenameFile(const std::string& from, const std::string& to, bool replace = false);
+inline bool MoveFile(const std::string& from, const std::string& to) { return RenameFile(from, to); }
+
+// Removes a regular file (or a symbolic link); never a folder. True on success.
+bool RemoveFile(const std::string& path);
+
+// Creates one folder. True when the folder exists afterwards (also when it was
+// there already); false when it cannot be created or a file has that name.
+bool MakeFolder(const std::string& path);
+
+// Creates a folder and every missing folder above it. True when it exists afterwards.
+bool MakeFolderPath(const std::string& path);
+
+// ---- Folder listing ---------------------------------------------------------
+
+// Entry types, as FolderEntryType reports them.
+enum { EntryOther = 0, EntryFile = 1, EntryFolder = 2 };
+
+struct FolderEntry {
+  std::string name;   // the file name only
+  int type = EntryOther;
+  int64_t size = 0;   // bytes, regular files only
+};
+
+// The entries of a folder whose names match pattern ("*" any run, "?" one
+// character, case-sensitive; "*" or "" takes all), without "." and "..",
+// sorted by their UTF-16 code units (stable). Empty when the folder cannot be read.
+// Symbolic links report the type of what they point at.
+std::vector<FolderEntry> ListFolder(const std::string& folder, const std::string& pattern = "*");
+
+// True when name matches the pattern of ListFolder.
+bool MatchNamePattern(const std::string& name, const std::string& pattern);
+
+// The same listing, walked one entry at a time: BeginFolderListing returns a
+// handle (0 when the folder cannot be read); NextFolderEntry moves to the next
+// entry and returns false after the last; the three readers describe the current one.
+int BeginFolderListing(const std::string& folder, const std::string& pattern = "*");
+bool NextFolderEntry(int listing);
+int FolderEntryType(int listing);
+std::string FolderEntryName(int listing);
+int64_t FolderEntrySize(int listing);
+void EndFolderListing(int listing);
+
+// ---- Well-known folders and path parts --------------------------------------
+
+// The user's home folder ($HOME, else the password database), ending with "/".
+std::string HomeFolder();
+
+// The user's folders: 0 Desktop, 1 Documents, 2 Downloads (from the XDG user
+// folders, else home + "Desktop/" and so on). When that folder does not exist,
+// the home folder. Ends with "/".
+enum { UserDesktop = 0, UserDocuments = 1, UserDownloads = 2 };
+std::string UserFolder(int which);
+
+// The system's temporary folder ($TMPDIR, else "/tmp/"), ending with "/".
+std::string TempFolder();
+
+// The file-name part of a path (after the last "/"). Mode 1 drops the extension
+// (from the last "." of the name, unless that dot starts the name).
+enum { NameWithExtension = 0, NameWithoutExtension = 1 };
+std::string FileNamePart(const std::string& path, int mode = NameWithExtension);
+
+// The folder part of a path, up to and including the last "/" ("" when none).
+std::string FolderPart(const std::string& path);
+
+// The extension of the file-name part without its dot ("" when none).
+std::string ExtensionPart(const std::string& path);

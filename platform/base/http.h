@@ -1,0 +1,26 @@
+// HTTP(S) GET into memory through libcurl. The server certificate is always
+// verified; redirects are followed (http and https only, at most 5); the body
+// is capped. Safe to call from a worker thread.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+// Connection time-out of every later request in milliseconds (default 2500;
+// values below 1 are taken as 1).
+void SetHttpTimeout(int milliseconds);
+int HttpTimeout();
+
+struct HttpResult {
+  int status = 0;          // HTTP status code of the last response, 0 when none arrived
+  std::string body;        // the body, at most maxBytes of it
+  bool truncated = false;  // the body was longer than maxBytes (the transfer was stopped)
+  int error = 0;           // libcurl's error code, 0 when the transfer completed (or was capped)
+  std::string errorText;   // libcurl's description of the error
+};
+
+// One GET of url. True when a response arrived completely (or was cut at
+// maxBytes), whatever its status; false on a connection, certificate, time-out
+// or protocol error (see result.error). totalMilliseconds limits the whole request.
+bool HttpGet(const std::string& url, HttpResult& result, size_t maxBytes = 64 * 1024,
+             int totalMilliseconds = 10000);

@@ -1,0 +1,55 @@
+// The key = value store of the setup, preferences and reticle files.
+//
+// Reader rules: keys match without regard to (ASCII) case; the first occurrence of
+// a key wins; lines starting with ";" are comments; a group line ("[name]") ends
+// the keys the reader sees; blanks around keys and values are trimmed; a UTF-8
+// byte-order mark is optional; lines end with LF, CR LF or CR.
+//
+// Writer: byte-order mark, one empty line, then "key = value" per key in the order
+// written, each ended by LF. A value is one line: CR and LF in a value are written
+// as spaces. The file goes through a temporary file and a rename.
+//
+// One store is current at a time; opening or creating another drops the previous one
+// (a created store that was never closed is discarded, the old file untouched).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+// Starts a new, empty store that CloseKeyValueFile writes to path. False when the
+// file cannot be created (the current store is then empty and writes go nowhere).
+bool CreateKeyValueFile(const std::string& path);
+
+// Reads the file at path into the current store. A missing or unreadable file
+// gives an empty store whose reads return their defaults; the result is false then.
+bool OpenKeyValueFile(const std::string& path);
+
+// The value of key with trailing blanks removed, or defaultValue when missing.
+std::string ReadKeyString(const std::string& key, const std::string& defaultValue = "");
+
+// The leading decimal integer of the value; defaultValue when the key is missing,
+// 0 when the value is no number.
+int64_t ReadKeyInteger(const std::string& key, int64_t defaultValue = 0);
+
+// Append one key to a created store (ignored when no store was created).
+void WriteKeyString(const std::string& key, const std::string& value);
+void WriteKeyInteger(const std::string& key, int64_t value);
+
+// Ends the current store. A created store is written out; the result says whether
+// the whole file is in place (on failure the old file is untouched). Closing a
+// store that was opened for reading returns true.
+bool CloseKeyValueFile();
+
+// Changes keys of an existing file in place, keeping every other line (comments,
+// unknown keys, groups, line ends, byte-order mark) as it was. Each key's first
+// visible line gets the new value; a key not present is added before the first
+// group line (or at the end). Does not touch the current store. False when the
+// file cannot be read or written back (the file is then unchanged).
+bool UpdateKeyValueFile(const std::string& path,
+                        const std::vector<std::pair<std::string, std::string>>& updates);
+
+// The parsed pairs of a text under the reader rules, in file order, duplicates kept
+// (useful for tools that walk a file). Keys as written, values trimmed.
+std::vector<std::pair<std::string, std::string>> ParseKeyValueText(const std::string& text);
