@@ -124,8 +124,16 @@ void EmptyStagingFolder(const std::string& staging) {
     if (e.type != EntryFolder) RemoveFile(staging + e.name);
 }
 
-// Unpacks one archive through the staging folder; true when every entry it holds
-// was taken (or is one that is ignored), so the archive may go.
+// True when an entry that was not extracted is one an archive may carry without
+// harm: a folder entry, macOS resource forks, hidden files.
+bool IsHarmlessSkip(const ZipEntryResult& r) {
+  if (IsIgnoredEntry(r.name)) return true;
+  return r.outcome == ZipSkippedNotFile && !r.name.empty() && r.name.back() == '/';
+}
+
+// Unpacks one archive through the staging folder. An archive with any entry refused
+// for safety (a path, a link, too large, too many, unreadable) gives nothing at all.
+// True when every entry it holds was taken (or is harmless), so the archive may go.
 bool UnpackArchive(const std::string& zipName) {
   const std::string zipPath = ConfigPath(zipName);
   std::vector<ZipEntryInfo> entries;
@@ -141,15 +149,13 @@ bool UnpackArchive(const std::string& zipName) {
   options.maxTotalBytes = kMaxArchiveBytes;
   std::vector<ZipEntryResult> results;
   bool allTaken = ExtractZipSafely(zipPath, staging, options, results);
-  for (const ZipEntryResult& r : results) {
-    const bool ignored = IsIgnoredEntry(r.name);
-    if (r.outcome != ZipExtracted) {
-      // A folder entry carries no file; anything else that was refused keeps the archive.
-      if (!ignored && !(r.outcome == ZipSkippedNotFile && !r.name.empty() && r.name.back() == '/')) allTaken = false;
-      continue;
+  for (const ZipEntryResult& r : results)
+    if (r.outcome != ZipExtracted && !IsHarmlessSkip(r)) allTaken = false;
+  if (allTaken) {
+    for (const ZipEntryResult& r : results) {
+      if (r.outcome != ZipExtracted || IsIgnoredEntry(r.name)) continue;
+      if (!TakeUnpackedFile(r.targetPath, FileNamePart(r.targetPath), zipName)) allTaken = false;
     }
-    if (ignored) continue;
-    if (!TakeUnpackedFile(r.targetPath, FileNamePart(r.targetPath), zipName)) allTaken = false;
   }
   EmptyStagingFolder(staging);
   std::error_code ec;
