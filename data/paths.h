@@ -38,11 +38,6 @@ std::string ResolveHomeFolder();
 // a missing path.
 bool FileExists(const std::string& path);
 
-// The built-in reticles, in the order they are provided; each has a configuration
-// text (name + ".txt") and a picture (name + ".png") among the embedded files.
-constexpr int BuiltInReticleCount = 23;
-extern const char* const BuiltInReticleNames[BuiltInReticleCount];
-
 // Names of the embedded built-in files ("help/TOLVHelp.pdf", "reticles/<name>.txt",
 // "projectiles/projectiles.tsv", "setups/<name>.dat").
 extern const char* const EmbeddedHelpName;

@@ -94,10 +94,8 @@ std::map<std::string, const EmbeddedFile*> ExpectedFiles(bool withSetups) {
     out[AppPaths.ProjectilesFolder + "projectiles.tsv"] = f;
     out[AppPaths.ProjectilesFolder + "projectiles.tsv.bak"] = f;
   }
-  for (const char* name : BuiltInReticleNames)
-    for (const char* ext : {".txt", ".png"})
-      if (const EmbeddedFile* f = FindEmbeddedFile(std::string(EmbeddedReticleFolder) + "/" + name + ext))
-        out[AppPaths.ConfigFolder + name + ext] = f;
+  for (const EmbeddedFile* f : ListEmbeddedFolder(EmbeddedReticleFolder))
+    out[AppPaths.ConfigFolder + std::string(EmbeddedBaseName(*f))] = f;
   if (withSetups)
     for (const EmbeddedFile* f : ListEmbeddedFolder(EmbeddedSetupFolder))
       out[AppPaths.DataFolder + std::string(EmbeddedBaseName(*f))] = f;
