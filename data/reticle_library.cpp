@@ -10,6 +10,7 @@
 #include "data/paths.h"
 #include "data/reticle_config_file.h"
 #include "engine/reticle_config.h"
+#include "engine/static_tables.h"
 #include "engine/state.h"
 #include "platform/base/files.h"
 #include "platform/base/keyvalue.h"
@@ -23,13 +24,9 @@ RgbaImage ImgReticle;
 
 namespace {
 
-const char* const kBuiltInNames[BuiltInReticleCount] = {
-    "Standard Half Mil-dot", "Sightron MOA-2", "Aztec DYND-1", "Sightron MOA-3",
-    "Vector Tourex FFP", "Extended Half Mil-dot", "Viper BDC", "AMX Half Mil-dot",
-    "Optisan CP MH10", "TOLV SR6", "TOLV SR12", "TOLV MAP6", "TOLV MAP8",
-    "Generic 30-30", "SCB Type 1", "SCB Type 2", "Nikon BDC", "Discovery Half Mil-dot",
-    "Viper EBR-2C Half Mil-dot", "March FML-1", "Diamondback EBR-2C MOA",
-    "Generic Mil-dot", "Generic MOA"};
+static_assert(kBuiltInReticles == BuiltInReticleCount, "one list of built-in reticles");
+// The built-in names, in index order, as the engine's start-up tables hold them.
+const auto& kBuiltInNames = BuiltInReticleNames;
 
 // An archive unpacked into the Config folder; one level of nesting per pass.
 constexpr int kUnpackPasses = 4;

@@ -1,7 +1,6 @@
 #include "engine/reticle_config.h"
 
-ReticleConfig Reticle = MakeEmptyReticleConfig();
-const ReticleConfig DefaultReticleConfig = MakeEmptyReticleConfig();
+// Reticle and DefaultReticleConfig are defined with the reticle mark ranges.
 
 void ClearReticleMarks() {
   for (int i = 0; i < kReticleSlots; ++i) {
