@@ -8,10 +8,8 @@
 #include <cmath>
 #include <vector>
 
-#include "data/paths.h"
-#if __has_include("data/options.h")
 #include "data/options.h"
-#endif
+#include "data/paths.h"
 #include "data/reticle_library.h"
 #include "engine/reticle_config.h"
 #include "engine/state.h"
@@ -309,9 +307,7 @@ bool LoadReticleConfigFile(const std::string& path, int64_t index, const std::st
   if (Setup.ReticleType == 0) {
     // A Mil-dot reticle offers half dots exactly when it has them.
     FindHalfDots();
-#if __has_include("data/options.h")
     DisplayOptions.ShowNDots = Reticle.HasHalfDots;
-#endif
   }
   return true;
 }

@@ -37,8 +37,6 @@ constexpr int64_t kMaxArchiveBytes = int64_t{64} << 20;
 // Where an archive is unpacked before its files are moved into the Config folder.
 const char* const kStagingFolder = ".tolv-unpack/";
 
-bool IsFile(const std::string& path) { return QueryFileSize(path) >= 0; }
-
 std::string ConfigPath(const std::string& name) { return AppPaths.ConfigFolder + name; }
 
 // The base name of a listed file: the trimmed name without its last four characters
@@ -104,8 +102,9 @@ bool SameBytes(const std::string& a, const std::string& b) {
 // agrees to replace it; a built-in reticle's file is never replaced.
 bool TakeUnpackedFile(const std::string& staged, const std::string& fileName, const std::string& archive) {
   const std::string target = ConfigPath(fileName);
-  if (!IsFile(target) && QueryFileSize(target) != -2) return RenameFile(staged, target);
-  if (QueryFileSize(target) == -2) return false;
+  const int64_t size = QueryFileSize(target);
+  if (size == -1) return RenameFile(staged, target);
+  if (size == -2) return false;  // a folder of that name
   if (SameBytes(staged, target)) return true;
   if (IsBuiltInFileName(fileName)) return false;
   const int answer = ShowMessageBox("Replace Reticle File?",
@@ -190,13 +189,13 @@ void RenameImport(const std::string& base) {
   if (base.find("CustomReticle_") == std::string::npos) return;
   const std::string label = ImportLabel(base);
   if (label.empty() || label == base || !IsPlainReticleName(label)) return;
-  if (IsFile(ConfigPath(label + ".png"))) {
+  if (FileExists(ConfigPath(label + ".png"))) {
     RemoveFile(ConfigPath(base + ".txt"));
     RemoveFile(ConfigPath(base + ".png"));
     return;
   }
   if (QueryFileSize(ConfigPath(label + ".txt")) != -1) return;
-  if (!IsFile(ConfigPath(base + ".png")) || !IsFile(ConfigPath(base + ".txt"))) return;
+  if (!FileExists(ConfigPath(base + ".png")) || !FileExists(ConfigPath(base + ".txt"))) return;
   if (!RenameFile(ConfigPath(base + ".png"), ConfigPath(label + ".png"))) return;
   if (!RenameFile(ConfigPath(base + ".txt"), ConfigPath(label + ".txt")))
     RenameFile(ConfigPath(label + ".png"), ConfigPath(base + ".png"));  // keep the pair together
@@ -222,12 +221,12 @@ int RegisterCustomReticles() {
     bool builtIn = false;
     for (int i = 0; i < BuiltInReticleCount; ++i) builtIn = builtIn || base == ReticleLibrary.ReticleNames[i];
     if (builtIn) continue;
-    if (IsFile(ConfigPath(base + ".png")) && IsFile(ConfigPath(base + ".txt"))) {
+    if (FileExists(ConfigPath(base + ".png")) && FileExists(ConfigPath(base + ".txt"))) {
       if (n == MaxCustomReticles) break;
       ReticleLibrary.ReticleNames[FirstCustomReticle + n] = base;
       ReticleLibrary.ReticleMenuLabels[FirstCustomReticle + n] = base;
       ++n;
-    } else if (!IsFile(ConfigPath(base + ".png"))) {
+    } else if (!FileExists(ConfigPath(base + ".png"))) {
       ShowMessageBox("Missing Image?", base + ".png is missing...\r\nCan't use " + base + ".txt without it!", 0);
     }
   }

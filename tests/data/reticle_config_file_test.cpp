@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 
+#include "data/options.h"
 #include "data/reticle_config_file.h"
 #include "platform/base/png.h"
 #include "reticle_test_support.h"
@@ -221,14 +222,18 @@ TEST_F(ReticleConfigFile, HalfDotsOfMilDotReticles) {
   for (const auto& c : cases) {
     Put("H.txt", std::string("ReticleType=") + std::to_string(c.type) + "\r" + c.marks);
     Reticle.HasHalfDots = 7;
+    DisplayOptions.ShowNDots = 7;
     ASSERT_TRUE(LoadReticleConfig(23));
     EXPECT_EQ(Reticle.HasHalfDots, c.expected) << c.marks;
+    EXPECT_EQ(DisplayOptions.ShowNDots, c.expected) << "half dots offered exactly when present";
   }
   // Other reticle types leave the flag as it was.
   Put("H.txt", "ReticleType=1\rDotArray(0)=1.7189\r");
   Reticle.HasHalfDots = 0;
+  DisplayOptions.ShowNDots = 1;
   ASSERT_TRUE(LoadReticleConfig(23));
   EXPECT_EQ(Reticle.HasHalfDots, 0);
+  EXPECT_EQ(DisplayOptions.ShowNDots, 1);
 }
 
 TEST_F(ReticleConfigFile, HostileValuesAreBroughtIntoRange) {
