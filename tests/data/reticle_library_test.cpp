@@ -242,6 +242,18 @@ TEST_F(ReticleLibraryTest, WaitingImportsWithoutAUsableLabelStayAsTheyAre) {
   EXPECT_EQ(MessageTitles(), std::vector<std::string>{"Missing Image?"}) << "Orphan.txt";
 }
 
+TEST_F(ReticleLibraryTest, OnlyTheFileNameMarksAWaitingImport) {
+  // A home folder whose path holds the marker text: ordinary pairs keep their names.
+  BuildAppPaths(home_ + "CustomReticle_home");
+  ASSERT_TRUE(MakeFolderPath(AppPaths.ConfigFolder));
+  ProvisionBuiltIns();
+  PutPair("Plain", "Another Name");
+  RebuildReticleTable();
+  EXPECT_GE(QueryFileSize(Config("Plain.txt")), 0);
+  EXPECT_EQ(QueryFileSize(Config("Another Name.txt")), -1);
+  EXPECT_EQ(ReticleIdByFile("Plain"), 23);
+}
+
 TEST_F(ReticleLibraryTest, ArchiveWithAPairIsUnpackedAndDeleted) {
   ProvisionBuiltIns();
   ASSERT_TRUE(MakeZip(Config("pack.zip"), {{"Packed.png", PictureBytes()},
