@@ -1,6 +1,7 @@
 #include "engine/reticle_config.h"
 
-// Reticle and DefaultReticleConfig are defined with the reticle mark ranges.
+ReticleConfig Reticle = MakeEmptyReticleConfig();
+const ReticleConfig DefaultReticleConfig = MakeEmptyReticleConfig();
 
 void ClearReticleMarks() {
   for (int i = 0; i < kReticleSlots; ++i) {
