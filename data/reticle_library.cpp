@@ -308,6 +308,11 @@ void RebuildReticleTable() {
   // The built-in names never change; storing them again keeps a rebuild safe even
   // before start-up has handed them over.
   for (int i = 0; i < BuiltInReticleCount; ++i) ReticleLibrary.ReticleNames[i] = kBuiltInNames[i];
+  // Reading every built-in passes their settings through the setup's reticle type and
+  // calibration magnification; the current reticle's own values come back at the end,
+  // and when it cannot be read the setup keeps what it had.
+  const int64_t type = Setup.ReticleType;
+  const float cmag = Setup.CMAG;
   ClearTable();
   RewriteBuiltInConfigs();
   UnpackArchives();
@@ -315,6 +320,8 @@ void RebuildReticleTable() {
   const int n = RegisterCustomReticles();
   ReticleLibrary.ReticleCount = 22 + n;
   FillTable();
+  Setup.ReticleType = type;
+  Setup.CMAG = cmag;
   SelectReticle(Setup.RetID);
 }
 

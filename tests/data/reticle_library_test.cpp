@@ -149,6 +149,18 @@ TEST_F(ReticleLibraryTest, RebuildOfTheBuiltInReticles) {
   EXPECT_TRUE(RecordedMessages().empty());
 }
 
+TEST_F(ReticleLibraryTest, ACurrentReticleThatIsGoneLeavesTheSetupAlone) {
+  ProvisionBuiltIns();
+  ::Setup.RetID = 30;  // a custom slot that no longer holds a reticle
+  ::Setup.CMAG = 7.0f;
+  ::Setup.ReticleType = 1;
+  RebuildReticleTable();
+  EXPECT_EQ(::Setup.CMAG, 7.0f);
+  EXPECT_EQ(::Setup.ReticleType, 1);
+  EXPECT_EQ(ReticleMarksInUse(), 0);
+  EXPECT_TRUE(ImgReticle.pixels.empty());
+}
+
 TEST_F(ReticleLibraryTest, BrokenBuiltInConfigurationsAreRestored) {
   ProvisionBuiltIns();
   ASSERT_TRUE(RemoveFile(Config("Viper BDC.txt")));
