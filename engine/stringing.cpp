@@ -72,10 +72,14 @@ int64_t IntegrateCase(float v, float bc) {
 
 inline float Advance(float x, double step) { return static_cast<float>(x + step); }
 
+bool MuzzleAngleIsFinite() { return static_cast<float>(Setup.SB / 36.0) != 0.0f; }
+
 // The first yard after which the PoI, as an angle, falls; kNoPeak when none before
-// `end` - 1.
+// `end` - 1. Without a sight base the angle at the muzzle has no finite value (it would
+// be minus infinity, below every other yard), so yard 0 cannot be the peak then.
 float AnglePeak(int64_t end) {
-  for (int64_t m = 1; m < end - 1; ++m) {
+  const int64_t first = MuzzleAngleIsFinite() ? 1 : 2;
+  for (int64_t m = first; m < end - 1; ++m) {
     const float before = static_cast<float>(m - 1);
     const float at = static_cast<float>(m);
     if (PoIToMoA(before, StringWorkPoIAt(before)) > PoIToMoA(at, StringWorkPoIAt(at))) return before;

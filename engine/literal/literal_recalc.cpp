@@ -76,7 +76,9 @@ void StringCase(int64_t c, float v, float bc) {
     n = i - 1;
     int64_t end = std::min(Traj.MaxValidRange, n);
     float peak = -123456;
-    for (int64_t m = 1; m < end - 1; ++m) {
+    int64_t first = 1;
+    if (F(Setup.SB / 36.0) == 0.0f) first = 2;
+    for (int64_t m = first; m < end - 1; ++m) {
       if (PoIToMoA(F(m - 1.0), WorkAt(F(m - 1.0))) > PoIToMoA(F(m), WorkAt(F(m)))) {
         peak = F(m - 1.0);
         break;

@@ -15,6 +15,7 @@ struct RecalcSetup {
   float weight, calibre, sightHeight, zero, target;
   float mvv, bcvar;
   int64_t impactZoneUnit;  // Units.StateIZ: 0 inch rows, 2 mm rows
+  float sightBase = 0.0f;  // in
 };
 
 inline const RecalcSetup kRecalcSetups[] = {
@@ -35,7 +36,7 @@ inline void ApplyRecalcSetup(const RecalcSetup& s) {
   Setup.SH = s.sightHeight;
   Setup.ZR = s.zero;
   Setup.TR = s.target;
-  Setup.SB = 0.0f;
+  Setup.SB = s.sightBase;
   Setup.MAG = Setup.SMAG = Setup.CMAG = 10.0f;
   Cond.MVV = s.mvv;
   Cond.BCVAR = s.bcvar;

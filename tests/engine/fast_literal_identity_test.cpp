@@ -101,9 +101,10 @@ TEST_F(FastLiteralIdentityTest, TimedSetups) {
 
 TEST_F(FastLiteralIdentityTest, FurtherSetups) {
   const RecalcSetup more[] = {
-      // name, mv, bc, law, weight, calibre, sight height, zero, target, mvv, bcvar, IZ unit
-      {"slug_mm_rows", 900.0f, 0.085f, 7, 25.4f, 0.217f, 2.0f, 50.0f, 80.0f, 15.0f, 0.004f, 2},
-      {"zero_below_peak", 800.0f, 0.021f, 5, 8.44f, 0.177f, 2.5f, 12.0f, 30.0f, 0.0f, 0.0f, 1},
+      // name, mv, bc, law, weight, calibre, sight height, zero, target, mvv, bcvar, IZ unit,
+      // sight base
+      {"slug_mm_rows", 900.0f, 0.085f, 7, 25.4f, 0.217f, 2.0f, 50.0f, 80.0f, 15.0f, 0.004f, 2, 15.0f},
+      {"zero_below_peak", 800.0f, 0.021f, 5, 8.44f, 0.177f, 2.5f, 12.0f, 30.0f, 0.0f, 0.0f, 1, 15.0f},
       {"g7_centrefire", 2750.0f, 0.243f, 4, 168.0f, 0.308f, 1.75f, 100.0f, 400.0f, 30.0f, 0.0f, 0},
       {"slow_ball", 380.0f, 0.01f, 2, 7.0f, 0.177f, 0.5f, 10.0f, 20.0f, 5.0f, 0.0f, 0},
       {"no_rows", 1070.0f, 0.125f, 3, 40.0f, 0.223f, 1.5f, 50.0f, 100.0f, 0.0f, 0.01f, 7},
