@@ -48,14 +48,7 @@ TEST_F(EnvelopeTest, StepDoublesAtFourHundred) {
 
 TEST_F(EnvelopeTest, ManyCoresGiveTheOneCoreTable) {
   Solve("pellet");
-  ParallelThreadLimit = 1;
-  ComputeRangeEnvelope();
-  float one[91][4];
-  std::memcpy(one, Derived.RangeEnvelope, sizeof(one));
-  Derived = DefaultDerivedTables;
-  ParallelThreadLimit = 8;
-  ComputeRangeEnvelope();
-  EXPECT_EQ(std::memcmp(one, Derived.RangeEnvelope, sizeof(one)), 0);
+  ExpectOneCoreEqualsMany(Derived.RangeEnvelope, [] { ComputeRangeEnvelope(); });
 }
 
 // A damaged BC or velocity gives empty rows instead of a division by zero.

@@ -102,14 +102,7 @@ TEST_F(PbrTest, NoPeakStaysFinite) {
 
 TEST_F(PbrTest, ManyCoresGiveTheOneCoreTable) {
   Solve("rimfire");
-  ParallelThreadLimit = 1;
-  ComputePbrTable();
-  float one[102][8];
-  std::memcpy(one, Derived.PbrTable, sizeof(one));
-  Derived = DefaultDerivedTables;
-  ParallelThreadLimit = 8;
-  ComputePbrTable();
-  EXPECT_EQ(std::memcmp(one, Derived.PbrTable, sizeof(one)), 0);
+  ExpectOneCoreEqualsMany(Derived.PbrTable, [] { ComputePbrTable(); });
 }
 
 }  // namespace

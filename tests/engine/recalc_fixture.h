@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "engine/derived_tables.h"
 #include "engine/literal/recalc_setups.h"
@@ -40,6 +42,19 @@ class RecalcTest : public ::testing::Test {
     for (const auto& s : kRecalcSetups)
       if (std::string(s.name) == name) ApplyRecalcSetup(s);
     SolveTrajectory(0.0f);
+  }
+
+  // Computes a table on one core and then on eight and expects the same bits.
+  template <typename Table, typename Compute>
+  void ExpectOneCoreEqualsMany(Table& table, Compute compute) {
+    ParallelThreadLimit = 1;
+    compute();
+    std::vector<unsigned char> one(sizeof(Table));
+    std::memcpy(one.data(), &table, sizeof(Table));
+    Derived = DefaultDerivedTables;
+    ParallelThreadLimit = 8;
+    compute();
+    EXPECT_EQ(std::memcmp(one.data(), &table, sizeof(Table)), 0);
   }
 
  private:
