@@ -92,8 +92,39 @@ void SolveVerticalDriftTrajectory(float range) {
 
 namespace {
 
-// The whole trajectory result as the search found it, put back when it ends.
+// The whole trajectory result as a variant computation found it, put back when it ends.
 TrajectoryResults SavedResults;
+
+// Runs a variant computation beside the main solution: the trajectory result, its
+// timing and the wind are put back afterwards.
+template <typename Work>
+void BesideMainSolution(Work work) {
+  const float ws = Cond.WS;
+  const int64_t wa = Cond.WA;
+  const int64_t timing = TimingRecord[1];
+  SavedResults = Traj;
+  work();
+  Traj = SavedResults;
+  TimingRecord[1] = timing;
+  Cond.WS = ws;
+  Cond.WA = wa;
+}
+
+}  // namespace
+
+DriftedPoint VerticalDriftPointAt(float range, float ws, int64_t wa) {
+  DriftedPoint point{0.0f, 0.0f};
+  BesideMainSolution([&] {
+    Cond.WS = ws;
+    Cond.WA = wa;
+    SolveVerticalDriftTrajectory(range);
+    point.height = HeightAt(range);
+    point.drift = WindDriftAt(range);
+  });
+  return point;
+}
+
+namespace {
 
 struct CgSearch {
   float range = 0.0f;        // evaluation range, yd
@@ -170,15 +201,8 @@ float FindCgForAngle(float angle) {
     return 0.0f;
   }
   const float keptCg = Setup.Cg;
-  const float keptWs = Cond.WS;
-  const int64_t keptWa = Cond.WA;
-  const int64_t keptTiming = TimingRecord[1];
-  SavedResults = Traj;
-  const bool found = RunCgSearch(angle, EvaluationRange());
-  Traj = SavedResults;
-  TimingRecord[1] = keptTiming;
-  Cond.WS = keptWs;
-  Cond.WA = keptWa;
+  bool found = false;
+  BesideMainSolution([&] { found = RunCgSearch(angle, EvaluationRange()); });
   if (found) return Setup.Cg;
   ShowMessageBox("Bad Angle!",
                  "An impossible Cg value for this angle.\r\nPlease check the angle and range values.");

@@ -210,3 +210,33 @@ TEST_F(VerticalDrift, SearchFailures) {
     ExpectSameResults(*before, Traj);
   }
 }
+
+// A drifted point read beside the main solution: the same values as the variant
+// trajectory gives, and the main solution, wind and timing as they were, whichever
+// wind the point was asked for.
+TEST_F(VerticalDrift, PointsBesideTheMainSolution) {
+  Cond.WS = 12.0f;
+  Cond.WA = 45;
+  SolveMainTwice();
+  const auto before = std::make_unique<TrajectoryResults>(Traj);
+  const int64_t timing = TimingRecord[1];
+  for (int64_t wa = 0; wa <= 360; wa += 45) {
+    const DriftedPoint point = VerticalDriftPointAt(60.0f, 8.0f, wa);
+    ExpectSameResults(*before, Traj);
+    EXPECT_EQ(Cond.WS, 12.0f);
+    EXPECT_EQ(Cond.WA, 45);
+    EXPECT_EQ(TimingRecord[1], timing);
+    Cond.WS = 8.0f;
+    Cond.WA = wa;
+    SolveVerticalDriftTrajectory(60.0f);
+    EXPECT_EQ(point.height, HeightAt(60.0f)) << wa;
+    EXPECT_EQ(point.drift, WindDriftAt(60.0f)) << wa;
+    Traj = *before;
+    TimingRecord[1] = timing;
+    Cond.WS = 12.0f;
+    Cond.WA = 45;
+  }
+  // A crosswind from the right drifts the shot one way, from the left the other.
+  EXPECT_GT(VerticalDriftPointAt(60.0f, 8.0f, 90).drift, 0.0f);
+  EXPECT_LT(VerticalDriftPointAt(60.0f, 8.0f, 270).drift, 0.0f);
+}
