@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "engine/atmosphere.h"
-#include "engine/drag.h"
+#include "engine/drag_index.h"
 #include "engine/state.h"
 #include "engine/trajectory.h"
 
@@ -28,7 +28,7 @@ Air CurrentAir() {
 // One explicit Euler step of the velocities (vx, vy) over dt with drag for bc.
 void StepVelocity(const Air& air, float bc, float dt, float& vx, float& vy) {
   const double u = std::sqrt(static_cast<double>(vx) * vx + static_cast<double>(vy) * vy);
-  const float cd = DragCoefficient(Setup.CURVE, static_cast<float>(u / air.soundSpeed));
+  const float cd = DragCoefficientIndexed(Setup.CURVE, static_cast<float>(u / air.soundSpeed));
   const float k = static_cast<float>(cd * u * u / bc * air.density * kDragConstant);
   const float nvx = static_cast<float>(vx + dt * (-vx / u * k));
   const float nvy = static_cast<float>(vy + dt * (-vy / u * k) + dt * -kGravity);
