@@ -163,6 +163,7 @@ TEST_F(VerticalDrift, FindsTheCgOfAnAngle) {
   for (float known : {0.2345f, 0.8f, -0.4f, 1.3f}) {
     SolveWithReticleRange();
     const auto before = std::make_unique<TrajectoryResults>(Traj);
+    const auto derivedBefore = std::make_unique<DerivedTables>(Derived);
     const float angle = static_cast<float>(AngleForCg(known, range));
     Traj = *before;
     ::Setup.Cg = 0.5f;
@@ -173,6 +174,7 @@ TEST_F(VerticalDrift, FindsTheCgOfAnAngle) {
     EXPECT_EQ(Cond.WS, DefaultConditions.WS);
     EXPECT_EQ(Cond.WA, DefaultConditions.WA);
     ExpectSameResults(*before, Traj);
+    ExpectSameDerived(*derivedBefore, Derived);
   }
 }
 

@@ -99,11 +99,13 @@ TEST(ZeroRangeForImpactZone, ZoneTooLargeGivesTheLimit) {
 TEST(ZeroSearches, MainSolutionUntouched) {
   SolveMainFromDefaults();
   const auto before = std::make_unique<TrajectoryResults>(Traj);
+  const auto derivedBefore = std::make_unique<DerivedTables>(Derived);
   ZeroRangeForDrop(PoIAt(60.0f));
   ZeroRangeForImpactZone(1.0f);
   ZeroRangeForImpactZone(100.0f);
   before->MaxZeroRange = Traj.MaxZeroRange;  // the one value the zone search sets
   ExpectSameResults(*before, Traj);
+  ExpectSameDerived(*derivedBefore, Derived);
 }
 
 // Both searches end, with a zero range or -1, at the corners of the input limits: the
