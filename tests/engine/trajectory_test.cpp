@@ -21,19 +21,15 @@ bool SameArray(const float* a, const float* b) { return std::memcmp(a, b, sizeof
 // Every result of two solutions, apart from the vertical velocity, which depends on the
 // launch angle of the call before.
 void ExpectSameResults(const TrajectoryResults& a, const TrajectoryResults& b, bool withVertVelocity) {
-  EXPECT_TRUE(SameArray(a.TrajHeight, b.TrajHeight));
-  EXPECT_TRUE(SameArray(a.TrajVelocity, b.TrajVelocity));
-  EXPECT_TRUE(SameArray(a.TrajTime, b.TrajTime));
-  EXPECT_TRUE(SameArray(a.TrajPoI, b.TrajPoI));
-  EXPECT_TRUE(SameArray(a.TrajDwellTime, b.TrajDwellTime));
-  EXPECT_TRUE(SameArray(a.TrajWindDrift, b.TrajWindDrift));
-  EXPECT_TRUE(SameArray(a.TrajPartialDrift, b.TrajPartialDrift));
-  EXPECT_TRUE(SameArray(a.TrajSpinDrift, b.TrajSpinDrift));
-  EXPECT_TRUE(SameArray(a.TrajHorizAccel, b.TrajHorizAccel));
-  EXPECT_TRUE(SameArray(a.TrajVertAccel, b.TrajVertAccel));
-  EXPECT_TRUE(SameArray(a.TrajHorizVelocity, b.TrajHorizVelocity));
-  EXPECT_TRUE(SameArray(a.TrajStepInches, b.TrajStepInches));
-  EXPECT_TRUE(SameArray(a.TrajTimeStepMs, b.TrajTimeStepMs));
+  using Array = float(TrajectoryResults::*)[kTrajSize];
+  const Array arrays[] = {
+      &TrajectoryResults::TrajHeight,        &TrajectoryResults::TrajVelocity,     &TrajectoryResults::TrajTime,
+      &TrajectoryResults::TrajPoI,           &TrajectoryResults::TrajDwellTime,    &TrajectoryResults::TrajWindDrift,
+      &TrajectoryResults::TrajPartialDrift,  &TrajectoryResults::TrajSpinDrift,    &TrajectoryResults::TrajHorizAccel,
+      &TrajectoryResults::TrajVertAccel,     &TrajectoryResults::TrajHorizVelocity, &TrajectoryResults::TrajStepInches,
+      &TrajectoryResults::TrajTimeStepMs,
+  };
+  for (size_t n = 0; n < std::size(arrays); ++n) EXPECT_TRUE(SameArray(a.*arrays[n], b.*arrays[n])) << "array " << n;
   EXPECT_EQ(std::memcmp(a.TrajImpactAngle, b.TrajImpactAngle, sizeof a.TrajImpactAngle), 0);
   if (withVertVelocity) {
     EXPECT_TRUE(SameArray(a.TrajVertVelocity, b.TrajVertVelocity));
@@ -216,6 +212,27 @@ TEST_F(SolverTest, HostileSetupsStayFinite) {
       ASSERT_TRUE(std::isfinite(t.TrajWindDrift[j])) << j;
       ASSERT_TRUE(std::isfinite(t.TrajSpinDrift[j])) << j;
     }
+  }
+}
+
+TEST_F(SolverTest, HostileAirStaysFinite) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case { float tmp, pres, humid; };
+  const Case cases[] = {{nan, 29.92f, 50.0f}, {-300.0f, 29.92f, 50.0f}, {20.0f, 0.0f, 50.0f},
+                        {20.0f, -29.92f, 50.0f}, {20.0f, 29.92f, 1000.0f}, {20.0f, nan, 50.0f}};
+  for (const Case& c : cases) {
+    ResetEngineState();
+    Use(Pellet());
+    Cond.TMP = c.tmp;
+    Cond.PRES = c.pres;
+    Cond.HUMID = c.humid;
+    SolveTrajectory(0.0f);
+    SCOPED_TRACE(testing::Message() << c.tmp << " " << c.pres << " " << c.humid);
+    ASSERT_GE(Traj.MaxValidRange, 0);
+    ASSERT_LE(Traj.MaxValidRange, 3520);
+    for (int64_t j = 0; j <= Traj.MaxValidRange; ++j) ASSERT_TRUE(std::isfinite(Traj.TrajPoI[j])) << j;
+    EXPECT_TRUE(std::isfinite(Traj.LaunchAngleMoA));
+    EXPECT_TRUE(std::isfinite(Traj.FarZeroRange));
   }
 }
 
