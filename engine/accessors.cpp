@@ -16,12 +16,15 @@ int64_t ValidYards() {
   return n;
 }
 
-// Brings a range into the readable span; returns false when it lies below -1 yd
-// (the caller then reads yard 0). A NaN range reads as 0.
-bool ClampRange(float& r, int64_t n) {
+// Brings a range into the readable span: at most yard n - 1, at least -1 yd (ranges
+// below -1 read as -1), a NaN as 0. Returns the yard k whose interval holds it, never
+// below 0: between -1 and 0 the first interval is extrapolated.
+int64_t ClampRange(float& r, int64_t n) {
   if (std::isnan(r)) r = 0.0f;
   if (static_cast<double>(r) + 1.0 >= static_cast<double>(n)) r = static_cast<float>(n - 1);
-  return r >= -1.0f;
+  if (r < -1.0f) r = -1.0f;
+  const int64_t k = static_cast<int64_t>(r);  // toward zero
+  return k < 0 ? 0 : k;
 }
 
 }  // namespace
@@ -29,8 +32,7 @@ bool ClampRange(float& r, int64_t n) {
 float ValueAtRange(const float* a, float r) {
   const int64_t n = ValidYards();
   if (n <= 0) return 0.0f;
-  if (!ClampRange(r, n)) return a[0];
-  const int64_t k = static_cast<int64_t>(r);  // toward zero: 0 for -1 < r < 1
+  const int64_t k = ClampRange(r, n);
   if (static_cast<int64_t>(static_cast<double>(r) * 100.0) == k * 100) return a[k];
   const double step = static_cast<double>(a[k + 1]) - a[k];
   return static_cast<float>(step * r + (a[k] - step * static_cast<double>(k)));
@@ -61,8 +63,7 @@ float PartialWindDriftAt(float range) {
 float ImpactAngleAt(float r) {
   const int64_t n = ValidYards();
   if (n <= 0) return 0.0f;
-  if (!ClampRange(r, n)) return static_cast<float>(Traj.TrajImpactAngle[0]);
-  const int64_t k = static_cast<int64_t>(r);
+  const int64_t k = ClampRange(r, n);
   const float a0 = static_cast<float>(Traj.TrajImpactAngle[k]);
   const float a1 = static_cast<float>(Traj.TrajImpactAngle[k + 1]);
   const double step = static_cast<double>(a1) - a0;

@@ -6,7 +6,7 @@
 //   - a range r with r + 1 >= N reads yard N - 1;
 //   - r less than 1/100 yd past a whole yard k (trunc(100 r) == 100 k): A[k] as stored;
 //   - otherwise linear interpolation between yards k and k + 1.
-// Ranges below 0 extrapolate from yards 0 and 1 down to -1; below -1 they read yard 0.
+// Ranges below 0 extrapolate from yards 0 and 1 down to -1; below -1 they read as -1.
 // The arrays are never read outside 0..N.
 #pragma once
 
