@@ -3,7 +3,7 @@
 #include "engine/derived.h"
 #include "engine/envelope.h"
 #include "engine/pbr.h"
-#include "engine/reticle_marks.h"
+#include "engine/mark_ranges.h"
 #include "engine/state.h"
 #include "engine/stringing.h"
 #include "engine/trajectory.h"
@@ -34,5 +34,5 @@ void RecalculateAll() {
   LimitBcSpread();
   ComputeStringing();
   Traj.MaxZeroRange = ComputeMaxZeroRange();
-  ComputeReticleMarkRanges();
+  ComputeReticleMarkRangesFast();
 }

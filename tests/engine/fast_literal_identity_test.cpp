@@ -7,6 +7,8 @@
 #include "engine/recalc.h"
 #include "engine/drag.h"
 #include "engine/drag_index.h"
+#include "engine/mark_ranges.h"
+#include "engine/reticle_marks.h"
 #include "recalc_fixture.h"
 
 namespace {
@@ -138,6 +140,38 @@ TEST_F(FastLiteralIdentityTest, IndexedDragLookupMatches) {
     }
     const float nan = std::nanf("");
     EXPECT_EQ(DragCoefficientIndexed(law, nan), DragCoefficient(law, nan));
+  }
+}
+
+// The mark scans that skip yards against the step-by-step ones, for several setups,
+// magnifications, sight bases and reticles (marks in order, out of order, unreachable).
+TEST_F(FastLiteralIdentityTest, MarkRangesMatch) {
+  const float reticles[][5] = {
+      {17.1887f, 8.5944f, 0.0f, -8.5944f, -17.1887f},
+      {0.0f, -1.0f, -2.0f, -40.0f, -3.0f},
+      {2.0f, 0.5f, 0.0f, -0.25f, -100.0f},
+  };
+  for (const RecalcSetup& s : kRecalcSetups) {
+    for (float sightBase : {0.0f, 15.0f}) {
+      for (const auto& marks : reticles) {
+        for (float mag : {4.0f, 10.0f, 24.0f}) {
+          StartFrom(s);
+          ::Setup.SB = sightBase;
+          ::Setup.MAG = mag;
+          for (int i = 0; i < kReticleSlots; ++i) Reticle.DotArray[i] = i < 5 ? marks[i] : kEmptyMark;
+          SolveTrajectory(0.0f);
+          ComputeReticleMarkRanges();
+          float plain[3][kReticleMarks];
+          std::memcpy(plain, Derived.ReticleMarkRanges, sizeof(plain));
+          const float plainRange = Traj.ReticleRange;
+          Derived.ReticleMarkRanges[0][0] = 123.0f;
+          ComputeReticleMarkRangesFast();
+          EXPECT_EQ(std::memcmp(plain, Derived.ReticleMarkRanges, sizeof(plain)), 0)
+              << s.name << " SB " << sightBase << " MAG " << mag << " first mark " << marks[0];
+          EXPECT_EQ(plainRange, Traj.ReticleRange);
+        }
+      }
+    }
   }
 }
 
