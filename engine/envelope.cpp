@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int64_t kEnvelopeRows = 91;
 // A row ends on impact, which every elevation reaches because the descent is floored;
 // this bound only stops a row whose numbers have gone bad.
 constexpr int64_t kMaxEnvelopeSteps = 20000000;
@@ -80,8 +79,6 @@ void ComputeEnvelopeRow(int64_t e, float v, float bc) {
   }
 }
 
-namespace {
-
 // The steep rows, where the model's horizontal distance collapses, borrow from the row
 // before: 88 and 89 in that order, then 90.
 void CorrectSteepRows() {
@@ -93,8 +90,6 @@ void CorrectSteepRows() {
   env[90][1] = env[89][1];
   if (env[90][3] < env[89][3]) env[90][3] = static_cast<float>(env[89][3] + 0.005);
 }
-
-}  // namespace
 
 void ComputeRangeEnvelope() {
   const int64_t start = EngineMilliseconds();

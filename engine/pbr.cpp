@@ -7,6 +7,7 @@
 #include "engine/accessors.h"
 #include "engine/derived_tables.h"
 #include "engine/parallel.h"
+#include "engine/scan.h"
 #include "engine/state.h"
 #include "engine/timing.h"
 #include "engine/trajectory.h"
@@ -43,13 +44,6 @@ bool ApexForZero(float z, int64_t n, float sh, float* apex) {
   return false;
 }
 
-struct PbrRowPlan {
-  float r = 0;           // half zone, in
-  float z = 0;           // zero range the search settled on
-  bool hasPath = false;  // a candidate path was formed (else the main PoI is read)
-  float pathZero = 0;    // z of the last candidate path formed
-};
-
 // The zero search of one row, continuing from *z. Records the last z whose path was
 // formed, which is what the row's scans read.
 void SearchZero(PbrRowPlan& plan, float* z, bool* hasPath, float* pathZero) {
@@ -80,7 +74,27 @@ void SearchZero(PbrRowPlan& plan, float* z, bool* hasPath, float* pathZero) {
 // Scans step a single-precision position by adding the step in double and rounding.
 inline float Advance(float x, double step) { return static_cast<float>(x + step); }
 
-void ScanRow(int64_t row, const PbrRowPlan& plan) {
+// Walks x upward in 0.01-yd steps while below limit to the first position whose value
+// lies above (or, with below set, beneath) the threshold; false when there is none.
+bool WalkToCrossing(const float* poi, const YardBounds& bounds, float limit, float threshold, bool below,
+                    float* x) {
+  while (*x < limit) {
+    const bool cannot = below ? LowestOver(bounds, *x, *x) >= threshold : HighestOver(bounds, *x, *x) <= threshold;
+    if (cannot) {
+      const float yardEnd = static_cast<float>(static_cast<int64_t>(*x) + 1);
+      *x = ReplayWhile(*x, 0.01, [yardEnd, limit](float at) { return at < yardEnd && at < limit; });
+      continue;
+    }
+    const float v = ValueAtRange(poi, *x);
+    if (below ? v < threshold : v > threshold) return true;
+    *x = Advance(*x, 0.01);
+  }
+  return false;
+}
+
+}  // namespace
+
+void ScanPbrRow(int64_t row, const PbrRowPlan& plan) {
   const int64_t n = Traj.MaxValidRange;
   const float limit = static_cast<float>(n);
   std::vector<float> path(static_cast<size_t>(kTrajSize), 0.0f);
@@ -91,28 +105,17 @@ void ScanRow(int64_t row, const PbrRowPlan& plan) {
     for (int64_t i = 0; i <= n; ++i) path[static_cast<size_t>(i)] = Traj.TrajPoI[i];
   }
   const float* poi = path.data();
+  YardBounds bounds;
+  BoundValues(poi, n, &bounds);
   const float r = plan.r;
   float nearPbr = -1.0f, nearZero = -1.0f, farPbr = -1.0f;
   float x = 0.0f;
-  for (; x < limit; x = Advance(x, 0.01)) {
-    if (ValueAtRange(poi, x) > -r) {
-      nearPbr = x;
-      break;
-    }
-  }
-  for (; x < limit; x = Advance(x, 0.01)) {
-    if (ValueAtRange(poi, x) > 0.0f) {
-      nearZero = x;
-      break;
-    }
-  }
+  if (WalkToCrossing(poi, bounds, limit, -r, false, &x)) nearPbr = x;
+  // The near zero is sought onward from where that scan stopped.
+  if (WalkToCrossing(poi, bounds, limit, 0.0f, false, &x)) nearZero = x;
   const float farZero = static_cast<float>(plan.z - 0.05);
-  for (x = Advance(farZero, 0.01); x < limit; x = Advance(x, 0.01)) {
-    if (ValueAtRange(poi, x) < -r) {
-      farPbr = x;
-      break;
-    }
-  }
+  x = Advance(farZero, 0.01);
+  if (WalkToCrossing(poi, bounds, limit, -r, true, &x)) farPbr = x;
   float* out = Derived.PbrTable[row];
   out[0] = 2.0f * r;
   out[1] = nearPbr;
@@ -123,8 +126,6 @@ void ScanRow(int64_t row, const PbrRowPlan& plan) {
   out[6] = static_cast<float>(static_cast<double>(farPbr) - nearPbr);
   out[7] = PbrSightAngle(farZero);
 }
-
-}  // namespace
 
 int64_t PbrRowCount(int64_t selection) {
   if (selection == 0) return 80;
@@ -142,9 +143,7 @@ float PbrSightAngle(float z) {
   return static_cast<float>(kMoaPerRadian * std::atan(drop / 36.0 / z));
 }
 
-void ComputePbrTable() {
-  UpdateUnitFactors();
-  const int64_t start = EngineMilliseconds();
+void PlanPbrTable(std::vector<PbrRowPlan>* plans) {
   const float peak = Traj.MoaPeakRange;
   float* row0 = Derived.PbrTable[0];
   row0[0] = 0.0f;
@@ -154,7 +153,7 @@ void ComputePbrTable() {
 
   const int64_t rows = PbrRowCount(Units.StateIZ);
   const float step = PbrHalfZoneStep(Units.StateIZ);
-  std::vector<PbrRowPlan> plans(static_cast<size_t>(rows + 1));
+  plans->assign(static_cast<size_t>(rows + 1), PbrRowPlan{});
   float z = peak, r = 0.0f, pathZero = 0.0f;
   bool hasPath = false;
   for (int64_t n = 1; n <= kPbrLastRow; ++n) {
@@ -163,11 +162,19 @@ void ComputePbrTable() {
       break;
     }
     r = static_cast<float>(static_cast<double>(r) + step);
-    PbrRowPlan& plan = plans[static_cast<size_t>(n)];
+    PbrRowPlan& plan = (*plans)[static_cast<size_t>(n)];
     plan.r = r;
     SearchZero(plan, &z, &hasPath, &pathZero);
   }
-  RunParallel(rows, [&plans](int64_t i) { ScanRow(i + 1, plans[static_cast<size_t>(i + 1)]); });
+}
+
+void ComputePbrTable() {
+  UpdateUnitFactors();
+  const int64_t start = EngineMilliseconds();
+  std::vector<PbrRowPlan> plans;
+  PlanPbrTable(&plans);
+  const int64_t rows = static_cast<int64_t>(plans.size()) - 1;
+  RunParallel(rows, [&plans](int64_t i) { ScanPbrRow(i + 1, plans[static_cast<size_t>(i + 1)]); });
   SolveTrajectory(0.0f);
   TimingRecord[8] = EngineMilliseconds() - start;
 }
