@@ -1,6 +1,8 @@
 #include "engine/pbr.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <iterator>
 #include <vector>
 
@@ -26,14 +28,36 @@ inline float PoIForZero(int64_t i, float sh, float hz, float z) {
                             (static_cast<double>(sh) - hz) * static_cast<double>(i) / z);
 }
 
+// Lowest rise of the height from one yard to the next, over yards 1..i: where the path
+// zeroed at z can first fall. Index i for yards 1..n; entry 0 unused.
+std::vector<double> LowestRises(int64_t n) {
+  std::vector<double> lowest(static_cast<size_t>(std::max<int64_t>(n, 0) + 1), 0.0);
+  double low = std::numeric_limits<double>::infinity();
+  for (int64_t i = 1; i <= n; ++i) {
+    low = std::min(low, static_cast<double>(Traj.TrajHeight[i]) - Traj.TrajHeight[i - 1]);
+    lowest[static_cast<size_t>(i)] = low;
+  }
+  return lowest;
+}
+
 // The apex of the path zeroed at z: the PoI before the first yard where it falls.
 // Returns false when it never falls (or z is not above 0). Stops at the apex instead
 // of writing the whole path: that is all the search needs to know of a candidate.
-bool ApexForZero(float z, int64_t n, float sh, float* apex) {
+// From one yard to the next the PoI rises by the height's rise plus the sight line's
+// slope s; while that sum exceeds a margin far above any rounding the stored PoI cannot
+// fall (rounding keeps the order), so the yard-by-yard comparison starts at the first
+// yard where the lowest rise so far comes within the margin of -s.
+bool ApexForZero(float z, int64_t n, float sh, const std::vector<double>& lowest, float* apex) {
   if (!(z > 0.0f)) return false;
   const float hz = HeightAt(z);
-  float previous = PoIForZero(0, sh, hz, z);
-  for (int64_t i = 1; i <= n; ++i) {
+  const double slope = (static_cast<double>(sh) - hz) / z;
+  const double threshold = 1e-6 - slope;
+  const auto first = std::lower_bound(lowest.begin() + 1, lowest.end(), threshold,
+                                      [](double low, double t) { return low > t; });
+  if (first == lowest.end()) return false;
+  const int64_t start = first - lowest.begin();
+  float previous = PoIForZero(start - 1, sh, hz, z);
+  for (int64_t i = start; i <= n; ++i) {
     const float current = PoIForZero(i, sh, hz, z);
     if (current < previous) {
       *apex = previous;
@@ -46,13 +70,13 @@ bool ApexForZero(float z, int64_t n, float sh, float* apex) {
 
 // The zero search of one row, continuing from *z. Records the last z whose path was
 // formed, which is what the row's scans read.
-void SearchZero(PbrRowPlan& plan, float* z, bool* hasPath, float* pathZero) {
+void SearchZero(PbrRowPlan& plan, const std::vector<double>& lowest, float* z, bool* hasPath, float* pathZero) {
   const int64_t n = Traj.MaxValidRange;
   const float sh = Setup.SH;
   int64_t stepsBack = 0;
   while (*z < static_cast<float>(n)) {
     float apex = 0;
-    const bool found = ApexForZero(*z, n, sh, &apex);
+    const bool found = ApexForZero(*z, n, sh, lowest, &apex);
     if (*z > 0.0f) {
       *hasPath = true;
       *pathZero = *z;
@@ -156,6 +180,7 @@ void PlanPbrTable(std::vector<PbrRowPlan>* plans) {
   plans->assign(static_cast<size_t>(rows + 1), PbrRowPlan{});
   float z = peak, r = 0.0f, pathZero = 0.0f;
   bool hasPath = false;
+  const std::vector<double> lowest = LowestRises(Traj.MaxValidRange);
   for (int64_t n = 1; n <= kPbrLastRow; ++n) {
     if (n > rows) {
       Derived.PbrTable[n][0] = -1.0f;
@@ -164,7 +189,7 @@ void PlanPbrTable(std::vector<PbrRowPlan>* plans) {
     r = static_cast<float>(static_cast<double>(r) + step);
     PbrRowPlan& plan = (*plans)[static_cast<size_t>(n)];
     plan.r = r;
-    SearchZero(plan, &z, &hasPath, &pathZero);
+    SearchZero(plan, lowest, &z, &hasPath, &pathZero);
   }
 }
 
