@@ -40,7 +40,8 @@ void ComputeEnvelopeRow(int64_t e, float v, float bc) {
   const float vmin = static_cast<float>(-880.0 * std::sqrt(static_cast<double>(bc)));
   const float pressure = Cond.PRES;
   const float humidity = Cond.HUMID;
-  const int64_t law = Setup.CURVE;
+  DragCurve curve;
+  BuildDragCurve(Setup.CURVE, &curve);
   for (int64_t step = 0;; ++step) {
     const float vx0 = vx, vy0 = vy;
     const float u = static_cast<float>(std::sqrt(static_cast<double>(vx0) * vx0 + static_cast<double>(vy0) * vy0));
@@ -48,7 +49,7 @@ void ComputeEnvelopeRow(int64_t e, float v, float bc) {
     const float pres = StationPressure(pressure, y);
     const float rho = AirDensity(temp, pres, humidity);
     const float a = SpeedOfSound(temp);
-    const float cd = DragCoefficientIndexed(law, static_cast<float>(static_cast<double>(u) / a));
+    const float cd = CurveCd(curve, static_cast<float>(static_cast<double>(u) / a));
     const float k = static_cast<float>(static_cast<double>(cd) * u * u / bc * rho * kDragConstant);
     // At rest (u = 0) there is no drag and no direction to give it.
     const double dragX = u != 0.0f ? -static_cast<double>(vx0) / u * k : 0.0;

@@ -49,12 +49,13 @@ int64_t IntegrateCase(float v, float bc, float* work) {
   float dt = static_cast<float>(static_cast<double>(StepLength) / v);
   const float a = SpeedOfSound(Cond.TMP);
   const float rho = AirDensity(Cond.TMP, Cond.PRES, Cond.HUMID);
-  const int64_t law = Setup.CURVE;
+  DragCurve curve;
+  BuildDragCurve(Setup.CURVE, &curve);
   const float sh = Setup.SH;
   int64_t i = 0;
   for (int64_t step = 0; step < kMaxStringingSteps; ++step) {
     const float u = static_cast<float>(std::sqrt(static_cast<double>(vx) * vx + static_cast<double>(vy) * vy));
-    const float cd = DragCoefficientIndexed(law, static_cast<float>(static_cast<double>(u) / a));
+    const float cd = CurveCd(curve, static_cast<float>(static_cast<double>(u) / a));
     const float k = static_cast<float>(static_cast<double>(cd) * u * u / bc * rho * kDragConstant);
     const float ax = static_cast<float>(-static_cast<double>(vx) * k / u);
     const float ay = static_cast<float>(-static_cast<double>(vy) * k / u);

@@ -129,17 +129,19 @@ TEST_F(FastLiteralIdentityTest, SingleCoreEqualsManyCores) {
 // whole table, between and on the rows, outside it and for a NaN speed.
 TEST_F(FastLiteralIdentityTest, IndexedDragLookupMatches) {
   for (int64_t law = -1; law <= 11; ++law) {
+    DragCurve curve;
+    BuildDragCurve(law, &curve);
     for (int k = -200; k <= 4600; ++k) {
       const float mach = static_cast<float>(k * 0.001);
-      ASSERT_EQ(DragCoefficientIndexed(law, mach), DragCoefficient(law, mach)) << law << " " << mach;
+      ASSERT_EQ(CurveCd(curve, mach), DragCoefficient(law, mach)) << law << " " << mach;
     }
     for (int r = 0; r < kDragRows; ++r) {
       const float mach = Drag.DragTable[r][0];
       for (float m : {mach, std::nextafter(mach, -1.0f), std::nextafter(mach, 5.0f)})
-        ASSERT_EQ(DragCoefficientIndexed(law, m), DragCoefficient(law, m)) << law << " " << m;
+        ASSERT_EQ(CurveCd(curve, m), DragCoefficient(law, m)) << law << " " << m;
     }
     const float nan = std::nanf("");
-    EXPECT_EQ(DragCoefficientIndexed(law, nan), DragCoefficient(law, nan));
+    EXPECT_EQ(CurveCd(curve, nan), DragCoefficient(law, nan));
   }
 }
 
