@@ -4,7 +4,9 @@
 #include <string>
 
 #include "engine/literal/literal_recalc.h"
+#include "engine/derived.h"
 #include "engine/recalc.h"
+#include "engine/stringing.h"
 #include "engine/drag.h"
 #include "engine/drag_index.h"
 #include "engine/mark_ranges.h"
@@ -112,6 +114,25 @@ TEST_F(FastLiteralIdentityTest, FurtherSetups) {
       {"no_rows", 1070.0f, 0.125f, 3, 40.0f, 0.223f, 1.5f, 50.0f, 100.0f, 0.0f, 0.01f, 7},
   };
   for (const RecalcSetup& s : more) Compare(s);
+}
+
+// The side-by-side recalculation against the engine's own procedures called one after
+// the other.
+TEST_F(FastLiteralIdentityTest, SideBySideEqualsOneAfterTheOther) {
+  for (const RecalcSetup& s : {kRecalcSetups[0], kRecalcSetups[1]}) {
+    SCOPED_TRACE(s.name);
+    StartFrom(s);
+    RecalculateTrajectory();
+    LimitVelocitySpread();
+    LimitBcSpread();
+    ComputeStringing();
+    Traj.MaxZeroRange = ComputeMaxZeroRange();
+    ComputeReticleMarkRanges();
+    const Snapshot inTurn = Take();
+    StartFrom(s);
+    RecalculateAll();
+    ExpectIdentical(Take(), inTurn);
+  }
 }
 
 TEST_F(FastLiteralIdentityTest, SingleCoreEqualsManyCores) {
