@@ -9,12 +9,6 @@
 
 namespace {
 
-ReticleConfig EmptyReticle() {
-  ReticleConfig r{};
-  for (float& d : r.DotArray) d = kEmptyMark;
-  return r;
-}
-
 // The path's angle above the line of sight as seen from the scope, MoA.
 float PathAngle(float range) { return PoIToMoA(range, PoIAt(range)); }
 
@@ -22,10 +16,6 @@ float Step(float at, double by) { return static_cast<float>(static_cast<double>(
 
 }  // namespace
 
-const ReticleConfig DefaultReticleConfig = EmptyReticle();
-ReticleConfig Reticle = EmptyReticle();
-DerivedTables Derived{};
-const DerivedTables DefaultDerivedTables{};
 
 void ComputeReticleMarkRanges() {
   const int64_t started = EngineMilliseconds();
