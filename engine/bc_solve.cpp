@@ -50,6 +50,8 @@ MiniOutcome RunMiniTrajectory(int64_t law, int64_t kind, float v, float bc, floa
   }
   const float a = SpeedOfSound(Cond.TMP);
   const float rho = AirDensity(Cond.TMP, Cond.PRES, Cond.HUMID);
+  static DragCurve curve;
+  BuildDragCurve(law, &curve);
   float vx = v, vy = 0.0f, x = 0.0f, y = 0.0f, xp = 0.0f, yp = 0.0f;
   float dt = static_cast<float>(static_cast<double>(StepLength) / v);
   float t = 0.0f, u = v;
@@ -63,7 +65,7 @@ MiniOutcome RunMiniTrajectory(int64_t law, int64_t kind, float v, float bc, floa
     }
     const float vx0 = vx, vy0 = vy;
     u = static_cast<float>(std::sqrt(static_cast<double>(vx) * vx + static_cast<double>(vy) * vy));
-    const float cd = DragCoefficientIndexed(law, static_cast<float>(static_cast<double>(u) / a));
+    const float cd = CurveCd(curve, static_cast<float>(static_cast<double>(u) / a));
     const float k = static_cast<float>(static_cast<double>(cd) * u * u / bc * rho * kDragConstant);
     const float dragY = static_cast<float>(static_cast<double>(dt) * (-static_cast<double>(vy0) * k / u));
     const float dragX = static_cast<float>(static_cast<double>(dt) * (-static_cast<double>(vx0) * k / u));
