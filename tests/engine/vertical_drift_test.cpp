@@ -242,3 +242,24 @@ TEST_F(VerticalDrift, PointsBesideTheMainSolution) {
   EXPECT_GT(VerticalDriftPointAt(60.0f, 8.0f, 90).drift, 0.0f);
   EXPECT_LT(VerticalDriftPointAt(60.0f, 8.0f, 270).drift, 0.0f);
 }
+
+// The search ends with a Cg within +-1.5 or the failure at the corners of the input
+// limits, the strongest wind and the evaluation range at the last valid yard.
+TEST_F(VerticalDrift, SearchEndsAtTheInputLimits) {
+  const struct {
+    float mv, bc;
+  } corners[] = {{250.0f, 0.004f}, {4000.0f, 1.2f}};
+  for (const auto& c : corners) {
+    for (float angle : {-85.0f, -10.0f, 10.0f, 85.0f}) {
+      SolveMainFromDefaults();
+      ::Setup.MV = c.mv;
+      ::Setup.BC = c.bc;
+      Cond.WS = 60.0f;
+      SolveMainTwice();
+      ::Setup.TR = static_cast<float>(Traj.MaxValidRange);
+      Traj.ReticleRange = ::Setup.TR;
+      const float cg = FindCgForAngle(angle);
+      EXPECT_TRUE(cg == kSearchFailed || std::fabs(cg) <= 1.5f) << c.mv << " " << angle << " -> " << cg;
+    }
+  }
+}
