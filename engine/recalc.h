@@ -1,0 +1,24 @@
+// One full recalculation: everything the main window's refresh with recalculation has
+// the engine compute, in the refresh's order.
+#pragma once
+
+// Limits the velocity spread MVV to 5 % of MV.
+void LimitVelocitySpread();
+// Limits the BC spread BCVAR to 25 % of BC, then so that BC + BCVAR <= 1.2 and
+// BC - BCVAR >= 0.004.
+void LimitBcSpread();
+
+// The trajectory and the tables that need a new trajectory: SolveTrajectory(0), the
+// point-blank-range table (which ends with SolveTrajectory(0) again) and the range
+// envelope. The refresh derives its target-range values after this.
+void RecalculateTrajectory();
+
+// Everything at once, with the same results as
+//   RecalculateTrajectory(); LimitVelocitySpread(); LimitBcSpread(); ComputeStringing();
+//   Traj.MaxZeroRange = ComputeMaxZeroRange(); ComputeReticleMarkRanges();
+// but with the independent pieces (envelope rows, point-blank rows, the two varied
+// loads of the stringing, the zero-range limit) computed together on all cores. The
+// call returns when everything is done. The refresh with recalculation can call it in
+// place of its solve, point-blank table and envelope; the target-range values it then
+// derives read the same solution.
+void RecalculateAll();
