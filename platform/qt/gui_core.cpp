@@ -218,12 +218,6 @@ class InputFilter : public QObject {
 
 InputFilter* Filter = nullptr;
 
-void ApplyInnerSize(TolvWindow* window, int width, int height) {
-  int bar = 0;
-  if (window->menuWidget()) bar = window->menuWidget()->sizeHint().height();
-  window->resize(width, height + bar);
-}
-
 int BarHeight(TolvWindow* window) { return window->menuWidget() ? window->menuWidget()->sizeHint().height() : 0; }
 
 }  // namespace
@@ -362,8 +356,25 @@ void TolvWindow::closeEvent(QCloseEvent* event) {
   PostEvent(e);
 }
 
+void TolvWindow::ApplyInnerSize() {
+  requestedOuter = QSize(innerWidth, innerHeight + BarHeight(this));
+  bool fixed = minimumSize() == maximumSize();
+  if (fixed) {
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  }
+  resize(requestedOuter);
+  if (fixed) setFixedSize(requestedOuter);
+}
+
 void TolvWindow::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
+  if (event->size() != requestedOuter) {
+    // made by the user (or the window system): the new inner size
+    requestedOuter = event->size();
+    innerWidth = event->size().width();
+    innerHeight = event->size().height() - BarHeight(this);
+  }
   if (number < 0) return;
   QueuedEvent e;
   e.kind = SizeWindowEvent;
@@ -572,8 +583,10 @@ int NewWindow(int window, int x, int y, int width, int height, const std::string
   w->setWindowTitle(ToQ(title));
   w->modal = (flags & WindowModal) != 0;
   if (w->modal) w->setWindowModality(Qt::ApplicationModal);
-  ApplyInnerSize(w, width, height);
-  if (!(flags & WindowSizeable)) w->setFixedSize(w->size());
+  w->innerWidth = std::max(width, 0);
+  w->innerHeight = std::max(height, 0);
+  w->ApplyInnerSize();
+  if (!(flags & WindowSizeable)) w->setFixedSize(w->requestedOuter);
   if (flags & WindowCentred) {
     QScreen* screen = QGuiApplication::primaryScreen();
     QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 1024);
@@ -684,12 +697,12 @@ int GetWindowY(int window) {
 
 int GetWindowWidth(int window) {
   TolvWindow* w = WindowWidget(window);
-  return w ? w->width() : 0;
+  return w ? w->innerWidth : 0;
 }
 
 int GetWindowHeight(int window) {
   TolvWindow* w = WindowWidget(window);
-  return w ? w->height() - BarHeight(w) : 0;
+  return w ? w->innerHeight : 0;
 }
 
 void ResizeWindow(int window, int x, int y, int width, int height) {
@@ -697,15 +710,9 @@ void ResizeWindow(int window, int x, int y, int width, int height) {
   if (!w) return;
   if (x != Keep || y != Keep) w->move(x == Keep ? w->x() : x, y == Keep ? w->y() : y);
   if (width != Keep || height != Keep) {
-    int newWidth = width == Keep ? GetWindowWidth(window) : width;
-    int newHeight = height == Keep ? GetWindowHeight(window) : height;
-    bool fixed = w->minimumSize() == w->maximumSize();
-    if (fixed) {
-      w->setMinimumSize(0, 0);
-      w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    }
-    ApplyInnerSize(w, newWidth, newHeight);
-    if (fixed) w->setFixedSize(w->size());
+    if (width != Keep) w->innerWidth = std::max(width, 0);
+    if (height != Keep) w->innerHeight = std::max(height, 0);
+    w->ApplyInnerSize();
   }
 }
 

@@ -45,7 +45,15 @@ class TolvWindow : public QMainWindow {
   QWidget* inner = nullptr;
   bool inputBlocked = false;  // SetWindowDisabled
   bool modal = false;
+  // The inner size the program asked for or the user made; the window system
+  // confirms a resize later, so reads do not wait for it.
+  int innerWidth = 0;
+  int innerHeight = 0;
+  QSize requestedOuter;
   explicit TolvWindow(QWidget* parent);
+  // Sizes the window so its inner area is innerWidth x innerHeight below the
+  // menu bar as it is now.
+  void ApplyInnerSize();
 
  protected:
   void closeEvent(QCloseEvent* event) override;

@@ -41,17 +41,6 @@ QMenu* TargetMenu(MenuRecord& record) {
   return nullptr;
 }
 
-void KeepInnerHeight(TolvWindow* window, int innerHeight) {
-  int bar = window->menuWidget() ? window->menuWidget()->sizeHint().height() : 0;
-  bool fixed = window->minimumSize() == window->maximumSize();
-  if (fixed) {
-    window->setMinimumSize(0, 0);
-    window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-  }
-  window->resize(window->width(), innerHeight + bar);
-  if (fixed) window->setFixedSize(window->size());
-}
-
 }  // namespace
 
 int CreateMenuBar(int menu, int64_t windowHandle) {
@@ -62,11 +51,10 @@ int CreateMenuBar(int menu, int64_t windowHandle) {
   WindowRecord& windowRecord = Gui().windows[window];
   if (windowRecord.menuBar >= 0) DiscardMenu(windowRecord.menuBar);
   TolvWindow* widget = windowRecord.widget.data();
-  int innerHeight = GetWindowHeight(window);
   auto* bar = new QMenuBar(widget);
   bar->setNativeMenuBar(false);
   widget->setMenuBar(bar);
-  KeepInnerHeight(widget, innerHeight);
+  widget->ApplyInnerSize();
   MenuRecord& record = Gui().menus[number];
   record = MenuRecord{};
   record.isBar = true;
@@ -94,6 +82,7 @@ void AddMenuTitle(const std::string& text) {
   if (!record || !record->isBar || !record->bar) return;
   QMenu* title = record->bar->addMenu(MenuText(text));
   record->open.assign(1, title);
+  if (TolvWindow* widget = WindowWidget(record->window)) widget->ApplyInnerSize();  // the bar may have grown
 }
 
 void AddMenuItem(int item, const std::string& text) {
@@ -151,11 +140,10 @@ void DiscardMenu(int menu) {
       if (w->second.menuBar == menu) w->second.menuBar = -1;
       TolvWindow* widget = w->second.widget.data();
       if (widget && record->bar) {
-        int innerHeight = GetWindowHeight(record->window);
         QMenuBar* bar = record->bar.data();
         widget->setMenuWidget(nullptr);
         delete bar;
-        KeepInnerHeight(widget, innerHeight);
+        widget->ApplyInnerSize();
       }
     }
   } else if (record->popup) {
