@@ -7,6 +7,7 @@
 #include <QPrinter>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 
@@ -442,26 +443,35 @@ void DrawLine(int x1, int y1, int x2, int y2, int64_t colour) {
   p->drawPoint(x2, y2);
 }
 
+namespace {
+// Half-width of an ellipse's row dy: the pixels whose centres lie inside the
+// ellipse through the outermost pixels, -1 beyond it.
+int EllipseHalf(int dy, int radiusX, int radiusY) {
+  if (std::abs(dy) > radiusY) return -1;
+  double t = dy / (radiusY + 0.5);
+  return static_cast<int>(std::floor((radiusX + 0.5) * std::sqrt(std::max(0.0, 1.0 - t * t))));
+}
+}  // namespace
+
 void DrawEllipse(int x, int y, int radiusX, int radiusY, int64_t colour) {
   Record("Ellipse %d %d %d %d %lld", x, y, radiusX, radiusY, static_cast<long long>(Resolved(colour)));
   QPainter* p = Painter();
   if (!p) return;
   radiusX = std::abs(radiusX);
   radiusY = std::abs(radiusY);
-  if (radiusX == 0 && radiusY == 0) {
-    p->setPen(OnePixelPen(colour));
-    p->drawPoint(x, y);
-    return;
-  }
-  if (Outlined()) {
-    p->setPen(OnePixelPen(colour));
-    p->setBrush(Qt::NoBrush);
-    p->drawEllipse(QRect(x - radiusX, y - radiusY, 2 * radiusX, 2 * radiusY));
-  } else {
-    // pixel centres inside the ellipse through the outermost pixels: 2r + 1 across
-    p->setPen(Qt::NoPen);
-    p->setBrush(FillBrush(colour));
-    p->drawEllipse(QRectF(x - radiusX, y - radiusY, 2.0 * radiusX + 1.0, 2.0 * radiusY + 1.0));
+  // row by row, so the pixels are exact and an outline is closed for fills
+  QBrush brush = Outlined() ? QBrush(Colour(colour)) : FillBrush(colour);
+  for (int dy = -radiusY; dy <= radiusY; ++dy) {
+    int h = EllipseHalf(dy, radiusX, radiusY);
+    if (h < 0) continue;
+    if (!Outlined()) {
+      p->fillRect(QRect(x - h, y + dy, 2 * h + 1, 1), brush);
+      continue;
+    }
+    int neighbour = std::min(EllipseHalf(dy - 1, radiusX, radiusY), EllipseHalf(dy + 1, radiusX, radiusY));
+    int from = neighbour < h ? neighbour + 1 : h;  // the ring: pixels the next rows do not cover
+    p->fillRect(QRect(x + from, y + dy, h - from + 1, 1), brush);
+    p->fillRect(QRect(x - h, y + dy, h - from + 1, 1), brush);
   }
 }
 
