@@ -112,6 +112,9 @@ void ActivateWindow(int window);
 // Blocks the window's input (mouse, keys, shortcuts) without disabling its
 // child windows; used while a tool window is shown.
 void SetWindowDisabled(int window, bool disabled);
+// Paints an image (a handle) as the window's background; its transparent
+// parts let the desktop show through (a borderless splash window). 0 removes.
+void SetWindowBackgroundImage(int window, int64_t imageHandle);
 void SetWindowTitle(int window, const std::string& title);
 std::string GetWindowTitle(int window);
 // The edited mark of the window (unsaved changes).

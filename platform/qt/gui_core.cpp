@@ -14,6 +14,7 @@
 #include <QLocale>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScreen>
 #include <QStyleFactory>
 #include <QTimer>
@@ -342,8 +343,26 @@ bool WindowInputBlocked(int window) {
 // ---------------------------------------------------------------------------
 // Window widget
 
+namespace {
+// The inner area; it paints the window's background picture when one is set.
+class InnerArea : public QWidget {
+ public:
+  TolvWindow* owner;
+  explicit InnerArea(TolvWindow* window) : QWidget(window), owner(window) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QImage* image = owner->backgroundImage ? ImageOfHandle(owner->backgroundImage) : nullptr;
+    if (!image) return;
+    QPainter painter(this);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(0, 0, *image);
+  }
+};
+}  // namespace
+
 TolvWindow::TolvWindow(QWidget* parent) : QMainWindow(parent) {
-  inner = new QWidget(this);
+  inner = new InnerArea(this);
   setCentralWidget(inner);
 }
 
@@ -661,6 +680,16 @@ void ActivateWindow(int window) {
 void SetWindowDisabled(int window, bool disabled) {
   TolvWindow* w = WindowWidget(window);
   if (w) w->inputBlocked = disabled;
+}
+
+void SetWindowBackgroundImage(int window, int64_t imageHandle) {
+  TolvWindow* w = WindowWidget(window);
+  if (!w) return;
+  w->backgroundImage = imageHandle;
+  // the picture's transparent parts show the desktop behind the window
+  w->setAttribute(Qt::WA_TranslucentBackground, imageHandle != 0);
+  w->update();
+  w->inner->update();
 }
 
 void SetWindowTitle(int window, const std::string& title) {

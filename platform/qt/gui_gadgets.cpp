@@ -135,6 +135,7 @@ QWidget* MakeWidget(int kind, int number, QWidget* parent, const std::string& te
     }
     case ComboBoxGadget: {
       auto* combo = new QComboBox(parent);
+      combo->setFocusPolicy(Qt::TabFocus);  // a click on a selector leaves the field's focus alone
       // only the user's choice is a change; a program's setCurrentIndex is not
       QObject::connect(combo, &QComboBox::activated, [number]() { PostGadget(number, Changed); });
       return combo;
@@ -146,17 +147,20 @@ QWidget* MakeWidget(int kind, int number, QWidget* parent, const std::string& te
     case ButtonGadget: {
       auto* button = new QPushButton(ToQ(text), parent);
       button->setAutoDefault(false);
+      button->setFocusPolicy(Qt::TabFocus);
       QObject::connect(button, &QPushButton::clicked, [number]() { PostGadget(number, LeftClick); });
       return button;
     }
     case CheckboxGadget: {
       auto* box = new QCheckBox(ToQ(text), parent);
+      box->setFocusPolicy(Qt::TabFocus);
       QObject::connect(box, &QCheckBox::clicked, [number]() { PostGadget(number, LeftClick); });
       return box;
     }
     case OptionGadget: {
       auto* option = new QRadioButton(ToQ(text), parent);
       option->setAutoExclusive(false);  // the button group makes the choice exclusive
+      option->setFocusPolicy(Qt::TabFocus);
       QObject::connect(option, &QRadioButton::clicked, [number]() { PostGadget(number, LeftClick); });
       return option;
     }
@@ -616,7 +620,7 @@ void AddGadgetColumn(int gadget, int position, const std::string& title, int wid
   QTreeWidgetItem* header = list->headerItem();
   int columns = list->columnCount();
   // a fresh list has one untitled column; the first added column takes it
-  bool fresh = columns == 1 && header->text(0).isEmpty() && list->property("tolvColumns").toInt() == 0;
+  bool fresh = list->property("tolvColumns").toInt() == 0;
   int at = fresh ? 0 : (position < 0 || position > columns ? columns : position);
   if (!fresh) list->setColumnCount(columns + 1);
   if (!fresh && at < columns) {

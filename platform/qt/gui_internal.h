@@ -43,6 +43,7 @@ class TolvWindow : public QMainWindow {
  public:
   int number = -1;
   QWidget* inner = nullptr;
+  int64_t backgroundImage = 0;  // painted under the gadgets (splash window)
   bool inputBlocked = false;  // SetWindowDisabled
   bool modal = false;
   // The inner size the program asked for or the user made; the window system

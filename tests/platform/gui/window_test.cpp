@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QTimer>
 
 #include "platform/base/png.h"
@@ -401,6 +402,43 @@ TEST_F(WindowTest, ScreenshotIsThePictureOfTheWindow) {
   ASSERT_TRUE(DecodePngFile(path, shot));
   EXPECT_EQ(shot.width, WindowWidget(MainWin)->width());
   EXPECT_EQ(shot.height, WindowWidget(MainWin)->height());
+  std::remove(path.c_str());
+}
+
+TEST_F(WindowTest, ClickingSelectorsAndButtonsLeavesTheFieldItsFocus) {
+  ActivateGadget(FieldA);
+  for (int gadget : {Combo, Button, Check, OptionA}) {
+    QWidget* widget = FindGadget(gadget)->widget.data();
+    QPointF at(5, 5);
+    QMouseEvent press(QEvent::MouseButtonPress, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(widget, &release);
+    if (QWidget* popup = QApplication::activePopupWidget()) popup->close();  // the combo's open list
+    EXPECT_EQ(FocusedGadget(MainWin), FieldA) << gadget;
+  }
+  DrainEvents();
+}
+
+TEST_F(GuiTest, BorderlessWindowShowsItsBackgroundPicture) {
+  ASSERT_EQ(NewImage(0, 40, 40, 32, ImageTransparent), 0);
+  ASSERT_TRUE(BeginImageDrawing(0));
+  SetDrawingMode(DrawingModeAllChannels);
+  DrawCircle(20, 20, 15, MakeRgba(255, 0, 0, 255));
+  EndDrawing();
+  ASSERT_EQ(NewWindow(1, 100, 100, 40, 40, "", WindowBorderless), 1);
+  SetWindowBackgroundImage(1, ImageHandle(0));
+  std::string path = TempPath("splash.png");
+  ASSERT_TRUE(SaveWindowScreenshot(1, path));
+  RgbaImage shot;
+  ASSERT_TRUE(DecodePngFile(path, shot));
+  ASSERT_EQ(shot.width, 40);
+  const uint8_t* centre = &shot.pixels[(20 * 40 + 20) * 4];
+  EXPECT_EQ(centre[0], 255);
+  EXPECT_EQ(centre[1], 0);
+  EXPECT_EQ(shot.pixels[3], 0);  // the corner is see-through
   std::remove(path.c_str());
 }
 
