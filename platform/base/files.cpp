@@ -1,0 +1,501 @@
+#include "platform/base/files.h"
+
+#include "platform/base/text.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+// ---- The table of open files ---------------------------------------------------
+
+namespace {
+
+struct OpenFile {
+  bool used = false;
+  bool writing = false;
+  bool failed = false;    // a write went wrong: the new version is discarded at close
+  int fd = -1;            // the temporary file of a write handle
+  std::string target;     // where the new version goes
+  std::string temp;       // the temporary file beside it
+  std::string data;       // the whole content of a read handle
+  size_t pos = 0;         // read position in data
+};
+
+std::vector<OpenFile> OpenFiles;
+
+OpenFile* FindFile(int handle) {
+  if (handle < 1 || handle > static_cast<int>(OpenFiles.size())) return nullptr;
+  OpenFile& f = OpenFiles[static_cast<size_t>(handle - 1)];
+  return f.used ? &f : nullptr;
+}
+
+int NewFileHandle() {
+  for (size_t i = 0; i < OpenFiles.size(); ++i)
+    if (!OpenFiles[i].used) {
+      OpenFiles[i] = OpenFile{};
+      OpenFiles[i].used = true;
+      return static_cast<int>(i + 1);
+    }
+  OpenFiles.push_back(OpenFile{});
+  OpenFiles.back().used = true;
+  return static_cast<int>(OpenFiles.size());
+}
+
+// The mode bits new files get: 0666 less the process's umask, read once.
+mode_t NewFileMode() {
+  static const mode_t mode = [] {
+    const mode_t mask = umask(0);
+    umask(mask);
+    return static_cast<mode_t>(0666 & ~mask);
+  }();
+  return mode;
+}
+
+bool WriteAll(int fd, const char* p, size_t n) {
+  while (n > 0) {
+    const ssize_t w = ::write(fd, p, n);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    p += w;
+    n -= static_cast<size_t>(w);
+  }
+  return true;
+}
+
+// A rename is only durable once the folder itself is on disk.
+void SyncFolder(const std::string& folder) {
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
+// ---- Queries -------------------------------------------------------------
+
+int64_t QueryFileSize(const std::string& path) {
+  struct stat st {};
+  if (path.empty() || ::stat(path.c_str(), &st) != 0) return -1;
+  if (S_ISDIR(st.st_mode)) return -2;
+  if (!S_ISREG(st.st_mode)) return -1;
+  return static_cast<int64_t>(st.st_size);
+}
+
+// ---- Writing ------------------------------------------------------------------
+
+int FileCreate(const std::string& path) {
+  if (path.empty() || path.back() == '/') return 0;
+  std::string target = path;
+  struct stat st {};
+  // Writing through a symbolic link updates the file it points at.
+  if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    char resolved[PATH_MAX];
+    if (::realpath(path.c_str(), resolved)) target = resolved;
+  }
+  mode_t mode = NewFileMode();
+  if (::stat(target.c_str(), &st) == 0) {
+    if (!S_ISREG(st.st_mode)) return 0;  // a folder or a device is never replaced
+    mode = st.st_mode & 07777;
+  }
+  const std::string folder = FolderPart(target);
+  std::string temp = (folder.empty() ? std::string("./") : folder) + ".tolv-write-XXXXXX";
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) return 0;
+  ::fchmod(fd, mode);
+  const int h = NewFileHandle();
+  OpenFile& f = OpenFiles[static_cast<size_t>(h - 1)];
+  f.writing = true;
+  f.fd = fd;
+  f.target = target;
+  f.temp = temp;
+  return h;
+}
+
+bool FileWriteBytes(int handle, const void* data, size_t size) {
+  OpenFile* f = FindFile(handle);
+  if (!f || !f->writing) return false;
+  if (f->failed) return false;
+  if (size > 0 && !WriteAll(f->fd, static_cast<const char*>(data), size)) f->failed = true;
+  return !f->failed;
+}
+
+bool FileWriteText(int handle, const std::string& text) { return FileWriteBytes(handle, text.data(), text.size()); }
+
+bool FileWriteLine(int handle, const std::string& text, int format) {
+  std::string line = format == TextSingleByte ? Utf8ToLatin1(text) : text;
+  line += '\n';
+  return FileWriteBytes(handle, line.data(), line.size());
+}
+
+void FileAbandon(int handle) {
+  OpenFile* f = FindFile(handle);
+  if (!f) return;
+  if (f->writing) {
+    ::close(f->fd);
+    ::unlink(f->temp.c_str());
+  }
+  *f = OpenFile{};
+}
+
+bool FileClose(int handle) {
+  OpenFile* f = FindFile(handle);
+  if (!f) return false;
+  if (!f->writing) {
+    *f = OpenFile{};
+    return true;
+  }
+  bool ok = !f->failed;
+  if (ok && ::fsync(f->fd) != 0) ok = false;
+  if (::close(f->fd) != 0) ok = false;
+  if (ok && ::rename(f->temp.c_str(), f->target.c_str()) != 0) ok = false;
+  if (ok) SyncFolder(FolderPart(f->target));
+  else ::unlink(f->temp.c_str());
+  *f = OpenFile{};
+  return ok;
+}
+
+bool WriteFileBytes(const std::string& path, const void* data, size_t size) {
+  const int h = FileCreate(path);
+  if (!h) return false;
+  if (!FileWriteBytes(h, data, size)) {
+    FileAbandon(h);
+    return false;
+  }
+  return FileClose(h);
+}
+
+bool WriteFileBytes(const std::string& path, const std::string& bytes) {
+  return WriteFileBytes(path, bytes.data(), bytes.size());
+}
+
+// ---- Reading --------------------------------------------------------------
+
+bool ReadFileBytes(const std::string& path, std::string& bytes, int64_t maxBytes) {
+  bytes.clear();
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > maxBytes) {
+    ::close(fd);
+    return false;
+  }
+  bytes.reserve(static_cast<size_t>(st.st_size));
+  char buf[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 || static_cast<int64_t>(bytes.size()) + n > maxBytes) {
+      ::close(fd);
+      bytes.clear();
+      return false;
+    }
+    if (n == 0) break;
+    bytes.append(buf, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return true;
+}
+
+static bool StartsWithBom(const std::string& s) { return s.compare(0, 3, "\xEF\xBB\xBF") == 0; }
+
+int FileOpenRead(const std::string& path) {
+  std::string bytes;
+  if (!ReadFileBytes(path, bytes)) return 0;
+  const int h = NewFileHandle();
+  OpenFile& f = OpenFiles[static_cast<size_t>(h - 1)];
+  f.data = std::move(bytes);
+  f.pos = StartsWithBom(f.data) ? 3 : 0;
+  return h;
+}
+
+// The line starting at pos; moves pos past its end (CR, LF or CR LF).
+static std::string TakeLine(const std::string& data, size_t& pos) {
+  const size_t end = data.find_first_of("\r\n", pos);
+  if (end == std::string::npos) {
+    std::string line = data.substr(pos);
+    pos = data.size();
+    return line;
+  }
+  std::string line = data.substr(pos, end - pos);
+  pos = end + 1;
+  if (data[end] == '\r' && pos < data.size() && data[pos] == '\n') ++pos;
+  return line;
+}
+
+std::string FileReadLine(int handle) {
+  OpenFile* f = FindFile(handle);
+  if (!f || f->writing || f->pos >= f->data.size()) return "";
+  return TakeLine(f->data, f->pos);
+}
+
+bool FileAtEnd(int handle) {
+  OpenFile* f = FindFile(handle);
+  return !f || f->writing || f->pos >= f->data.size();
+}
+
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t pos = StartsWithBom(text) ? 3 : 0;
+  while (pos < text.size()) lines.push_back(TakeLine(text, pos));
+  return lines;
+}
+
+// ---- Copy, rename, remove, folders -----------------------------------------
+
+bool CopyFileTo(const std::string& from, const std::string& to) {
+  const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return false;
+  struct stat st {};
+  if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(in);
+    return false;
+  }
+  const int out = FileCreate(to);
+  if (!out) {
+    ::close(in);
+    return false;
+  }
+  char buf[65536];
+  bool ok = true;
+  for (;;) {
+    const ssize_t n = ::read(in, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) ok = false;
+    if (n <= 0) break;
+    if (!FileWriteBytes(out, buf, static_cast<size_t>(n))) {
+      ok = false;
+      break;
+    }
+  }
+  ::close(in);
+  if (!ok) {
+    FileAbandon(out);
+    return false;
+  }
+  return FileClose(out);
+}
+
+bool RenameFile(const std::string& from, const std::string& to, bool replace) {
+  if (from.empty() || to.empty()) return false;
+  if (replace) return ::rename(from.c_str(), to.c_str()) == 0;
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  // File systems without the no-replace flag: look first (a small race is accepted).
+  struct stat st {};
+  if (::lstat(to.c_str(), &st) == 0) return false;
+  return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool RemoveFile(const std::string& path) {
+  struct stat st {};
+  if (path.empty() || ::lstat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+  return ::unlink(path.c_str()) == 0;
+}
+
+bool MakeFolder(const std::string& path) {
+  if (path.empty()) return false;
+  if (::mkdir(path.c_str(), 0777) == 0) return true;
+  return QueryFileSize(path) == -2;
+}
+
+bool MakeFolderPath(const std::string& path) {
+  if (path.empty()) return false;
+  for (size_t at = path.find('/', 1); at != std::string::npos; at = path.find('/', at + 1))
+    if (at > 0 && path[at - 1] != '/') MakeFolder(path.substr(0, at));
+  return MakeFolder(path);
+}
+
+// ---- Folder listing ---------------------------------------------------------
+
+bool MatchNamePattern(const std::string& name, const std::string& pattern) {
+  if (pattern.empty()) return true;
+  // Iterative wildcard match with one back-tracking point for the last "*".
+  size_t n = 0, p = 0, starP = std::string::npos, starN = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && (pattern[p] == '?' || pattern[p] == name[n])) {
+      ++n;
+      ++p;
+    } else if (p < pattern.size() && pattern[p] == '*') {
+      starP = p++;
+      starN = n;
+    } else if (starP != std::string::npos) {
+      p = starP + 1;
+      n = ++starN;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
+std::vector<FolderEntry> ListFolder(const std::string& folder, const std::string& pattern) {
+  std::vector<FolderEntry> entries;
+  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (!dir) return entries;
+  std::string base = folder;
+  if (!base.empty() && base.back() != '/') base += '/';
+  while (const dirent* d = ::readdir(dir)) {
+    const std::string name = d->d_name;
+    if (name == "." || name == ".." || !MatchNamePattern(name, pattern)) continue;
+    FolderEntry e;
+    e.name = name;
+    struct stat st {};
+    if (::stat((base + name).c_str(), &st) == 0) {
+      if (S_ISREG(st.st_mode)) {
+        e.type = EntryFile;
+        e.size = static_cast<int64_t>(st.st_size);
+      } else if (S_ISDIR(st.st_mode)) {
+        e.type = EntryFolder;
+      }
+    }
+    entries.push_back(e);
+  }
+  ::closedir(dir);
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const FolderEntry& a, const FolderEntry& b) { return CompareUtf16(a.name, b.name) < 0; });
+  return entries;
+}
+
+namespace {
+struct Listing {
+  bool used = false;
+  std::vector<FolderEntry> entries;
+  size_t next = 0;  // entries[next - 1] is the current one once NextFolderEntry ran
+};
+std::vector<Listing> Listings;
+
+Listing* FindListing(int handle) {
+  if (handle < 1 || handle > static_cast<int>(Listings.size())) return nullptr;
+  Listing& l = Listings[static_cast<size_t>(handle - 1)];
+  return l.used ? &l : nullptr;
+}
+
+const FolderEntry* CurrentEntry(int handle) {
+  const Listing* l = FindListing(handle);
+  if (!l || l->next == 0 || l->next > l->entries.size()) return nullptr;
+  return &l->entries[l->next - 1];
+}
+}  // namespace
+
+int BeginFolderListing(const std::string& folder, const std::string& pattern) {
+  if (QueryFileSize(folder) != -2) return 0;
+  size_t i = 0;
+  while (i < Listings.size() && Listings[i].used) ++i;
+  if (i == Listings.size()) Listings.emplace_back();
+  Listings[i].used = true;
+  Listings[i].entries = ListFolder(folder, pattern);
+  Listings[i].next = 0;
+  return static_cast<int>(i + 1);
+}
+
+bool NextFolderEntry(int listing) {
+  Listing* l = FindListing(listing);
+  if (!l || l->next > l->entries.size()) return false;
+  ++l->next;
+  return l->next <= l->entries.size();
+}
+
+int FolderEntryType(int listing) {
+  const FolderEntry* e = CurrentEntry(listing);
+  return e ? e->type : EntryOther;
+}
+
+std::string FolderEntryName(int listing) {
+  const FolderEntry* e = CurrentEntry(listing);
+  return e ? e->name : "";
+}
+
+int64_t FolderEntrySize(int listing) {
+  const FolderEntry* e = CurrentEntry(listing);
+  return e ? e->size : 0;
+}
+
+void EndFolderListing(int listing) {
+  if (Listing* l = FindListing(listing)) *l = Listing{};
+}
+
+// ---- Well-known folders and path parts --------------------------------------
+
+static std::string WithSlash(std::string path) {
+  if (path.empty() || path.back() != '/') path += '/';
+  return path;
+}
+
+std::string HomeFolder() {
+  const char* home = std::getenv("HOME");
+  if (home && *home) return WithSlash(home);
+  const passwd* pw = ::getpwuid(::getuid());
+  if (pw && pw->pw_dir && *pw->pw_dir) return WithSlash(pw->pw_dir);
+  return "/";
+}
+
+// The folder the XDG user-folder file names for key ("" when none).
+static std::string XdgUserFolder(const std::string& key) {
+  const std::string home = HomeFolder();
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  const std::string file = (config && *config ? WithSlash(config) : home + ".config/") + "user-dirs.dirs";
+  std::string text;
+  if (!ReadFileBytes(file, text, 1 << 20)) return "";
+  for (const std::string& raw : SplitLines(text)) {
+    const std::string line = TrimSpaces(raw);
+    if (line.compare(0, key.size() + 1, key + "=") != 0) continue;
+    std::string value = line.substr(key.size() + 1);
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+    if (value.compare(0, 6, "$HOME/") == 0) value = home + value.substr(6);
+    else if (value == "$HOME") value = home;
+    if (value.empty() || value[0] != '/') return "";
+    return WithSlash(value);
+  }
+  return "";
+}
+
+std::string UserFolder(int which) {
+  static const char* const keys[] = {"XDG_DESKTOP_DIR", "XDG_DOCUMENTS_DIR", "XDG_DOWNLOAD_DIR"};
+  static const char* const names[] = {"Desktop/", "Documents/", "Downloads/"};
+  const std::string home = HomeFolder();
+  if (which < 0 || which > 2) return home;
+  const std::string xdg = XdgUserFolder(keys[which]);
+  if (!xdg.empty() && QueryFileSize(xdg) == -2) return xdg;
+  const std::string plain = home + names[which];
+  if (QueryFileSize(plain) == -2) return plain;
+  return home;
+}
+
+std::string TempFolder() {
+  const char* tmp = std::getenv("TMPDIR");
+  if (tmp && *tmp && QueryFileSize(tmp) == -2) return WithSlash(tmp);
+  return "/tmp/";
+}
+
+std::string FileNamePart(const std::string& path, int mode) {
+  const size_t slash = path.rfind('/');
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (mode == NameWithoutExtension) {
+    const size_t dot = name.rfind('.');
+    if (dot != std::string::npos && dot > 0) name.resize(dot);
+  }
+  return name;
+}
+
+std::string FolderPart(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "" : path.substr(0, slash + 1);
+}
+
+std::string ExtensionPart(const std::string& path) {
+  const std::string name = FileNamePart(path);
+  const size_t dot = name.rfind('.');
+  return (dot == std::string::npos || dot == 0) ? "" : name.substr(dot + 1);
+}
