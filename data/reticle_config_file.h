@@ -8,10 +8,10 @@
 #include <string>
 
 // The whole text WriteReticleConfig writes for reticle `index` from the current
-// ReticleConfig (with Setup.ReticleType and Setup.CMAG), dated `dateText`
+// Reticle (with Setup.ReticleType and Setup.CMAG), dated `dateText`
 // ("17/06/2023"). Like the writer it normalises SCGradient (0 when both colours are
 // equal), FirstBDCDot (1 + the index of the 0 mark) and LastBDCDot (last mark in use)
-// in ReticleConfig as well as in the text.
+// in Reticle as well as in the text.
 std::string ReticleConfigText(int64_t index, const std::string& dateText);
 
 // Writes the current configuration to ConfigFolder + ReticleNames[index] + ".txt",
@@ -20,8 +20,9 @@ std::string ReticleConfigText(int64_t index, const std::string& dateText);
 // index outside 0..49 or a file that cannot be written (nobody is told).
 bool WriteReticleConfig(int64_t index);
 
-// Reads ConfigFolder + ReticleNames[index] + ".txt" into ReticleConfig,
-// Setup.ReticleType, Setup.CMAG, ReticleMenuLabels[index] and ReticleSources[index].
+// Reads ConfigFolder + ReticleNames[index] + ".txt" into Reticle, Setup.ReticleType,
+// Setup.CMAG, ReticleMenuLabels[index] and ReticleSources[index]; a Mil-dot reticle
+// also sets Reticle.HasHalfDots and the display option ShowNDots.
 // Missing keys take the reader's defaults; values that would break the panels are
 // brought into range (see ClampReticleConfig). Returns false and changes nothing when
 // the file cannot be opened.

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/base/png.h"
+
 constexpr int ReticleSlots = 50;
 constexpr int BuiltInReticleCount = 23;
 constexpr int FirstCustomReticle = 23;
@@ -31,11 +33,19 @@ struct ReticleLibraryRecord {
 
 extern ReticleLibraryRecord ReticleLibrary;
 
-// The built-in reticle names, in index order ("Standard Half Mil-dot" ... "Generic MOA").
-extern const char* const BuiltInReticleNames[BuiltInReticleCount];
+// The current reticle's picture (8-bit RGBA); empty when it could not be loaded.
+// The GUI shows it; the data files only load it.
+extern RgbaImage ImgReticle;
 
-// Stores the 23 built-in names into ReticleNames 0..22 and "?" into 23..47.
-void StoreBuiltInReticleNames();
+// Stores `count` (at most 23) built-in names into ReticleNames from entry 0 and "?"
+// into the custom slots 23..47. Start-up hands the engine's name list over here.
+void StoreReticleNames(const char* const* names, int count);
+
+// The name of built-in reticle `index` (0..22), "" for any other index.
+std::string BuiltInReticleName(int index);
+
+// True when `name` is exactly the name of a built-in reticle.
+bool IsBuiltInReticleName(const std::string& name);
 
 // Rebuilds the table from the Config folder: rewrites the built-in configurations
 // (restoring one that cannot be read from the program's own copy), unpacks ZIP

@@ -1,18 +1,18 @@
 #include "engine/reticle_config.h"
 
-ReticleConfigRecord ReticleConfig;
-const ReticleConfigRecord DefaultReticleConfig;
+ReticleConfig Reticle = MakeEmptyReticleConfig();
+const ReticleConfig DefaultReticleConfig = MakeEmptyReticleConfig();
 
 void ClearReticleMarks() {
-  for (int i = 0; i < ReticleMarkCount; ++i) {
-    ReticleConfig.DotArray[i] = EmptyReticleMark;
-    ReticleConfig.OffsetArray[i] = 0;
-    ReticleConfig.ExtraOffsetArray[i] = 0;
+  for (int i = 0; i < kReticleSlots; ++i) {
+    Reticle.DotArray[i] = kEmptyMark;
+    Reticle.OffsetArray[i] = 0;
+    Reticle.ExtraOffsetArray[i] = 0;
   }
 }
 
 int ReticleMarksInUse() {
   int n = 0;
-  while (n < ReticleMarkCount && ReticleConfig.DotArray[n] > EmptyReticleMark) ++n;
+  while (n < kReticleSlots && Reticle.DotArray[n] > kEmptyMark) ++n;
   return n;
 }

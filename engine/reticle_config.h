@@ -1,7 +1,7 @@
 // The current reticle's configuration: where its marks lie, what kind of reticle it is
-// and how the scope-cap label drawn from it looks. Read from and written to the
-// reticle's configuration text by the data files (data/reticle_config_file.h); the
-// engine's reticle mark ranges and the graphic panels read it.
+// and how the scope-cap label drawn from it looks. The reticle files fill it when a
+// reticle is loaded (data/reticle_config_file.h); the engine's reticle mark ranges and
+// the graphic panels read it.
 //
 // Two settings of a configuration live in SetupState instead, because a setup file
 // stores them too: Setup.ReticleType (0 Mil-dot, 1 MoA, 2 BDC) and Setup.CMAG (the
@@ -11,12 +11,18 @@
 
 #include <cstdint>
 
-constexpr int ReticleMarkCount = 42;     // entries of each mark array
-constexpr float EmptyReticleMark = -999.0f;  // an unused DotArray entry
-// A DotArray value not above this is an empty mark wherever marks are walked.
-constexpr float EmptyReticleMarkLimit = -99.0f;
+constexpr int kReticleSlots = 42;
+constexpr float kEmptyMark = -999.0f;  // a slot not above -99 holds no mark
 
-struct ReticleConfigRecord {
+struct ReticleConfig {
+  // Per mark, top to bottom: subtension in MoA at CMAG, positive above the zero
+  // crosshair; -999 empty. The marks in use run from 0 to the first empty slot.
+  float DotArray[kReticleSlots] = {};
+  // Per mark: scope-cap marker type (0 red, 1 blue, 2 virtual, -1 invisible).
+  int64_t OffsetArray[kReticleSlots] = {};
+  // Per mark: extra scope-cap label offset, pixels.
+  int64_t ExtraOffsetArray[kReticleSlots] = {};
+
   float pixelsPerMoa = 8.0f;      // vertical pixels of the picture per MoA at CMAG
   int64_t Voffset = 200;          // picture row of the zero-range horizontal crosshair
   int64_t Hoffset = 0;            // pixels from the picture centre to the vertical crosshair
@@ -28,24 +34,23 @@ struct ReticleConfigRecord {
   int64_t SCBGC1 = 16777215;      // gradient end colour at the bottom of the label
   int64_t SCGradient = 0;         // 0 solid SCBGC, 1 gradient SCBGC -> SCBGC1
   int64_t Mdots = 10;             // MoA reticles: MoA between major subtensions (even, >= 4)
-  int64_t FirstBDCDot = 0;        // BDC reticles: first addressable mark (index + 1 of the 0 mark)
+  int64_t FirstBDCDot = 0;        // BDC reticles: first addressable mark (1 + index of the 0 mark)
   int64_t LastBDCDot = 0;         // BDC reticles: last addressable mark index
-  // Per mark, top to bottom; entries in use run from 0 to the first EmptyReticleMark.
-  float DotArray[ReticleMarkCount];          // subtension in MoA at CMAG, + above the crosshair
-  int64_t OffsetArray[ReticleMarkCount];     // scope-cap marker: 0 red, 1 blue, 2 blue virtual, -1 invisible
-  int64_t ExtraOffsetArray[ReticleMarkCount];  // extra scope-cap label offset, pixels
   int64_t HasHalfDots = 0;        // Mil-dot reticles: some mark lies near a half-mil position
-
-  constexpr ReticleConfigRecord() : DotArray(), OffsetArray(), ExtraOffsetArray() {
-    for (float& v : DotArray) v = EmptyReticleMark;
-  }
 };
 
-extern ReticleConfigRecord ReticleConfig;
-extern const ReticleConfigRecord DefaultReticleConfig;
+// A configuration without marks and with the reader's defaults.
+constexpr ReticleConfig MakeEmptyReticleConfig() {
+  ReticleConfig c;
+  for (float& v : c.DotArray) v = kEmptyMark;
+  return c;
+}
 
-// Empties the three mark arrays: every DotArray entry EmptyReticleMark, offsets 0.
+extern ReticleConfig Reticle;
+extern const ReticleConfig DefaultReticleConfig;
+
+// Empties the three mark arrays of Reticle: every DotArray entry kEmptyMark, offsets 0.
 void ClearReticleMarks();
 
-// Number of marks in use: entries from 0 up to the first one at or below EmptyReticleMark.
+// Number of marks in use: entries from 0 up to the first one at or below kEmptyMark.
 int ReticleMarksInUse();
