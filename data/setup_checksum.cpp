@@ -50,7 +50,7 @@ int64_t NameCharSum(const std::string& text) {
 
 int32_t SetupChecksum() {
   const SetupState& s = Setup;
-  const ReticleConfigRecord& rc = ReticleConfig;
+  const ReticleConfig& rc = Reticle;
   // in the order of addition; the factors are part of the format and must not change
   const double terms[] = {
       static_cast<double>(NameCharSum(s.projectileName)),

@@ -237,8 +237,11 @@ static void CheckSetupReticle(const std::string& path, const std::string& retFil
   UpdateKeyValueFile(path, {{"RetID", FormatInteger(s.RetID)}, {"RetFile", fallbackFile}});
 }
 
-// Takes calibre, weight, BC and drag law from the database record of the setup's projectile.
+// Takes calibre, weight, BC and drag law from the database record of the setup's
+// projectile. The file is the master copy, so it is read first (at start-up the
+// records are not in memory yet).
 static void TakeProjectileFromDb() {
+  LoadProjectileDb();
   const int64_t i = FindProjectile(Setup.projectileName, Setup.CAL);
   if (i < 0) return;
   Setup.CAL = ProjectileDb.DbCalibre[i];

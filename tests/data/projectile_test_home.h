@@ -66,7 +66,7 @@ class TempHomeTest : public ::testing::Test {
     ::Setup = DefaultSetup;
     ProjectileDb = DefaultProjectileDb;
     AppSettings = DefaultAppSettings;
-    ReticleConfig = DefaultReticleConfig;
+    Reticle = DefaultReticleConfig;
     Messages().clear();
     SetMessageBoxHook(RecordMessage);
   }

@@ -19,7 +19,7 @@ class SetupChecksumTest : public ::testing::Test {
   void SetUp() override {
     ::Setup = DefaultSetup;
     Cond = DefaultConditions;
-    ReticleConfig = DefaultReticleConfig;
+    Reticle = DefaultReticleConfig;
   }
 };
 
@@ -43,9 +43,9 @@ TEST_F(SetupChecksumTest, EveryCoveredFieldChangesIt) {
       {"ignorehw", [&] { s.ignorehw = 1; }},               {"ignoredv", [&] { s.ignoredv = 1; }},
       {"PITCH", [&] { s.PITCH += 0.1f; }},                 {"Cg", [&] { s.Cg += 0.001f; }},
       {"ScopeMode", [&] { s.ScopeMode = 1; }},             {"SB", [&] { s.SB += 0.1f; }},
-      {"BL", [&] { s.BL += 0.1f; }},                       {"SCBGC", [] { ReticleConfig.SCBGC -= 1; }},
-      {"SCBGC1", [] { ReticleConfig.SCBGC1 -= 1; }},       {"SCD", [] { ReticleConfig.SCD += 0.01f; }},
-      {"SCGradient", [] { ReticleConfig.SCGradient = 1; }}, {"StateST_INCH", [&] { s.StateST_INCH = 1; }},
+      {"BL", [&] { s.BL += 0.1f; }},                       {"SCBGC", [] { Reticle.SCBGC -= 1; }},
+      {"SCBGC1", [] { Reticle.SCBGC1 -= 1; }},       {"SCD", [] { Reticle.SCD += 0.01f; }},
+      {"SCGradient", [] { Reticle.SCGradient = 1; }}, {"StateST_INCH", [&] { s.StateST_INCH = 1; }},
       {"ST_DIA", [&] { s.ST_DIA += 0.02f; }},              {"ST_HEIGHT", [&] { s.ST_HEIGHT += 0.02f; }},
       {"ST_CPR", [&] { s.ST_CPR += 1; }},                  {"ST_TURNS", [&] { s.ST_TURNS = 1; }},
       {"ST_STEP", [&] { s.ST_STEP = 10; }},                {"StateBoldST", [&] { s.StateBoldST = 0; }},
@@ -72,7 +72,7 @@ TEST_F(SetupChecksumTest, FieldsOutsideItDoNotCount) {
       {"StateST_STEP", [&] { s.StateST_STEP = 3; }},  {"IZ", [&] { s.IZ += 1; }},
       {"setupFileName", [&] { s.setupFileName = "Other.dat"; }},
       {"wind", [] { Cond.WS += 3; Cond.WA = 45; }},   {"atmosphere", [] { Cond.TMP += 5; Cond.PRES += 1; }},
-      {"reticle marks", [] { ReticleConfig.DotArray[0] = 3; }},
+      {"reticle marks", [] { Reticle.DotArray[0] = 3; }},
   };
   for (const Change& c : ignored) {
     SetUp();
