@@ -216,6 +216,12 @@ void SetGadgetFont(int gadget, int64_t fontHandle);                // 0 resets
 // Text alignment of a field or label: 0 left, 1 right, 2 centred.
 void SetGadgetAlignment(int gadget, int alignment);
 void GadgetToolTip(int gadget, const std::string& text);  // "" removes the tip
+// The native settings other desktops take as messages, by their names: for a
+// list "setHasHorizontalScroller:", "setHasVerticalScroller:" (0/1),
+// "setRowHeight:@" (pixels), "sizeToFit"; for a field or label
+// "setAlignment:" (0 left, 1 right, 2 centred); for a window
+// "setDocumentEdited:" (0/1). True when understood; others do nothing.
+bool SendNativeMessage(int64_t handle, const std::string& message, double value = 0.0);
 std::string GetGadgetToolTip(int gadget);
 
 // Items of combo boxes and lists; in lists the columns of a row are separated

@@ -327,18 +327,28 @@ QPoint MouseInInner(int window) {
   return w->inner->mapFromGlobal(QCursor::pos());
 }
 
-// A window takes no input while disabled or while another window of ours is
-// shown application-modal.
+// A window takes no input while disabled or while a modal window of ours that
+// was shown after it is visible (a tool may open a modal window of its own).
 bool WindowInputBlocked(int window) {
   TolvWindow* self = WindowWidget(window);
   if (!self) return false;
   if (self->inputBlocked) return true;
   for (auto& [number, record] : Gui().windows) {
     TolvWindow* other = record.widget.data();
-    if (other && other != self && other->modal && other->isVisible()) return true;
+    if (other && other != self && other->modal && other->isVisible() &&
+        (!self->modal || other->shownOrder > self->shownOrder))
+      return true;
   }
   return false;
 }
+
+namespace {
+void ShowWindow(TolvWindow* w) {
+  static int showCount = 0;
+  w->shownOrder = ++showCount;
+  w->show();
+}
+}  // namespace
 
 // ---------------------------------------------------------------------------
 // Window widget
@@ -599,7 +609,6 @@ int NewWindow(int window, int x, int y, int width, int height, const std::string
     if (flags & WindowMaximiseButton) wf |= Qt::WindowMaximizeButtonHint;
   }
   w->setWindowFlags(wf);
-  w->setWindowTitle(ToQ(title));
   w->modal = (flags & WindowModal) != 0;
   if (w->modal) w->setWindowModality(Qt::ApplicationModal);
   w->innerWidth = std::max(width, 0);
@@ -617,11 +626,12 @@ int NewWindow(int window, int x, int y, int width, int height, const std::string
   record = WindowRecord{};
   record.widget = w;
   w->number = number;
+  SetWindowTitle(number, title);
   Gui().gadgetListStack.clear();
   Gui().gadgetListWindow = number;
   Gui().lastOptionGroup = nullptr;
   if (!(flags & WindowStartsHidden)) {
-    w->show();
+    ShowWindow(w);
     Gui().lastActiveWindow = number;
   }
   return number;
@@ -659,7 +669,7 @@ void SetWindowHidden(int window, bool hidden) {
   if (hidden) {
     w->hide();
   } else {
-    w->show();
+    ShowWindow(w);
     w->raise();
   }
 }
@@ -696,15 +706,17 @@ void SetWindowTitle(int window, const std::string& title) {
   TolvWindow* w = WindowWidget(window);
   if (!w) return;
   QString text = ToQ(title);
-  // Qt reads "[*]" as the place of the edited mark
+  // Qt reads "[*]" as the place of the edited mark: one at the end, the
+  // program's own escaped
   text.replace("[*]", "[**]");
-  w->setWindowTitle(text);
+  w->setWindowTitle(text + "[*]");
 }
 
 std::string GetWindowTitle(int window) {
   TolvWindow* w = WindowWidget(window);
   if (!w) return "";
   QString text = w->windowTitle();
+  text.chop(3);
   text.replace("[**]", "[*]");
   return FromQ(text);
 }

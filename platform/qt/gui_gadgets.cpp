@@ -1,6 +1,7 @@
 // Gadgets: creation in the current gadget list, text, state, items, colours,
 // fonts, tool tips, geometry and keyboard focus.
 #include <QApplication>
+#include <cmath>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -675,4 +676,35 @@ void ActivateGadget(int gadget) {
   if (!record) return;
   record->widget->setFocus(Qt::OtherFocusReason);
   if (record->kind == StringGadget) static_cast<QLineEdit*>(record->widget.data())->selectAll();
+}
+
+bool SendNativeMessage(int64_t handle, const std::string& message, double value) {
+  int kind = 0;
+  int number = -1;
+  if (!SplitHandle(handle, kind, number)) return false;
+  int64_t v = std::llround(value);
+  if (kind == HandleWindow) {
+    if (message != "setDocumentEdited:" || !WindowExists(number)) return false;
+    SetWindowEditedMark(number, v != 0);
+    return true;
+  }
+  GadgetRecord* record = kind == HandleGadget ? FindGadget(number) : nullptr;
+  if (!record) return false;
+  if (record->kind == ListViewGadget) {
+    if (message == "setHasHorizontalScroller:") {
+      SetGadgetAttribute(number, AttributeHorizontalScroller, v);
+    } else if (message == "setHasVerticalScroller:") {
+      SetGadgetAttribute(number, AttributeVerticalScroller, v);
+    } else if (message == "setRowHeight:@" || message == "setRowHeight:") {
+      SetGadgetAttribute(number, AttributeRowHeight, v);
+    } else if (message != "sizeToFit") {
+      return false;  // the columns already fit their contents
+    }
+    return true;
+  }
+  if ((record->kind == StringGadget || record->kind == TextGadget) && message == "setAlignment:") {
+    SetGadgetAlignment(number, static_cast<int>(v));
+    return true;
+  }
+  return false;
 }

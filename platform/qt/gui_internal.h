@@ -46,6 +46,7 @@ class TolvWindow : public QMainWindow {
   int64_t backgroundImage = 0;  // painted under the gadgets (splash window)
   bool inputBlocked = false;  // SetWindowDisabled
   bool modal = false;
+  int shownOrder = 0;  // the later a modal window was shown, the higher it stands
   // The inner size the program asked for or the user made; the window system
   // confirms a resize later, so reads do not wait for it.
   int innerWidth = 0;

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QTimer>
@@ -263,6 +264,26 @@ TEST_F(WindowTest, NestedModalWindowTakesTheInputUntilEscapeClosesIt) {
   EXPECT_EQ(CountMenuEvents(DrainEvents(), MainWin, 1), 1);
 }
 
+TEST_F(WindowTest, AModalWindowOpenedFromAToolWindowTakesTheInputFromBoth) {
+  NewWindow(ToolWin, 0, 0, 300, 200, "BC Calculator", WindowModal | WindowStartsHidden, MainWin);
+  AddKeyShortcut(ToolWin, KeyReturn, 1);
+  NewWindow(3, 0, 0, 200, 100, "Select", WindowModal | WindowStartsHidden, ToolWin);
+  AddKeyShortcut(3, KeyReturn, 1);
+  SetWindowHidden(ToolWin, false);
+  SimulateKey(ToolWin, KeyReturn);
+  EXPECT_EQ(CountMenuEvents(DrainEvents(), ToolWin, 1), 1);
+  SetWindowHidden(3, false);
+  SimulateKey(MainWin, KeyReturn);
+  SimulateKey(ToolWin, KeyReturn);
+  SimulateKey(3, KeyReturn);
+  auto events = DrainEvents();
+  EXPECT_EQ(CountKind(events, MenuEvent), 1);
+  EXPECT_EQ(CountMenuEvents(events, 3, 1), 1);
+  SetWindowHidden(3, true);
+  SimulateKey(ToolWin, KeyReturn);
+  EXPECT_EQ(CountMenuEvents(DrainEvents(), ToolWin, 1), 1);
+}
+
 TEST_F(WindowTest, DisabledWindowTakesNoInputButKeepsItsChildren) {
   SetWindowDisabled(MainWin, true);
   SimulateKey(MainWin, KeyReturn);
@@ -335,6 +356,24 @@ TEST_F(WindowTest, TextsLimitsColoursTipsAndGeometry) {
   ResizeWindow(MainWin, Keep, Keep, 700, 450);
   EXPECT_EQ(GetWindowWidth(MainWin), 700);
   EXPECT_EQ(GetWindowHeight(MainWin), 450);
+}
+
+TEST_F(WindowTest, NativeSettingsByTheirMessageNames) {
+  EXPECT_TRUE(SendNativeMessage(GadgetHandle(List), "setRowHeight:@", 21));
+  EXPECT_EQ(GetGadgetAttribute(List, AttributeRowHeight), 21);
+  EXPECT_TRUE(SendNativeMessage(GadgetHandle(List), "setHasHorizontalScroller:", 0));
+  EXPECT_TRUE(SendNativeMessage(GadgetHandle(List), "sizeToFit"));
+  EXPECT_TRUE(SendNativeMessage(GadgetHandle(FieldB), "setAlignment:", 2));
+  EXPECT_EQ(static_cast<QLineEdit*>(FindGadget(FieldB)->widget.data())->alignment() & Qt::AlignHorizontal_Mask,
+            Qt::AlignHCenter);
+  EXPECT_TRUE(SendNativeMessage(WindowHandle(MainWin), "setDocumentEdited:", 1));
+  EXPECT_TRUE(WindowWidget(MainWin)->isWindowModified());
+  EXPECT_EQ(GetWindowTitle(MainWin), "Gadgets");
+  SetWindowTitle(MainWin, "TOLV 2.4.1 [*] 177 Airgun.dat *");
+  EXPECT_EQ(GetWindowTitle(MainWin), "TOLV 2.4.1 [*] 177 Airgun.dat *");
+  EXPECT_FALSE(SendNativeMessage(WindowHandle(MainWin), "setHasShadow:", 1));
+  EXPECT_FALSE(SendNativeMessage(0, "sizeToFit"));
+  EXPECT_FALSE(SendNativeMessage(GadgetHandle(Canvas), "setAlignment:", 2));
 }
 
 TEST_F(WindowTest, FocusCallbacksSeeTheirSubKind) {
