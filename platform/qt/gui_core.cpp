@@ -641,6 +641,9 @@ void CloseWindow(int window) {
   auto it = Gui().windows.find(window);
   if (it == Gui().windows.end()) return;
   // its gadgets go with it
+  for (auto& [number, gadget] : Gui().gadgets) {
+    if (gadget.window == window) ReleaseDrawingTarget(true, number, true);
+  }
   std::erase_if(Gui().gadgets, [&](const auto& entry) { return entry.second.window == window; });
   for (auto& [number, menu] : Gui().menus) {
     if (menu.isBar && menu.window == window) menu.bar = nullptr;

@@ -133,6 +133,7 @@ RgbaImage ToRgba(const QImage& source) {
 int StoreImage(int image, const QImage& picture) {
   if (picture.isNull()) return -1;
   int number = NewNumber(image);
+  ReleaseDrawingTarget(false, number, false);
   Gui().images[number].image = picture;
   return number;
 }
@@ -221,8 +222,20 @@ int DuplicateImage(int source, int image) {
   return StoreImage(image, copy);
 }
 
+void ReleaseDrawingTarget(bool canvas, int number, bool gone) {
+  OutputKind kind = canvas ? OutputCanvas : OutputImage;
+  if (Out.kind != kind || Out.number != number) return;
+  if (gone) {
+    if (Out.painter) Out.painter->end();
+    Out.painter.reset();
+    Out = DrawOutput{};
+  } else {
+    PixelImage();  // the painter starts again on the new pixels when needed
+  }
+}
+
 void DiscardImage(int image) {
-  if (Out.kind == OutputImage && Out.number == image) EndDrawing();
+  ReleaseDrawingTarget(false, image, true);
   Gui().images.erase(image);
 }
 
@@ -248,6 +261,7 @@ int GetImageDepth(int image) {
 bool ScaleImage(int image, int width, int height) {
   auto it = Gui().images.find(image);
   if (it == Gui().images.end() || width < 1 || height < 1 || width > PngMaxSide || height > PngMaxSide) return false;
+  ReleaseDrawingTarget(false, image, false);
   it->second.image = it->second.image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   return !it->second.image.isNull();
 }

@@ -240,6 +240,7 @@ void FreeGadget(int gadget) {
   auto it = Gui().gadgets.find(gadget);
   if (it == Gui().gadgets.end()) return;
   QWidget* widget = it->second.widget.data();
+  ReleaseDrawingTarget(true, gadget, true);
   Gui().gadgets.erase(it);
   if (widget) {
     std::erase(Gui().gadgetListStack, widget);
@@ -296,6 +297,7 @@ void ResizeGadget(int gadget, int x, int y, int width, int height) {
           height == Keep ? g.height() : std::max(height, 0));
   record->widget->setGeometry(n);
   if (record->kind == CanvasGadget && n.size() != record->canvasImage.size()) {
+    ReleaseDrawingTarget(true, gadget, false);
     // the canvas keeps what it shows at its top-left corner
     QImage image(std::max(n.width(), 1), std::max(n.height(), 1), QImage::Format_RGB32);
     image.fill(record->background);

@@ -158,3 +158,6 @@ QPrinter* ThePrinter();
 bool PrinterGoesToPdf();
 QPainter* PrintJobPainter();  // nullptr outside a print job
 bool SaveQImageAsPng(const QImage& image, const std::string& path);
+// Called before a canvas or an image is replaced, resized or freed: the
+// current drawing on it lets go of the pixels (gone: it ends).
+void ReleaseDrawingTarget(bool canvas, int number, bool gone);
