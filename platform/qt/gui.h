@@ -330,6 +330,19 @@ bool ShowPrintDialog();
 // without a shell. True when handed over.
 bool OpenWebPage(const std::string& url);
 bool OpenDocument(const std::string& path);
+// Runs a program with one parameter, without a shell. "open" is the desktop's
+// opener: a web address goes to OpenWebPage, anything else to OpenDocument.
+// wait: until the program ends. True when started (and, waiting, ended with 0).
+bool LaunchProgram(const std::string& program, const std::string& parameter, bool wait = true);
+
+// ---------------------------------------------------------------------------
+// The machine, for reports
+
+std::string UserLoginName();
+std::string MachineName();
+std::string ProcessorName();  // the brand text without leading blanks, "Unknown CPU" when none
+int ProcessorCount();
+int64_t MemoryInfo();  // total physical memory in bytes, 0 when unknown
 
 // ---------------------------------------------------------------------------
 // Fonts
