@@ -500,25 +500,27 @@ void DrawCircle(int x, int y, int radius, int64_t colour) {
 void PlotPixel(int x, int y, int64_t colour) {
   Record("Plot %d %d %lld", x, y, static_cast<long long>(Resolved(colour)));
   if (!InsideClip(x, y)) return;
-  if (Out.kind == OutputPrinter) {
+  int64_t c = Resolved(colour);
+  bool allChannels = (Out.mode & DrawingModeAllChannels) != 0;
+  if (Out.kind == OutputPrinter || (Out.painter && !allChannels)) {
+    // a painter at work takes the pixel itself (ending it for every pixel is
+    // slow); a pixel with its own alpha goes straight in, exactly
     QPainter* p = Painter();
     if (!p) return;
-    p->setPen(OnePixelPen(colour));
-    p->drawPoint(x, y);
+    if (Out.image && !Out.image->rect().contains(x, y)) return;
+    p->fillRect(QRect(x, y, 1, 1), QColor(RedPart(c), GreenPart(c), BluePart(c)));
     return;
   }
   QImage* image = PixelImage();
   if (!image || !image->rect().contains(x, y)) return;
-  int64_t c = Resolved(colour);
-  QRgb value = (Out.mode & DrawingModeAllChannels)
-                   ? qRgba(RedPart(c), GreenPart(c), BluePart(c), AlphaPart(c))
-                   : qRgb(RedPart(c), GreenPart(c), BluePart(c));
-  image->setPixel(x, y, value);
+  image->setPixel(x, y, allChannels ? qRgba(RedPart(c), GreenPart(c), BluePart(c), AlphaPart(c))
+                                    : qRgb(RedPart(c), GreenPart(c), BluePart(c)));
 }
 
 int64_t ReadPixel(int x, int y) {
   if (Out.kind == OutputPrinter) return 0xFFFFFF;
-  QImage* image = PixelImage();
+  // the raster painter draws straight into the pixels, so reading needs no pause
+  QImage* image = Out.image;
   if (!image || !image->rect().contains(x, y)) return 0;
   QRgb value = image->pixel(x, y);
   int64_t packed = qRed(value) + qGreen(value) * 256 + qBlue(value) * 65536;

@@ -201,6 +201,13 @@ TEST_F(DrawTest, AllChannelsReadAndWriteTheAlpha) {
   EXPECT_EQ(AlphaPart(colour), 128);
   SetDrawingMode(DrawingModeDefault);
   EXPECT_EQ(ReadPixel(1, 1), MakeRgb(200, 100, 50));
+  // the same with shapes drawn in between, the way a premultiplying pass runs
+  DrawBox(3, 3, 1, 1, 0x00FF00);
+  SetDrawingMode(DrawingModeAllChannels);
+  for (int alpha : {0, 1, 77, 128, 254, 255}) {
+    PlotPixel(2, 2, MakeRgba(200, 100, 50, alpha));
+    EXPECT_EQ(ReadPixel(2, 2), MakeRgba(200, 100, 50, alpha));  // exactly, whatever the alpha
+  }
   EndDrawing();
   EXPECT_EQ(GetImageDepth(2), 32);
 }
