@@ -150,14 +150,14 @@ int ScreenHeight(int screen = 0);
 enum GadgetKind {
   ContainerGadget = 1,  // flags: GadgetBorder draws a frame
   TextGadget,           // label; flags: GadgetRight, GadgetCentre, GadgetBorder
-  StringGadget,         // one-line text field; flags: GadgetCentre, GadgetRight, GadgetReadOnly
+  StringGadget,         // one-line text field; flags: GadgetCentre, GadgetRight, GadgetReadOnly, GadgetNoFrame
   ComboBoxGadget,       // drop-down list; "changed" only on the user's choice
   CanvasGadget,         // drawing surface with its own image
   ImageGadget,          // shows an image; a transparent one catches clicks
   ButtonGadget,
   CheckboxGadget,
   OptionGadget,         // consecutive options in one container form a group
-  ListViewGadget,       // list of rows, one or more columns
+  ListViewGadget,       // list of rows, one or more columns; rows are never cut short with "..." 
   EditorGadget,         // multi-line text
 };
 
@@ -166,6 +166,7 @@ enum GadgetFlags {
   GadgetCentre = 2,
   GadgetBorder = 4,
   GadgetReadOnly = 8,
+  GadgetNoFrame = 16,  // string gadget without its own frame (the caller draws one)
 };
 
 enum GadgetColourKind { GadgetFrontColour = 1, GadgetBackColour = 2 };

@@ -450,6 +450,8 @@ bool InitPlatform(int argc, char** argv) {
     OwnApplication = new QApplication(StoredArgc, StoredArgv);
   }
   QApplication::setStyle(QStyleFactory::create("Fusion"));
+  // the same gadget text on every machine, whatever the desktop's own choice
+  QApplication::setFont(ResolveFont("Helvetica", 13, 0));
   QLocale::setDefault(QLocale::c());
   std::setlocale(LC_NUMERIC, "C");  // QApplication took the user's locale
   Filter = new InputFilter;
