@@ -18,11 +18,14 @@
 #include <QScreen>
 #include <QStyleFactory>
 #include <QTimer>
+#include <QProcess>
 #include <QUrl>
 
 #include <climits>
 #include <clocale>
 #include <cstdlib>
+#include <fstream>
+#include <pwd.h>
 #include <unistd.h>
 
 #include "platform/qt/gui_internal.h"
@@ -327,18 +330,28 @@ QPoint MouseInInner(int window) {
   return w->inner->mapFromGlobal(QCursor::pos());
 }
 
-// A window takes no input while disabled or while another window of ours is
-// shown application-modal.
+// A window takes no input while disabled or while a modal window of ours that
+// was shown after it is visible (a tool may open a modal window of its own).
 bool WindowInputBlocked(int window) {
   TolvWindow* self = WindowWidget(window);
   if (!self) return false;
   if (self->inputBlocked) return true;
   for (auto& [number, record] : Gui().windows) {
     TolvWindow* other = record.widget.data();
-    if (other && other != self && other->modal && other->isVisible()) return true;
+    if (other && other != self && other->modal && other->isVisible() &&
+        (!self->modal || other->shownOrder > self->shownOrder))
+      return true;
   }
   return false;
 }
+
+namespace {
+void ShowWindow(TolvWindow* w) {
+  static int showCount = 0;
+  w->shownOrder = ++showCount;
+  w->show();
+}
+}  // namespace
 
 // ---------------------------------------------------------------------------
 // Window widget
@@ -437,6 +450,8 @@ bool InitPlatform(int argc, char** argv) {
     OwnApplication = new QApplication(StoredArgc, StoredArgv);
   }
   QApplication::setStyle(QStyleFactory::create("Fusion"));
+  // the same gadget text on every machine, whatever the desktop's own choice
+  QApplication::setFont(ResolveFont("Helvetica", 13, 0));
   QLocale::setDefault(QLocale::c());
   std::setlocale(LC_NUMERIC, "C");  // QApplication took the user's locale
   Filter = new InputFilter;
@@ -599,7 +614,6 @@ int NewWindow(int window, int x, int y, int width, int height, const std::string
     if (flags & WindowMaximiseButton) wf |= Qt::WindowMaximizeButtonHint;
   }
   w->setWindowFlags(wf);
-  w->setWindowTitle(ToQ(title));
   w->modal = (flags & WindowModal) != 0;
   if (w->modal) w->setWindowModality(Qt::ApplicationModal);
   w->innerWidth = std::max(width, 0);
@@ -617,11 +631,12 @@ int NewWindow(int window, int x, int y, int width, int height, const std::string
   record = WindowRecord{};
   record.widget = w;
   w->number = number;
+  SetWindowTitle(number, title);
   Gui().gadgetListStack.clear();
   Gui().gadgetListWindow = number;
   Gui().lastOptionGroup = nullptr;
   if (!(flags & WindowStartsHidden)) {
-    w->show();
+    ShowWindow(w);
     Gui().lastActiveWindow = number;
   }
   return number;
@@ -631,6 +646,9 @@ void CloseWindow(int window) {
   auto it = Gui().windows.find(window);
   if (it == Gui().windows.end()) return;
   // its gadgets go with it
+  for (auto& [number, gadget] : Gui().gadgets) {
+    if (gadget.window == window) ReleaseDrawingTarget(true, number, true);
+  }
   std::erase_if(Gui().gadgets, [&](const auto& entry) { return entry.second.window == window; });
   for (auto& [number, menu] : Gui().menus) {
     if (menu.isBar && menu.window == window) menu.bar = nullptr;
@@ -659,7 +677,7 @@ void SetWindowHidden(int window, bool hidden) {
   if (hidden) {
     w->hide();
   } else {
-    w->show();
+    ShowWindow(w);
     w->raise();
   }
 }
@@ -696,15 +714,17 @@ void SetWindowTitle(int window, const std::string& title) {
   TolvWindow* w = WindowWidget(window);
   if (!w) return;
   QString text = ToQ(title);
-  // Qt reads "[*]" as the place of the edited mark
+  // Qt reads "[*]" as the place of the edited mark: one at the end, the
+  // program's own escaped
   text.replace("[*]", "[**]");
-  w->setWindowTitle(text);
+  w->setWindowTitle(text + "[*]");
 }
 
 std::string GetWindowTitle(int window) {
   TolvWindow* w = WindowWidget(window);
   if (!w) return "";
   QString text = w->windowTitle();
+  text.chop(3);
   text.replace("[**]", "[*]");
   return FromQ(text);
 }
@@ -905,4 +925,65 @@ bool OpenDocument(const std::string& path) {
   }
   if (!InitPlatform()) return false;
   return QDesktopServices::openUrl(QUrl::fromLocalFile(ToQ(path)));
+}
+
+bool LaunchProgram(const std::string& program, const std::string& parameter, bool wait) {
+  if (program == "open") {
+    QString p = ToQ(parameter);
+    if (p.startsWith("https://", Qt::CaseInsensitive) || p.startsWith("http://", Qt::CaseInsensitive)) {
+      return OpenWebPage(parameter);
+    }
+    return OpenDocument(parameter);
+  }
+  if (ScriptedActive()) {
+    ScriptLog("LaunchProgram|" + program + "|" + parameter);
+    return true;
+  }
+  if (!InitPlatform()) return false;
+  QStringList arguments;
+  if (!parameter.empty()) arguments << ToQ(parameter);  // one argument, never a shell line
+  if (!wait) return QProcess::startDetached(ToQ(program), arguments);
+  return QProcess::execute(ToQ(program), arguments) == 0;
+}
+
+// ---------------------------------------------------------------------------
+// The machine
+
+std::string UserLoginName() {
+  if (const passwd* entry = getpwuid(getuid())) return entry->pw_name;
+  const char* user = std::getenv("USER");
+  return user ? user : "";
+}
+
+std::string MachineName() {
+  char name[256] = {};
+  if (gethostname(name, sizeof name - 1) != 0) return "";
+  return name;
+}
+
+std::string ProcessorName() {
+  std::ifstream cpuinfo("/proc/cpuinfo");
+  std::string line;
+  while (std::getline(cpuinfo, line)) {
+    if (line.rfind("model name", 0) != 0) continue;
+    std::string::size_type colon = line.find(':');
+    if (colon == std::string::npos) break;
+    std::string brand = line.substr(colon + 1);
+    brand.erase(0, brand.find_first_not_of(" \t"));
+    if (!brand.empty()) return brand;
+    break;
+  }
+  return "Unknown CPU";
+}
+
+int ProcessorCount() {
+  long count = sysconf(_SC_NPROCESSORS_ONLN);
+  return count > 0 ? static_cast<int>(count) : 1;
+}
+
+int64_t MemoryInfo() {
+  long pages = sysconf(_SC_PHYS_PAGES);
+  long size = sysconf(_SC_PAGE_SIZE);
+  if (pages <= 0 || size <= 0) return 0;
+  return static_cast<int64_t>(pages) * static_cast<int64_t>(size);
 }

@@ -51,7 +51,12 @@ void BuildDemoWindow() {
     int y = 5 + (i / 2) * 75;
     CreateGadget(TextGadget, 186 + i, x, y, 100, 20, captions[i], GadgetCentre);
     SetGadgetFont(186 + i, FontHandle(13));
-    CreateGadget(StringGadget, i, x + 5, y + 20, 80, 25, values[i], GadgetCentre);
+    // a framed input: a black picture one pixel larger behind a frameless field
+    int frame = NewImage(-1, 82, 27, 32, MakeRgba(0, 0, 0, 255));
+    int frameGadget = CreateGadget(ImageGadget, -1, x + 4, y + 19, 82, 27);
+    SetGadgetState(frameGadget, ImageHandle(frame));
+    CreateGadget(StringGadget, i, x + 5, y + 20, 80, 25, values[i], GadgetCentre | GadgetNoFrame);
+    SetGadgetColor(i, GadgetBackColour, 0xFFFFFF);
     SetGadgetFont(i, FontHandle(10));
     CreateGadget(ComboBoxGadget, 300 + i, x + 5, y + 46, 80, 25);
     for (const char* unit : {"Ft/s", "m/s", "Mach"}) AddGadgetItem(300 + i, -1, unit);
