@@ -545,6 +545,8 @@ void BuildMainWindow() {
   EndGadgetContainer();  // 382
 
   BuildMainMenu();
+  // the minimum inner size counts the menu bar now that it exists
+  SetWindowSizeLimits(MainWindow, MinAppWidth, static_cast<int>(MinAppHeight), -1, -1);
   BuildInputPanelPopups();
   SetFixedToolTips();
   for (int label : {LabZero, LabSB, LabTemperature, LabPressure, LabHumidity, LabTools}) Highlight(label);
