@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <locale.h>
+#include <stdlib.h>
 #include <limits>
 #include <system_error>
 
@@ -176,9 +178,11 @@ bool ParseRealChecked(const std::string& text, double& value) {
   double parsed = 0;
   const auto r = std::from_chars(number.data(), number.data() + number.size(), parsed);
   if (r.ec == std::errc::result_out_of_range) {
-    // Too small rounds to zero; too large is no usable number.
-    if (std::fabs(parsed) < 1.0) parsed = 0;
-    else return false;
+    // Too small rounds to zero; too large is no usable number. from_chars does not
+    // say which, so the C locale's strtod decides.
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", nullptr);
+    if (!cLocale || std::isinf(strtod_l(number.c_str(), nullptr, cLocale))) return false;
+    parsed = 0;
   } else if (r.ec != std::errc()) {
     return false;
   }

@@ -1,0 +1,230 @@
+#include "platform/base/files.h"
+
+#include "tests/platform/scratch.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+TEST(Files, SizeQueryTellsFilesFromFolders) {
+  ScratchFolder s;
+  WriteAll(s.path + "empty", "");
+  WriteAll(s.path + "five", "12345");
+  EXPECT_EQ(QueryFileSize(s.path + "empty"), 0);
+  EXPECT_EQ(QueryFileSize(s.path + "five"), 5);
+  EXPECT_EQ(QueryFileSize(s.path + "missing"), -1);
+  EXPECT_EQ(QueryFileSize(s.path), -2);
+  EXPECT_EQ(QueryFileSize(s.path.substr(0, s.path.size() - 1)), -2);
+  EXPECT_EQ(QueryFileSize(""), -1);
+}
+
+TEST(Files, WriteGoesThroughTemporaryFile) {
+  ScratchFolder s;
+  const std::string path = s.path + "out.txt";
+  WriteAll(path, "old content");
+  const int h = FileCreate(path);
+  ASSERT_NE(h, 0);
+  EXPECT_TRUE(FileWriteText(h, "caf\xC3\xA9"));
+  EXPECT_TRUE(FileWriteLine(h, "\xC3\xA9\xE2\x82\xAC", TextSingleByte));
+  EXPECT_TRUE(FileWriteLine(h, "utf8 \xC3\xA9"));
+  EXPECT_EQ(ReadAll(path), "old content");  // untouched until the close
+  EXPECT_TRUE(FileClose(h));
+  EXPECT_EQ(ReadAll(path), "caf\xC3\xA9\xE9?\nutf8 \xC3\xA9\n");
+  EXPECT_EQ(ListFolder(s.path).size(), 1u);  // no temporary file left behind
+  EXPECT_FALSE(FileClose(h));                // the handle is gone
+  EXPECT_FALSE(FileWriteText(h, "x"));
+}
+
+TEST(Files, KeepsModeOfReplacedFile) {
+  ScratchFolder s;
+  const std::string path = s.path + "script";
+  WriteAll(path, "a");
+  ::chmod(path.c_str(), 0640);
+  ASSERT_TRUE(WriteFileBytes(path, std::string("b")));
+  struct stat st {};
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+TEST(Files, FailedWriteLeavesOldFileIntact) {
+  ScratchFolder s;
+  const std::string path = s.path + "prefs";
+  WriteAll(path, "precious");
+  // A file-size limit makes the writes fail part-way, as a full disk would.
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  rlimit small = saved;
+  small.rlim_cur = 4096;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const int h = FileCreate(path);
+  ASSERT_NE(h, 0);
+  const std::string block(3000, 'x');
+  FileWriteText(h, block);
+  const bool second = FileWriteText(h, block);
+  const bool closed = FileClose(h);
+  setrlimit(RLIMIT_FSIZE, &saved);
+  EXPECT_FALSE(second);
+  EXPECT_FALSE(closed);
+  EXPECT_EQ(ReadAll(path), "precious");
+  EXPECT_EQ(ListFolder(s.path).size(), 1u);
+
+  // Abandoning a write keeps the old file too.
+  const int a = FileCreate(path);
+  ASSERT_NE(a, 0);
+  FileWriteText(a, "half");
+  FileAbandon(a);
+  EXPECT_EQ(ReadAll(path), "precious");
+  EXPECT_EQ(ListFolder(s.path).size(), 1u);
+}
+
+TEST(Files, CannotCreateInMissingFolderOrOverFolder) {
+  ScratchFolder s;
+  EXPECT_EQ(FileCreate(s.path + "no/such/file"), 0);
+  ASSERT_TRUE(MakeFolder(s.path + "dir"));
+  EXPECT_EQ(FileCreate(s.path + "dir"), 0);
+  EXPECT_EQ(FileCreate(s.path), 0);
+  EXPECT_FALSE(WriteFileBytes(s.path + "no/file", std::string("x")));
+}
+
+TEST(Files, ReadsLinesEndedByCrLfOrCrLf) {
+  ScratchFolder s;
+  const std::string path = s.path + "lines";
+  WriteAll(path, "\xEF\xBB\xBF" "one\r\ntwo\rthree\n\nfive");
+  const int h = FileOpenRead(path);
+  ASSERT_NE(h, 0);
+  std::vector<std::string> lines;
+  while (!FileAtEnd(h)) lines.push_back(FileReadLine(h));
+  EXPECT_TRUE(FileClose(h));
+  EXPECT_EQ(lines, (std::vector<std::string>{"one", "two", "three", "", "five"}));
+  EXPECT_EQ(SplitLines("a\r\n\r\nb\r\n"), (std::vector<std::string>{"a", "", "b"}));
+  EXPECT_EQ(SplitLines("a\r\rb"), (std::vector<std::string>{"a", "", "b"}));
+  EXPECT_TRUE(SplitLines("").empty());
+  EXPECT_EQ(FileOpenRead(s.path + "missing"), 0);
+  EXPECT_EQ(FileOpenRead(s.path), 0);
+  EXPECT_TRUE(FileAtEnd(12345));
+  EXPECT_EQ(FileReadLine(12345), "");
+  std::string bytes;
+  EXPECT_TRUE(ReadFileBytes(path, bytes));
+  EXPECT_EQ(bytes.substr(0, 3), "\xEF\xBB\xBF");
+  EXPECT_FALSE(ReadFileBytes(path, bytes, 4));  // larger than allowed
+}
+
+TEST(Files, CopyRenameRemove) {
+  ScratchFolder s;
+  const std::string a = s.path + "a.tsv", b = s.path + "a.tsv.bak", c = s.path + "c";
+  WriteAll(a, "data");
+  WriteAll(b, "old backup");
+  EXPECT_TRUE(CopyFileTo(a, b));
+  EXPECT_EQ(ReadAll(b), "data");
+  EXPECT_FALSE(CopyFileTo(s.path + "missing", c));
+  EXPECT_FALSE(CopyFileTo(s.path, c));
+  EXPECT_EQ(QueryFileSize(c), -1);
+
+  // A rename never replaces an existing file unless asked to.
+  EXPECT_FALSE(RenameFile(a, b));
+  EXPECT_EQ(ReadAll(b), "data");
+  WriteAll(a, "new");
+  EXPECT_TRUE(RenameFile(a, b, true));
+  EXPECT_EQ(ReadAll(b), "new");
+  EXPECT_TRUE(MoveFile(b, c));
+  EXPECT_EQ(QueryFileSize(b), -1);
+  EXPECT_EQ(ReadAll(c), "new");
+
+  EXPECT_TRUE(RemoveFile(c));
+  EXPECT_FALSE(RemoveFile(c));
+  ASSERT_TRUE(MakeFolder(s.path + "keep"));
+  EXPECT_FALSE(RemoveFile(s.path + "keep"));
+  EXPECT_EQ(QueryFileSize(s.path + "keep"), -2);
+}
+
+TEST(Files, FoldersAndListing) {
+  ScratchFolder s;
+  EXPECT_TRUE(MakeFolder(s.path + "Data/"));
+  EXPECT_TRUE(MakeFolder(s.path + "Data"));  // there already
+  WriteAll(s.path + "file", "x");
+  EXPECT_FALSE(MakeFolder(s.path + "file"));
+  EXPECT_FALSE(MakeFolder(s.path + "x/y"));
+  EXPECT_TRUE(MakeFolderPath(s.path + "x/y/z/"));
+  EXPECT_EQ(QueryFileSize(s.path + "x/y/z"), -2);
+
+  const std::string dir = s.path + "Config/";
+  ASSERT_TRUE(MakeFolder(dir));
+  for (const char* n : {"b.txt", "B.txt", "a.txt", "a.png", "\xC3\xA9.txt", "z.TXT"}) WriteAll(dir + n, "1234");
+  ASSERT_TRUE(MakeFolder(dir + "sub.txt"));
+  const auto txt = ListFolder(dir, "*.txt");
+  std::vector<std::string> names;
+  for (const auto& e : txt) names.push_back(e.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"B.txt", "a.txt", "b.txt", "sub.txt", "\xC3\xA9.txt"}));
+  EXPECT_EQ(txt[0].type, EntryFile);
+  EXPECT_EQ(txt[0].size, 4);
+  EXPECT_EQ(txt[3].type, EntryFolder);
+  EXPECT_EQ(ListFolder(dir).size(), 7u);
+  EXPECT_TRUE(ListFolder(s.path + "missing/").empty());
+
+  const int l = BeginFolderListing(dir, "?.png");
+  ASSERT_NE(l, 0);
+  EXPECT_EQ(FolderEntryName(l), "");  // before the first entry
+  ASSERT_TRUE(NextFolderEntry(l));
+  EXPECT_EQ(FolderEntryName(l), "a.png");
+  EXPECT_EQ(FolderEntryType(l), EntryFile);
+  EXPECT_EQ(FolderEntrySize(l), 4);
+  EXPECT_FALSE(NextFolderEntry(l));
+  EXPECT_FALSE(NextFolderEntry(l));
+  EndFolderListing(l);
+  EXPECT_EQ(BeginFolderListing(s.path + "missing/"), 0);
+}
+
+TEST(Files, NamePatterns) {
+  struct Case {
+    const char* name;
+    const char* pattern;
+    bool match;
+  };
+  const Case cases[] = {{"a.txt", "*.txt", true},  {"a.txt.bak", "*.txt", false}, {"a.TXT", "*.txt", false},
+                        {".txt", "*.txt", true},   {"abc", "a?c", true},          {"ac", "a?c", false},
+                        {"x", "*", true},          {"x", "", true},               {"a.b.zip", "*.zip", true},
+                        {"aXbXc", "a*b*c", true},  {"abcd", "a*d*", true},        {"abc", "a*x", false}};
+  for (const Case& c : cases) EXPECT_EQ(MatchNamePattern(c.name, c.pattern), c.match) << c.name << " " << c.pattern;
+}
+
+TEST(Files, PathParts) {
+  EXPECT_EQ(FileNamePart("/home/u/Data/177 Airgun.dat"), "177 Airgun.dat");
+  EXPECT_EQ(FileNamePart("/home/u/Data/177 Airgun.dat", NameWithoutExtension), "177 Airgun");
+  EXPECT_EQ(FileNamePart("a.b.c", NameWithoutExtension), "a.b");
+  EXPECT_EQ(FileNamePart("/x/.hidden", NameWithoutExtension), ".hidden");
+  EXPECT_EQ(FileNamePart("/x/noext", NameWithoutExtension), "noext");
+  EXPECT_EQ(FileNamePart("/x/"), "");
+  EXPECT_EQ(FolderPart("/home/u/Data/177 Airgun.dat"), "/home/u/Data/");
+  EXPECT_EQ(FolderPart("plain"), "");
+  EXPECT_EQ(ExtensionPart("/a.b/c.PNG"), "PNG");
+  EXPECT_EQ(ExtensionPart("/a.b/c"), "");
+}
+
+TEST(Files, HomeUserAndTemporaryFolders) {
+  ScratchFolder s;
+  const char* oldHome = std::getenv("HOME");
+  const std::string savedHome = oldHome ? oldHome : "";
+  const char* oldConfig = std::getenv("XDG_CONFIG_HOME");
+  const std::string savedConfig = oldConfig ? oldConfig : "";
+  setenv("HOME", s.path.substr(0, s.path.size() - 1).c_str(), 1);
+  unsetenv("XDG_CONFIG_HOME");
+  EXPECT_EQ(HomeFolder(), s.path);
+  EXPECT_EQ(UserFolder(UserDesktop), s.path);  // no Desktop folder: the home folder
+  MakeFolder(s.path + "Desktop");
+  EXPECT_EQ(UserFolder(UserDesktop), s.path + "Desktop/");
+  MakeFolderPath(s.path + ".config");
+  MakeFolder(s.path + "Herunterladen");
+  WriteAll(s.path + ".config/user-dirs.dirs", "# comment\nXDG_DOWNLOAD_DIR=\"$HOME/Herunterladen\"\n");
+  EXPECT_EQ(UserFolder(UserDownloads), s.path + "Herunterladen/");
+  EXPECT_EQ(UserFolder(UserDocuments), s.path);
+  if (oldHome) setenv("HOME", savedHome.c_str(), 1);
+  else unsetenv("HOME");
+  if (oldConfig) setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
+  const std::string tmp = TempFolder();
+  EXPECT_EQ(tmp.back(), '/');
+  EXPECT_EQ(QueryFileSize(tmp), -2);
+}

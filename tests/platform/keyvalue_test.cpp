@@ -1,0 +1,146 @@
+#include "platform/base/keyvalue.h"
+
+#include "platform/base/files.h"
+#include "tests/platform/scratch.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+const std::string Bom = "\xEF\xBB\xBF";
+}
+
+TEST(KeyValueReader, RulesOfTheReader) {
+  ScratchFolder s;
+  const std::string body =
+      "\n"
+      "; a comment = not a key\n"
+      "  MV  =  783.4  \n"
+      "mv = 999\n"              // a second occurrence: the first wins
+      "BC=0.0210\n"             // no blanks around "="
+      "\tName = .177 JSB = Exact \n"
+      "Empty =\n"
+      "Count = 12abc\n"
+      "Word = abc\n"
+      "no equals sign here\n"
+      "= no key\n"
+      "[Group]\n"
+      "Hidden = 1\n";
+  // The same content with and without the mark, with LF, CR LF and CR line ends.
+  const std::string crlf = [&] {
+    std::string t;
+    for (char c : body) t += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return t;
+  }();
+  std::string cr = body;
+  for (char& c : cr)
+    if (c == '\n') c = '\r';
+  for (const std::string& text : {body, Bom + body, crlf, Bom + crlf, cr}) {
+    WriteAll(s.path + "f.dat", text);
+    ASSERT_TRUE(OpenKeyValueFile(s.path + "f.dat"));
+    EXPECT_EQ(ReadKeyString("mv", "x"), "783.4");
+    EXPECT_EQ(ReadKeyString("MV"), "783.4");
+    EXPECT_EQ(ReadKeyString("bc"), "0.0210");
+    EXPECT_EQ(ReadKeyString("NAME"), ".177 JSB = Exact");
+    EXPECT_EQ(ReadKeyString("Empty", "dflt"), "");
+    EXPECT_EQ(ReadKeyString("Hidden", "dflt"), "dflt");
+    EXPECT_EQ(ReadKeyString("; a comment", "dflt"), "dflt");
+    EXPECT_EQ(ReadKeyString("Missing", "dflt"), "dflt");
+    EXPECT_EQ(ReadKeyInteger("Missing", 7), 7);
+    EXPECT_EQ(ReadKeyInteger("Count", 7), 12);
+    EXPECT_EQ(ReadKeyInteger("Word", 7), 0);   // present but no number
+    EXPECT_EQ(ReadKeyInteger("Empty", 7), 0);
+    EXPECT_EQ(ReadKeyInteger("Hidden", 7), 7);
+    EXPECT_EQ(ReadKeyInteger("MV", 7), 783);
+    EXPECT_TRUE(CloseKeyValueFile());
+  }
+  // A missing file is an empty store.
+  EXPECT_FALSE(OpenKeyValueFile(s.path + "missing.dat"));
+  EXPECT_EQ(ReadKeyString("MV", "d"), "d");
+  EXPECT_EQ(ReadKeyInteger("MV", 3), 3);
+  EXPECT_TRUE(CloseKeyValueFile());
+}
+
+TEST(KeyValueWriter, BytesOfTheFile) {
+  ScratchFolder s;
+  const std::string path = s.path + "TOLV.prefs";
+  ASSERT_TRUE(CreateKeyValueFile(path));
+  WriteKeyString("Name", ".22 Air Arms Field");
+  WriteKeyInteger("NRUNS", 42);
+  WriteKeyInteger("Neg", -3);
+  WriteKeyString("Multi", "line one\r\nline two\rthree\n");
+  WriteKeyString("Blank", "");
+  EXPECT_TRUE(CloseKeyValueFile());
+  EXPECT_EQ(ReadAll(path), Bom + "\nName = .22 Air Arms Field\nNRUNS = 42\nNeg = -3\nMulti = line one  line two three \nBlank = \n");
+  // What was written reads back.
+  ASSERT_TRUE(OpenKeyValueFile(path));
+  EXPECT_EQ(ReadKeyString("name"), ".22 Air Arms Field");
+  EXPECT_EQ(ReadKeyInteger("NRUNS"), 42);
+  EXPECT_EQ(ReadKeyString("Multi"), "line one  line two three");
+  EXPECT_TRUE(CloseKeyValueFile());
+  // An empty store still becomes a valid, empty file.
+  ASSERT_TRUE(CreateKeyValueFile(path));
+  EXPECT_TRUE(CloseKeyValueFile());
+  EXPECT_EQ(ReadAll(path), Bom + "\n");
+}
+
+TEST(KeyValueWriter, FailuresKeepTheOldFile) {
+  ScratchFolder s;
+  const std::string path = s.path + "setup.dat";
+  WriteAll(path, "MV = 800\n");
+  EXPECT_FALSE(CreateKeyValueFile(s.path + "missing/setup.dat"));
+  WriteKeyString("MV", "1");  // goes nowhere
+  EXPECT_FALSE(CloseKeyValueFile());
+  EXPECT_TRUE(CloseKeyValueFile());  // nothing current any more
+  EXPECT_EQ(QueryFileSize(s.path + "missing/setup.dat"), -1);
+
+  // A write that fails part-way (here a file-size limit) reports failure.
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  ASSERT_TRUE(CreateKeyValueFile(path));
+  for (int i = 0; i < 500; ++i) WriteKeyInteger("Key" + std::to_string(i), i);
+  rlimit small = saved;
+  small.rlim_cur = 1024;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const bool ok = CloseKeyValueFile();
+  setrlimit(RLIMIT_FSIZE, &saved);
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(ReadAll(path), "MV = 800\n");
+
+  // A store dropped by opening another one never touches its file.
+  ASSERT_TRUE(CreateKeyValueFile(path));
+  WriteKeyString("MV", "1");
+  ASSERT_TRUE(OpenKeyValueFile(path));
+  EXPECT_EQ(ReadKeyString("MV"), "800");
+  EXPECT_TRUE(CloseKeyValueFile());
+  EXPECT_EQ(ReadAll(path), "MV = 800\n");
+  EXPECT_EQ(ListFolder(s.path).size(), 1u);
+}
+
+TEST(KeyValueUpdate, ChangesOnlyTheKeysGiven) {
+  ScratchFolder s;
+  const std::string path = s.path + "setup.dat";
+  const std::string before = Bom + "\r\n; keep me\r\nmv = 800\r\nBC=0.021\r\nOther = x\r\nMV = 1\r\n[Group]\r\nZR = 5\r\n";
+  WriteAll(path, before);
+  ASSERT_TRUE(UpdateKeyValueFile(path, {{"MV", "783.4"}, {"bc", "0.0300"}, {"ZR", "30"}, {"New", "a\nb"}, {"New", "c"}}));
+  EXPECT_EQ(ReadAll(path),
+            Bom + "\r\n; keep me\r\nmv = 783.4\r\nBC=0.0300\r\nOther = x\r\nMV = 1\r\nZR = 30\r\nNew = c\r\n[Group]\r\nZR = 5\r\n");
+  ASSERT_TRUE(OpenKeyValueFile(path));
+  EXPECT_EQ(ReadKeyString("ZR"), "30");
+  EXPECT_TRUE(CloseKeyValueFile());
+
+  // CR line ends (as in reticle files) stay CR, new lines included.
+  WriteAll(path, "; c\rA=1\rB = 2\r");
+  ASSERT_TRUE(UpdateKeyValueFile(path, {{"b", "3"}, {"C", "4"}}));
+  EXPECT_EQ(ReadAll(path), "; c\rA=1\rB = 3\rC = 4\r");
+
+  // Without a group line and without a final line end, a new key goes at the end.
+  WriteAll(path, "A = 1");
+  ASSERT_TRUE(UpdateKeyValueFile(path, {{"B", "2"}}));
+  EXPECT_EQ(ReadAll(path), "A = 1\nB = 2\n");
+  EXPECT_FALSE(UpdateKeyValueFile(s.path + "missing.dat", {{"A", "1"}}));
+  EXPECT_EQ(QueryFileSize(s.path + "missing.dat"), -1);
+}
