@@ -1,0 +1,180 @@
+// tolv-solve: the trajectory of one setup as CSV, without the window.
+//
+//   tolv-solve [setup.dat] [--mv FPS] [--bc BC] [--law NAME] [--weight GR] [--calibre IN]
+//              [--sight-height IN] [--zero YD] [--temp C] [--pressure INHG]
+//              [--humidity PCT] [--wind-speed MPH] [--wind-angle DEG] [--step YD]
+//
+// Values are in the program's internal units. Unset values are the program's defaults.
+// Output: a header line, one row per step from yard 0 to the last valid yard, then
+// "# name=value" lines with the derived ranges. A bad option or value prints one line
+// on standard error and exits with status 2.
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "engine/accessors.h"
+#include "engine/drag.h"
+#include "engine/state.h"
+#include "engine/static_tables.h"
+#include "engine/trajectory.h"
+
+namespace {
+
+constexpr int kBadUsage = 2;
+
+// Reads a setup file into Setup before the options apply. Setup files are read by the
+// data library; until it is linked here a file name is refused.
+bool LoadSetupFile(const std::string& path, std::string& error) {
+  error = "reading setup files is not available in this build: " + path;
+  return false;
+}
+
+struct Option {
+  const char* name;
+  const char* unit;
+  double low, high;
+  void (*store)(double);
+};
+
+int64_t RowStep = 1;
+
+const Option kOptions[] = {
+    {"--mv", "ft/s", 250, 4000, [](double v) { Setup.MV = static_cast<float>(v); }},
+    {"--bc", "", 0.001, 2, [](double v) { Setup.BC = static_cast<float>(v); }},
+    {"--weight", "gr", 0.1, 10000, [](double v) { Setup.WT = static_cast<float>(v); }},
+    {"--calibre", "in", 0.01, 2, [](double v) { Setup.CAL = static_cast<float>(v); }},
+    {"--sight-height", "in", 0, 20, [](double v) { Setup.SH = static_cast<float>(v); }},
+    {"--zero", "yd", 1, 3520, [](double v) { Setup.ZR = static_cast<float>(v); }},
+    {"--temp", "deg C", -50, 60, [](double v) { Cond.TMP = static_cast<float>(v); }},
+    {"--pressure", "inHg", 10, 40, [](double v) { Cond.PRES = static_cast<float>(v); }},
+    {"--humidity", "%", 0, 100, [](double v) { Cond.HUMID = static_cast<float>(v); }},
+    {"--wind-speed", "mph", 0, 200, [](double v) { Cond.WS = static_cast<float>(v); }},
+    {"--wind-angle", "degrees", -360, 360, [](double v) { Cond.WA = std::llround(v); }},
+    {"--step", "yd", 1, 3520, [](double v) { RowStep = std::llround(v); }},
+};
+
+const char* const kLawNames[] = {"G1", "GA", "GS", "RA4", "G7", "GA2", "SLG0", "SLG1", "WC0", "GL", "KCd"};
+
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "tolv-solve: %s\n", message.c_str());
+  return kBadUsage;
+}
+
+bool ParseNumber(const char* text, double& value) {
+  char* end = nullptr;
+  value = std::strtod(text, &end);
+  return end != text && *end == '\0' && std::isfinite(value);
+}
+
+bool SetLaw(const std::string& text) {
+  std::string upper = text;
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (int64_t law = 0; law < kDragLaws; ++law) {
+    std::string name = kLawNames[law];
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (upper == name) {
+      Setup.CURVE = law;
+      return true;
+    }
+  }
+  return false;
+}
+
+void PrintUsage() {
+  std::printf(
+      "usage: tolv-solve [setup.dat] [--mv ft/s] [--bc BC] [--law G1|GA|GA2|GS|RA4|G7|SLG0|SLG1|WC0|GL]\n"
+      "                  [--weight gr] [--calibre in] [--sight-height in] [--zero yd] [--temp C]\n"
+      "                  [--pressure inHg] [--humidity %%] [--wind-speed mph] [--wind-angle deg] [--step yd]\n");
+}
+
+// Finds the one positional argument (the setup file), skipping option values.
+int FindSetupFile(int argc, char** argv, std::string& setupFile, bool& helpOnly) {
+  for (int a = 1; a < argc; ++a) {
+    const std::string arg = argv[a];
+    if (arg == "--help" || arg == "-h") {
+      helpOnly = true;
+      return 0;
+    }
+    if (arg.rfind("--", 0) == 0) {
+      ++a;  // its value
+      continue;
+    }
+    if (!setupFile.empty()) return Fail("only one setup file may be given");
+    setupFile = arg;
+  }
+  return 0;
+}
+
+// Applies the options to Setup and Cond; returns 0, or the exit status of a failure.
+int ApplyOptions(int argc, char** argv) {
+  for (int a = 1; a < argc; ++a) {
+    const std::string arg = argv[a];
+    if (arg.rfind("--", 0) != 0) continue;  // the setup file
+    if (a + 1 >= argc) return Fail(arg + " needs a value");
+    const char* text = argv[++a];
+    if (arg == "--law") {
+      if (!SetLaw(text)) return Fail(std::string("unknown drag law: ") + text);
+      continue;
+    }
+    const Option* option = nullptr;
+    for (const Option& o : kOptions)
+      if (arg == o.name) option = &o;
+    if (option == nullptr) return Fail("unknown option: " + arg);
+    double value = 0;
+    if (!ParseNumber(text, value)) return Fail(arg + " needs a number, not \"" + text + "\"");
+    if (value < option->low || value > option->high) {
+      char range[160];
+      std::snprintf(range, sizeof range, "%s must lie between %g and %g %s", option->name, option->low,
+                    option->high, option->unit);
+      return Fail(range);
+    }
+    option->store(value);
+  }
+  return 0;
+}
+
+void PrintResults() {
+  std::printf("yd,poi_in,height_in,velocity_fps,time_s,energy_ftlb,wind_drift_in,spin_drift_in\n");
+  // The per-yard results as stored, every yard up to and including the last valid one.
+  const TrajectoryResults& t = Traj;
+  for (int64_t yd = 0; yd <= t.MaxValidRange; yd += RowStep) {
+    const float v = t.TrajVelocity[yd];
+    std::printf("%lld,%.3f,%.3f,%.2f,%.4f,%.3f,%.3f,%.3f\n", static_cast<long long>(yd), t.TrajPoI[yd],
+                t.TrajHeight[yd], v, t.TrajTime[yd], EnergyFtLbf(v, Setup.WT), t.TrajWindDrift[yd],
+                t.TrajSpinDrift[yd]);
+  }
+  std::printf("# near_zero=%.3f\n", Traj.NearZeroRange);
+  std::printf("# far_zero=%.3f\n", Traj.FarZeroRange);
+  std::printf("# apogee_range=%.3f\n", Traj.ApogeeRange);
+  std::printf("# apogee_height=%.4f\n", Traj.ApogeeHeight);
+  std::printf("# near_pbr=%.3f\n", Traj.NearPbr);
+  std::printf("# far_pbr=%.3f\n", Traj.FarPbr);
+  std::printf("# max_valid_range=%lld\n", static_cast<long long>(Traj.MaxValidRange));
+  std::printf("# launch_angle_moa=%.4f\n", Traj.LaunchAngleMoA);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Setup = DefaultSetup;
+  Cond = DefaultConditions;
+  bool helpOnly = false;
+  std::string setupFile;
+  int status = FindSetupFile(argc, argv, setupFile, helpOnly);
+  if (status != 0) return status;
+  if (helpOnly) {
+    PrintUsage();
+    return 0;
+  }
+  InitStaticTables();
+  std::string error;
+  // The file is read first; the options given with it override its values.
+  if (!setupFile.empty() && !LoadSetupFile(setupFile, error)) return Fail(error);
+  status = ApplyOptions(argc, argv);
+  if (status != 0) return status;
+  SolveTrajectory(0.0f);
+  PrintResults();
+  return 0;
+}

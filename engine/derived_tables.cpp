@@ -1,0 +1,4 @@
+#include "engine/derived_tables.h"
+
+DerivedTables Derived{};
+const DerivedTables DefaultDerivedTables{};

@@ -1,0 +1,61 @@
+// Shared start of the engine tests: default records, the static tables, no hooks.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "engine/derived_tables.h"
+#include "engine/reticle_config.h"
+#include "engine/state.h"
+#include "engine/static_tables.h"
+#include "engine/trajectory.h"
+
+inline void ResetEngineState() {
+  Setup = DefaultSetup;
+  Cond = DefaultConditions;
+  Traj = DefaultTrajectoryResults;
+  Derived = DefaultDerivedTables;
+  Reticle = DefaultReticleConfig;
+  StaticHooks = StaticTableHooks{};
+  InitStaticTables();
+}
+
+class EngineTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ResetEngineState(); }
+};
+
+// A setup the tests solve, in internal units.
+struct TestSetup {
+  const char* name;
+  float mv, bc;
+  int64_t law;
+  float weight, calibre, sightHeight, zero;
+  int64_t pellet, twist;
+};
+
+// A .177 pellet, a .22 slug, a .22 rimfire round and a centrefire bullet on G7.
+inline const TestSetup kTestSetups[] = {
+    {"pellet_177", 800.0f, 0.021f, 1, 8.44f, 0.177f, 1.5f, 30.0f, 1, 1},
+    {"slug_22", 900.0f, 0.085f, 7, 25.4f, 0.217f, 2.0f, 50.0f, 0, 1},
+    {"rimfire_22", 1080.0f, 0.125f, 3, 40.0f, 0.223f, 1.5f, 50.0f, 0, 1},
+    {"centrefire_g7", 2750.0f, 0.243f, 4, 168.0f, 0.308f, 1.75f, 100.0f, 0, 1},
+};
+
+// Loads a test setup with still, standard-ish air (20 C, 29.92 inHg, 50 %) and a
+// 10 mph full crosswind.
+inline void ApplyTestSetup(const TestSetup& s) {
+  Setup.MV = s.mv;
+  Setup.BC = s.bc;
+  Setup.CURVE = s.law;
+  Setup.WT = s.weight;
+  Setup.CAL = s.calibre;
+  Setup.SH = s.sightHeight;
+  Setup.ZR = s.zero;
+  Setup.Pellet = s.pellet;
+  Setup.Twist = s.twist;
+  Cond.TMP = 20.0f;
+  Cond.PRES = 29.92f;
+  Cond.HUMID = 50.0f;
+  Cond.WS = 10.0f;
+  Cond.WA = 90;
+}
