@@ -101,6 +101,11 @@ struct DisplayOptionsRecord {
   int64_t DotRadius = 3;         // plot dot radius, pixels, 0..7
   float LineThickness = 2.0f;    // plot line thickness, pixels, 1..4
   int64_t MarkerRadius = 5;      // target marker radius, pixels, 5..9
+  // not kept in the file
+  int32_t TintColour = 0;              // pale plot and card background, set from the tint selector
+  int64_t SlopePlotFlag = 0;           // the Vertical Drift panel shows its slope plot
+  int32_t PlotAuxColourA = 16711680;   // blue, second plot curve
+  int32_t PlotAuxColourB = 16711935;   // magenta, third plot curve
 };
 
 // Column codes index ColumnNames; 0 is a blank column.

@@ -14,7 +14,13 @@ const char* const EmbeddedProjectileDbName = "projectiles/projectiles.tsv";
 const char* const EmbeddedSetupFolder = "setups";
 const char* const EmbeddedReticleFolder = "reticles";
 
-const char* const BuiltInReticleNames[BuiltInReticleCount] = {
+namespace {
+
+// The built-in reticles in the order start-up writes them out; each has a
+// configuration text (name + ".txt") and a picture (name + ".png") among the
+// embedded files.
+constexpr int ProvidedReticleCount = 23;
+const char* const ProvidedReticleNames[ProvidedReticleCount] = {
     "Standard Half Mil-dot", "Aztec DYND-1",          "Sightron MOA-2",     "Sightron MOA-3",
     "Vector Tourex FFP",     "March FML-1",           "Extended Half Mil-dot", "Viper BDC",
     "AMX Half Mil-dot",      "Optisan CP MH10",       "TOLV SR6",           "TOLV SR12",
@@ -22,6 +28,8 @@ const char* const BuiltInReticleNames[BuiltInReticleCount] = {
     "SCB Type 2",            "Nikon BDC",             "Discovery Half Mil-dot",
     "Viper EBR-2C Half Mil-dot", "Diamondback EBR-2C MOA", "Generic Mil-dot", "Generic MOA",
 };
+
+}  // namespace
 
 void BuildAppPaths(const std::string& home) {
   AppPaths.HomeFolder.clear();
@@ -87,12 +95,12 @@ const EmbeddedFile* EmbeddedReticleFile(const char* name, const char* extension)
 int WriteReticleFiles(const char* extension) {
   const bool pictures = std::string(extension) == ".png";
   int written = 0;
-  for (int i = 0; i < BuiltInReticleCount; ++i) {
+  for (int i = 0; i < ProvidedReticleCount; ++i) {
     // the pictures go out with Generic MOA (22) before Generic Mil-dot (21)
     int at = i;
     if (pictures && i == 21) at = 22;
     else if (pictures && i == 22) at = 21;
-    const char* name = BuiltInReticleNames[at];
+    const char* name = ProvidedReticleNames[at];
     written += WriteWhenMissing(EmbeddedReticleFile(name, extension), AppPaths.ConfigFolder + name + extension);
   }
   return written;
@@ -100,15 +108,17 @@ int WriteReticleFiles(const char* extension) {
 
 }  // namespace
 
-int ProvisionBuiltInFiles() {
-  BuildAppPaths(ResolveHomeFolder());
+int ProvisionBuiltInFiles() { return ProvisionBuiltInFilesAt(ResolveHomeFolder()); }
+
+int ProvisionBuiltInFilesAt(const std::string& home) {
+  BuildAppPaths(home);
   if (!AppPathsUsable()) {
-    ShowMessageBox("TOLV", "\rYour home folder is not known (HOME is not set).\r\r"
+    ShowMessageBox("TOLV", "\rYour home folder is not known (HOME is not set to a folder).\r\r"
                            "TOLV cannot keep its files and will not save anything.", 8);
     return -1;
   }
-  const std::string& home = AppPaths.HomeFolder;
-  for (const std::string& folder : {home + "ProgramData/", home + "ProgramData/TOLV/", AppPaths.PrefsFolder,
+  const std::string& h = AppPaths.HomeFolder;
+  for (const std::string& folder : {h + "ProgramData/", h + "ProgramData/TOLV/", AppPaths.PrefsFolder,
                                     AppPaths.ConfigFolder, AppPaths.HelpFolder, AppPaths.ProjectilesFolder})
     MakeFolder(folder);
 

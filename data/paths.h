@@ -38,11 +38,6 @@ std::string ResolveHomeFolder();
 // a missing path.
 bool FileExists(const std::string& path);
 
-// The built-in reticles, in the order they are provided; each has a configuration
-// text (name + ".txt") and a picture (name + ".png") among the embedded files.
-constexpr int BuiltInReticleCount = 23;
-extern const char* const BuiltInReticleNames[BuiltInReticleCount];
-
 // Names of the embedded built-in files ("help/TOLVHelp.pdf", "reticles/<name>.txt",
 // "projectiles/projectiles.tsv", "setups/<name>.dat").
 extern const char* const EmbeddedHelpName;
@@ -58,6 +53,9 @@ extern const char* const EmbeddedReticleFolder;
 // files written, or -1 when no home folder is known (the user is told so and
 // nothing is written). Failures to create a folder or write a file are passed over.
 int ProvisionBuiltInFiles();
+
+// The same for a given home folder (ProvisionBuiltInFiles passes ResolveHomeFolder()).
+int ProvisionBuiltInFilesAt(const std::string& home);
 
 // Writes every built-in setup that is missing from the Data folder; returns how
 // many were written. Defined with the setup files.

@@ -335,7 +335,7 @@ void AddLateKeys(std::vector<PrefKey>& t) {
   t.push_back(Int("STATS_Frequency", &st.STATS_Frequency, 1));
   t.push_back(Int("STATS_Details", &st.STATS_Details, 1));
   t.push_back(Int("STATS_Gauss", &st.STATS_Gauss, 1));
-  t.push_back(Int("STATS_NBINS", &st.STATS_NBINS, 8));
+  t.push_back(Within(Int("STATS_NBINS", &st.STATS_NBINS, 8), 8, 16));  // 8 or 16, see below
   t.push_back(Within(Int("STATS_FIRST", &st.STATS_FIRST, 0), 0, 1e9));
   t.push_back(Within(Int("STATS_LAST", &st.STATS_LAST, 999), 0, 1e9));
   // Written only to the setup file; an older preferences file may still hold them.
