@@ -32,7 +32,7 @@ std::string ProjectileDbBackupPath() { return ProjectileDbPath() + ".bak"; }
 bool ProjectileDbReadFailed() { return ReadFailed; }
 
 int64_t CalibreGroup(double calibre) {
-  const float c = static_cast<float>(calibre);
+  const float c = StoreSingle(calibre);
   // bounds as single-precision constants, both ends inclusive; NaN fails every test
   if (c >= 0.100f && c <= 0.19f) return 1;
   if (c >= 0.191f && c <= 0.21f) return 2;
@@ -62,9 +62,9 @@ static bool WriteBuiltInProjectileDb(const std::string& path) {
 static void FillRecordFromLine(int64_t n, const std::string& line) {
   ProjectileDb.DbGroup[n] = ParseInteger(TextField(line, 1, "\t"));
   ProjectileDb.DbName[n] = TrimSpaces(TextField(line, 2, "\t"));
-  ProjectileDb.DbCalibre[n] = static_cast<float>(ParseReal(TextField(line, 3, "\t")));
-  ProjectileDb.DbWeight[n] = static_cast<float>(ParseReal(TextField(line, 4, "\t")));
-  ProjectileDb.DbBC[n] = static_cast<float>(ParseReal(TextField(line, 5, "\t")));
+  ProjectileDb.DbCalibre[n] = StoreSingle(ParseReal(TextField(line, 3, "\t")));
+  ProjectileDb.DbWeight[n] = StoreSingle(ParseReal(TextField(line, 4, "\t")));
+  ProjectileDb.DbBC[n] = StoreSingle(ParseReal(TextField(line, 5, "\t")));
   ProjectileDb.DbDragLaw[n] = DragLawIndex(TextField(line, 6, "\t"));
   ProjectileDb.DbRowToRecord[n] = -1;
 }
@@ -129,9 +129,10 @@ void SortProjectileDb() {
   if (n < 2) return;
   std::vector<int64_t> order(static_cast<size_t>(n));
   std::iota(order.begin(), order.end(), 0);
-  std::stable_sort(order.begin(), order.end(), [&db](int64_t a, int64_t b) {
-    if (db.DbGroup[a] != db.DbGroup[b]) return db.DbGroup[a] < db.DbGroup[b];
-    return CompareUtf16(db.DbName[a], db.DbName[b]) < 0;
+  std::stable_sort(order.begin(), order.end(), [](int64_t a, int64_t b) {
+    const ProjectileDbRecord& r = ProjectileDb;
+    if (r.DbGroup[a] != r.DbGroup[b]) return r.DbGroup[a] < r.DbGroup[b];
+    return CompareUtf16(r.DbName[a], r.DbName[b]) < 0;
   });
   // gather into a scratch copy of the moved fields, then put them back in order
   static ProjectileDbRecord scratch;

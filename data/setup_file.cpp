@@ -107,14 +107,8 @@ std::string SetupFilePath() {
 
 // ---- Reading --------------------------------------------------------------------
 
-// A parsed real as a single-precision field: a value beyond the single range is held
-// at the largest single value (the range rules below then bring it into its limits).
-static float ToSingle(double v) {
-  return static_cast<float>(std::clamp(v, static_cast<double>(-FLT_MAX), static_cast<double>(FLT_MAX)));
-}
-
 static float ReadRealKey(const char* key, double defaultValue, int decimals) {
-  return ToSingle(ParseReal(ReadKeyString(key, FormatReal(defaultValue, decimals))));
+  return StoreSingle(ParseReal(ReadKeyString(key, FormatReal(defaultValue, decimals))));
 }
 
 // The reader's default of a key whose default depends on the MV just read.
