@@ -42,7 +42,6 @@ inline void ResetShellState() {
   AppSettings = DefaultAppSettings;
   WindowPlaces = DefaultWindowPlaces;
   StatsOptions = DefaultStatsOptions;
-  DragLawSwitches = DefaultDragLawSwitches;
   Reticle = DefaultReticleConfig;
   ReticleLibrary = ReticleLibraryRecord{};
   Traj = DefaultTrajectoryResults;
