@@ -36,6 +36,7 @@ float BcPrevValue = 0.0f;
 float EnvPrevTMP = 0.0f;
 float EnvPrevPRES = 0.0f;
 float EnvPrevHUMID = 0.0f;
+int64_t RecalculationCount = 0;
 
 namespace {
 
@@ -450,6 +451,7 @@ void RefreshMainWindow(int recalc) {
   ShowEnvironmentCaptions();
   if (Setup.ScopeMode >= 0 && Setup.ScopeMode <= 2) SelectEffectiveMag();
   if (recalculate) {
+    ++RecalculationCount;
     SolveTrajectory(0.0f);
     ComputePbrTable();
     DeriveTargetValues();

@@ -19,6 +19,9 @@ extern float EnvPrevTMP;
 extern float EnvPrevPRES;
 extern float EnvPrevHUMID;
 
+// How many refreshes have recalculated since start-up (the first refresh is one).
+extern int64_t RecalculationCount;
+
 // recalc 0: redraw on the existing solution; any other value: solve the trajectory,
 // the point-blank table and the range envelope first.
 void RefreshMainWindow(int recalc);
