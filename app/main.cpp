@@ -27,14 +27,14 @@
 
 namespace {
 
-struct FontSpec {
+struct FontEntry {
   int font;
   const char* family;
   int size;
   int flags;
 };
 
-constexpr FontSpec Fonts[] = {
+constexpr FontEntry Fonts[] = {
     {10, "Courier New", 14, FontBold}, {23, "Courier New", 15, 0}, {11, "Courier New", 12, 0},
     {12, "Courier New", 12, FontBold}, {14, "Courier New", 14, 0}, {16, "Helvetica", 12, 0},
     {17, "Helvetica", 13, 0},          {18, "Helvetica", 13, 0},    {19, "Helvetica", 17, 0},
@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
   if (!InitPlatform(argc, argv)) return 1;
   std::string screenshot;
   ParseArguments(argc, argv, screenshot);
-  for (const FontSpec& f : Fonts) OpenFont(f.font, f.family, f.size, f.flags);
+  for (const FontEntry& f : Fonts) OpenFont(f.font, f.family, f.size, f.flags);
   SetLayoutMetrics();
   FillNameTables();
   FillDragTable();
