@@ -7,6 +7,8 @@
 // dimensionless, -1.5..1.5; heights in inches against the bore line; ranges in yards.
 #pragma once
 
+#include <cstdint>
+
 // Integrates the current setup in the current wind out to range + 5 yd, the drag
 // following the air speed (ground speed plus the head or tail wind, unless
 // Setup.ignorehw), adds the vertical drift to each yard's height (with MV instead of
@@ -15,6 +17,17 @@
 // MaxValidRange (never beyond yard 3520), and TimingRecord[1]; the caller restores the
 // main solution (SolveTrajectory(0), or a copy of Traj taken before) when it is done.
 void SolveVerticalDriftTrajectory(float range);
+
+// One drifted point of impact, for the views that plot many of them.
+struct DriftedPoint {
+  float height;  // in, against the bore line, vertical drift included
+  float drift;   // in, sideways (positive for a positive crosswind component)
+};
+
+// The vertical-drift trajectory of the current setup to range in a wind of ws mph from
+// wa degrees, read at range; Cond.WS, Cond.WA and the whole trajectory result are as
+// on entry when it returns.
+DriftedPoint VerticalDriftPointAt(float range, float ws, int64_t wa);
 
 // The Cg (to 0.0001) at which the drifted point of impact at the evaluation range
 // (the smaller of TR and ReticleRange, at most MaxValidRange) lies at angle degrees
