@@ -250,7 +250,7 @@ void BuildDragLawBox() {
   for (int i = 0; i < DragLawListCount; ++i) {
     int x = Columns[i < 4 ? 0 : (i < 8 ? 1 : 2)];
     int y = Rows[i < 4 ? i : (i < 8 ? i - 4 : i - 8)];
-    AddCheckBox(ChkDragLawFirst + i, x, y, 65, 20, DragLawListNames[i], DragLawSwitches.displayDragLaw[i], false);
+    AddCheckBox(ChkDragLawFirst + i, x, y, 65, 20, DragLawListNames[i], Drag.displayDragLaw[i], false);
   }
   AddIconCanvas(CanDisplayMenu, 210, 28, 12, 27);
   EndGadgetContainer();
@@ -552,6 +552,6 @@ void BuildMainWindow() {
   for (int label : {LabZero, LabSB, LabTemperature, LabPressure, LabHumidity, LabTools}) Highlight(label);
   DrawPanelIcons();
   for (int i = 0; i < DragLawListCount; ++i) {
-    SetGadgetState(ChkDragLawFirst + i, DragLawSwitches.displayDragLaw[i] == 1 ? 1 : 0);
+    SetGadgetState(ChkDragLawFirst + i, Drag.displayDragLaw[i] == 1 ? 1 : 0);
   }
 }

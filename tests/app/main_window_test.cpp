@@ -114,8 +114,8 @@ TEST_F(ShellTest, CheckBoxesTakeTheirSavedStates) {
     ::Setup.ST_TURNS = c.turns;
     ::Setup.StateMonoST = 1;
     Reticle.SCGradient = 1;
-    DragLawSwitches.displayDragLaw[0] = 1;
-    DragLawSwitches.displayDragLaw[3] = 0;
+    Drag.displayDragLaw[0] = 1;
+    Drag.displayDragLaw[3] = 0;
     BuildMainWindow();
     EXPECT_EQ(GetGadgetState(ChkStatsHalfBins), c.expected) << "bins " << c.nbins;
     EXPECT_EQ(GetGadgetState(ChkTapeTurns), c.expected) << "turns " << c.turns;

@@ -42,13 +42,13 @@ inline void ResetShellState() {
   AppSettings = DefaultAppSettings;
   WindowPlaces = DefaultWindowPlaces;
   StatsOptions = DefaultStatsOptions;
-  DragLawSwitches = DefaultDragLawSwitches;
   Reticle = DefaultReticleConfig;
   ReticleLibrary = ReticleLibraryRecord{};
   Traj = DefaultTrajectoryResults;
   UnitFactors = DefaultUnitFactors;
   LayoutMetrics = DefaultLayoutMetrics;
   FillNameTables();
+  Drag = DefaultDragData;
   FillDragTable();
   RecordedMessages().clear();
   SetMessageBoxHook(RecordMessage);
