@@ -1,4 +1,8 @@
 // The window title, the name tables and the small display routines.
+#include <QApplication>
+#include <QPalette>
+#include <QWidget>
+
 #include <cmath>
 #include <string>
 
@@ -94,6 +98,39 @@ TEST_F(ShellTest, DotUnitAndFahrenheit) {
   EXPECT_EQ(CelsiusToFahrenheit(-40.0f), -40.0f);
   EXPECT_EQ(CelsiusToFahrenheit(20.0f), 68.0f);
   EXPECT_EQ(CelsiusToFahrenheit(0.1f), static_cast<float>(static_cast<double>(0.1f) * 1.8 + 32));
+}
+
+}  // namespace
+
+namespace {
+
+// The Qt widget behind a gadget of the live window.
+QWidget* WidgetOf(int gadget) {
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  for (QWidget* w : QApplication::allWidgets()) {
+    QVariant number = w->property("tolvGadget");
+    if (number.isValid() && number.toInt() == gadget) return w;
+  }
+  return nullptr;
+}
+
+TEST_F(ShellTest, TableColoursBlackOnWhiteOrThePlatformsOwn) {
+  BuildMainWindow();
+  QWidget* list = WidgetOf(ListTableBody);
+  ASSERT_NE(list, nullptr);
+  const QPalette original = list->palette();
+  DisplayOptions.WhiteTable = 1;
+  ApplyTableColours();
+  for (int gadget : {84, 82, 95, 392, 393}) {
+    QWidget* w = WidgetOf(gadget);
+    ASSERT_NE(w, nullptr) << "list " << gadget;
+    EXPECT_EQ(w->palette().color(QPalette::Base), QColor(Qt::white));
+    EXPECT_EQ(w->palette().color(QPalette::Text), QColor(Qt::black));
+  }
+  DisplayOptions.WhiteTable = 0;
+  ApplyTableColours();
+  EXPECT_EQ(list->palette().color(QPalette::Base), original.color(QPalette::Base));
+  EXPECT_EQ(list->palette().color(QPalette::Text), original.color(QPalette::Text));
 }
 
 }  // namespace
