@@ -37,7 +37,10 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user) {
 
 }  // namespace
 
-void SetHttpTimeout(int milliseconds) { ConnectTimeoutMs = std::max(1, milliseconds); }
+void SetHttpTimeout(int milliseconds) {
+  InitCurlOnce();  // at start-up, on the interface thread, before any worker asks
+  ConnectTimeoutMs = std::max(1, milliseconds);
+}
 
 int HttpTimeout() { return ConnectTimeoutMs; }
 

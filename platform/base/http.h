@@ -7,7 +7,8 @@
 #include <string>
 
 // Connection time-out of every later request in milliseconds (default 2500;
-// values below 1 are taken as 1).
+// values below 1 are taken as 1). The first call also sets up libcurl, so the
+// shell calling it at start-up keeps that set-up off the worker threads.
 void SetHttpTimeout(int milliseconds);
 int HttpTimeout();
 

@@ -11,6 +11,7 @@ const char Bom[] = "\xEF\xBB\xBF";
 
 struct KeyValueStore {
   int writeHandle = 0;                                 // a created store's file, 0 otherwise
+  bool createFailed = false;                           // CreateKeyValueFile could not create the file
   std::string written;                                 // the lines written so far
   std::unordered_map<std::string, std::string> keys;  // lower-case key -> first value
 };
@@ -60,6 +61,7 @@ std::vector<std::pair<std::string, std::string>> ParseKeyValueText(const std::st
 bool CreateKeyValueFile(const std::string& path) {
   DropStore();
   Store.writeHandle = FileCreate(path);
+  Store.createFailed = Store.writeHandle == 0;
   return Store.writeHandle != 0;
 }
 
@@ -90,9 +92,10 @@ void WriteKeyInteger(const std::string& key, int64_t value) { WriteKeyString(key
 
 bool CloseKeyValueFile() {
   const int h = Store.writeHandle;
+  const bool createFailed = Store.createFailed;
   const std::string text = std::string(Bom) + "\n" + Store.written;
   Store = KeyValueStore{};
-  if (!h) return true;
+  if (!h) return !createFailed;
   if (!FileWriteText(h, text)) {
     FileAbandon(h);
     return false;

@@ -38,8 +38,9 @@ void WriteKeyString(const std::string& key, const std::string& value);
 void WriteKeyInteger(const std::string& key, int64_t value);
 
 // Ends the current store. A created store is written out; the result says whether
-// the whole file is in place (on failure the old file is untouched). Closing a
-// store that was opened for reading returns true.
+// the whole file is in place (on failure the old file is untouched); after a
+// failed CreateKeyValueFile it is false. Closing a store opened for reading
+// returns true.
 bool CloseKeyValueFile();
 
 // Changes keys of an existing file in place, keeping every other line (comments,

@@ -92,7 +92,8 @@ TEST(KeyValueWriter, FailuresKeepTheOldFile) {
   WriteAll(path, "MV = 800\n");
   EXPECT_FALSE(CreateKeyValueFile(s.path + "missing/setup.dat"));
   WriteKeyString("MV", "1");  // goes nowhere
-  EXPECT_TRUE(CloseKeyValueFile());
+  EXPECT_FALSE(CloseKeyValueFile());
+  EXPECT_TRUE(CloseKeyValueFile());  // nothing current any more
   EXPECT_EQ(QueryFileSize(s.path + "missing/setup.dat"), -1);
 
   // A write that fails part-way (here a file-size limit) reports failure.
@@ -130,6 +131,11 @@ TEST(KeyValueUpdate, ChangesOnlyTheKeysGiven) {
   ASSERT_TRUE(OpenKeyValueFile(path));
   EXPECT_EQ(ReadKeyString("ZR"), "30");
   EXPECT_TRUE(CloseKeyValueFile());
+
+  // CR line ends (as in reticle files) stay CR, new lines included.
+  WriteAll(path, "; c\rA=1\rB = 2\r");
+  ASSERT_TRUE(UpdateKeyValueFile(path, {{"b", "3"}, {"C", "4"}}));
+  EXPECT_EQ(ReadAll(path), "; c\rA=1\rB = 3\rC = 4\r");
 
   // Without a group line and without a final line end, a new key goes at the end.
   WriteAll(path, "A = 1");

@@ -1,4 +1,5 @@
 #include "platform/base/clock.h"
+#include "platform/base/system.h"
 #include "platform/base/text.h"
 
 #include <gtest/gtest.h>
@@ -181,4 +182,14 @@ TEST(Clock, DatesThroughMasks) {
   const int64_t a = MillisecondsElapsed();
   EXPECT_GE(MillisecondsElapsed(), a);
   EXPECT_GE(a, 0);
+}
+
+TEST(SystemFacts, PlausibleValues) {
+  EXPECT_FALSE(UserLoginName().empty());
+  EXPECT_FALSE(MachineName().empty());
+  const std::string cpu = ProcessorName();
+  EXPECT_FALSE(cpu.empty());
+  EXPECT_NE(cpu.front(), ' ');
+  EXPECT_GE(ProcessorCount(), 1);
+  EXPECT_GT(MemoryTotalBytes(), int64_t{64} << 20);
 }
