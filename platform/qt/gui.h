@@ -337,15 +337,6 @@ bool OpenDocument(const std::string& path);
 bool LaunchProgram(const std::string& program, const std::string& parameter, bool wait = true);
 
 // ---------------------------------------------------------------------------
-// The machine, for reports
-
-std::string UserLoginName();
-std::string MachineName();
-std::string ProcessorName();  // the brand text without leading blanks, "Unknown CPU" when none
-int ProcessorCount();
-int64_t MemoryInfo();  // total physical memory in bytes, 0 when unknown
-
-// ---------------------------------------------------------------------------
 // Fonts
 
 enum FontFlags { FontBold = 1, FontItalic = 2 };
