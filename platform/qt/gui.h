@@ -19,15 +19,15 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "platform/base/message.h"
 
 // ---------------------------------------------------------------------------
 // Start and end
 
-// Starts the application object (Fusion style, "C" number formatting, fonts
-// checked), once per process; later calls do nothing. True when ready.
+// Starts the application object (Fusion style, "C" number formatting, one
+// gadget font on every machine), once per process; later calls do nothing.
+// True when ready.
 bool InitPlatform(int argc = 0, char** argv = nullptr);
 // Closes every window, menu, image and font; the process may then end.
 void EndPlatform();

@@ -418,7 +418,7 @@ void TolvWindow::moveEvent(QMoveEvent* event) {
   QueuedEvent e;
   e.kind = MoveWindowEvent;
   e.window = number;
-  Gui().queue.push_back(e);
+  PostEvent(e);
 }
 
 // ---------------------------------------------------------------------------
