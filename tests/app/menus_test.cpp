@@ -13,14 +13,15 @@
 
 namespace {
 
-// The bar of the live window 53 (windows of earlier tests are deleted first).
+// The bar of the live window 53: the window of its content container
+// (windows of earlier tests are deleted first).
 QMenuBar* MainMenuBar() {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  for (QWidget* w : QApplication::topLevelWidgets()) {
-    auto* window = qobject_cast<QMainWindow*>(w);
-    if (window && window->menuWidget() && QString::fromStdString(GetWindowTitle(MainWindow)) == window->windowTitle()) {
-      return qobject_cast<QMenuBar*>(window->menuWidget());
-    }
+  for (QWidget* w : QApplication::allWidgets()) {
+    QVariant number = w->property("tolvGadget");
+    if (!number.isValid() || number.toInt() != ConContent) continue;
+    auto* window = qobject_cast<QMainWindow*>(w->window());
+    return window ? qobject_cast<QMenuBar*>(window->menuWidget()) : nullptr;
   }
   return nullptr;
 }
@@ -28,6 +29,7 @@ QMenuBar* MainMenuBar() {
 // The texts of a menu's entries: "-" for a separator, "> title" for a sub-menu.
 std::vector<std::string> Entries(const QMenu* menu) {
   std::vector<std::string> texts;
+  if (!menu) return {"(no menu)"};
   for (QAction* a : menu->actions()) {
     if (a->isSeparator()) {
       texts.push_back("-");
@@ -41,6 +43,7 @@ std::vector<std::string> Entries(const QMenu* menu) {
 }
 
 QMenu* SubMenu(const QMenu* menu, const std::string& title) {
+  if (!menu) return nullptr;
   for (QAction* a : menu->actions()) {
     if (a->menu() && a->text().toStdString() == title) return a->menu();
   }
