@@ -48,6 +48,7 @@ inline void ResetShellState() {
   UnitFactors = DefaultUnitFactors;
   LayoutMetrics = DefaultLayoutMetrics;
   FillNameTables();
+  Drag = DefaultDragData;
   FillDragTable();
   RecordedMessages().clear();
   SetMessageBoxHook(RecordMessage);

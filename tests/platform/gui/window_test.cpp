@@ -437,6 +437,25 @@ TEST_F(WindowTest, CloseBoxSizeAndTimerEvents) {
   EXPECT_EQ(WaitForEvent(20), NoEvent);
 }
 
+TEST_F(WindowTest, FreedObjectsAreGoneAfterOnePass) {
+  QPointer<QWidget> button = FindGadget(Button)->widget.data();
+  FreeGadget(Button);
+  EXPECT_FALSE(GadgetExists(Button));
+  WaitForEvent(0);  // deferred deletions run inside the wait
+  EXPECT_TRUE(button.isNull());
+
+  // a window's timer goes with the window
+  NewWindow(ToolWin, 0, 0, 100, 100, "Probe", WindowStartsHidden);
+  StartWindowTimer(ToolWin, 1, 1);
+  QPointer<QWidget> tool = WindowWidget(ToolWin);
+  CloseWindow(ToolWin);
+  EXPECT_FALSE(WindowExists(ToolWin));
+  DrainEvents();
+  EXPECT_TRUE(tool.isNull());
+  EXPECT_EQ(CountKind(DrainEvents(), TimerEvent), 0);
+  EXPECT_EQ(WaitForEvent(30), NoEvent);
+}
+
 TEST_F(WindowTest, RebuiltMenuBarKeepsTheInnerSizeAndDropsOldKeys) {
   DiscardMenu(Bar);
   EXPECT_FALSE(MenuExists(Bar));
