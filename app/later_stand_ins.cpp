@@ -4,13 +4,19 @@
 #include "platform/base/message.h"
 
 const char* const VersionFileUrl = "";
+const char* const ProductSiteUrl = "";
 
-bool HandleMenuItem(int item) {
-  // Item numbers of the menu bar and the popups; the loop's own shortcuts never get here.
-  if (item <= 0) return false;
-  ShowMessageBox("Not available yet", "\rThis command is not available yet.", 0);
-  return true;
-}
+namespace {
+void NotAvailable(const std::string& what) { ShowMessageBox(what, "\r" + what + " is not available yet.", 0); }
+}  // namespace
+
+void RunPreferencesWindow() { NotAvailable("Preferences"); }
+void OpenHelpPdf() { NotAvailable("Help Topics"); }
+void OpenHowToPdf() { NotAvailable("HowTo"); }
+void ShowKeyBindings() { NotAvailable("Key Bindings"); }
+void ShowAbout() { NotAvailable("About"); }
+void ManualVersionCheck(const std::string&) { NotAvailable("Check for updates"); }
+void OpenWebPageWhenOnline(const std::string&) { NotAvailable("The web site"); }
 
 void ApplyPlotTint() {}
 
