@@ -14,6 +14,7 @@
 #include "app/refresh.h"
 #include "app/services.h"
 #include "app/setup_names.h"
+#include "app/title.h"
 #include "app/tooltips.h"
 #include "data/options.h"
 #include "data/paths.h"
@@ -206,6 +207,9 @@ void OpenSetup() {
   MarkSetupSaved();
   SelectReticle(Setup.RetID);
   RefreshMainWindow(1);
+  // what the first solution of the setup adjusted is no change of the user's
+  MarkSetupSaved();
+  UpdateWindowTitle();
 }
 
 void ResetDefaultSetups() {

@@ -18,7 +18,8 @@ SetupNameCheck MakeSetupFileName(const std::string& typed, std::string& fileName
   if (cleaned.empty()) return SetupNameCheck::Empty;
   // the cleaner removes the folder separators, so the whole text is one name
   const std::string base = FileNamePart(cleaned, NameWithoutExtension);
-  if (OnlyDotsOrBlanks(base)) return SetupNameCheck::Rejected;
+  // a name of dots only is no name, and a leading dot would hide the file
+  if (OnlyDotsOrBlanks(base) || base[0] == '.') return SetupNameCheck::Rejected;
   const std::string name = base + ".dat";
   if (name.size() > MaxSetupFileNameBytes || !IsPlainSetupFileName(name)) return SetupNameCheck::Rejected;
   fileName = name;

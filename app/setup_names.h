@@ -16,6 +16,6 @@ enum class SetupNameCheck {
 };
 
 // Cleans the typed text (SanitiseSetupName), drops its extension and appends ".dat".
-// The result must be a plain setup file name: not only dots, no folder separator, no
+// The result must be a plain setup file name: not only dots, no leading dot, no folder separator, no
 // control character, valid UTF-8 and at most MaxSetupFileNameBytes long.
 SetupNameCheck MakeSetupFileName(const std::string& typed, std::string& fileName);
