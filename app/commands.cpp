@@ -401,11 +401,9 @@ bool SetupCommand(int item) {
   switch (item) {
     case ItemNewSetup: NewSetup(); return true;
     case ItemOpenSetup: OpenSetup(); return true;
-    case ItemSaveSetup: SaveUnderCurrentName(); return true;
     case ItemSaveSetupAs: SaveSetupAs(); return true;
     case ItemRenameSetup: RenameSetup(); return true;
     case ItemResetSetups: ResetDefaultSetups(); return true;
-    case ItemQuit: case 552: QuitRequested = 1; return true;
     default: return false;
   }
 }

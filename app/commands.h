@@ -12,7 +12,8 @@
 #include <cstdint>
 #include <string>
 
-// Menu-bar and Tools-popup items; true when the item was one of them.
+// Menu-bar and Tools-popup items; true when the item was one of them. Save (555) and
+// Quit (-4, 552) never get here: the loop gives them to app/file_commands.h first.
 bool HandleMainMenuCommand(int item);
 
 // Sets unit selector `selector` of the main window or a tool window to `entry`, and
