@@ -1,0 +1,138 @@
+// Programs, the desktop's opener, the screens and the real file requester.
+#include <QApplication>
+#include <QFileDialog>
+#include <QDir>
+#include <QTimer>
+
+#include <cstdio>
+#include <fstream>
+
+#include "tests/platform/gui/gui_fixture.h"
+
+namespace {
+
+TEST_F(GuiTest, ProgramsRunWithoutAShell) {
+  EXPECT_TRUE(LaunchProgram("true", ""));
+  EXPECT_FALSE(LaunchProgram("false", ""));
+  EXPECT_FALSE(LaunchProgram("/nonexistent/program", "x"));
+  // the parameter is one argument: shell characters stay in the file name
+  std::string name = TempPath("a;b $(echo c) 'd'");
+  ASSERT_TRUE(LaunchProgram("touch", name));
+  std::ifstream made(name);
+  EXPECT_TRUE(made.good());
+  std::remove(name.c_str());
+
+  UseScriptedDialogs(true);
+  EXPECT_TRUE(LaunchProgram("open", "https://example.invalid/download"));
+  EXPECT_TRUE(LaunchProgram("open", "/home/u/ProgramData/TOLV/Help/TOLVHelp.pdf"));
+  ASSERT_EQ(ScriptedDialogLog().size(), 2u);
+  EXPECT_EQ(ScriptedDialogLog()[0], "OpenWebPage|https://example.invalid/download");
+  EXPECT_EQ(ScriptedDialogLog()[1], "OpenDocument|/home/u/ProgramData/TOLV/Help/TOLVHelp.pdf");
+}
+
+TEST_F(GuiTest, OnlyWebAddressesGoToTheBrowser) {
+  EXPECT_FALSE(OpenWebPage("javascript:alert(1)"));
+  EXPECT_FALSE(OpenWebPage("file:///etc/passwd"));
+  EXPECT_FALSE(OpenWebPage("not an address"));
+}
+
+TEST_F(GuiTest, ScreensHaveASize) {
+  EXPECT_GE(CountScreens(), 1);
+  EXPECT_GT(ScreenWidth(0), 0);
+  EXPECT_EQ(ScreenWidth(5), 0);
+}
+
+// The requester a person sees: the patterns, the starting folder and name.
+TEST_F(GuiTest, SaveRequesterOffersThePatternsAndTheDefaultName) {
+  static QStringList filters;
+  static QString selectedFilter;
+  static QString folder;
+  std::string start = testing::TempDir();
+  if (start.back() != '/') start += '/';
+  QTimer::singleShot(0, []() {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    filters = dialog->nameFilters();
+    selectedFilter = dialog->selectedNameFilter();
+    folder = dialog->directory().absolutePath();
+    dialog->selectFile("Shot.png");
+    QMetaObject::invokeMethod(dialog, "accept");  // as the Save button does
+  });
+  std::string chosen = ChooseFileToSave("Save Table as CSV", start + "PoI.csv", "CSV Files (.csv)|*.csv|All Files|*.*", 1);
+  EXPECT_EQ(chosen, QDir(QString::fromStdString(start)).absoluteFilePath("Shot.png").toStdString());
+  ASSERT_EQ(filters.size(), 2);
+  EXPECT_EQ(filters[0].toStdString(), "CSV Files (.csv) (*.csv)");
+  EXPECT_EQ(selectedFilter.toStdString(), "All Files (*.*)");
+  EXPECT_EQ(QDir(folder).canonicalPath(), QDir(QString::fromStdString(start)).canonicalPath());
+
+  QTimer::singleShot(0, []() {
+    if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) dialog->reject();
+  });
+  EXPECT_EQ(ChooseFileToOpen("Choose a Stats File:", start, "*.txt"), "");
+}
+
+}  // namespace
+
+namespace {
+
+// Every operation on a number that names nothing does nothing and says so.
+TEST_F(GuiTest, UnknownNumbersAreHarmless) {
+  EXPECT_EQ(CreateGadget(TextGadget, 1, 0, 0, 10, 10), -1);  // no window to put it in
+  NewWindow(1, 0, 0, 100, 100, "x", WindowStartsHidden);
+  EXPECT_EQ(CreateGadget(99, 1, 0, 0, 10, 10), -1);  // no such kind
+  const int none = 4242;
+  SetGadgetText(none, "a");
+  EXPECT_EQ(GetGadgetText(none), "");
+  SetGadgetState(none, 1);
+  EXPECT_EQ(GetGadgetState(none), -1);
+  EXPECT_EQ(AddGadgetItem(none, -1, "a"), -1);
+  EXPECT_EQ(CountGadgetItems(none), 0);
+  EXPECT_EQ(GetGadgetItemText(none, 0), "");
+  ClearGadgetItems(none);
+  RemoveGadgetItem(none, 0);
+  ResizeGadget(none, 1, 1, 1, 1);
+  HideGadget(none, true);
+  DisableGadget(none, true);
+  GadgetToolTip(none, "tip");
+  SetGadgetColor(none, GadgetFrontColour, 0);
+  SetGadgetFont(none, FontHandle(none));
+  SetGadgetAttribute(none, AttributeMaxLength, 3);
+  EXPECT_EQ(GetGadgetAttribute(none, AttributeImage), 0);
+  ActivateGadget(none);
+  FreeGadget(none);
+  EXPECT_EQ(GadgetWidth(none), 0);
+  EXPECT_FALSE(BeginCanvasDrawing(none));
+  EXPECT_FALSE(BeginImageDrawing(none));
+  EXPECT_EQ(DuplicateImage(none, 2), -1);
+  EXPECT_FALSE(SaveImageFile(none, TempPath("none.png")));
+  EXPECT_EQ(ImageFromHandle(2, 12345), -1);
+  EXPECT_EQ(DecodeImageFromMemory(2, nullptr, 0), -1);
+  const char junk[] = "\x89PNG\r\n\x1a\n not really";
+  EXPECT_EQ(DecodeImageFromMemory(2, junk, sizeof junk), -1);
+  SetWindowHidden(none, false);
+  ResizeWindow(none, 1, 1, 1, 1);
+  EXPECT_EQ(GetWindowWidth(none), 0);
+  EXPECT_EQ(WindowHandle(none), 0);
+  StartWindowTimer(none, 1, 10);
+  AddKeyShortcut(none, KeyReturn, 1);
+  EXPECT_EQ(CreateMenuBar(5, WindowHandle(none)), -1);
+  SetMenuItemChecked(none, 1, true);
+  ShowPopupMenu(none, WindowHandle(1));
+  DiscardMenu(none);
+  CloseWindow(none);
+  // drawing calls without an output
+  DrawBox(0, 0, 5, 5, 0);
+  DrawTextAt(0, 0, "x");
+  FloodFill(0, 0, 0, 0);
+  EXPECT_EQ(ReadPixel(0, 0), 0);
+  EXPECT_EQ(DrawingWidth(), 0);
+  // vector calls without a job
+  MovePathTo(1, 1);
+  AddPathRect(0, 0, 1, 1);
+  StrokeCurrentPath(0.1);
+  DrawVectorString("x");
+  DrawVectorPicture(0, 1, 1);
+  EXPECT_TRUE(DrainEvents().empty());
+}
+
+}  // namespace
