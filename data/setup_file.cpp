@@ -102,6 +102,7 @@ std::string SafeSetupFileName(const std::string& name) {
 
 std::string SetupFilePath() {
   Setup.setupFileName = SafeSetupFileName(Setup.setupFileName);
+  if (!AppPathsUsable()) return "";  // no home folder: never a file in the current folder
   return AppPaths.DataFolder + Setup.setupFileName;
 }
 
@@ -333,6 +334,7 @@ bool SaveSetupFile() {
 // ---- Built-in setups --------------------------------------------------------------
 
 bool WriteBuiltInSetupIfMissing(const std::string& name) {
+  if (!AppPathsUsable() || !IsPlainSetupFileName(name)) return false;
   const std::string path = AppPaths.DataFolder + name;
   if (FileExists(path)) return true;
   const EmbeddedFile* f = FindEmbeddedFile(std::string(EmbeddedSetupFolder) + "/" + name);
