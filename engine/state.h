@@ -85,6 +85,7 @@ struct Conditions {
   float dPRES = 29.95f;
   float dMSLP = 29.95f;
   float dHUMID = 50.0f;
+  int64_t dALT = 0;       // default altitude the Environment window restores, whole feet
   float TargetSize = 3.6f;  // rangefinder target size, inch
   float STARTW = 10.0f;   // start range of the custom wind zone, yard
   float LENW = 40.0f;     // length of the custom wind zone, yard

@@ -1,0 +1,525 @@
+// The preferences file: one key table drives the reader and the writer.
+//
+// Each row names a key, the field it fills, how the value is written (text,
+// integer, or a real with a number of decimals), the reader's default and, where
+// an outside value could make the program index past a table, divide by zero or
+// loop, the range a value must lie in; a value outside it is brought back to the
+// default. The rows stand in the writer's order, which is also the reading order
+// the dependent defaults need ("BC" before "BCVAR", "CURVE" before the drag-law
+// switches).
+#include "data/preferences.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cstdint>
+#include <cmath>
+#include <variant>
+
+#include "data/options.h"
+#include "data/paths.h"
+#include "engine/state.h"
+#include "engine/units.h"
+#include "platform/base/files.h"
+#include "platform/base/keyvalue.h"
+#include "platform/base/text.h"
+
+WindowPlacesRecord WindowPlaces{};
+const WindowPlacesRecord DefaultWindowPlaces{};
+AppSettingsRecord AppSettings{};
+const AppSettingsRecord DefaultAppSettings{};
+
+const char* const PreferencesFileName = "TOLV.prefs";
+
+namespace {
+
+// How a value is written; reals carry their decimals. A Real row over an integer
+// field holds an integer written as a real ("TableStep" = 5.0) and read back to
+// the nearest integer; an Integer row over a float field is a real written as its
+// nearest integer ("LineThickness").
+enum class Form { Text, Integer, Real };
+
+// What the reader takes when the key is missing.
+enum class DefaultFrom {
+  Fixed,          // the row's default text or number
+  BcTenth,        // the text of BC x 0.1, with the BC just read
+  DragLawOfCurve, // 1 at the list position of the CURVE just read, else 0
+  Downloads,      // the user's Downloads folder
+  Desktop,        // the user's Desktop folder
+};
+
+using FieldRef = std::variant<std::string*, float*, int64_t*, int32_t*, uint8_t*>;
+
+struct PrefKey {
+  std::string key;
+  FieldRef field;
+  Form form = Form::Integer;
+  int decimals = 0;
+  std::string defaultText;   // Text and Real rows
+  int64_t defaultInt = 0;    // Integer rows
+  DefaultFrom from = DefaultFrom::Fixed;
+  bool guarded = false;      // a value outside [lo, hi] takes the default
+  double lo = 0, hi = 0;
+  bool written = true;       // false for keys only read
+  bool absolute = false;     // integer rows: the reader keeps the absolute value
+  int listPosition = -1;     // drag-law switch rows: the list position
+};
+
+PrefKey Text(const std::string& key, std::string* f, const std::string& def, DefaultFrom from = DefaultFrom::Fixed) {
+  PrefKey k;
+  k.key = key;
+  k.field = f;
+  k.form = Form::Text;
+  k.defaultText = def;
+  k.from = from;
+  return k;
+}
+
+template <typename T>
+PrefKey Int(const std::string& key, T* f, int64_t def) {
+  PrefKey k;
+  k.key = key;
+  k.field = f;
+  k.form = Form::Integer;
+  k.defaultInt = def;
+  return k;
+}
+
+template <typename T>
+PrefKey Real(const std::string& key, T* f, int decimals, const std::string& def) {
+  PrefKey k;
+  k.key = key;
+  k.field = f;
+  k.form = Form::Real;
+  k.decimals = decimals;
+  k.defaultText = def;
+  return k;
+}
+
+PrefKey Within(PrefKey k, double lo, double hi) {
+  k.guarded = true;
+  k.lo = lo;
+  k.hi = hi;
+  return k;
+}
+
+PrefKey Absolute(PrefKey k) {
+  k.absolute = true;
+  return k;
+}
+
+PrefKey ReadOnly(PrefKey k) {
+  k.written = false;
+  return k;
+}
+
+// Smallest value a "must be above zero" real may take.
+constexpr double Positive = static_cast<double>(FLT_MIN);
+
+// Position of a drag law in the drag-law selectors: G1, GA, GA2, GS, RA4, G7,
+// SLG0, SLG1, WC0, GL, KCd; laws outside 0..12 map to 0, 11 and 12 to themselves.
+int64_t ListPositionOfLaw(int64_t law) {
+  static const int64_t positions[13] = {0, 1, 3, 4, 5, 2, 6, 7, 8, 9, 10, 11, 12};
+  return (law >= 0 && law <= 12) ? positions[law] : 0;
+}
+
+void AddWindowKeys(std::vector<PrefKey>& t) {
+  for (int i = 0; i < WindowPlaceSlots; ++i) {
+    t.push_back(Int("winX(" + std::to_string(i) + ")", &WindowPlaces.winX[i], -1));
+    t.push_back(Int("winY(" + std::to_string(i) + ")", &WindowPlaces.winY[i], -1));
+  }
+}
+
+void AddSetupAndConditionKeys(std::vector<PrefKey>& t) {
+  SetupState& s = Setup;
+  Conditions& c = Cond;
+  t.push_back(Text("setupFileName$", &s.setupFileName, "177 Airgun.dat"));
+  t.push_back(Text("downloadPath$", &AppPaths.downloadPath, "", DefaultFrom::Downloads));
+  t.push_back(Text("UserPath$", &AppPaths.UserPath, "", DefaultFrom::Desktop));
+  t.push_back(Real("MV", &s.MV, 1, "783.0"));
+  t.push_back(Real("MVV", &c.MVV, 1, "10.0"));
+  t.push_back(Real("ZR", &s.ZR, 1, "30.0"));
+  t.push_back(Real("SH", &s.SH, 3, "1.750"));
+  t.push_back(Real("IZ", &s.IZ, 2, "0.50"));
+  t.push_back(Real("BC", &s.BC, 4, "0.0210"));
+  t.push_back(Real("TR", &s.TR, 1, "70.0"));
+  t.push_back(Real("Cg", &s.Cg, 4, "0.50"));
+  t.push_back(Real("WS", &c.WS, 2, "5.0"));
+  t.push_back(Real("WA", &c.WA, 0, "90"));
+  t.push_back(Real("MAG", &s.MAG, 2, "10.0"));
+  t.push_back(Real("CMAG", &s.CMAG, 2, "10.0"));
+  t.push_back(Real("SMAG", &s.SMAG, 2, "10.0"));
+  t.push_back(Real("FMAG", &s.FMAG, 2, "10.0"));
+  t.push_back(Real("MOAT", &s.MOAT, 2, "17.19"));
+  t.push_back(Real("DOTS", &s.DOTS, 3, "5.00"));
+  t.push_back(Real("CPMOA", &s.CPMOA, 4, "4.0000"));
+  // below absolute zero the speed of sound has no value
+  t.push_back(Within(Real("TMP", &c.TMP, 1, "20.0"), -273.0, FLT_MAX));
+  t.push_back(Within(Real("PRES", &c.PRES, 2, "29.95"), Positive, FLT_MAX));
+  t.push_back(Within(Real("MSLP", &c.MSLP, 2, "29.95"), Positive, FLT_MAX));
+  t.push_back(Real("ALT", &c.ALT, 1, "0"));
+  t.push_back(Real("HUMID", &c.HUMID, 1, "50.0"));
+  t.push_back(Within(Real("dTMP", &c.dTMP, 1, "20.0"), -273.0, FLT_MAX));
+  t.push_back(Within(Real("dPRES", &c.dPRES, 2, "29.95"), Positive, FLT_MAX));
+  t.push_back(Within(Real("dMSLP", &c.dMSLP, 2, "29.95"), Positive, FLT_MAX));
+  t.push_back(Real("dHUMID", &c.dHUMID, 1, "50.0"));
+  t.push_back(Int("dALT", &c.dALT, 0));
+  t.push_back(Real("PITCH", &s.PITCH, 1, "16.0"));
+  t.push_back(Real("CGANGLE", &s.CGANGLE, 1, "10.0"));
+  t.push_back(Real("PRINTSIZE", &DisplayOptions.PRINTSIZE, 1, "4.0"));
+  t.push_back(Within(Real("TargetSize", &c.TargetSize, 1, "3.6"), Positive, FLT_MAX));
+  t.push_back(Within(Real("TableStep", &PanelState.TableStep, 1, "5.0"), 1, 1e9));
+  t.push_back(Within(Real("CantStep", &PanelState.CantStep, 0, "5"), 1, 255));
+  t.push_back(Real("BCIncrement", &AppSettings.BCIncrement, 4, "0.001"));
+  t.push_back(Within(Real("STARTW", &c.STARTW, 1, "10.0"), 0, FLT_MAX));
+  t.push_back(Within(Real("LENW", &c.LENW, 1, "40.0"), 0, FLT_MAX));
+  t.push_back(Real("CANT", &c.CANT, 0, "5"));
+  t.push_back(Real("TOL", &c.TOL, 1, "1.6"));
+  PrefKey bcvar = Real("BCVAR", &c.BCVAR, 4, "");
+  bcvar.from = DefaultFrom::BcTenth;
+  t.push_back(bcvar);
+  t.push_back(Real("INCLINE", &c.INCLINE, 1, "30.0"));
+  t.push_back(Within(Int("CURVE", &s.CURVE, 5), 0, 10));
+  t.push_back(Within(Int("appWidth", &WindowPlaces.appWidth, 771), 1, 1e6));
+  t.push_back(Within(Int("appHeight", &WindowPlaces.appHeight, MinAppHeight), 1, 1e6));
+}
+
+void AddOptionKeys(std::vector<PrefKey>& t) {
+  PanelStateRecord& p = PanelState;
+  DisplayOptionsRecord& d = DisplayOptions;
+  AppSettingsRecord& a = AppSettings;
+  t.push_back(Within(Int("MRStep", &p.MRStep, 5), 1, 90));
+  t.push_back(Within(Int("TableType", &p.TableType, 0), 0, TableKindCount - 1));
+  t.push_back(Within(Int("PlotType", &p.PlotType, 0), 0, PlotKindCount - 1));
+  t.push_back(Int("ShowMinima", &d.ShowMinima, 0));
+  t.push_back(Int("ShowAffectedRange", &d.ShowAffectedRange, 1));
+  t.push_back(Int("ShowDots", &d.ShowDots, 1));
+  t.push_back(Int("ShowNDots", &d.ShowNDots, 1));
+  t.push_back(Int("ShowAuxTable", &d.ShowAuxTable, 1));
+  t.push_back(Within(Int("ShowCircles", &d.ShowCircles, 1), 0, 2));
+  t.push_back(Int("EnableToolTips", &a.EnableToolTips, 1));
+  t.push_back(Int("AutoUpdateDB", &a.AutoUpdateDB, 0));
+  t.push_back(Int("ignoredv", &Setup.ignoredv, 0));
+  t.push_back(Int("ignorehw", &Setup.ignorehw, 0));
+  t.push_back(Int("Monochrome", &d.Monochrome, 0));
+  t.push_back(Int("LongSummary", &d.LongSummary, 1));
+  t.push_back(Int("ShowConfidence", &d.ShowConfidence, 0));
+  t.push_back(Int("RangeCardTint", &d.RangeCardTint, 1));
+  t.push_back(Within(Int("RangeCardOption", &p.RangeCardOption, 0), 0, 8));
+  t.push_back(Int("LABFGC", &d.LABFGC, 49152));
+  t.push_back(Int("ShowFZR", &d.ShowFZR, 1));
+  t.push_back(Int("ShowSpinDrift", &d.ShowSpinDrift, 0));
+  t.push_back(Int("ShowIZ", &d.ShowIZ, 1));
+  t.push_back(Int("ShowLoD", &d.ShowLoD, 0));
+  t.push_back(Int("ShowTarget", &d.ShowTarget, 1));
+  t.push_back(Within(Int("PanelTab", &p.PanelTab, 1), 0, PanelCount - 1));
+  t.push_back(Within(Int("TableExtent", &p.TableExtent, 1), 0, 4));
+  t.push_back(Within(Int("PlotExtent", &p.PlotExtent, 3), 0, 4));
+  t.push_back(Int("NRUNS", &a.NRUNS, 0));
+  t.push_back(Within(Int("LHS", &p.LHS, 0), 0, 3));
+  t.push_back(Within(Int("LHS1", &p.LHS1, 0), 0, 3));
+  t.push_back(Within(Int("LHS2", &p.LHS2, 0), 0, 1));
+  t.push_back(Within(Int("InclineMD", &p.InclineMD, 0), 0, 3));
+  t.push_back(Int("ShowLabelPBR", &d.ShowLabelPBR, 1));
+  t.push_back(Int("ShowLabelPBR1", &d.ShowLabelPBR1, 1));
+  t.push_back(Int("ShowLabelPBR2", &d.ShowLabelPBR2, 1));
+  t.push_back(Within(Int("RetID", &Setup.RetID, 0), 0, 47));
+  t.push_back(Int("WhiteTable", &d.WhiteTable, 0));
+  t.push_back(Int("Drag_Mach4", &d.Drag_Mach4, 0));
+  t.push_back(Int("Drag_Mach1", &d.Drag_Mach1, 1));
+  t.push_back(Int("Drag_Calc", &d.Drag_Calc, 1));
+  t.push_back(Int("Drag_Ret", &d.Drag_Ret, 1));
+  t.push_back(Within(Int("ShowMRVal", &d.ShowMRVal, 0), 0, 2));
+  t.push_back(Int("ShowCDVal", &d.ShowCDVal, 1));
+  t.push_back(Within(Int("ShowPOIVal", &d.ShowPOIVal, 0), 0, 7));
+  t.push_back(Int("Gaps", &d.Gaps, 1));
+  t.push_back(Within(Int("TimeOption", &p.TimeOption, 0), 0, 2));
+  t.push_back(Within(Int("CantOption", &p.CantOption, 1), 0, 1));
+  t.push_back(Within(Int("PBROption", &p.PBROption, 0), 0, 5));
+  t.push_back(Within(Int("AngleOption", &p.AngleOption, 0), 0, 1));
+  t.push_back(Within(Int("DriftOption", &p.DriftOption, 0), 0, 4));
+  t.push_back(Int("AutoUpdateCheck", &a.AutoUpdateCheck, 1));
+  t.push_back(Int("AutoSaveCheck", &a.AutoSaveCheck, 0));
+  t.push_back(Int("AutoLogoCheck", &a.AutoLogoCheck, 1));
+  t.push_back(Within(Int("CentreData", &d.CentreData, 1), 0, 2));
+  t.push_back(Int("ShowMetric", &d.ShowMetric, 0));
+  t.push_back(Int("OnLeft", &d.OnLeft, 1));
+  t.push_back(Int("Gradient", &d.Gradient, 1));
+  for (int i = 0; i < 10; ++i)
+    t.push_back(Within(Int("CustomIndex(" + std::to_string(i) + ")", &CustomColumns.CustomIndex[i],
+                           DefaultCustomColumns.CustomIndex[i]), 0, ColumnNameCount - 1));
+  for (int i = 0; i < 4; ++i)
+    t.push_back(Within(Int("CustomRCIndex(" + std::to_string(i) + ")", &CustomColumns.CustomRCIndex[i],
+                           DefaultCustomColumns.CustomRCIndex[i]), 0, ColumnNameCount - 1));
+}
+
+// The unit and option selectors, each with its number of entries.
+void AddSelectorKeys(std::vector<PrefKey>& t) {
+  UnitSelections& u = Units;
+  const UnitSelections& du = DefaultUnits;
+  auto sel = [&t](const char* key, int64_t* f, int64_t def, int64_t entries) {
+    t.push_back(Within(Int(key, f, def), 0, static_cast<double>(entries - 1)));
+  };
+  sel("StateMV", &u.StateMV, du.StateMV, 3);
+  sel("StateMVV", &u.StateMVV, du.StateMVV, 3);
+  sel("StateMVV2", &u.StateMVV2, du.StateMVV2, 3);
+  sel("StateZR", &u.StateZR, du.StateZR, 3);
+  sel("StateSH", &u.StateSH, du.StateSH, 3);
+  sel("StatePOI", &u.StatePOI, du.StatePOI, 3);
+  sel("StateTV", &u.StateTV, du.StateTV, 3);
+  sel("StateET", &u.StateET, du.StateET, 2);
+  sel("StateTR", &u.StateTR, du.StateTR, 3);
+  sel("StateKE", &u.StateKE, du.StateKE, 2);
+  sel("StateWT", &u.StateWT, du.StateWT, 2);
+  sel("StateCPMOA", &Setup.StateCPMOA, 0, 4);
+  sel("StatePITCH", &u.StatePITCH, du.StatePITCH, 3);
+  sel("StateTMP", &u.StateTMP, du.StateTMP, 4);
+  sel("StatePRES", &u.StatePRES, du.StatePRES, 3);
+  sel("StateMSLP", &u.StateMSLP, du.StateMSLP, 3);
+  sel("StateALT", &u.StateALT, du.StateALT, 2);
+  sel("StateSCD", &u.StateSCD, du.StateSCD, 3);
+  sel("StateSCDC", &u.StateSCDC, du.StateSCDC, 9);
+  sel("StateCAL", &u.StateCAL, du.StateCAL, 2);
+  sel("StateWS", &u.StateWS, du.StateWS, 5);
+  sel("StateIZ", &u.StateIZ, du.StateIZ, 3);
+  sel("StateTS", &u.StateTS, du.StateTS, 6);
+  sel("StateDROP", &u.StateDROP, du.StateDROP, 3);
+  sel("StateSB", &u.StateSB, du.StateSB, 3);
+  t.push_back(Int("StateTINT", &u.StateTINT, du.StateTINT));  // limited after reading
+  sel("StateHLC", &u.StateHLC, du.StateHLC, 5);
+  sel("StateMARKER", &u.StateMARKER, du.StateMARKER, 4);
+  sel("StateRCWidth", &u.StateRCWidth, du.StateRCWidth, 3);
+  sel("AnimalTarget", &DisplayOptions.AnimalTarget, 1, 9);
+}
+
+void AddLateKeys(std::vector<PrefKey>& t) {
+  PanelStateRecord& p = PanelState;
+  DisplayOptionsRecord& d = DisplayOptions;
+  AppSettingsRecord& a = AppSettings;
+  StatisticsOptionsRecord& st = StatsOptions;
+  t.push_back(Within(Int("POIMode", &p.POIMode, 1), 0, 8));
+  t.push_back(Int("ShowWeight", &d.ShowWeight, 1));
+  t.push_back(Within(Int("ScopeMode", &Setup.ScopeMode, 0), 0, 2));
+  t.push_back(Int("PlotLineColour", &d.PlotLineColour, 255));
+  t.push_back(Within(Int("StatePRINTSIZE", &Units.StatePRINTSIZE, DefaultUnits.StatePRINTSIZE), 0, 2));
+  t.push_back(Int("DotRadius", &d.DotRadius, 3));
+  t.push_back(Int("LineThickness", &d.LineThickness, 2));
+  t.push_back(Int("MarkerRadius", &d.MarkerRadius, 5));
+  t.push_back(Int("CdRefTableStep", &p.CdRefTableStep, 1));
+  t.push_back(Int("ShowImpactAsDeg", &d.ShowImpactAsDeg, 0));
+  t.push_back(Int("ShowImpactAsDeg1", &d.ShowImpactAsDeg1, 0));
+  t.push_back(Int("ShowMaxMinPOI", &d.ShowMaxMinPOI, 0));
+  for (int i = 0; i < DragLawListCount; ++i) {
+    PrefKey k = Absolute(Int("displayDragLaw(" + std::to_string(i) + ")", &DragLawSwitches.displayDragLaw[i], 0));
+    k.from = DefaultFrom::DragLawOfCurve;
+    k.listPosition = i;
+    t.push_back(k);
+  }
+  t.push_back(Within(Int("RC_START", &p.RC_START, 0), 0, 1e9));
+  t.push_back(Real("RangeCardWidth", &d.RangeCardWidth, 2, "2.00"));
+  t.push_back(Int("ShowIZMode", &d.ShowIZMode, 1));
+  t.push_back(Within(Int("ShowPage", &p.ShowPage, 2), 0, 2));
+  t.push_back(Within(Int("RangeCardStep", &p.RangeCardStep, 5), 1, 1e9));
+  t.push_back(Int("ShowMiniIcon", &d.ShowMiniIcon, 1));
+  t.push_back(Within(Int("Mpag", &WindowPlaces.Mpag, 0), 0, 15));
+  t.push_back(Int("ShowTerminalBlob", &d.ShowTerminalBlob, 1));
+  t.push_back(Int("ShowVisualRanges", &d.ShowVisualRanges, 1));
+  t.push_back(Within(Int("UseMomentumUnit", &a.UseMomentumUnit, 0), 0, 2));
+  t.push_back(Int("UseSB", &a.UseSB, 1));
+  t.push_back(Int("ShowMax", &d.ShowMax, 0));
+  t.push_back(Real("RefKCd", &a.RefKCd, 4, "0.204"));
+  t.push_back(Within(Int("LastTab", &p.LastTab, 9), 0, PanelCount - 1));
+  t.push_back(Within(Int("LastOption", &p.LastOption, -1), -1, PlotKindCount - 1));
+  t.push_back(Int("EnableKCd", &a.EnableKCd, 0));
+  t.push_back(Int("STATS_Colour", &st.STATS_Colour, 1));
+  t.push_back(Int("STATS_showLines", &st.STATS_showLines, 1));
+  t.push_back(Int("STATS_Frequency", &st.STATS_Frequency, 1));
+  t.push_back(Int("STATS_Details", &st.STATS_Details, 1));
+  t.push_back(Int("STATS_Gauss", &st.STATS_Gauss, 1));
+  t.push_back(Within(Int("STATS_NBINS", &st.STATS_NBINS, 8), 8, 16));  // 8 or 16, see below
+  t.push_back(Within(Int("STATS_FIRST", &st.STATS_FIRST, 0), 0, 1e9));
+  t.push_back(Within(Int("STATS_LAST", &st.STATS_LAST, 999), 0, 1e9));
+  // Written only to the setup file; an older preferences file may still hold them.
+  t.push_back(ReadOnly(Within(Int("StateST_RANGE", &Setup.StateST_RANGE, 0), 0, 1)));
+  t.push_back(ReadOnly(Within(Int("StateST_INCH", &Setup.StateST_INCH, 0), 0, 2)));
+  t.push_back(ReadOnly(Within(Absolute(Int("Twist", &Setup.Twist, 1)), 0, 2)));
+}
+
+const std::vector<PrefKey>& KeyTable() {
+  static const std::vector<PrefKey> table = [] {
+    std::vector<PrefKey> t;
+    AddWindowKeys(t);
+    AddSetupAndConditionKeys(t);
+    AddOptionKeys(t);
+    AddSelectorKeys(t);
+    AddLateKeys(t);
+    return t;
+  }();
+  return table;
+}
+
+// ---- reading ------------------------------------------------------------------
+
+// A double that fits the field; false for values no field of that type can hold.
+bool FitsFloat(double v) { return std::isfinite(v) && std::fabs(v) <= static_cast<double>(FLT_MAX); }
+bool FitsInteger(double v) { return std::isfinite(v) && std::fabs(v) < 9.0e18; }
+
+// The row's default, as a number (integer and real rows alike).
+double DefaultNumber(const PrefKey& k) {
+  switch (k.from) {
+    case DefaultFrom::BcTenth:
+      return ParseReal(FormatRealShort(static_cast<double>(Setup.BC) * 0.1));
+    case DefaultFrom::DragLawOfCurve:
+      return ListPositionOfLaw(Setup.CURVE) == k.listPosition ? 1 : 0;
+    default:
+      return k.form == Form::Real ? ParseReal(k.defaultText) : static_cast<double>(k.defaultInt);
+  }
+}
+
+std::string DefaultText(const PrefKey& k) {
+  if (k.from == DefaultFrom::Downloads) return UserFolder(UserDownloads);
+  if (k.from == DefaultFrom::Desktop) return UserFolder(UserDesktop);
+  return k.defaultText;
+}
+
+// The stored value of a number row; an integer that is present but no number reads 0.
+double ReadNumber(const PrefKey& k) {
+  const double def = DefaultNumber(k);
+  const bool wholeField = !std::holds_alternative<float*>(k.field);
+  if (k.form == Form::Integer && wholeField) {
+    // keep the integer exact: a 64-bit value need not survive a trip through double
+    return static_cast<double>(ReadKeyInteger(k.key, static_cast<int64_t>(def)));
+  }
+  const std::string text = ReadKeyString(k.key, "\x01");
+  if (text == "\x01") return def;
+  return ParseReal(text);
+}
+
+int64_t ReadInteger(const PrefKey& k) {
+  if (k.form == Form::Integer && k.from == DefaultFrom::Fixed) return ReadKeyInteger(k.key, k.defaultInt);
+  const double v = ReadNumber(k);
+  if (!FitsInteger(v)) return static_cast<int64_t>(DefaultNumber(k));
+  return static_cast<int64_t>(std::nearbyint(v));  // the nearest integer, halves to even
+}
+
+// |v|, saturating instead of overflowing for the most negative value.
+int64_t AbsInteger(int64_t v) { return v >= 0 ? v : (v == INT64_MIN ? INT64_MAX : -v); }
+
+bool OutsideGuard(const PrefKey& k, double v) { return k.guarded && (v < k.lo || v > k.hi); }
+
+void ReadRow(const PrefKey& k) {
+  if (auto* s = std::get_if<std::string*>(&k.field)) {
+    **s = ReadKeyString(k.key, DefaultText(k));
+    return;
+  }
+  if (auto* f = std::get_if<float*>(&k.field)) {
+    double v = ReadNumber(k);
+    if (!FitsFloat(v) || OutsideGuard(k, v)) v = DefaultNumber(k);
+    **f = static_cast<float>(v);
+    return;
+  }
+  int64_t v = ReadInteger(k);
+  if (k.absolute) v = AbsInteger(v);
+  if (OutsideGuard(k, static_cast<double>(v))) v = static_cast<int64_t>(DefaultNumber(k));
+  if (auto* i = std::get_if<int64_t*>(&k.field)) **i = v;
+  if (auto* i = std::get_if<int32_t*>(&k.field)) **i = static_cast<int32_t>(v);
+  if (auto* b = std::get_if<uint8_t*>(&k.field)) {
+    // Byte flags keep the low byte of what was stored, but a non-zero flag never
+    // turns into 0 by that cut.
+    **b = (v != 0 && (v & 0xFF) == 0) ? uint8_t{1} : static_cast<uint8_t>(v & 0xFF);
+  }
+}
+
+template <typename T>
+T Clamp(T v, T lo, T hi) { return v < lo ? lo : (v > hi ? hi : v); }
+
+// The BC spread stays within a quarter of the BC and keeps BC +/- BCVAR in 0.004..1.2.
+void LimitBcSpread() {
+  const double bc = Setup.BC;
+  Conditions& c = Cond;
+  if (c.BCVAR > 0.25 * bc) c.BCVAR = static_cast<float>(0.25 * bc);
+  if (static_cast<double>(c.BCVAR) + bc > static_cast<double>(1.2f)) c.BCVAR = static_cast<float>(1.2 - bc);
+  if (bc - static_cast<double>(c.BCVAR) < static_cast<double>(0.004f)) c.BCVAR = static_cast<float>(bc - 0.004);
+}
+
+// The setup name names a file in the Data folder, never a path elsewhere.
+void KeepSetupNameInDataFolder() {
+  std::string name = Setup.setupFileName;
+  const size_t cut = name.find_last_of("/\\");
+  if (cut != std::string::npos) name = name.substr(cut + 1);
+  if (name.empty() || name == "." || name == "..") name = DefaultSetup.setupFileName;
+  Setup.setupFileName = name;
+}
+
+// The reader's own conversions and clamps, after every key is in.
+void ApplyReadLimits() {
+  PanelStateRecord& p = PanelState;
+  DisplayOptionsRecord& d = DisplayOptions;
+  AppSettingsRecord& a = AppSettings;
+  if (a.EnableKCd != 0) a.EnableKCd = 1;
+  a.RefKCd = std::fabs(a.RefKCd);
+  if (a.RefKCd > 1.0f) a.RefKCd = 0.204f;
+  p.CdRefTableStep = AbsInteger(p.CdRefTableStep);
+  if (p.CdRefTableStep > 2) p.CdRefTableStep = 0;
+  if (d.ShowNDots > 1) d.ShowNDots = 1;
+  if (Units.StateTINT > 8) Units.StateTINT = 0;
+  if (Units.StateTINT < 0) Units.StateTINT = DefaultUnits.StateTINT;
+  d.RangeCardWidth = Clamp(d.RangeCardWidth, 1.5f, 3.0f);
+  d.PRINTSIZE = Clamp(d.PRINTSIZE, 2.0f, 6.0f);
+  d.DotRadius = std::min(AbsInteger(d.DotRadius), int64_t{7});
+  d.LineThickness = Clamp(std::fabs(d.LineThickness), 1.0f, 4.0f);
+  d.MarkerRadius = Clamp(AbsInteger(d.MarkerRadius), int64_t{5}, int64_t{9});
+  if (StatsOptions.STATS_NBINS != 8 && StatsOptions.STATS_NBINS != 16) StatsOptions.STATS_NBINS = 8;
+  KeepSetupNameInDataFolder();
+}
+
+// ---- writing ------------------------------------------------------------------
+
+void WriteRow(const PrefKey& k) {
+  if (!k.written) return;
+  if (auto* s = std::get_if<std::string*>(&k.field)) {
+    WriteKeyString(k.key, **s);
+    return;
+  }
+  double v = 0;
+  int64_t i = 0;
+  if (auto* f = std::get_if<float*>(&k.field)) v = **f;
+  if (auto* p = std::get_if<int64_t*>(&k.field)) i = **p;
+  if (auto* p = std::get_if<int32_t*>(&k.field)) i = **p;
+  if (auto* p = std::get_if<uint8_t*>(&k.field)) i = **p;
+  const bool realField = std::holds_alternative<float*>(k.field);
+  if (k.form == Form::Real) {
+    WriteKeyString(k.key, FormatReal(realField ? v : static_cast<double>(i), k.decimals));
+  } else {
+    WriteKeyInteger(k.key, realField ? (FitsInteger(v) ? static_cast<int64_t>(std::nearbyint(v)) : 0) : i);
+  }
+}
+
+std::string PreferencesPath() { return AppPaths.PrefsFolder + PreferencesFileName; }
+
+}  // namespace
+
+std::vector<std::string> PreferenceKeysInWriterOrder() {
+  std::vector<std::string> keys;
+  for (const PrefKey& k : KeyTable())
+    if (k.written) keys.push_back(k.key);
+  return keys;
+}
+
+void LoadPreferences() {
+  // Without a home folder there is no preferences file: the first-run values.
+  if (!AppPathsUsable()) OpenKeyValueFile("");
+  else OpenKeyValueFile(PreferencesPath());
+  for (const PrefKey& k : KeyTable()) {
+    ReadRow(k);
+    if (k.key == "BCVAR") LimitBcSpread();
+  }
+  ApplyReadLimits();
+  CloseKeyValueFile();
+}
+
+bool SavePreferences() {
+  if (!AppPathsUsable()) return false;
+  if (!CreateKeyValueFile(PreferencesPath())) return false;
+  for (const PrefKey& k : KeyTable()) WriteRow(k);
+  return CloseKeyValueFile();
+}

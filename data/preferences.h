@@ -1,0 +1,69 @@
+// The preferences file "TOLV.prefs" in the Prefs folder: everything the program
+// remembers between runs apart from setups, the projectile database, the reticle
+// library and the statistics data.
+//
+// One key table (data/preferences.cpp) drives both the reader and the writer. The
+// file holds the records of this header, the conditions (engine/state.h), the unit
+// selections (engine/units.h), the options of data/options.h, the two folders of
+// AppPaths and a copy of some setup values; at start-up the setup file, read after
+// the preferences, replaces all of those but CGANGLE.
+//
+// The data code never looks at windows or selectors: before SavePreferences the
+// shell copies the window places, the main window's size and the selector entries
+// (Units, Setup.StateCPMOA, DisplayOptions.AnimalTarget) into the records.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Window slots: 0 main window, 1 Custom Table Columns, 2 Environment, 3 Preferences,
+// 4 BC Calculator, 5 Select Projectile, 6 Custom Reticle Management,
+// 7 Reverse Panel Columns. A place below 0 means: centre the window.
+constexpr int WindowPlaceSlots = 8;
+constexpr int64_t MinAppHeight = 618;
+
+struct WindowPlacesRecord {
+  int64_t winX[10] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};  // left edge of the outer frame
+  int64_t winY[10] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};  // top edge, down from the top of the main screen
+  int64_t appWidth = 771;           // main window inner width, pixels
+  int64_t appHeight = MinAppHeight; // main window inner height, pixels
+  int64_t Mpag = 0;                 // input field (0..15) that last had the focus
+};
+
+struct AppSettingsRecord {
+  uint8_t AutoUpdateCheck = 1;   // check for a newer version at start-up
+  uint8_t AutoSaveCheck = 0;     // save the setup at quit without asking
+  uint8_t AutoLogoCheck = 1;     // splash window at start and exit
+  uint8_t EnableToolTips = 1;    // tool tips on
+  int64_t AutoUpdateDB = 0;      // tie the setup to the projectile database
+  int64_t NRUNS = 0;             // run counter, increased at each quit
+  float BCIncrement = 0.001f;    // step of the BC up and down buttons
+  int64_t UseMomentumUnit = 0;   // 0 Lbf.s, 1 Grainf.s, 2 N.s
+  int64_t UseSB = 1;             // input field 15 edits the sight base (1) or barrel length (0)
+  uint8_t EnableKCd = 0;         // the constant-Cd drag law KCd is offered
+  float RefKCd = 0.204f;         // the constant drag coefficient of KCd
+};
+
+extern WindowPlacesRecord WindowPlaces;
+extern const WindowPlacesRecord DefaultWindowPlaces;
+extern AppSettingsRecord AppSettings;
+extern const AppSettingsRecord DefaultAppSettings;
+
+// "TOLV.prefs"
+extern const char* const PreferencesFileName;
+
+// Reads PrefsFolder + "TOLV.prefs" into the records. Every key missing from the
+// file takes its default, so a missing, empty or unreadable file gives the
+// first-run state. Values that would make the program index past a table, divide
+// by zero or loop (a panel or table number, a step of 0, a selector entry, ...)
+// are brought back to their defaults. No message in any case.
+void LoadPreferences();
+
+// Rewrites PrefsFolder + "TOLV.prefs" from the records, through a temporary file
+// that replaces the old one only when complete. Returns false (without a message)
+// when the file cannot be written; the previous file then stays as it was.
+bool SavePreferences();
+
+// The keys in the writer's order (for tests and diagnostics).
+std::vector<std::string> PreferenceKeysInWriterOrder();

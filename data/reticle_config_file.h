@@ -1,0 +1,38 @@
+// The reticle configuration text: one per reticle, ConfigFolder + name + ".txt".
+// A commented key=value text with CR line ends and no byte-order mark; the reader
+// goes through the platform's key = value store, so it also takes spaces around "=",
+// LF or CR LF line ends, a byte-order mark and keys in any case.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The whole text WriteReticleConfig writes for reticle `index` from the current
+// Reticle (with Setup.ReticleType and Setup.CMAG), dated `dateText`
+// ("17/06/2023"). Like the writer it normalises SCGradient (0 when both colours are
+// equal), FirstBDCDot (1 + the index of the 0 mark) and LastBDCDot (last mark in use)
+// in Reticle as well as in the text.
+std::string ReticleConfigText(int64_t index, const std::string& dateText);
+
+// Writes the current configuration to ConfigFolder + ReticleNames[index] + ".txt",
+// dated today, through a temporary file and a rename. Built-in reticles (0 to 22)
+// always get "SOURCE=TOLV Default Reticle". Returns false, writing nothing, for an
+// index outside 0..49 or a file that cannot be written (nobody is told).
+bool WriteReticleConfig(int64_t index);
+
+// Reads ConfigFolder + ReticleNames[index] + ".txt" into Reticle, Setup.ReticleType,
+// Setup.CMAG, ReticleMenuLabels[index] and ReticleSources[index]; a Mil-dot reticle
+// also sets Reticle.HasHalfDots and the display option ShowNDots.
+// Missing keys take the reader's defaults; values that would break the panels are
+// brought into range (see ClampReticleConfig). Returns false and changes nothing when
+// the file cannot be opened.
+bool LoadReticleConfig(int64_t index);
+
+// The same reader for a file at any path; the menu label defaults to `name`.
+// Used by LoadReticleConfig and by the built-in restore check.
+bool LoadReticleConfigFile(const std::string& path, int64_t index, const std::string& name);
+
+// Brings values that would divide by zero or index past the mark arrays into range:
+// CMAG and pixelsPerMoa positive and finite, FirstBDCDot and LastBDCDot within 0..41,
+// marks finite, Mdots at least 4 and even, SCGradient 0 when both colours are equal.
+void ClampReticleConfig();

@@ -1,0 +1,81 @@
+// The reticle library: 23 built-in reticles and up to 25 custom ones, each a picture
+// (name + ".png") and a configuration text (name + ".txt") in the Config folder.
+// Entries 0 to 22 of every table are the built-in reticles, 23 to 47 the custom ones
+// in the name order of their text files; 48 and 49 are never used.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/base/png.h"
+
+constexpr int ReticleSlots = 50;
+constexpr int BuiltInReticleCount = 23;
+constexpr int FirstCustomReticle = 23;
+constexpr int MaxCustomReticles = 25;
+constexpr int FileListRows = 202;
+
+struct ReticleTableEntry {
+  int64_t id = -1;       // the entry's index, -1 for a free entry
+  std::string file;      // base name of the reticle's files
+  std::string label;     // menu label
+  int64_t type = -1;     // ReticleType, -1 free
+};
+
+struct ReticleLibraryRecord {
+  ReticleTableEntry ReticleTable[ReticleSlots];
+  std::string ReticleNames[ReticleSlots];       // file base names; custom slots "?" until registered
+  std::string ReticleMenuLabels[ReticleSlots];  // "MenuLabel" of each configuration
+  std::string ReticleSources[ReticleSlots];     // "SOURCE" of each configuration
+  int64_t ReticleCount = 0;                     // highest index in use: 22 + custom reticles
+  std::string FileList[FileListRows][3];        // last folder listing: [n][0] name, [n][1] size
+};
+
+extern ReticleLibraryRecord ReticleLibrary;
+
+// The current reticle's picture (8-bit RGBA); empty when it could not be loaded.
+// The GUI shows it; the data files only load it.
+extern RgbaImage ImgReticle;
+
+// Stores `count` (at most 23) built-in names into ReticleNames from entry 0 and "?"
+// into the custom slots 23..47. Start-up hands the engine's name list over here.
+void StoreReticleNames(const char* const* names, int count);
+
+// The name of built-in reticle `index` (0..22), "" for any other index.
+std::string BuiltInReticleName(int index);
+
+// True when `name` is exactly the name of a built-in reticle.
+bool IsBuiltInReticleName(const std::string& name);
+
+// Rebuilds the table from the Config folder: rewrites the built-in configurations
+// (restoring one that cannot be read from the program's own copy), unpacks ZIP
+// archives, renames "CustomReticle_" imports after their menu label, registers the
+// custom pairs (a ".txt" without its ".png" is refused with "Missing Image?"), reads
+// every entry's label and type and reselects Setup.RetID.
+void RebuildReticleTable();
+
+// Fills FileList with the regular files of `folder` matching `pattern` ("*.txt"),
+// sorted by name (a listing of exactly two keeps the folder's order), at most
+// FileListRows of them; returns the number of rows - 1 (-1 when none).
+int64_t ListDirectoryFiles(const std::string& folder, const std::string& pattern);
+
+// The file of the first table entry whose id is `id`; "?" when none.
+std::string ReticleFileById(int64_t id);
+
+// The id of the first of entries 0..48 whose file equals `file` exactly; -1 when none.
+int64_t ReticleIdByFile(const std::string& file);
+
+// Makes reticle `index` current: loads its picture, clears the marks and reads its
+// configuration. The caller sets Setup.RetID.
+void SelectReticle(int64_t index);
+
+// Loads the picture of reticle `index` into ReticleImage; a missing or corrupt picture
+// leaves ReticleImage empty. Returns true when a picture was loaded.
+bool LoadReticleImage(int64_t index);
+
+// True when any of the 42 OffsetArray entries is above 0 (a blue or virtual marker).
+bool HasBlueMarkers();
+
+// True when `name` can name a custom reticle's files: not empty, not only dots, no
+// folder separator, no control character.
+bool IsPlainReticleName(const std::string& name);

@@ -1,0 +1,400 @@
+// The preferences file: first-run values, the writer's format, the round trip of
+// every key, the reader's limits and hostile files.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <cmath>
+#include <unistd.h>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "data/options.h"
+#include "data/paths.h"
+#include "data/preferences.h"
+#include "engine/state.h"
+#include "engine/units.h"
+#include "platform/base/text.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void ResetRecords() {
+  Setup = DefaultSetup;
+  Cond = DefaultConditions;
+  Units = DefaultUnits;
+  PanelState = DefaultPanelState;
+  DisplayOptions = DefaultDisplayOptions;
+  CustomColumns = DefaultCustomColumns;
+  StatsOptions = DefaultStatsOptions;
+  DragLawSwitches = DefaultDragLawSwitches;
+  WindowPlaces = DefaultWindowPlaces;
+  AppSettings = DefaultAppSettings;
+}
+
+std::string ReadAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteAll(const fs::path& p, const std::string& bytes) {
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+// key -> value of a file the writer made (after its BOM and empty first line)
+std::vector<std::pair<std::string, std::string>> Lines(const std::string& file) {
+  std::vector<std::pair<std::string, std::string>> out;
+  std::string body = file.substr(file.find('\n') + 1);
+  size_t at = 0;
+  while (at < body.size()) {
+    size_t end = body.find('\n', at);
+    std::string line = body.substr(at, end - at);
+    size_t eq = line.find(" = ");
+    out.emplace_back(line.substr(0, eq), eq == std::string::npos ? "" : line.substr(eq + 3));
+    at = end + 1;
+  }
+  return out;
+}
+
+class Preferences : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    home_ = fs::temp_directory_path() / ("tolv-prefs-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(home_);
+    fs::create_directories(home_);
+    BuildAppPaths(home_.string());
+    fs::create_directories(AppPaths.PrefsFolder);
+    ResetRecords();
+  }
+  void TearDown() override {
+    fs::remove_all(home_);
+    ResetRecords();
+  }
+  fs::path PrefsFile() const { return fs::path(AppPaths.PrefsFolder) / "TOLV.prefs"; }
+  void LoadText(const std::string& text) {
+    WriteAll(PrefsFile(), text);
+    ResetRecords();
+    LoadPreferences();
+  }
+  // the value the writer gives key after loading text
+  std::string SavedValueAfterLoading(const std::string& text, const std::string& key) {
+    LoadText(text);
+    EXPECT_TRUE(SavePreferences());
+    for (const auto& [k, v] : Lines(ReadAll(PrefsFile())))
+      if (k == key) return v;
+    return "<missing>";
+  }
+  fs::path home_;
+};
+
+TEST_F(Preferences, MissingOrEmptyFileGivesTheFirstRunValues) {
+  for (bool present : {false, true}) {
+    if (present) WriteAll(PrefsFile(), "");
+    ::Setup.setupFileName = "other.dat";
+    PanelState.PanelTab = 7;
+    LoadPreferences();
+    EXPECT_EQ(PanelState.PanelTab, 1);
+    EXPECT_EQ(PanelState.TableStep, 5);
+    EXPECT_EQ(Cond.WA, 90);
+    EXPECT_FLOAT_EQ(Cond.BCVAR, 0.0021f);
+    EXPECT_FLOAT_EQ(::Setup.BC, 0.0210f);
+    EXPECT_FLOAT_EQ(::Setup.MV, 783.0f);
+    EXPECT_FLOAT_EQ(::Setup.TR, 70.0f);
+    EXPECT_EQ(::Setup.setupFileName, "177 Airgun.dat");
+    EXPECT_EQ(::Setup.CURVE, 5);
+    EXPECT_EQ(::Setup.Twist, 1);
+    EXPECT_EQ(Cond.dALT, 0);
+    EXPECT_EQ(WindowPlaces.winX[3], -1);
+    EXPECT_EQ(WindowPlaces.appHeight, 618);
+    EXPECT_EQ(CustomColumns.CustomIndex[6], 15);
+    EXPECT_EQ(CustomColumns.CustomRCIndex[3], 5);
+    EXPECT_EQ(StatsOptions.STATS_LAST, 999);
+    EXPECT_EQ(Units.StateTS, 3);
+    // the default law GA2 sits at list position 2
+    for (int i = 0; i < DragLawListCount; ++i) EXPECT_EQ(DragLawSwitches.displayDragLaw[i], i == 2 ? 1 : 0) << i;
+    EXPECT_FALSE(AppPaths.UserPath.empty());
+    EXPECT_EQ(AppPaths.UserPath.back(), '/');
+    EXPECT_EQ(AppPaths.downloadPath.back(), '/');
+  }
+}
+
+TEST_F(Preferences, WriterFormatAfterAnEmptyLoad) {
+  LoadPreferences();
+  ASSERT_TRUE(SavePreferences());
+  const std::string file = ReadAll(PrefsFile());
+  ASSERT_GE(file.size(), 4u);
+  EXPECT_EQ(file.substr(0, 4), "\xEF\xBB\xBF\n");  // byte-order mark, empty first line
+  EXPECT_EQ(file.back(), '\n');
+  EXPECT_EQ(file.find('\r'), std::string::npos);
+  const auto lines = Lines(file);
+  const std::vector<std::string> keys = PreferenceKeysInWriterOrder();
+  // every key of the file, plus the default altitude of the Environment window
+  ASSERT_EQ(lines.size(), 210u);
+  ASSERT_EQ(keys.size(), lines.size());
+  std::map<std::string, std::string> value;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    EXPECT_EQ(lines[i].first, keys[i]);
+    value[lines[i].first] = lines[i].second;
+  }
+  EXPECT_EQ(keys.front(), "winX(0)");
+  EXPECT_EQ(keys[16], "setupFileName$");
+  EXPECT_EQ(keys.back(), "STATS_LAST");
+  const std::map<std::string, std::string> expected = {
+      {"TableStep", "5.0"}, {"WA", "90"}, {"CantStep", "5"}, {"LineThickness", "2"},
+      {"BC", "0.0210"}, {"BCVAR", "0.0021"}, {"SH", "1.750"}, {"DOTS", "5.000"},
+      {"CPMOA", "4.0000"}, {"RefKCd", "0.2040"}, {"RangeCardWidth", "2.00"}, {"PRINTSIZE", "4.0"},
+      {"setupFileName$", "177 Airgun.dat"}, {"LastOption", "-1"}, {"LABFGC", "49152"},
+      {"displayDragLaw(2)", "1"}, {"displayDragLaw(5)", "0"}, {"dALT", "0"}, {"winY(7)", "-1"},
+  };
+  for (const auto& [k, v] : expected) EXPECT_EQ(value[k], v) << k;
+  // keys that are only read never reach the file
+  for (const char* k : {"Twist", "StateST_RANGE", "StateST_INCH"}) EXPECT_EQ(value.count(k), 0u) << k;
+}
+
+// Every written key is read back into its field: a changed value survives load and save.
+TEST_F(Preferences, EveryKeyRoundTrips) {
+  LoadPreferences();
+  ASSERT_TRUE(SavePreferences());
+  const auto defaults = Lines(ReadAll(PrefsFile()));
+  for (const auto& [key, def] : defaults) {
+    std::vector<std::string> candidates;
+    double v = 0;
+    if (!ParseRealChecked(def, v) || key.back() == '$') {
+      candidates = {"/tmp/elsewhere/", "Other ::Setup.dat"};
+    } else {
+      const size_t dot = def.find('.');
+      const int decimals = dot == std::string::npos ? 0 : static_cast<int>(def.size() - dot - 1);
+      candidates = {FormatReal(v + 1, decimals), FormatReal(v - 1, decimals), FormatReal(v / 2, decimals),
+                    FormatReal(v * 2, decimals)};
+    }
+    bool roundTrips = false;
+    for (const std::string& c : candidates) {
+      if (c == def) continue;
+      if (SavedValueAfterLoading("\n" + key + " = " + c + "\n", key) == c) {
+        roundTrips = true;
+        break;
+      }
+    }
+    EXPECT_TRUE(roundTrips) << key << " (default " << def << ")";
+  }
+}
+
+TEST_F(Preferences, SavingTheLoadedFileGivesTheSameBytes) {
+  const std::string file = ReadAll(fs::path(TOLV_TEST_DATA_DIR) / "prefs" / "sample.prefs");
+  ASSERT_FALSE(file.empty());
+  LoadText(file);
+  ASSERT_TRUE(SavePreferences());
+  const std::string first = ReadAll(PrefsFile());
+  ResetRecords();
+  LoadPreferences();
+  ASSERT_TRUE(SavePreferences());
+  EXPECT_EQ(ReadAll(PrefsFile()), first);
+  EXPECT_EQ(PanelState.PanelTab, 5);
+  EXPECT_EQ(::Setup.setupFileName, "22 Rimfire.dat");
+  EXPECT_EQ(Units.StateMV, 1);
+  EXPECT_FLOAT_EQ(Cond.TMP, 12.5f);
+  EXPECT_EQ(WindowPlaces.winX[2], 340);
+}
+
+struct ReadCase {
+  const char* text;                     // file content after the BOM and empty line
+  std::function<int64_t()> field;       // value to check, as an integer (reals x 10000)
+  int64_t expected;
+};
+
+int64_t X10000(float v) { return static_cast<int64_t>(std::llround(static_cast<double>(v) * 10000.0)); }
+
+// The reader's conversions and limits, and values brought back to their defaults
+// because they would index past a table, divide by zero or loop.
+TEST_F(Preferences, ReaderLimits) {
+  const std::vector<ReadCase> cases = {
+      // conversions of the file's own rules
+      {"PanelTab = 11", [] { return PanelState.PanelTab; }, 1},
+      {"StateSCDC = 8", [] { return Units.StateSCDC; }, 8},
+      {"StateSCDC = 9", [] { return Units.StateSCDC; }, 0},
+      {"StateSCDC = -1", [] { return Units.StateSCDC; }, 0},
+      {"StateTINT = 9", [] { return Units.StateTINT; }, 0},
+      {"StateTINT = -1", [] { return Units.StateTINT; }, 2},
+      {"StateHLC = 5", [] { return Units.StateHLC; }, 0},
+      {"CdRefTableStep = -2", [] { return PanelState.CdRefTableStep; }, 2},
+      {"CdRefTableStep = 3", [] { return PanelState.CdRefTableStep; }, 0},
+      {"DotRadius = -9", [] { return DisplayOptions.DotRadius; }, 7},
+      {"DotRadius = -9223372036854775808", [] { return DisplayOptions.DotRadius; }, 7},
+      {"MarkerRadius = 2", [] { return DisplayOptions.MarkerRadius; }, 5},
+      {"MarkerRadius = 12", [] { return DisplayOptions.MarkerRadius; }, 9},
+      {"LineThickness = 0", [] { return X10000(DisplayOptions.LineThickness); }, 10000},
+      {"LineThickness = 6", [] { return X10000(DisplayOptions.LineThickness); }, 40000},
+      {"LineThickness = -3", [] { return X10000(DisplayOptions.LineThickness); }, 30000},
+      {"RangeCardWidth = 0.5", [] { return X10000(DisplayOptions.RangeCardWidth); }, 15000},
+      {"PRINTSIZE = 10", [] { return X10000(DisplayOptions.PRINTSIZE); }, 60000},
+      {"PRINTSIZE = 1", [] { return X10000(DisplayOptions.PRINTSIZE); }, 20000},
+      {"STATS_NBINS = 12", [] { return StatsOptions.STATS_NBINS; }, 8},
+      {"STATS_NBINS = 16", [] { return StatsOptions.STATS_NBINS; }, 16},
+      {"STATS_NBINS = 272", [] { return StatsOptions.STATS_NBINS; }, 8},
+      {"RefKCd = -0.3", [] { return X10000(AppSettings.RefKCd); }, 3000},
+      {"RefKCd = 1.5", [] { return X10000(AppSettings.RefKCd); }, 2040},
+      {"EnableKCd = 7", [] { return AppSettings.EnableKCd; }, 1},
+      {"EnableKCd = 256", [] { return AppSettings.EnableKCd; }, 1},
+      {"ShowNDots = 4", [] { return DisplayOptions.ShowNDots; }, 1},
+      {"TableStep = 10.0", [] { return PanelState.TableStep; }, 10},
+      {"WA = 271.6", [] { return Cond.WA; }, 272},
+      {"CANT = -4.4", [] { return Cond.CANT; }, -4},
+      {"Twist = -2", [] { return ::Setup.Twist; }, 2},
+      {"StateST_INCH = 2", [] { return ::Setup.StateST_INCH; }, 2},
+      {"dALT = 1200", [] { return Cond.dALT; }, 1200},
+      {"CURVE = 0", [] { return DragLawSwitches.displayDragLaw[0]; }, 1},
+      {"CURVE = 0", [] { return DragLawSwitches.displayDragLaw[2]; }, 0},
+      {"displayDragLaw(4) = -3", [] { return DragLawSwitches.displayDragLaw[4]; }, 3},
+      // a number field holding no number reads 0
+      {"PanelTab = abc", [] { return PanelState.PanelTab; }, 0},
+      {"MV = fast", [] { return X10000(::Setup.MV); }, 0},
+      {"PanelTab =", [] { return PanelState.PanelTab; }, 0},
+      // brought back to the default: past a table, a zero step, a bad selector entry
+      {"PanelTab = -3", [] { return PanelState.PanelTab; }, 1},
+      {"LastTab = 12", [] { return PanelState.LastTab; }, 9},
+      {"TableType = 11", [] { return PanelState.TableType; }, 0},
+      {"PlotType = 35", [] { return PanelState.PlotType; }, 0},
+      {"PlotType = 34", [] { return PanelState.PlotType; }, 34},
+      {"CURVE = 11", [] { return ::Setup.CURVE; }, 5},
+      {"CURVE = -1", [] { return ::Setup.CURVE; }, 5},
+      {"TableStep = 0", [] { return PanelState.TableStep; }, 5},
+      {"TableStep = -10", [] { return PanelState.TableStep; }, 5},
+      {"TableStep = 1e300", [] { return PanelState.TableStep; }, 5},
+      {"MRStep = 0", [] { return PanelState.MRStep; }, 5},
+      {"CantStep = 0", [] { return PanelState.CantStep; }, 5},
+      {"CantStep = 300", [] { return PanelState.CantStep; }, 5},
+      {"RangeCardStep = 0", [] { return PanelState.RangeCardStep; }, 5},
+      {"StateMV = 3", [] { return Units.StateMV; }, 0},
+      {"StateZR = -1", [] { return Units.StateZR; }, 1},
+      {"StateTS = 6", [] { return Units.StateTS; }, 3},
+      {"StateTS = 5", [] { return Units.StateTS; }, 5},
+      {"StateCPMOA = 4", [] { return ::Setup.StateCPMOA; }, 0},
+      {"AnimalTarget = 9", [] { return DisplayOptions.AnimalTarget; }, 1},
+      {"CustomIndex(3) = 31", [] { return CustomColumns.CustomIndex[3]; }, 7},
+      {"CustomIndex(3) = 30", [] { return CustomColumns.CustomIndex[3]; }, 30},
+      {"CustomRCIndex(0) = -1", [] { return CustomColumns.CustomRCIndex[0]; }, 1},
+      {"RetID = 48", [] { return ::Setup.RetID; }, 0},
+      {"STARTW = -5", [] { return X10000(Cond.STARTW); }, 100000},
+      {"PRES = 0", [] { return X10000(Cond.PRES); }, 299500},
+      {"MSLP = -29.9", [] { return X10000(Cond.MSLP); }, 299500},
+      {"dPRES = 0", [] { return X10000(Cond.dPRES); }, 299500},
+      {"TMP = -300", [] { return X10000(Cond.TMP); }, 200000},
+      {"TargetSize = 0", [] { return X10000(Cond.TargetSize); }, 36000},
+      {"WA = 1e30", [] { return Cond.WA; }, 90},
+      {"MV = 1e300", [] { return X10000(::Setup.MV); }, 7830000},
+      {"appWidth = 0", [] { return WindowPlaces.appWidth; }, 771},
+      {"Mpag = 16", [] { return WindowPlaces.Mpag; }, 0},
+      {"STATS_FIRST = -1", [] { return StatsOptions.STATS_FIRST; }, 0},
+  };
+  for (const ReadCase& c : cases) {
+    LoadText(std::string("\xEF\xBB\xBF\n") + c.text + "\n");
+    EXPECT_EQ(c.field(), c.expected) << c.text;
+  }
+}
+
+TEST_F(Preferences, BcSpreadStaysWithinItsLimits) {
+  struct { const char* text; float expected; } cases[] = {
+      {"BC = 0.0210\nBCVAR = 0.0100", 0.00525f},   // a quarter of BC
+      {"BC = 1.1800\nBCVAR = 0.1000", 0.02f},      // BC + BCVAR stays at 1.2
+      {"BC = 0.0050\nBCVAR = 0.0010", 0.001f},     // BC - BCVAR = 0.004 stays
+      {"BC = 0.0050\nBCVAR = 0.0012", 0.001f},     // a quarter first, then kept above 0.004
+      {"BC = 0.3000", 0.03f},                      // the default follows the BC read
+  };
+  for (const auto& c : cases) {
+    LoadText(std::string("\n") + c.text + "\n");
+    EXPECT_NEAR(Cond.BCVAR, c.expected, 1e-6) << c.text;
+  }
+}
+
+// Line ends, byte-order mark, groups, duplicates, case and blanks.
+TEST_F(Preferences, ReaderTakesFilesAsThePlatformStoreReadsThem) {
+  struct { std::string text; int64_t panel; int64_t table; } cases[] = {
+      {"\xEF\xBB\xBF\r\nPanelTab = 3\r\nTableType = 4\r\n", 3, 4},            // CR LF
+      {"PanelTab = 3\nTableType = 4", 3, 4},                                    // no BOM, no last LF
+      {"PanelTab = 3\rTableType = 4\r", 3, 4},                                  // CR only
+      {"PanelTab = 3\n[Window]\nTableType = 4\n", 3, 0},                        // keys after a group line
+      {"PanelTab = 3\nPanelTab = 6\n", 3, 0},                                    // the first occurrence wins
+      {"  panelTAB   =   6  \n; TableType = 4\nUnknown = 9\n", 6, 0},           // case, blanks, comments
+      {"PanelTab=2\ntabletype= 5\n", 2, 5},
+  };
+  for (const auto& c : cases) {
+    LoadText(c.text);
+    EXPECT_EQ(PanelState.PanelTab, c.panel) << c.text;
+    EXPECT_EQ(PanelState.TableType, c.table) << c.text;
+  }
+}
+
+TEST_F(Preferences, TruncatedOrBinaryFilesGiveDefaultsWithoutHarm) {
+  std::string binary;
+  for (int i = 0; i < 4096; ++i) binary += static_cast<char>((i * 131 + 7) % 256);
+  const std::vector<std::string> files = {
+      "\xEF\xBB",                                 // a cut byte-order mark
+      "\xEF\xBB\xBF\nPanelTab = 4\nTableSt",      // cut in the middle of a key
+      binary,
+      std::string("PanelTab = 4\0\nTableType = 2\n", 28),
+      std::string(100000, '='),
+  };
+  for (const std::string& f : files) {
+    LoadText(f);
+    EXPECT_GE(PanelState.PanelTab, 0);
+    EXPECT_LE(PanelState.PanelTab, 10);
+    EXPECT_GE(PanelState.TableStep, 1);
+    EXPECT_EQ(::Setup.CURVE >= 0 && ::Setup.CURVE <= 10, true);
+    EXPECT_TRUE(SavePreferences());
+  }
+}
+
+// The setup name is a file name in the Data folder, never a path out of it.
+TEST_F(Preferences, SetupNameStaysInTheDataFolder) {
+  struct { const char* stored; const char* expected; } cases[] = {
+      {"Field Target.dat", "Field Target.dat"},
+      {"../../.bashrc", ".bashrc"},
+      {"/etc/passwd", "passwd"},
+      {"..\\..\\x.dat", "x.dat"},
+      {"..", "177 Airgun.dat"},
+      {"sub/", "177 Airgun.dat"},
+  };
+  for (const auto& c : cases) {
+    LoadText(std::string("setupFileName$ = ") + c.stored + "\n");
+    EXPECT_EQ(::Setup.setupFileName, c.expected) << c.stored;
+  }
+}
+
+TEST_F(Preferences, SaveFailsCleanlyWithoutAFolder) {
+  fs::remove_all(AppPaths.PrefsFolder);
+  EXPECT_FALSE(SavePreferences());
+  EXPECT_FALSE(fs::exists(AppPaths.PrefsFolder));
+  // no home folder: nothing is written anywhere, nothing is read
+  BuildAppPaths("");
+  EXPECT_FALSE(AppPathsUsable());
+  EXPECT_FALSE(SavePreferences());
+  LoadPreferences();
+  EXPECT_EQ(PanelState.PanelTab, 1);
+}
+
+// A save that cannot replace the file reports it and leaves what is there alone;
+// the next good save writes the whole file again.
+TEST_F(Preferences, FailedSaveLeavesTheTargetAlone) {
+  fs::create_directories(PrefsFile() / "keep");  // something that is not a file
+  EXPECT_FALSE(SavePreferences());
+  EXPECT_TRUE(fs::is_directory(PrefsFile() / "keep"));
+  fs::remove_all(PrefsFile());
+  PanelState.PanelTab = 6;
+  ASSERT_TRUE(SavePreferences());
+  ResetRecords();
+  LoadPreferences();
+  EXPECT_EQ(PanelState.PanelTab, 6);
+  // no temporary file is left beside it
+  int files = 0;
+  for (const auto& e : fs::directory_iterator(AppPaths.PrefsFolder)) files += e.is_regular_file() ? 1 : 0;
+  EXPECT_EQ(files, 1);
+}
+
+}  // namespace

@@ -1,0 +1,260 @@
+// Built-in files: the embedded copies and writing them out into the home tree.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include <map>
+#include <set>
+
+#include "data/paths.h"
+#include "platform/base/message.h"
+#include "resources/embedded.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path ResourceRoot() { return (fs::path(TOLV_TEST_DATA_DIR) / ".." / ".." / ".." / "resources").lexically_normal(); }
+
+std::vector<unsigned char> ReadAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+// Every shipped file under resources/ is embedded under its relative name, byte for byte,
+// and nothing else is (tooling under gen/ and the help sources under src/ stay out).
+TEST(EmbeddedFiles, MatchTheResourceFolderByteForByte) {
+  const fs::path root = ResourceRoot();
+  std::vector<std::string> onDisk;
+  for (const auto& e : fs::recursive_directory_iterator(root)) {
+    if (!e.is_regular_file()) continue;
+    std::string rel = fs::relative(e.path(), root).generic_string();
+    if (rel.find('/') == std::string::npos) continue;  // CMakeLists.txt, embedded.h
+    if (rel.rfind("gen/", 0) == 0 || rel.find("src/") != std::string::npos) continue;
+    if (e.path().filename().string().front() == '.') continue;
+    onDisk.push_back(rel);
+  }
+  std::sort(onDisk.begin(), onDisk.end());
+  std::vector<std::string> embedded;
+  for (const EmbeddedFile& f : EmbeddedFiles()) embedded.push_back(f.name);
+  EXPECT_EQ(embedded, onDisk);
+  for (const EmbeddedFile& f : EmbeddedFiles()) {
+    std::vector<unsigned char> want = ReadAll(root / f.name);
+    ASSERT_EQ(f.size, want.size()) << f.name;
+    EXPECT_TRUE(std::equal(want.begin(), want.end(), f.data)) << f.name;
+    EXPECT_EQ(FindEmbeddedFile(f.name), &f);
+  }
+}
+
+TEST(EmbeddedFiles, LookupAndFolderListing) {
+  EXPECT_EQ(FindEmbeddedFile(""), nullptr);
+  EXPECT_EQ(FindEmbeddedFile("no/such/file.txt"), nullptr);
+  EXPECT_EQ(FindEmbeddedFile("help"), nullptr);  // a folder is not a file
+  for (const EmbeddedFile& f : EmbeddedFiles()) {
+    std::string name = f.name;
+    std::string folder = name.substr(0, name.rfind('/'));
+    std::vector<const EmbeddedFile*> a = ListEmbeddedFolder(folder);
+    std::vector<const EmbeddedFile*> b = ListEmbeddedFolder(folder + "/");
+    EXPECT_EQ(a, b);
+    EXPECT_NE(std::find(a.begin(), a.end(), &f), a.end()) << name;
+    for (std::size_t i = 1; i < a.size(); ++i) EXPECT_LT(std::string(a[i - 1]->name), std::string(a[i]->name));
+    EXPECT_EQ(std::string(EmbeddedBaseName(f)), name.substr(name.rfind('/') + 1));
+  }
+  EXPECT_TRUE(ListEmbeddedFolder("no-such-folder").empty());
+}
+
+// ---- writing the built-in files into a home folder ------------------------------
+
+namespace {
+
+struct Recorded {
+  std::vector<std::string> texts;
+};
+Recorded recorded;
+int Recorder(const std::string&, const std::string& text, int) {
+  recorded.texts.push_back(text);
+  return AnswerOk;
+}
+
+// Where each embedded built-in file belongs in the tree, for the files carried.
+std::map<std::string, const EmbeddedFile*> ExpectedFiles(bool withSetups) {
+  std::map<std::string, const EmbeddedFile*> out;
+  if (const EmbeddedFile* f = FindEmbeddedFile(EmbeddedHelpName)) out[AppPaths.HelpPdfPath] = f;
+  if (const EmbeddedFile* f = FindEmbeddedFile(EmbeddedHowToName)) out[AppPaths.HowToPdfPath] = f;
+  if (const EmbeddedFile* f = FindEmbeddedFile(EmbeddedProjectileDbName)) {
+    out[AppPaths.ProjectilesFolder + "projectiles.tsv"] = f;
+    out[AppPaths.ProjectilesFolder + "projectiles.tsv.bak"] = f;
+  }
+  for (const EmbeddedFile* f : ListEmbeddedFolder(EmbeddedReticleFolder))
+    out[AppPaths.ConfigFolder + std::string(EmbeddedBaseName(*f))] = f;
+  if (withSetups)
+    for (const EmbeddedFile* f : ListEmbeddedFolder(EmbeddedSetupFolder))
+      out[AppPaths.DataFolder + std::string(EmbeddedBaseName(*f))] = f;
+  return out;
+}
+
+std::string ReadText(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteText(const fs::path& p, const std::string& bytes) {
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+bool SameBytes(const fs::path& p, const EmbeddedFile* f) {
+  const std::string got = ReadText(p);
+  return got.size() == f->size && std::equal(got.begin(), got.end(), reinterpret_cast<const char*>(f->data));
+}
+
+// Every regular file under a folder with its bytes.
+std::map<std::string, std::string> Snapshot(const fs::path& root) {
+  std::map<std::string, std::string> out;
+  if (!fs::exists(root)) return out;
+  for (const auto& e : fs::recursive_directory_iterator(root))
+    if (e.is_regular_file()) out[e.path().string()] = ReadText(e.path());
+  return out;
+}
+
+class Provision : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    home_ = fs::temp_directory_path() / ("tolv-provision-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(home_);
+    fs::create_directories(home_);
+    recorded = {};
+    SetMessageBoxHook(Recorder);
+  }
+  void TearDown() override {
+    SetMessageBoxHook(nullptr);
+    fs::remove_all(home_);
+  }
+  fs::path Tolv() const { return home_ / "ProgramData" / "TOLV"; }
+  fs::path home_;
+};
+
+TEST_F(Provision, FreshHomeGetsTheTreeAndEveryBuiltInFileThenNothingMore) {
+  const int written = ProvisionBuiltInFilesAt(home_.string());
+  for (const char* folder : {"Prefs", "Data", "Config", "Help", "Projectiles"})
+    EXPECT_TRUE(fs::is_directory(Tolv() / folder)) << folder;
+  const auto expected = ExpectedFiles(true);
+  EXPECT_EQ(written, static_cast<int>(expected.size()));
+  for (const auto& [path, file] : expected) EXPECT_TRUE(SameBytes(path, file)) << path;
+  // nothing else is written: the tree holds exactly the built-in files
+  EXPECT_EQ(Snapshot(Tolv()).size(), expected.size());
+  EXPECT_TRUE(recorded.texts.empty());
+
+  const auto before = Snapshot(Tolv());
+  EXPECT_EQ(ProvisionBuiltInFilesAt(home_.string()), 0);
+  EXPECT_EQ(Snapshot(Tolv()), before);
+}
+
+// Files the user has are never overwritten: not an edited reticle, not an empty
+// projectile database, not a setup while the Data folder is there.
+TEST_F(Provision, ExistingFilesStayAsTheyAre) {
+  ProvisionBuiltInFilesAt(home_.string());
+  std::map<fs::path, std::string> mine = {
+      {Tolv() / "Projectiles" / "projectiles.tsv", ""},
+      {Tolv() / "Projectiles" / "projectiles.tsv.bak", "my backup\n"},
+      {Tolv() / "Config" / "Generic MOA.txt", "edited\r"},
+      {Tolv() / "Config" / "Standard Half Mil-dot.png", "not a picture"},
+      {Tolv() / "Data" / "My Rifle.dat", "mine\n"},
+  };
+  for (const auto& [p, text] : mine) WriteText(p, text);
+  for (const EmbeddedFile* f : ListEmbeddedFolder(EmbeddedSetupFolder))
+    fs::remove(Tolv() / "Data" / std::string(EmbeddedBaseName(*f)));
+  ProvisionBuiltInFilesAt(home_.string());
+  for (const auto& [p, text] : mine) EXPECT_EQ(ReadText(p), text) << p;
+  // the Data folder exists, so missing default setups are not brought back here
+  for (const EmbeddedFile* f : ListEmbeddedFolder(EmbeddedSetupFolder))
+    EXPECT_FALSE(fs::exists(Tolv() / "Data" / std::string(EmbeddedBaseName(*f))));
+}
+
+TEST_F(Provision, HelpDocumentIsReplacedOnlyWhenItsSizeDiffers) {
+  const EmbeddedFile* help = FindEmbeddedFile(EmbeddedHelpName);
+  const EmbeddedFile* howto = FindEmbeddedFile(EmbeddedHowToName);
+  if (help == nullptr || howto == nullptr) GTEST_SKIP() << "no help documents carried";
+  ProvisionBuiltInFilesAt(home_.string());
+  const fs::path helpPath = AppPaths.HelpPdfPath;
+  const fs::path howtoPath = AppPaths.HowToPdfPath;
+  // an older, shorter version and a truncated one are replaced
+  for (const std::string& other : {std::string("%PDF-1.4 old"), std::string(help->size - 1, 'x'),
+                                   std::string(help->size + 1, 'x')}) {
+    WriteText(helpPath, other);
+    EXPECT_EQ(ProvisionBuiltInFilesAt(home_.string()), 1);
+    EXPECT_TRUE(SameBytes(helpPath, help));
+  }
+  // one of exactly the carried size stays, whatever it holds
+  const std::string sameSize(howto->size, 'y');
+  WriteText(howtoPath, sameSize);
+  EXPECT_EQ(ProvisionBuiltInFilesAt(home_.string()), 0);
+  EXPECT_EQ(ReadText(howtoPath), sameSize);
+  // a missing one comes back
+  fs::remove(howtoPath);
+  EXPECT_EQ(ProvisionBuiltInFilesAt(home_.string()), 1);
+  EXPECT_TRUE(SameBytes(howtoPath, howto));
+}
+
+// A regular file named Data is not the Data folder: the step tries to make the
+// folder and restore the setups, and the user's file is left as it was.
+TEST_F(Provision, RegularFileNamedData) {
+  fs::create_directories(Tolv());
+  WriteText(Tolv() / "Data", "a file, not a folder");
+  const int written = ProvisionBuiltInFilesAt(home_.string());
+  EXPECT_EQ(ReadText(Tolv() / "Data"), "a file, not a folder");
+  EXPECT_EQ(written, static_cast<int>(ExpectedFiles(false).size()));
+  for (const auto& [path, file] : ExpectedFiles(false)) EXPECT_TRUE(SameBytes(path, file)) << path;
+  EXPECT_TRUE(recorded.texts.empty());
+}
+
+TEST_F(Provision, DeletingTheDataFolderBringsBackTheDefaultSetups) {
+  const auto setups = ListEmbeddedFolder(EmbeddedSetupFolder);
+  if (setups.empty()) GTEST_SKIP() << "no default setups carried";
+  ProvisionBuiltInFilesAt(home_.string());
+  fs::remove_all(Tolv() / "Data");
+  EXPECT_EQ(ProvisionBuiltInFilesAt(home_.string()), static_cast<int>(setups.size()));
+  for (const EmbeddedFile* f : setups) EXPECT_TRUE(SameBytes(Tolv() / "Data" / std::string(EmbeddedBaseName(*f)), f));
+}
+
+TEST_F(Provision, DeletingOneReticlePictureBringsBackThatOne) {
+  const EmbeddedFile* picture = FindEmbeddedFile(std::string(EmbeddedReticleFolder) + "/Generic MOA.png");
+  if (picture == nullptr) GTEST_SKIP() << "reticle pictures not carried";
+  ProvisionBuiltInFilesAt(home_.string());
+  const fs::path path = Tolv() / "Config" / "Generic MOA.png";
+  fs::remove(path);
+  const auto before = Snapshot(Tolv());
+  EXPECT_EQ(ProvisionBuiltInFilesAt(home_.string()), 1);
+  EXPECT_TRUE(SameBytes(path, picture));
+  auto after = Snapshot(Tolv());
+  after.erase(path.string());
+  EXPECT_EQ(after, before);
+}
+
+// No home folder: the user is told, and nothing is written, least of all into the
+// current folder.
+TEST_F(Provision, WithoutAHomeFolderNothingIsWritten) {
+  const fs::path cwd = fs::current_path();
+  fs::current_path(home_);
+  for (const char* home : {"", "relative"}) {
+    recorded = {};
+    EXPECT_EQ(ProvisionBuiltInFilesAt(home), -1);
+    ASSERT_EQ(recorded.texts.size(), 1u);
+    EXPECT_NE(recorded.texts[0].find("home folder"), std::string::npos);
+    EXPECT_TRUE(fs::is_empty(home_));
+  }
+  fs::current_path(cwd);
+  EXPECT_FALSE(AppPathsUsable());
+}
+
+}  // namespace

@@ -1,0 +1,374 @@
+// The reticle library: folder listing, lookups, the table rebuild with custom
+// reticles, waiting imports and ZIP archives (hostile ones included), and the
+// selection of the current reticle.
+#include <archive.h>
+#include <archive_entry.h>
+
+#include <algorithm>
+#include <set>
+
+#include "data/reticle_config_file.h"
+#include "platform/base/png.h"
+#include "reticle_test_support.h"
+
+namespace {
+
+struct ZipItem {
+  std::string name;
+  std::string data;
+  bool symlink = false;  // data is the link target
+};
+
+// Builds a ZIP archive with libarchive's writer.
+bool MakeZip(const std::string& path, const std::vector<ZipItem>& items) {
+  archive* a = archive_write_new();
+  archive_write_set_format_zip(a);
+  if (archive_write_open_filename(a, path.c_str()) != ARCHIVE_OK) {
+    archive_write_free(a);
+    return false;
+  }
+  for (const ZipItem& it : items) {
+    archive_entry* e = archive_entry_new();
+    archive_entry_set_pathname(e, it.name.c_str());
+    if (it.symlink) {
+      archive_entry_set_filetype(e, AE_IFLNK);
+      archive_entry_set_symlink(e, it.data.c_str());
+      archive_entry_set_size(e, 0);
+    } else {
+      archive_entry_set_filetype(e, AE_IFREG);
+      archive_entry_set_size(e, static_cast<la_int64_t>(it.data.size()));
+    }
+    archive_entry_set_perm(e, 0644);
+    archive_write_header(a, e);
+    if (!it.symlink && !it.data.empty()) archive_write_data(a, it.data.data(), it.data.size());
+    archive_entry_free(e);
+  }
+  archive_write_close(a);
+  archive_write_free(a);
+  return true;
+}
+
+// Every file under a folder with its bytes, to show that nothing changed.
+std::vector<std::pair<std::string, std::string>> Snapshot(const std::string& root) {
+  std::vector<std::pair<std::string, std::string>> files;
+  std::error_code ec;
+  for (auto it = std::filesystem::recursive_directory_iterator(root, ec);
+       it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+    if (ec) break;
+    if (it->is_symlink() || it->is_regular_file()) files.push_back({it->path().string(), ReadAll(it->path().string())});
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+std::vector<std::string> MessageTitles() {
+  std::vector<std::string> t;
+  for (const RecordedMessage& m : RecordedMessages()) t.push_back(m.title);
+  return t;
+}
+
+using ReticleLibraryTest = ReticleFolderTest;
+
+TEST_F(ReticleLibraryTest, ListingSortsRegularFilesAndSkipsFolders) {
+  Put("b.txt", "x");
+  Put("B.txt", "xy");
+  Put("a.txt", "");
+  Put("c.png", "x");
+  ASSERT_TRUE(MakeFolder(Config("folder.txt")));
+  EXPECT_EQ(ListDirectoryFiles(AppPaths.ConfigFolder, "*.txt"), 2);
+  EXPECT_EQ(ReticleLibrary.FileList[0][0], "B.txt") << "ordinal: capitals first";
+  EXPECT_EQ(ReticleLibrary.FileList[0][1], "2");
+  EXPECT_EQ(ReticleLibrary.FileList[1][0], "a.txt");
+  EXPECT_EQ(ReticleLibrary.FileList[1][1], "0");
+  EXPECT_EQ(ReticleLibrary.FileList[2][0], "b.txt");
+  EXPECT_EQ(ReticleLibrary.FileList[3][0], "") << "rows after the listing are cleared";
+  EXPECT_EQ(ListDirectoryFiles(AppPaths.ConfigFolder, "*.zip"), -1);
+  EXPECT_EQ(ReticleLibrary.FileList[0][0], "");
+  EXPECT_EQ(ListDirectoryFiles(home_ + "missing/", "*.txt"), -1);
+}
+
+TEST_F(ReticleLibraryTest, ListingNeverStoresPastItsRows) {
+  for (int i = 0; i < 230; ++i) Put("f" + std::to_string(1000 + i) + ".txt", "");
+  EXPECT_EQ(ListDirectoryFiles(AppPaths.ConfigFolder, "*.txt"), FileListRows - 1);
+  EXPECT_EQ(ReticleLibrary.FileList[0][0], "f1000.txt");
+  EXPECT_EQ(ReticleLibrary.FileList[FileListRows - 1][0], "f1201.txt");
+}
+
+TEST_F(ReticleLibraryTest, LookupsOfUnknownEntries) {
+  EXPECT_EQ(ReticleIdByFile("No Such Reticle"), -1);
+  EXPECT_EQ(ReticleFileById(99), "?");
+  EXPECT_EQ(ReticleFileById(-1), "") << "a free entry has id -1 and no file";
+  Reticle = DefaultReticleConfig;
+  Reticle.OffsetArray[3] = -1;
+  EXPECT_FALSE(HasBlueMarkers());
+  Reticle.OffsetArray[41] = 2;
+  EXPECT_TRUE(HasBlueMarkers());
+}
+
+TEST_F(ReticleLibraryTest, PlainNames) {
+  for (const char* good : {"My Dot", "a.b", "Dot 2 (new)", "\xC3\xA9t\xC3\xA9"}) EXPECT_TRUE(IsPlainReticleName(good)) << good;
+  for (const char* bad : {"", ".", "..", "...", "a/b", "/etc/x", "a\\b", " lead", "trail ", "tab\there", "\xFF"})
+    EXPECT_FALSE(IsPlainReticleName(bad)) << bad;
+  EXPECT_TRUE(IsBuiltInReticleName("Generic MOA"));
+  EXPECT_FALSE(IsBuiltInReticleName("generic moa"));
+}
+
+TEST_F(ReticleLibraryTest, RebuildOfTheBuiltInReticles) {
+  ProvisionBuiltIns();
+  // An older form of a built-in text: LF line ends, no Hoffset key.
+  Put("Generic 30-30.txt", "MenuLabel=Generic 30-30\nReticleType=2\nCMAG=4.00\npixelsPerMoa=8.3\nVoffset=198\n"
+                           "DotArray(0)=14.32\nDotArray(1)=10.74\nDotArray(2)=7.21\nDotArray(3)=3.85\nDotArray(4)=0\n"
+                           "DotArray(5)=-3.85\nDotArray(6)=-7.21\nDotArray(7)=-10.74\nDotArray(8)=-14.42\n");
+  ::Setup.RetID = 13;
+  RebuildReticleTable();
+  EXPECT_EQ(ReticleLibrary.ReticleCount, 22);
+  for (int j = 0; j < BuiltInReticleCount; ++j) {
+    EXPECT_EQ(ReticleLibrary.ReticleTable[j].id, j);
+    EXPECT_EQ(ReticleLibrary.ReticleTable[j].file, BuiltInReticleName(j));
+    EXPECT_EQ(ReticleIdByFile(BuiltInReticleName(j)), j);
+    EXPECT_EQ(ReticleFileById(j), BuiltInReticleName(j));
+  }
+  EXPECT_EQ(ReticleLibrary.ReticleTable[23].id, -1);
+  EXPECT_EQ(ReticleLibrary.ReticleTable[18].label, "Viper EBR-2C HMD");
+  EXPECT_EQ(ReticleLibrary.ReticleTable[20].label, "Diamondback EBR-2C MoA");
+  EXPECT_EQ(ReticleLibrary.ReticleTable[6].type, 2);
+  EXPECT_EQ(ReticleLibrary.ReticleTable[19].type, 1);
+  EXPECT_EQ(ReticleLibrary.ReticleTable[21].type, 0);
+  // The current reticle is selected again: Generic 30-30.
+  EXPECT_EQ(::Setup.ReticleType, 2);
+  EXPECT_EQ(::Setup.CMAG, 4.0f);
+  EXPECT_EQ(Reticle.DotArray[8], -14.42f);
+  EXPECT_EQ(Reticle.DotArray[9], kEmptyMark);
+  EXPECT_EQ(ImgReticle.width, 400);
+  EXPECT_EQ(ImgReticle.height, 400);
+  // Every built-in text was rewritten in the current form.
+  const std::string text = ReadAll(Config("Generic 30-30.txt"));
+  EXPECT_EQ(text.find('\n'), std::string::npos);
+  EXPECT_NE(text.find("\rHoffset=0\r"), std::string::npos);
+  EXPECT_NE(text.find("\rLastBDCDot=8\r"), std::string::npos);
+  EXPECT_TRUE(RecordedMessages().empty());
+}
+
+TEST_F(ReticleLibraryTest, BrokenBuiltInConfigurationsAreRestored) {
+  ProvisionBuiltIns();
+  ASSERT_TRUE(RemoveFile(Config("Viper BDC.txt")));
+  Put("Nikon BDC.txt", std::string("\x89PNG garbage\0\x01\x02", 16));
+  Put("TOLV MAP6.txt", "");
+  RebuildReticleTable();
+  for (int i : {6, 16, 11}) {
+    SelectReticle(i);
+    EXPECT_GT(ReticleMarksInUse(), 0) << BuiltInReticleName(i);
+    EXPECT_EQ(ReticleLibrary.ReticleTable[i].id, i);
+  }
+  SelectReticle(6);
+  EXPECT_EQ(Reticle.pixelsPerMoa, 16.0f) << "Viper BDC's own values, not the reticle read before it";
+  EXPECT_EQ(::Setup.CMAG, 12.0f);
+}
+
+TEST_F(ReticleLibraryTest, CustomReticlesAreRegisteredInNameOrder) {
+  ProvisionBuiltIns();
+  PutPair("Zeta", "Zeta Label");
+  PutPair("Alpha", "");  // no MenuLabel key
+  Put("README.txt", "read me");
+  Put("Generic MOA.txt", ReadAll(Config("Generic MOA.txt")));  // a built-in name is never custom
+  RebuildReticleTable();
+  EXPECT_EQ(ReticleLibrary.ReticleCount, 24);
+  EXPECT_EQ(ReticleLibrary.ReticleNames[23], "Alpha");
+  EXPECT_EQ(ReticleLibrary.ReticleNames[24], "Zeta");
+  EXPECT_EQ(ReticleLibrary.ReticleTable[23].label, "?") << "listed with '?' without a MenuLabel";
+  EXPECT_EQ(ReticleLibrary.ReticleTable[24].label, "Zeta Label");
+  EXPECT_EQ(ReticleLibrary.ReticleTable[24].type, 1);
+  EXPECT_EQ(ReticleIdByFile("Zeta"), 24);
+  ASSERT_EQ(RecordedMessages().size(), 1u);
+  EXPECT_EQ(RecordedMessages()[0].title, "Missing Image?");
+  EXPECT_EQ(RecordedMessages()[0].text, "README.png is missing...\r\nCan't use README.txt without it!");
+  EXPECT_EQ(RecordedMessages()[0].flags, 0);
+
+  SelectReticle(23);
+  EXPECT_EQ(ReticleLibrary.ReticleMenuLabels[23], "Alpha") << "once selected, the file name";
+  EXPECT_EQ(::Setup.CMAG, 12.0f);
+  EXPECT_EQ(ImgReticle.width, 8);
+
+  // The message comes again at every rebuild.
+  RebuildReticleTable();
+  EXPECT_EQ(RecordedMessages().size(), 2u);
+}
+
+TEST_F(ReticleLibraryTest, AtMostTwentyFiveCustomReticles) {
+  ProvisionBuiltIns();
+  for (int i = 0; i < 26; ++i) PutPair("Custom " + std::to_string(10 + i), "");
+  RebuildReticleTable();
+  EXPECT_EQ(ReticleLibrary.ReticleCount, 47);
+  EXPECT_EQ(ReticleLibrary.ReticleNames[47], "Custom 34");
+  EXPECT_EQ(ReticleIdByFile("Custom 35"), -1);
+  EXPECT_EQ(ReticleLibrary.ReticleTable[48].id, -1);
+  EXPECT_TRUE(RecordedMessages().empty());
+}
+
+TEST_F(ReticleLibraryTest, WaitingImportsTakeTheirMenuLabel) {
+  ProvisionBuiltIns();
+  PutPair("CustomReticle_7", "My Dot");
+  RebuildReticleTable();
+  EXPECT_EQ(QueryFileSize(Config("CustomReticle_7.txt")), -1);
+  EXPECT_GE(QueryFileSize(Config("My Dot.png")), 0);
+  EXPECT_EQ(ReticleLibrary.ReticleNames[23], "My Dot");
+
+  // A second import with the same label is a duplicate and goes.
+  PutPair("CustomReticle_8", "My Dot");
+  const std::string kept = ReadAll(Config("My Dot.txt"));
+  RebuildReticleTable();
+  EXPECT_EQ(QueryFileSize(Config("CustomReticle_8.txt")), -1);
+  EXPECT_EQ(QueryFileSize(Config("CustomReticle_8.png")), -1);
+  EXPECT_EQ(ReadAll(Config("My Dot.txt")), kept);
+  EXPECT_EQ(ReticleLibrary.ReticleCount, 23);
+}
+
+TEST_F(ReticleLibraryTest, WaitingImportsWithoutAUsableLabelStayAsTheyAre) {
+  ProvisionBuiltIns();
+  PutPair("CustomReticle_1", "../../escape");
+  PutPair("CustomReticle_2", "");
+  PutPair("CustomReticle_3", "CustomReticle_3");
+  PutPair("CustomReticle_4", "Orphan");
+  Put("Orphan.txt", "an orphan text without picture");
+  RebuildReticleTable();
+  for (const char* base : {"CustomReticle_1", "CustomReticle_2", "CustomReticle_3", "CustomReticle_4"}) {
+    EXPECT_GE(QueryFileSize(Config(std::string(base) + ".txt")), 0) << base;
+    EXPECT_GE(QueryFileSize(Config(std::string(base) + ".png")), 0) << base;
+  }
+  EXPECT_EQ(ReadAll(Config("Orphan.txt")), "an orphan text without picture");
+  EXPECT_EQ(QueryFileSize(home_ + "ProgramData/escape.png"), -1);
+  EXPECT_EQ(QueryFileSize(home_ + "escape.png"), -1);
+  EXPECT_EQ(ReticleLibrary.ReticleCount, 26);
+  EXPECT_EQ(MessageTitles(), std::vector<std::string>{"Missing Image?"}) << "Orphan.txt";
+}
+
+TEST_F(ReticleLibraryTest, ArchiveWithAPairIsUnpackedAndDeleted) {
+  ProvisionBuiltIns();
+  ASSERT_TRUE(MakeZip(Config("pack.zip"), {{"Packed.png", PictureBytes()},
+                                           {"Packed.txt", CustomText("Packed Label")},
+                                           {"__MACOSX/._Packed.png", "junk"},
+                                           {".DS_Store", "junk"},
+                                           {"docs/", ""}}));
+  RebuildReticleTable();
+  EXPECT_EQ(QueryFileSize(Config("pack.zip")), -1);
+  EXPECT_EQ(QueryFileSize(Config(".DS_Store")), -1);
+  EXPECT_EQ(ReticleIdByFile("Packed"), 23);
+  EXPECT_EQ(ReticleLibrary.ReticleTable[23].label, "Packed Label");
+}
+
+TEST_F(ReticleLibraryTest, ArchiveInsideAnArchiveIsUnpackedByALaterPass) {
+  ProvisionBuiltIns();
+  const std::string inner = home_ + "inner.zip";
+  ASSERT_TRUE(MakeZip(inner, {{"CustomReticle_1.png", PictureBytes()}, {"CustomReticle_1.txt", CustomText("Nested")}}));
+  ASSERT_TRUE(MakeZip(Config("outer.zip"), {{"inner.zip", ReadAll(inner)}}));
+  RebuildReticleTable();
+  EXPECT_EQ(QueryFileSize(Config("outer.zip")), -1);
+  EXPECT_EQ(QueryFileSize(Config("inner.zip")), -1);
+  EXPECT_EQ(ReticleIdByFile("Nested"), 23);
+}
+
+TEST_F(ReticleLibraryTest, HostileArchivesChangeNothingOutsideConfigNorAnyBuiltInFile) {
+  ProvisionBuiltIns();
+  std::string big(int64_t{17} << 20, 'x');
+  const struct {
+    const char* zip;
+    std::vector<ZipItem> items;
+  } cases[] = {
+      {"dotdot.zip", {{"../x.txt", "evil"}, {"../../x.png", "evil"}}},
+      {"absolute.zip", {{"/tmp/tolv-evil-absolute.txt", "evil"}}},
+      {"link.zip", {{"Generic MOA.png", "/etc/passwd", true}, {"Generic MOA.txt", "../../../.bashrc", true}}},
+      {"builtin.zip", {{"Standard Half Mil-dot.txt", "MenuLabel=Hijack\r"}}},
+      {"big.zip", {{"Big.png", big}, {"Big.txt", CustomText("Big")}}},
+      {"subfolder.zip", {{"sub/Deep.txt", "deep"}}},
+  };
+  for (const auto& c : cases) ASSERT_TRUE(MakeZip(Config(c.zip), c.items)) << c.zip;
+  std::vector<ZipItem> many;
+  for (int i = 0; i < 10000; ++i) many.push_back({"m" + std::to_string(i) + ".txt", ""});
+  ASSERT_TRUE(MakeZip(Config("many.zip"), many));
+
+  const auto builtIns = Snapshot(AppPaths.ConfigFolder);
+  Put("outside-marker", "");
+  const auto homeBefore = Snapshot(home_);
+  RebuildReticleTable();
+
+  // Built-in pictures are byte for byte as before; their texts only rewritten.
+  for (int i = 0; i < BuiltInReticleCount; ++i) {
+    const std::string png = Config(BuiltInReticleName(i) + ".png");
+    EXPECT_FALSE(std::filesystem::is_symlink(png)) << png;
+    const EmbeddedFile* f = FindEmbeddedFile("reticles/" + BuiltInReticleName(i) + ".png");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(ReadAll(png), std::string(reinterpret_cast<const char*>(f->data), f->size)) << png;
+  }
+  EXPECT_EQ(ReticleLibrary.ReticleTable[0].label, "Standard Half Mil-dot");
+  EXPECT_EQ(QueryFileSize(home_ + "ProgramData/TOLV/x.txt"), -1);
+  EXPECT_EQ(QueryFileSize(home_ + "ProgramData/x.png"), -1);
+  EXPECT_EQ(QueryFileSize("/tmp/tolv-evil-absolute.txt"), -1);
+  EXPECT_EQ(QueryFileSize(Config("Big.png")), -1);
+  EXPECT_EQ(QueryFileSize(Config("m0.txt")), -1) << "an archive of too many entries is left alone";
+  EXPECT_EQ(QueryFileSize(Config("Deep.txt")), -1);
+  // Each archive with a refused entry stays where it is.
+  for (const auto& c : cases) EXPECT_GE(QueryFileSize(Config(c.zip)), 0) << c.zip;
+  EXPECT_GE(QueryFileSize(Config("many.zip")), 0);
+  EXPECT_EQ(QueryFileSize(Config(".tolv-unpack")), -1) << "the unpack folder is removed";
+
+  // Nothing outside the Config folder changed.
+  const auto homeAfter = Snapshot(home_);
+  std::vector<std::string> outsideBefore, outsideAfter;
+  for (const auto& f : homeBefore)
+    if (f.first.rfind(AppPaths.ConfigFolder, 0) != 0) outsideBefore.push_back(f.first + f.second);
+  for (const auto& f : homeAfter)
+    if (f.first.rfind(AppPaths.ConfigFolder, 0) != 0) outsideAfter.push_back(f.first + f.second);
+  EXPECT_EQ(outsideBefore, outsideAfter);
+  EXPECT_EQ(QueryFileSize(Config("Big.txt")), -1) << "nothing at all from an archive with a refused entry";
+  EXPECT_EQ(ReticleLibrary.ReticleCount, 22);
+  EXPECT_TRUE(RecordedMessages().empty());
+}
+
+TEST_F(ReticleLibraryTest, ArchiveNeverReplacesACustomReticleWithoutConsent) {
+  ProvisionBuiltIns();
+  PutPair("Mine", "Mine");
+  const std::string original = ReadAll(Config("Mine.txt"));
+  const std::string replacement = CustomText("Replaced");
+  ASSERT_TRUE(MakeZip(Config("update.zip"), {{"Mine.png", PictureBytes()}, {"Mine.txt", replacement}}));
+
+  RecorderAnswer() = AnswerNo;
+  RebuildReticleTable();
+  EXPECT_EQ(ReadAll(Config("Mine.txt")), original);
+  EXPECT_GE(QueryFileSize(Config("update.zip")), 0) << "not every entry was taken";
+  ASSERT_EQ(MessageTitles(), std::vector<std::string>{"Replace Reticle File?"}) << "identical picture needs no question";
+  EXPECT_EQ(RecordedMessages()[0].flags, 1);
+
+  RecorderAnswer() = AnswerYes;
+  RebuildReticleTable();
+  EXPECT_EQ(ReadAll(Config("Mine.txt")), replacement);
+  EXPECT_EQ(QueryFileSize(Config("update.zip")), -1);
+  EXPECT_EQ(ReticleLibrary.ReticleTable[23].label, "Replaced");
+}
+
+TEST_F(ReticleLibraryTest, SelectionLoadsPictureAndMarks) {
+  ProvisionBuiltIns();
+  RebuildReticleTable();
+  SelectReticle(9);
+  EXPECT_EQ(ImgReticle.width, 401);
+  EXPECT_EQ(ImgReticle.height, 400);
+  SelectReticle(10);
+  EXPECT_EQ(ImgReticle.width, 399);
+  EXPECT_EQ(ReticleMarksInUse(), 10);
+
+  // A corrupt picture gives a reticle without a picture, marks still read.
+  Put("TOLV SR12.png", "not a png at all");
+  SelectReticle(10);
+  EXPECT_EQ(ImgReticle.width, 0);
+  EXPECT_TRUE(ImgReticle.pixels.empty());
+  EXPECT_EQ(ReticleMarksInUse(), 10);
+
+  // A slot without a reticle: no picture, no marks, no crash.
+  SelectReticle(40);
+  EXPECT_EQ(ImgReticle.width, 0);
+  EXPECT_EQ(ReticleMarksInUse(), 0);
+  SelectReticle(-3);
+  SelectReticle(1000);
+  EXPECT_EQ(ReticleMarksInUse(), 0);
+}
+
+}  // namespace
