@@ -8,6 +8,10 @@
 #include "platform/qt/gui.h"
 #endif
 
+// Under LeakSanitizer: the font configuration library keeps a few bytes for the life
+// of the process; that is the system's, not this program's.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   testing::InitGoogleTest(&argc, argv);

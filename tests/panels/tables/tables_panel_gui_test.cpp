@@ -4,7 +4,6 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -38,6 +37,29 @@ std::vector<std::string> ListLines(int gadget) {
   std::vector<std::string> lines;
   for (int i = 0; i < CountGadgetItems(gadget); ++i) lines.push_back(GetGadgetItemText(gadget, i));
   return lines;
+}
+
+// The value of attribute name="..." in the text from position at on (-1 when missing).
+double Attribute(const std::string& text, size_t at, const std::string& name) {
+  const size_t start = text.find(name + "=\"", at);
+  return start == std::string::npos ? -1.0 : std::stod(text.substr(start + name.size() + 2));
+}
+
+struct Word {
+  double xMin, yMin, xMax, yMax;
+  std::string text;
+};
+
+// The words of pdftotext -bbox output.
+std::vector<Word> Words(const std::string& html) {
+  std::vector<Word> words;
+  for (size_t at = html.find("<word "); at != std::string::npos; at = html.find("<word ", at + 1)) {
+    const size_t open = html.find('>', at);
+    const size_t close = html.find("</word>", open);
+    words.push_back({Attribute(html, at, "xMin"), Attribute(html, at, "yMin"), Attribute(html, at, "xMax"),
+                     Attribute(html, at, "yMax"), html.substr(open + 1, close - open - 1)});
+  }
+  return words;
 }
 
 bool ToolAvailable(const char* tool) {
@@ -181,22 +203,19 @@ TEST_F(TablesPanelTest, PrintedPageKeepsItsTextInsideTheMargins) {
   ASSERT_EQ(std::system(("pdftotext -bbox '" + pdf + "' '" + html + "'").c_str()), 0);
   const std::string text = ReadAll(html);
 
-  std::regex pageRe(R"re(<page width="([0-9.]+)" height="([0-9.]+)">)re");
-  std::smatch page;
-  ASSERT_TRUE(std::regex_search(text, page, pageRe)) << text.substr(0, 400);
-  const double width = std::stod(page[1]);
-  const double height = std::stod(page[2]);
-  std::regex wordRe(R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re");
+  const size_t pageAt = text.find("<page ");
+  ASSERT_NE(pageAt, std::string::npos) << text.substr(0, 400);
+  const double width = Attribute(text, pageAt, "width");
+  const double height = Attribute(text, pageAt, "height");
   int words = 0;
   double leftmost = width;
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), wordRe); it != std::sregex_iterator(); ++it) {
-    const std::smatch& m = *it;
+  for (const Word& w : Words(text)) {
     ++words;
-    leftmost = std::min(leftmost, std::stod(m[1]));
-    EXPECT_GE(std::stod(m[1]), 72.0 - 1.0) << m[5];
-    EXPECT_LE(std::stod(m[3]), width - 72.0 + 1.0) << m[5];
-    EXPECT_GE(std::stod(m[2]), 72.0 - 2.0) << m[5];
-    EXPECT_LE(std::stod(m[4]), height - 72.0 + 2.0) << m[5];
+    leftmost = std::min(leftmost, w.xMin);
+    EXPECT_GE(w.xMin, 72.0 - 1.0) << w.text;
+    EXPECT_LE(w.xMax, width - 72.0 + 1.0) << w.text;
+    EXPECT_GE(w.yMin, 72.0 - 2.0) << w.text;
+    EXPECT_LE(w.yMax, height - 72.0 + 2.0) << w.text;
   }
   EXPECT_GT(words, 100);
   EXPECT_NEAR(leftmost, 72.0, 12.0);
