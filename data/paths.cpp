@@ -113,7 +113,7 @@ int ProvisionBuiltInFiles() { return ProvisionBuiltInFilesAt(ResolveHomeFolder()
 int ProvisionBuiltInFilesAt(const std::string& home) {
   BuildAppPaths(home);
   if (!AppPathsUsable()) {
-    ShowMessageBox("TOLV", "\rYour home folder is not known (HOME is not set).\r\r"
+    ShowMessageBox("TOLV", "\rYour home folder is not known (HOME is not set to a folder).\r\r"
                            "TOLV cannot keep its files and will not save anything.", 8);
     return -1;
   }

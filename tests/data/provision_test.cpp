@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -258,3 +259,24 @@ TEST_F(Provision, WithoutAHomeFolderNothingIsWritten) {
 }
 
 }  // namespace
+
+// The carried help documents are exactly what their sources build into, so a
+// change to a source without rebuilding the PDFs (resources/gen/make_help.sh) shows.
+TEST(HelpDocuments, CarriedPdfsAreBuiltFromTheirSources) {
+  if (std::system("command -v groff >/dev/null 2>&1") != 0) GTEST_SKIP() << "groff is not installed";
+  const fs::path out = fs::temp_directory_path() / ("tolv-help-" + std::to_string(::getpid()));
+  fs::remove_all(out);
+  fs::create_directories(out);
+  const std::string command = "sh '" + (ResourceRoot() / "gen" / "make_help.sh").string() + "' '" + out.string() +
+                              "' >/dev/null 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  for (const char* name : {"TOLVHelp.pdf", "TOLVHowTo.pdf"}) {
+    const EmbeddedFile* carried = FindEmbeddedFile(std::string("help/") + name);
+    ASSERT_NE(carried, nullptr) << name;
+    const std::vector<unsigned char> built = ReadAll(out / name);
+    EXPECT_EQ(built.size(), carried->size) << name;
+    EXPECT_TRUE(built.size() == carried->size && std::equal(built.begin(), built.end(), carried->data)) << name;
+    EXPECT_GT(built.size(), 10000u) << name;  // a real document, not a stub
+  }
+  fs::remove_all(out);
+}
