@@ -42,7 +42,7 @@ void StringCase(int64_t c, float v, float bc) {
   if (c != 1 && c != 2) return;
   int64_t n = -1;
   float nearZ = -1, farZ = -1;
-  if (v > 0.0f && bc > 0.0f) {
+  if (v > 0.0f && bc > 0.0f && StepLength > 0.0f) {
     float theta = F(Traj.LaunchAngleMoA / 60.0 * 0.017453292519943295);
     float vx = F(v * std::cos(static_cast<double>(theta)));
     float vy = F(v * std::sin(static_cast<double>(theta)));
@@ -51,7 +51,7 @@ void StringCase(int64_t c, float v, float bc) {
     float a = SpeedOfSound(Cond.TMP);
     float rho = AirDensity(Cond.TMP, Cond.PRES, Cond.HUMID);
     int64_t i = 0;
-    for (int64_t step = 0; step < 100000000; ++step) {
+    for (int64_t step = 0; step < 20000000; ++step) {
       float u = F(std::sqrt(static_cast<double>(vx) * vx + static_cast<double>(vy) * vy));
       float cd = DragCoefficient(Setup.CURVE, F(static_cast<double>(u) / a));
       float k = F(static_cast<double>(cd) * u * u / bc * rho * 0.00272707695624114);
@@ -293,12 +293,12 @@ void LiteralComputePbrTable() {
 }
 
 float LiteralComputeMaxZeroRange() {
-  if (!(Setup.MV > 0.0f) || !(Setup.BC > 0.0f)) return 0;
+  if (!(Setup.MV > 0.0f) || !(Setup.BC > 0.0f) || !(StepLength > 0.0f)) return 0;
   float a = SpeedOfSound(Cond.TMP);
   float vx = Setup.MV, vy = 0, x = 0, y = 0;
   float dt = F(static_cast<double>(StepLength) / Setup.MV);
   int64_t n = 0;
-  for (int64_t step = 0; step < 100000000; ++step) {
+  for (int64_t step = 0; step < 50000000; ++step) {
     float u = F(std::sqrt(static_cast<double>(vx) * vx + static_cast<double>(vy) * vy));
     float rho = AirDensity(Cond.TMP, Cond.PRES, Cond.HUMID);
     float cd = DragCoefficient(Setup.CURVE, F(static_cast<double>(u) / a));
