@@ -1,9 +1,12 @@
 #include "engine/recalc.h"
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "engine/derived.h"
+#include "engine/derived_tables.h"
+#include "engine/drag_index.h"
 #include "engine/envelope.h"
 #include "engine/mark_ranges.h"
 #include "engine/parallel.h"
@@ -66,7 +69,48 @@ void RunSolutionPiece(SideBySide& work, int64_t i) {
   }
 }
 
+// What the zero-range limit and the range envelope depend on: nothing but the load, the
+// air, the step and the drag law's curve. A recalculation after, say, a new zero range,
+// sight height or wind finds them unchanged and takes the last results as they are.
+struct LaunchInputs {
+  float mv = 0, bc = 0, tmp = 0, pres = 0, humid = 0, step = 0;
+  int64_t law = 0;
+  DragCurve curve;
+};
+
+struct LaunchResults {
+  bool valid = false;
+  LaunchInputs inputs;
+  float maxZero = 0;
+  float envelope[kEnvelopeRows][4] = {};
+};
+
+LaunchResults LastLaunch;
+
+LaunchInputs CurrentLaunchInputs() {
+  LaunchInputs in;
+  in.mv = Setup.MV;
+  in.bc = Setup.BC;
+  in.tmp = Cond.TMP;
+  in.pres = Cond.PRES;
+  in.humid = Cond.HUMID;
+  in.step = StepLength;
+  in.law = Setup.CURVE;
+  BuildDragCurve(Setup.CURVE, &in.curve);
+  return in;
+}
+
+// Bit for bit, so that a NaN or a -0 never passes for another value.
+bool SameBits(const LaunchInputs& a, const LaunchInputs& b) {
+  const float fa[] = {a.mv, a.bc, a.tmp, a.pres, a.humid, a.step};
+  const float fb[] = {b.mv, b.bc, b.tmp, b.pres, b.humid, b.step};
+  return std::memcmp(fa, fb, sizeof(fa)) == 0 && a.law == b.law &&
+         std::memcmp(&a.curve, &b.curve, sizeof(DragCurve)) == 0;
+}
+
 }  // namespace
+
+void ForgetLaunchResults() { LastLaunch.valid = false; }
 
 // The zero-range limit and the envelope rows need no trajectory: they start at once on
 // the other cores while this thread solves the trajectory and searches the point-blank
@@ -79,16 +123,26 @@ void RecalculateAll() {
   LimitVelocitySpread();
   LimitBcSpread();
   SideBySide work;
-  RunParallel(
-      1 + kEnvelopeRows, [&work](int64_t i) { RunSetupPiece(work, i); },
-      [&work] {
-        SolveTrajectory(0.0f);
-        UpdateUnitFactors();
-        PlanPbrTable(&work.pbr);
-        CopyNominalRows();
-        work.varied = StringingVaries();
-      });
-  CorrectSteepRows();
+  const auto solveAndPlan = [&work] {
+    SolveTrajectory(0.0f);
+    UpdateUnitFactors();
+    PlanPbrTable(&work.pbr);
+    CopyNominalRows();
+    work.varied = StringingVaries();
+  };
+  const LaunchInputs inputs = CurrentLaunchInputs();
+  if (LastLaunch.valid && SameBits(inputs, LastLaunch.inputs)) {
+    solveAndPlan();
+    work.maxZero = LastLaunch.maxZero;
+    std::memcpy(Derived.RangeEnvelope, LastLaunch.envelope, sizeof(LastLaunch.envelope));
+  } else {
+    RunParallel(1 + kEnvelopeRows, [&work](int64_t i) { RunSetupPiece(work, i); }, solveAndPlan);
+    CorrectSteepRows();
+    LastLaunch.inputs = inputs;
+    LastLaunch.maxZero = work.maxZero;
+    std::memcpy(LastLaunch.envelope, Derived.RangeEnvelope, sizeof(LastLaunch.envelope));
+    LastLaunch.valid = true;
+  }
   const int64_t pbrRows = static_cast<int64_t>(work.pbr.size()) - 1;
   RunParallel(2 + pbrRows, [&work](int64_t i) { RunSolutionPiece(work, i); });
   if (work.varied) MergeStringingWork(work.lowWork.data(), work.lowLast, work.highLast);
