@@ -216,7 +216,7 @@ TEST_F(FastLiteralIdentityTest, MarkRangesMatch) {
           ::Setup.MAG = mag;
           for (int i = 0; i < kReticleSlots; ++i) Reticle.DotArray[i] = i < 5 ? marks[i] : kEmptyMark;
           SolveTrajectory(0.0f);
-          ComputeReticleMarkRanges();
+          LiteralComputeReticleMarkRanges();
           float plain[3][kReticleMarks];
           std::memcpy(plain, Derived.ReticleMarkRanges, sizeof(plain));
           const float plainRange = Traj.ReticleRange;
@@ -225,6 +225,8 @@ TEST_F(FastLiteralIdentityTest, MarkRangesMatch) {
           EXPECT_EQ(std::memcmp(plain, Derived.ReticleMarkRanges, sizeof(plain)), 0)
               << s.name << " SB " << sightBase << " MAG " << mag << " first mark " << marks[0];
           EXPECT_EQ(plainRange, Traj.ReticleRange);
+          ComputeReticleMarkRanges();
+          EXPECT_EQ(std::memcmp(plain, Derived.ReticleMarkRanges, sizeof(plain)), 0) << "engine core";
         }
       }
     }
