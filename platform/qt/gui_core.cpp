@@ -14,9 +14,11 @@
 #include <QLocale>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScreen>
 #include <QStyleFactory>
 #include <QTimer>
+#include <QProcess>
 #include <QUrl>
 
 #include <climits>
@@ -326,24 +328,52 @@ QPoint MouseInInner(int window) {
   return w->inner->mapFromGlobal(QCursor::pos());
 }
 
-// A window takes no input while disabled or while another window of ours is
-// shown application-modal.
+// A window takes no input while disabled or while a modal window of ours that
+// was shown after it is visible (a tool may open a modal window of its own).
 bool WindowInputBlocked(int window) {
   TolvWindow* self = WindowWidget(window);
   if (!self) return false;
   if (self->inputBlocked) return true;
   for (auto& [number, record] : Gui().windows) {
     TolvWindow* other = record.widget.data();
-    if (other && other != self && other->modal && other->isVisible()) return true;
+    if (other && other != self && other->modal && other->isVisible() &&
+        (!self->modal || other->shownOrder > self->shownOrder))
+      return true;
   }
   return false;
 }
 
+namespace {
+void ShowWindow(TolvWindow* w) {
+  static int showCount = 0;
+  w->shownOrder = ++showCount;
+  w->show();
+}
+}  // namespace
+
 // ---------------------------------------------------------------------------
 // Window widget
 
+namespace {
+// The inner area; it paints the window's background picture when one is set.
+class InnerArea : public QWidget {
+ public:
+  TolvWindow* owner;
+  explicit InnerArea(TolvWindow* window) : QWidget(window), owner(window) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QImage* image = owner->backgroundImage ? ImageOfHandle(owner->backgroundImage) : nullptr;
+    if (!image) return;
+    QPainter painter(this);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(0, 0, *image);
+  }
+};
+}  // namespace
+
 TolvWindow::TolvWindow(QWidget* parent) : QMainWindow(parent) {
-  inner = new QWidget(this);
+  inner = new InnerArea(this);
   setCentralWidget(inner);
 }
 
@@ -388,7 +418,7 @@ void TolvWindow::moveEvent(QMoveEvent* event) {
   QueuedEvent e;
   e.kind = MoveWindowEvent;
   e.window = number;
-  Gui().queue.push_back(e);
+  PostEvent(e);
 }
 
 // ---------------------------------------------------------------------------
@@ -418,6 +448,8 @@ bool InitPlatform(int argc, char** argv) {
     OwnApplication = new QApplication(StoredArgc, StoredArgv);
   }
   QApplication::setStyle(QStyleFactory::create("Fusion"));
+  // the same gadget text on every machine, whatever the desktop's own choice
+  QApplication::setFont(ResolveFont("Helvetica", 13, 0));
   QLocale::setDefault(QLocale::c());
   std::setlocale(LC_NUMERIC, "C");  // QApplication took the user's locale
   Filter = new InputFilter;
@@ -580,7 +612,6 @@ int NewWindow(int window, int x, int y, int width, int height, const std::string
     if (flags & WindowMaximiseButton) wf |= Qt::WindowMaximizeButtonHint;
   }
   w->setWindowFlags(wf);
-  w->setWindowTitle(ToQ(title));
   w->modal = (flags & WindowModal) != 0;
   if (w->modal) w->setWindowModality(Qt::ApplicationModal);
   w->innerWidth = std::max(width, 0);
@@ -598,11 +629,12 @@ int NewWindow(int window, int x, int y, int width, int height, const std::string
   record = WindowRecord{};
   record.widget = w;
   w->number = number;
+  SetWindowTitle(number, title);
   Gui().gadgetListStack.clear();
   Gui().gadgetListWindow = number;
   Gui().lastOptionGroup = nullptr;
   if (!(flags & WindowStartsHidden)) {
-    w->show();
+    ShowWindow(w);
     Gui().lastActiveWindow = number;
   }
   return number;
@@ -612,6 +644,9 @@ void CloseWindow(int window) {
   auto it = Gui().windows.find(window);
   if (it == Gui().windows.end()) return;
   // its gadgets go with it
+  for (auto& [number, gadget] : Gui().gadgets) {
+    if (gadget.window == window) ReleaseDrawingTarget(true, number, true);
+  }
   std::erase_if(Gui().gadgets, [&](const auto& entry) { return entry.second.window == window; });
   for (auto& [number, menu] : Gui().menus) {
     if (menu.isBar && menu.window == window) menu.bar = nullptr;
@@ -640,7 +675,7 @@ void SetWindowHidden(int window, bool hidden) {
   if (hidden) {
     w->hide();
   } else {
-    w->show();
+    ShowWindow(w);
     w->raise();
   }
 }
@@ -663,19 +698,31 @@ void SetWindowDisabled(int window, bool disabled) {
   if (w) w->inputBlocked = disabled;
 }
 
+void SetWindowBackgroundImage(int window, int64_t imageHandle) {
+  TolvWindow* w = WindowWidget(window);
+  if (!w) return;
+  w->backgroundImage = imageHandle;
+  // the picture's transparent parts show the desktop behind the window
+  w->setAttribute(Qt::WA_TranslucentBackground, imageHandle != 0);
+  w->update();
+  w->inner->update();
+}
+
 void SetWindowTitle(int window, const std::string& title) {
   TolvWindow* w = WindowWidget(window);
   if (!w) return;
   QString text = ToQ(title);
-  // Qt reads "[*]" as the place of the edited mark
+  // Qt reads "[*]" as the place of the edited mark: one at the end, the
+  // program's own escaped
   text.replace("[*]", "[**]");
-  w->setWindowTitle(text);
+  w->setWindowTitle(text + "[*]");
 }
 
 std::string GetWindowTitle(int window) {
   TolvWindow* w = WindowWidget(window);
   if (!w) return "";
   QString text = w->windowTitle();
+  text.chop(3);
   text.replace("[**]", "[*]");
   return FromQ(text);
 }
@@ -876,4 +923,23 @@ bool OpenDocument(const std::string& path) {
   }
   if (!InitPlatform()) return false;
   return QDesktopServices::openUrl(QUrl::fromLocalFile(ToQ(path)));
+}
+
+bool LaunchProgram(const std::string& program, const std::string& parameter, bool wait) {
+  if (program == "open") {
+    QString p = ToQ(parameter);
+    if (p.startsWith("https://", Qt::CaseInsensitive) || p.startsWith("http://", Qt::CaseInsensitive)) {
+      return OpenWebPage(parameter);
+    }
+    return OpenDocument(parameter);
+  }
+  if (ScriptedActive()) {
+    ScriptLog("LaunchProgram|" + program + "|" + parameter);
+    return true;
+  }
+  if (!InitPlatform()) return false;
+  QStringList arguments;
+  if (!parameter.empty()) arguments << ToQ(parameter);  // one argument, never a shell line
+  if (!wait) return QProcess::startDetached(ToQ(program), arguments);
+  return QProcess::execute(ToQ(program), arguments) == 0;
 }

@@ -19,6 +19,10 @@ void QuietMessages(QtMsgType type, const QMessageLogContext&, const QString& mes
 }
 }  // namespace
 
+// Fontconfig keeps a cache for the life of the process; the leak checker of
+// the sanitizer build should not count it.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+
 int main(int argc, char** argv) {
   qInstallMessageHandler(QuietMessages);
   setenv("QT_QPA_PLATFORM", "offscreen", 0);

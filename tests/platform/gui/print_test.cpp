@@ -2,7 +2,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 #include "platform/base/png.h"
@@ -20,6 +19,17 @@ std::string ReadText(const std::string& path) {
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+// The box pdftotext -bbox gives a word: <word xMin=".." yMin=".." xMax=".." yMax="..">word</word>
+bool WordBox(const std::string& html, const std::string& word, double& xMin, double& yMin, double& xMax, double& yMax) {
+  size_t end = html.find(">" + word + "</word>");
+  if (end == std::string::npos) return false;
+  size_t start = html.rfind("<word ", end);
+  if (start == std::string::npos) return false;
+  std::string tag = html.substr(start, end - start);
+  return std::sscanf(tag.c_str(), "<word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\"", &xMin, &yMin, &xMax,
+                     &yMax) == 4;
 }
 
 class PrintTest : public GuiTest {
@@ -48,6 +58,9 @@ TEST_F(PrintTest, TextAndRectangleLandWhereTheInchesSay) {
   MovePathTo(3.0, 4.0);
   AddPathRect(3.0, 4.0, 2.0, 1.0);
   StrokeCurrentPath(0.02);
+  ASSERT_EQ(NewImage(9, 10, 10, 24, 0x0000FF), 9);  // a red picture, one inch square
+  MovePathTo(1.0, 6.0);
+  DrawVectorPicture(ImageHandle(9), 1.0, 1.0);
   EndVectorDrawing();
   ASSERT_TRUE(NewPrintPage());
   ASSERT_TRUE(BeginPrinterVectorDrawing());
@@ -59,12 +72,12 @@ TEST_F(PrintTest, TextAndRectangleLandWhereTheInchesSay) {
   std::string html = TempPath("print.html");
   ASSERT_EQ(std::system(("pdftotext -bbox '" + pdf + "' '" + html + "'").c_str()), 0);
   std::string text = ReadText(html);
-  std::smatch m;
-  std::regex word(R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">TOLVPRINT</word>)re");
-  ASSERT_TRUE(std::regex_search(text, m, word)) << text;
-  EXPECT_NEAR(std::stod(m[1]), 72.0, 2.0);   // 1 inch from the left, in points
-  EXPECT_NEAR(std::stod(m[2]), 144.0, 4.0);  // 2 inches from the top
-  EXPECT_NEAR(std::stod(m[3]) - std::stod(m[1]), 9 * 0.25 * 0.6 * 72, 3.0);
+  double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+  ASSERT_TRUE(WordBox(text, "TOLVPRINT", xMin, yMin, xMax, yMax)) << text;
+  EXPECT_NEAR(xMin, 72.0, 2.0);   // 1 inch from the left, in points
+  EXPECT_NEAR(yMin, 144.0, 4.0);  // 2 inches from the top
+  EXPECT_NEAR(xMax - xMin, 9 * 0.25 * 0.6 * 72, 3.0);
+  EXPECT_GT(yMax, yMin);
   EXPECT_NE(text.find(">PAGETWO</word>"), std::string::npos);
   size_t pages = 0;
   for (size_t at = text.find("<page "); at != std::string::npos; at = text.find("<page ", at + 1)) ++pages;
@@ -83,6 +96,14 @@ TEST_F(PrintTest, TextAndRectangleLandWhereTheInchesSay) {
   EXPECT_TRUE(dark(360, 324));   // right edge at 5 in
   EXPECT_FALSE(dark(288, 324));  // inside
   EXPECT_FALSE(dark(288, 280));  // outside
+  auto red = [&](int x, int y) {
+    const uint8_t* p = &page.pixels[(static_cast<size_t>(y) * page.width + x) * 4];
+    return p[0] > 200 && p[1] < 60 && p[2] < 60;
+  };
+  EXPECT_TRUE(red(74, 434));    // the picture from (1, 6) in to (2, 7) in
+  EXPECT_TRUE(red(142, 502));
+  EXPECT_FALSE(red(70, 430));
+  EXPECT_FALSE(red(146, 506));
   std::remove(pdf.c_str());
   std::remove(html.c_str());
   std::remove((stem + ".png").c_str());

@@ -3,7 +3,11 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QMouseEvent>
+#include <QTreeWidget>
+#include <QFontMetrics>
 #include <QTimer>
 
 #include "platform/base/png.h"
@@ -186,6 +190,21 @@ TEST_F(WindowTest, ListRowsColumnsAndSelection) {
   EXPECT_TRUE(DrainEvents().empty());
 }
 
+TEST_F(WindowTest, TableRowsAreShownWholeInASingleColumnList) {
+  OpenFont(12, "Courier New", 12, FontBold);
+  ASSERT_EQ(CreateGadget(ListViewGadget, 82, 5, 320, 150, 80), 82);
+  SetGadgetFont(82, FontHandle(12));
+  std::string row = "   100   -0.62   780.1   13.54   0.1370   1.2   0.000   -1.25";
+  AddGadgetItem(82, -1, row);
+  auto* list = static_cast<QTreeWidget*>(FindGadget(82)->widget.data());
+  EXPECT_GE(list->columnWidth(0), QFontMetrics(list->font()).horizontalAdvance(QString::fromStdString(row)));
+  EXPECT_EQ(list->textElideMode(), Qt::ElideNone);
+  EXPECT_EQ(GetGadgetItemText(82, 0), row);
+  ClearGadgetItems(82);
+  EXPECT_EQ(CountGadgetItems(82), 0);
+  EXPECT_LE(list->columnWidth(0), 150);
+}
+
 TEST_F(WindowTest, MenuKeyEquivalentsAndShortcutsFireOnce) {
   SimulateKey(MainWin, KeyControl | 'O');
   SimulateKey(MainWin, KeyF1);  // a window shortcut and the Help item's equivalent
@@ -262,6 +281,26 @@ TEST_F(WindowTest, NestedModalWindowTakesTheInputUntilEscapeClosesIt) {
   EXPECT_EQ(CountMenuEvents(DrainEvents(), MainWin, 1), 1);
 }
 
+TEST_F(WindowTest, AModalWindowOpenedFromAToolWindowTakesTheInputFromBoth) {
+  NewWindow(ToolWin, 0, 0, 300, 200, "BC Calculator", WindowModal | WindowStartsHidden, MainWin);
+  AddKeyShortcut(ToolWin, KeyReturn, 1);
+  NewWindow(3, 0, 0, 200, 100, "Select", WindowModal | WindowStartsHidden, ToolWin);
+  AddKeyShortcut(3, KeyReturn, 1);
+  SetWindowHidden(ToolWin, false);
+  SimulateKey(ToolWin, KeyReturn);
+  EXPECT_EQ(CountMenuEvents(DrainEvents(), ToolWin, 1), 1);
+  SetWindowHidden(3, false);
+  SimulateKey(MainWin, KeyReturn);
+  SimulateKey(ToolWin, KeyReturn);
+  SimulateKey(3, KeyReturn);
+  auto events = DrainEvents();
+  EXPECT_EQ(CountKind(events, MenuEvent), 1);
+  EXPECT_EQ(CountMenuEvents(events, 3, 1), 1);
+  SetWindowHidden(3, true);
+  SimulateKey(ToolWin, KeyReturn);
+  EXPECT_EQ(CountMenuEvents(DrainEvents(), ToolWin, 1), 1);
+}
+
 TEST_F(WindowTest, DisabledWindowTakesNoInputButKeepsItsChildren) {
   SetWindowDisabled(MainWin, true);
   SimulateKey(MainWin, KeyReturn);
@@ -336,6 +375,24 @@ TEST_F(WindowTest, TextsLimitsColoursTipsAndGeometry) {
   EXPECT_EQ(GetWindowHeight(MainWin), 450);
 }
 
+TEST_F(WindowTest, NativeSettingsByTheirMessageNames) {
+  EXPECT_TRUE(SendNativeMessage(GadgetHandle(List), "setRowHeight:@", 21));
+  EXPECT_EQ(GetGadgetAttribute(List, AttributeRowHeight), 21);
+  EXPECT_TRUE(SendNativeMessage(GadgetHandle(List), "setHasHorizontalScroller:", 0));
+  EXPECT_TRUE(SendNativeMessage(GadgetHandle(List), "sizeToFit"));
+  EXPECT_TRUE(SendNativeMessage(GadgetHandle(FieldB), "setAlignment:", 2));
+  EXPECT_EQ(static_cast<QLineEdit*>(FindGadget(FieldB)->widget.data())->alignment() & Qt::AlignHorizontal_Mask,
+            Qt::AlignHCenter);
+  EXPECT_TRUE(SendNativeMessage(WindowHandle(MainWin), "setDocumentEdited:", 1));
+  EXPECT_TRUE(WindowWidget(MainWin)->isWindowModified());
+  EXPECT_EQ(GetWindowTitle(MainWin), "Gadgets");
+  SetWindowTitle(MainWin, "TOLV 2.4.1 [*] 177 Airgun.dat *");
+  EXPECT_EQ(GetWindowTitle(MainWin), "TOLV 2.4.1 [*] 177 Airgun.dat *");
+  EXPECT_FALSE(SendNativeMessage(WindowHandle(MainWin), "setHasShadow:", 1));
+  EXPECT_FALSE(SendNativeMessage(0, "sizeToFit"));
+  EXPECT_FALSE(SendNativeMessage(GadgetHandle(Canvas), "setAlignment:", 2));
+}
+
 TEST_F(WindowTest, FocusCallbacksSeeTheirSubKind) {
   static std::vector<int> seen;
   seen.clear();
@@ -380,6 +437,25 @@ TEST_F(WindowTest, CloseBoxSizeAndTimerEvents) {
   EXPECT_EQ(WaitForEvent(20), NoEvent);
 }
 
+TEST_F(WindowTest, FreedObjectsAreGoneAfterOnePass) {
+  QPointer<QWidget> button = FindGadget(Button)->widget.data();
+  FreeGadget(Button);
+  EXPECT_FALSE(GadgetExists(Button));
+  WaitForEvent(0);  // deferred deletions run inside the wait
+  EXPECT_TRUE(button.isNull());
+
+  // a window's timer goes with the window
+  NewWindow(ToolWin, 0, 0, 100, 100, "Probe", WindowStartsHidden);
+  StartWindowTimer(ToolWin, 1, 1);
+  QPointer<QWidget> tool = WindowWidget(ToolWin);
+  CloseWindow(ToolWin);
+  EXPECT_FALSE(WindowExists(ToolWin));
+  DrainEvents();
+  EXPECT_TRUE(tool.isNull());
+  EXPECT_EQ(CountKind(DrainEvents(), TimerEvent), 0);
+  EXPECT_EQ(WaitForEvent(30), NoEvent);
+}
+
 TEST_F(WindowTest, RebuiltMenuBarKeepsTheInnerSizeAndDropsOldKeys) {
   DiscardMenu(Bar);
   EXPECT_FALSE(MenuExists(Bar));
@@ -401,6 +477,43 @@ TEST_F(WindowTest, ScreenshotIsThePictureOfTheWindow) {
   ASSERT_TRUE(DecodePngFile(path, shot));
   EXPECT_EQ(shot.width, WindowWidget(MainWin)->width());
   EXPECT_EQ(shot.height, WindowWidget(MainWin)->height());
+  std::remove(path.c_str());
+}
+
+TEST_F(WindowTest, ClickingSelectorsAndButtonsLeavesTheFieldItsFocus) {
+  ActivateGadget(FieldA);
+  for (int gadget : {Combo, Button, Check, OptionA}) {
+    QWidget* widget = FindGadget(gadget)->widget.data();
+    QPointF at(5, 5);
+    QMouseEvent press(QEvent::MouseButtonPress, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(widget, &release);
+    if (QWidget* popup = QApplication::activePopupWidget()) popup->close();  // the combo's open list
+    EXPECT_EQ(FocusedGadget(MainWin), FieldA) << gadget;
+  }
+  DrainEvents();
+}
+
+TEST_F(GuiTest, BorderlessWindowShowsItsBackgroundPicture) {
+  ASSERT_EQ(NewImage(0, 40, 40, 32, ImageTransparent), 0);
+  ASSERT_TRUE(BeginImageDrawing(0));
+  SetDrawingMode(DrawingModeAllChannels);
+  DrawCircle(20, 20, 15, MakeRgba(255, 0, 0, 255));
+  EndDrawing();
+  ASSERT_EQ(NewWindow(1, 100, 100, 40, 40, "", WindowBorderless), 1);
+  SetWindowBackgroundImage(1, ImageHandle(0));
+  std::string path = TempPath("splash.png");
+  ASSERT_TRUE(SaveWindowScreenshot(1, path));
+  RgbaImage shot;
+  ASSERT_TRUE(DecodePngFile(path, shot));
+  ASSERT_EQ(shot.width, 40);
+  const uint8_t* centre = &shot.pixels[(20 * 40 + 20) * 4];
+  EXPECT_EQ(centre[0], 255);
+  EXPECT_EQ(centre[1], 0);
+  EXPECT_EQ(shot.pixels[3], 0);  // the corner is see-through
   std::remove(path.c_str());
 }
 
