@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-constexpr int MenuTables = 673;
+constexpr int TablesMenuNumber = 673;
 
 enum TablesMenuEntryKind {
   TablesMenuItem = 0,       // id -1: a title line that raises no event

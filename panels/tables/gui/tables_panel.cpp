@@ -48,7 +48,7 @@ ListPair ListsOf(int which) {
 }  // namespace
 
 void BuildTablesMenu() {
-  if (NewPopupMenu(MenuTables) < 0) return;  // no menu: the lists are drawn all the same
+  if (NewPopupMenu(TablesMenuNumber) < 0) return;  // no menu: the lists are drawn all the same
   const std::vector<TablesMenuEntry> entries = TablesMenuEntries();
   for (const TablesMenuEntry& entry : entries) {
     switch (entry.kind) {
@@ -60,7 +60,7 @@ void BuildTablesMenu() {
     }
   }
   for (const TablesMenuEntry& entry : entries)
-    if (entry.kind == TablesMenuItem && entry.checked) SetMenuItemChecked(MenuTables, entry.id, true);
+    if (entry.kind == TablesMenuItem && entry.checked) SetMenuItemChecked(TablesMenuNumber, entry.id, true);
 }
 
 void DrawTablesPanel() {

@@ -100,19 +100,19 @@ TEST_F(TablesPanelTest, DrawingFillsBothListsAndTheMenu) {
   BuildTableLines(TablePanelTextsFromState(), expected);
   EXPECT_EQ(ListLines(GadgetTablesHeader), expected.header);
   EXPECT_EQ(ListLines(GadgetTablesBody), expected.body);
-  ASSERT_TRUE(MenuExists(MenuTables));
-  EXPECT_TRUE(GetMenuItemChecked(MenuTables, 676));
-  EXPECT_FALSE(GetMenuItemChecked(MenuTables, 674));
-  EXPECT_TRUE(GetMenuItemChecked(MenuTables, 690));  // step 5
-  EXPECT_TRUE(GetMenuItemChecked(MenuTables, 707));  // far zero range
+  ASSERT_TRUE(MenuExists(TablesMenuNumber));
+  EXPECT_TRUE(GetMenuItemChecked(TablesMenuNumber, 676));
+  EXPECT_FALSE(GetMenuItemChecked(TablesMenuNumber, 674));
+  EXPECT_TRUE(GetMenuItemChecked(TablesMenuNumber, 690));  // step 5
+  EXPECT_TRUE(GetMenuItemChecked(TablesMenuNumber, 707));  // far zero range
 
   // a redraw after a unit change replaces everything
   Units.StateTR = 0;
   PanelState.TableType = 0;
   DrawTablesPanel();
   EXPECT_EQ(ListLines(GadgetTablesHeader)[1].substr(0, 6), "(Foot)");
-  EXPECT_TRUE(GetMenuItemChecked(MenuTables, 674));
-  EXPECT_FALSE(GetMenuItemChecked(MenuTables, 676));
+  EXPECT_TRUE(GetMenuItemChecked(TablesMenuNumber, 674));
+  EXPECT_FALSE(GetMenuItemChecked(TablesMenuNumber, 676));
 }
 
 TEST_F(TablesPanelTest, WindDriftTitleReadsTheInputPanel) {
