@@ -81,6 +81,7 @@ void ExpectIdentical(const Snapshot& fast, const Snapshot& plain) {
 class FastLiteralIdentityTest : public RecalcTest {
  protected:
   static void StartFrom(const RecalcSetup& s) {
+    ForgetLaunchResults();
     Traj = DefaultTrajectoryResults;
     Derived = DefaultDerivedTables;
     ApplyRecalcSetup(s);
@@ -114,6 +115,38 @@ TEST_F(FastLiteralIdentityTest, FurtherSetups) {
       {"no_rows", 1070.0f, 0.125f, 3, 40.0f, 0.223f, 1.5f, 50.0f, 100.0f, 0.0f, 0.01f, 7},
   };
   for (const RecalcSetup& s : more) Compare(s);
+}
+
+// After a change that leaves the load and the air alone the zero-range limit and the
+// envelope are taken from the last recalculation; after one that does not they are
+// integrated anew. Either way the results are those of the step-by-step run.
+TEST_F(FastLiteralIdentityTest, LastLaunchResultsAreReusedOnlyWhenValid) {
+  const RecalcSetup base = kRecalcSetups[0];
+  StartFrom(base);
+  RecalculateAll();
+  const auto change = [](float zero, float mv, float temp) {
+    ::Setup.ZR = zero;
+    ::Setup.MV = mv;
+    Cond.TMP = temp;
+  };
+  const struct {
+    float zero, mv, temp;
+  } edits[] = {{25.0f, 800.0f, 20.0f}, {25.0f, 810.0f, 20.0f}, {25.0f, 810.0f, 5.0f}, {35.0f, 810.0f, 5.0f}};
+  for (const auto& e : edits) {
+    SCOPED_TRACE(e.zero + e.mv + e.temp);
+    // The step-by-step run from the same records, then the fast one that remembers.
+    const TrajectoryResults keepTraj = Traj;
+    const DerivedTables keepDerived = Derived;
+    change(e.zero, e.mv, e.temp);
+    LiteralRecalculateAll();
+    const Snapshot plain = Take();
+    Traj = keepTraj;
+    Derived = keepDerived;
+    ApplyRecalcSetup(base);
+    change(e.zero, e.mv, e.temp);
+    RecalculateAll();
+    ExpectIdentical(Take(), plain);
+  }
 }
 
 // The side-by-side recalculation against the engine's own procedures called one after
@@ -183,7 +216,7 @@ TEST_F(FastLiteralIdentityTest, MarkRangesMatch) {
           ::Setup.MAG = mag;
           for (int i = 0; i < kReticleSlots; ++i) Reticle.DotArray[i] = i < 5 ? marks[i] : kEmptyMark;
           SolveTrajectory(0.0f);
-          ComputeReticleMarkRanges();
+          LiteralComputeReticleMarkRanges();
           float plain[3][kReticleMarks];
           std::memcpy(plain, Derived.ReticleMarkRanges, sizeof(plain));
           const float plainRange = Traj.ReticleRange;
@@ -192,6 +225,8 @@ TEST_F(FastLiteralIdentityTest, MarkRangesMatch) {
           EXPECT_EQ(std::memcmp(plain, Derived.ReticleMarkRanges, sizeof(plain)), 0)
               << s.name << " SB " << sightBase << " MAG " << mag << " first mark " << marks[0];
           EXPECT_EQ(plainRange, Traj.ReticleRange);
+          ComputeReticleMarkRanges();
+          EXPECT_EQ(std::memcmp(plain, Derived.ReticleMarkRanges, sizeof(plain)), 0) << "engine core";
         }
       }
     }
