@@ -180,9 +180,10 @@ void BuildInputPanel() {
 
   // the environment box: temperature, pressure and humidity under one click catcher
   CreateGadget(ContainerGadget, -1, 110, 507, 100, 66, "", GadgetBorder);
-  AddLabel(LabTemperature, 1, 2, 98, 21, FormatReal(Cond.TMP, 0) + "\xC2\xB0" "C");
-  AddLabel(LabPressure, 1, 23, 98, 21, FormatReal(Cond.PRES, 2) + " InHg");
-  AddLabel(LabHumidity, 1, 44, 98, 21, FormatReal(Cond.HUMID, 0) + "%");
+  // first captions; the refresh writes the current values in their units
+  AddLabel(LabTemperature, 1, 2, 98, 21, "20\xC2\xB0" "C");
+  AddLabel(LabPressure, 1, 23, 98, 21, "95.60 InHg");
+  AddLabel(LabHumidity, 1, 44, 98, 21, "50%");
   AddClickCatcher(ImgEnvironment, 0, 0, 100, 70, 90, 56);
   EndGadgetContainer();
 

@@ -4,15 +4,10 @@
 #include "app/main_window.h"
 #include "data/options.h"
 #include "data/reticle_library.h"
+#include "data/setup_checksum.h"
 #include "engine/state.h"
 #include "platform/qt/gui.h"
 
-#if __has_include("data/setup_checksum.h")
-#include "data/setup_checksum.h"
-#else
-// Until the setup checksum is part of the build every setup counts as saved.
-static bool SetupChanged() { return false; }
-#endif
 
 std::string PanelNames[PanelNameCount];
 std::string TableKindNames[TableKindNameCount];

@@ -26,8 +26,15 @@ static std::vector<std::string> SurplusLines;
 // records with whatever little is in memory, so it is refused until a load succeeds.
 static bool ReadFailed = false;
 
-std::string ProjectileDbPath() { return AppPaths.ProjectilesFolder + ProjectileFileName; }
-std::string ProjectileDbBackupPath() { return ProjectileDbPath() + ".bak"; }
+// Without a usable home folder there is no path: nothing is read or written, never
+// a file relative to the current folder.
+std::string ProjectileDbPath() {
+  return AppPathsUsable() ? AppPaths.ProjectilesFolder + ProjectileFileName : std::string();
+}
+std::string ProjectileDbBackupPath() {
+  const std::string path = ProjectileDbPath();
+  return path.empty() ? path : path + ".bak";
+}
 
 bool ProjectileDbReadFailed() { return ReadFailed; }
 
@@ -71,7 +78,7 @@ static void FillRecordFromLine(int64_t n, const std::string& line) {
 
 void LoadProjectileDb() {
   const std::string path = ProjectileDbPath();
-  if (!FileExists(path)) WriteBuiltInProjectileDb(path);
+  if (!path.empty() && !FileExists(path)) WriteBuiltInProjectileDb(path);
 
   int64_t n = 0;
   SurplusLines.clear();
@@ -98,7 +105,7 @@ void LoadProjectileDb() {
 
 bool SaveProjectileDb() {
   SortProjectileDb();
-  if (ReadFailed) return false;
+  if (ReadFailed || ProjectileDbPath().empty()) return false;
   const int h = FileCreate(ProjectileDbPath());
   if (h == 0) return false;
   const ProjectileDbRecord& db = ProjectileDb;
@@ -249,16 +256,18 @@ void UpdateProjectileDbFromSetup() {
   LoadProjectileDb();
 }
 
-bool BackupProjectileDb() { return CopyFileTo(ProjectileDbPath(), ProjectileDbBackupPath()); }
+bool BackupProjectileDb() {
+  return !ProjectileDbPath().empty() && CopyFileTo(ProjectileDbPath(), ProjectileDbBackupPath());
+}
 
 bool RestoreProjectileDbFromBackup() {
-  const bool ok = CopyFileTo(ProjectileDbBackupPath(), ProjectileDbPath());
+  const bool ok = !ProjectileDbPath().empty() && CopyFileTo(ProjectileDbBackupPath(), ProjectileDbPath());
   LoadProjectileDb();
   return ok;
 }
 
 bool ResetProjectileDb() {
-  const bool ok = WriteBuiltInProjectileDb(ProjectileDbPath());
+  const bool ok = !ProjectileDbPath().empty() && WriteBuiltInProjectileDb(ProjectileDbPath());
   LoadProjectileDb();
   return ok;
 }

@@ -44,7 +44,8 @@ inline float StoreSingle(double v) {
   return static_cast<float>(std::clamp(v, static_cast<double>(-FLT_MAX), static_cast<double>(FLT_MAX)));
 }
 
-// ProjectilesFolder + "projectiles.tsv", and the same with ".bak" appended.
+// ProjectilesFolder + "projectiles.tsv", and the same with ".bak" appended; "" while
+// AppPaths has no usable home folder (everything then reads nothing and writes nothing).
 std::string ProjectileDbPath();
 std::string ProjectileDbBackupPath();
 

@@ -102,6 +102,7 @@ std::string SafeSetupFileName(const std::string& name) {
 
 std::string SetupFilePath() {
   Setup.setupFileName = SafeSetupFileName(Setup.setupFileName);
+  if (!AppPathsUsable()) return "";  // no home folder: never a file in the current folder
   return AppPaths.DataFolder + Setup.setupFileName;
 }
 
@@ -184,7 +185,7 @@ static void BringSetupIntoRange(SetupState& s) {
 }
 
 // Steps of the reader that need nothing but the file: the keys, the reader's own
-// clamps, the range rules and MAG by the scope type. retFile receives "RetFile".
+// clamps and the range rules. retFile receives "RetFile".
 static bool ReadSetupKeys(const std::string& path, std::string& retFile) {
   const bool opened = OpenKeyValueFile(path);
   SetupState& s = Setup;
@@ -333,6 +334,7 @@ bool SaveSetupFile() {
 // ---- Built-in setups --------------------------------------------------------------
 
 bool WriteBuiltInSetupIfMissing(const std::string& name) {
+  if (!AppPathsUsable() || !IsPlainSetupFileName(name)) return false;
   const std::string path = AppPaths.DataFolder + name;
   if (FileExists(path)) return true;
   const EmbeddedFile* f = FindEmbeddedFile(std::string(EmbeddedSetupFolder) + "/" + name);

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "data/paths.h"
@@ -15,12 +16,20 @@
 
 static int Quiet(const std::string&, const std::string&, int) { return AnswerOk; }
 
+static std::string folder;
+
+// The work folder goes when the fuzzer ends.
+static void RemoveWorkFolder() {
+  std::error_code ec;
+  std::filesystem::remove_all(folder, ec);
+}
+
 static const std::string& WorkFolder() {
-  static std::string folder;
   if (folder.empty()) {
     std::string pattern = TempFolder() + "tolv-fuzz-db-XXXXXX";
     if (mkdtemp(pattern.data()) == nullptr) std::abort();
     folder = pattern + "/";
+    std::atexit(RemoveWorkFolder);
     BuildAppPaths(pattern);
     MakeFolderPath(AppPaths.ProjectilesFolder);
     SetMessageBoxHook(Quiet);

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "data/paths.h"
@@ -14,12 +15,20 @@
 
 static int Quiet(const std::string&, const std::string&, int) { return AnswerOk; }
 
+static std::string folder;
+
+// The work folder goes when the fuzzer ends.
+static void RemoveWorkFolder() {
+  std::error_code ec;
+  std::filesystem::remove_all(folder, ec);
+}
+
 static const std::string& WorkFolder() {
-  static std::string folder;
   if (folder.empty()) {
     std::string pattern = TempFolder() + "tolv-fuzz-setup-XXXXXX";
     if (mkdtemp(pattern.data()) == nullptr) std::abort();
     folder = pattern + "/";
+    std::atexit(RemoveWorkFolder);
     BuildAppPaths(pattern);
     SetMessageBoxHook(Quiet);
   }

@@ -37,6 +37,7 @@ TEST_F(ShellTest, CaptionsOfTheInputPanelAndThePanelBoxes) {
       {147, "First Item #"},    {148, "Last Item #"}, {138, "Sd Colours"},     {139, "Lines"},
       {140, "Frequency"},       {141, "Normal"},      {142, "1/2 Sd Bins"},    {143, "Details"},
       {320, "Inclination"},     {158, "Target Image"}, {307, "G1"},          {310, "GS"},
+      {322, "20\xC2\xB0" "C"},  {323, "95.60 InHg"},  {324, "50%"},
       {313, "SLG0"},            {316, "GL"},          {317, "KCd"},            {44, "0"},
   };
   for (const Caption& c : captions) EXPECT_EQ(GetGadgetText(c.gadget), c.text) << "gadget " << c.gadget;

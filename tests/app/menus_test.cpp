@@ -13,17 +13,11 @@
 
 namespace {
 
-// The bar of the live window 53: the window of its content container
-// (windows of earlier tests are deleted first).
+// The bar of the live window 53: the window of its content container.
 QMenuBar* MainMenuBar() {
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  for (QWidget* w : QApplication::allWidgets()) {
-    QVariant number = w->property("tolvGadget");
-    if (!number.isValid() || number.toInt() != ConContent) continue;
-    auto* window = qobject_cast<QMainWindow*>(w->window());
-    return window ? qobject_cast<QMenuBar*>(window->menuWidget()) : nullptr;
-  }
-  return nullptr;
+  QWidget* content = WidgetOf(ConContent);
+  auto* window = content ? qobject_cast<QMainWindow*>(content->window()) : nullptr;
+  return window ? qobject_cast<QMenuBar*>(window->menuWidget()) : nullptr;
 }
 
 // The texts of a menu's entries: "-" for a separator, "> title" for a sub-menu.

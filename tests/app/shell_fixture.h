@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QVariant>
+#include <QWidget>
+
 #include <string>
 #include <vector>
 
@@ -80,4 +84,15 @@ inline bool operator==(const GadgetBox& a, const GadgetBox& b) {
 
 inline void PrintTo(const GadgetBox& b, std::ostream* os) {
   *os << "gadget " << b.gadget << " (" << b.x << ", " << b.y << ", " << b.width << " x " << b.height << ")";
+}
+
+// The Qt widget behind a gadget of the live windows (windows of earlier tests
+// are deleted first).
+inline QWidget* WidgetOf(int gadget) {
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  for (QWidget* w : QApplication::allWidgets()) {
+    QVariant number = w->property("tolvGadget");
+    if (number.isValid() && number.toInt() == gadget) return w;
+  }
+  return nullptr;
 }

@@ -7,12 +7,9 @@
 #include <string>
 
 #include "app/title.h"
+#include "data/setup_checksum.h"
 #include "tests/app/shell_fixture.h"
 
-#if __has_include("data/setup_checksum.h")
-#include "data/setup_checksum.h"
-#define TOLV_HAVE_SETUP_CHECKSUM 1
-#endif
 
 namespace {
 
@@ -52,21 +49,21 @@ TEST_F(TitleTest, TitleOfTheWindowAndItsUnsavedMark) {
   BuildMainWindow();
   PanelState.PanelTab = 1;
   PanelState.PlotType = 5;
-#ifdef TOLV_HAVE_SETUP_CHECKSUM
   MarkSetupSaved();
-#endif
   UpdateWindowTitle();
   const std::string saved =
       "TOLV | 2.4.1 | 177 Airgun | JSB Exact | Standard Half Mil-dot > Plots and Graphs > Velocity";
+  QWidget* window = WidgetOf(ConContent)->window();
   EXPECT_EQ(GetWindowTitle(MainWindow), saved);
-#ifdef TOLV_HAVE_SETUP_CHECKSUM
+  EXPECT_FALSE(window->isWindowModified());
   ::Setup.MV += 10;
   UpdateWindowTitle();
   EXPECT_EQ(GetWindowTitle(MainWindow), saved + " *");
+  EXPECT_TRUE(window->isWindowModified());
   MarkSetupSaved();
   UpdateWindowTitle();
   EXPECT_EQ(GetWindowTitle(MainWindow), saved);
-#endif
+  EXPECT_FALSE(window->isWindowModified());
 }
 
 TEST_F(TitleTest, OutOfRangeIndicesGiveEmptyNames) {
@@ -103,16 +100,6 @@ TEST_F(ShellTest, DotUnitAndFahrenheit) {
 }  // namespace
 
 namespace {
-
-// The Qt widget behind a gadget of the live window.
-QWidget* WidgetOf(int gadget) {
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  for (QWidget* w : QApplication::allWidgets()) {
-    QVariant number = w->property("tolvGadget");
-    if (number.isValid() && number.toInt() == gadget) return w;
-  }
-  return nullptr;
-}
 
 TEST_F(ShellTest, TableColoursBlackOnWhiteOrThePlatformsOwn) {
   BuildMainWindow();
