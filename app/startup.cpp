@@ -246,6 +246,8 @@ void ShutDown() {
 void EndProgram() { EndProcess(0); }
 
 void Main(int argc, char** argv) {
+  InitPlatform(argc, argv);
+  InstallMessageBoxDialog();  // every message from here on is a real dialog
   if (!StartUp(argc, argv)) EndProcess(1);
   RunEventLoop();
   ShutDown();
