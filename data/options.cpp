@@ -8,5 +8,3 @@ const CustomColumnsRecord DefaultCustomColumns{};
 CustomColumnsRecord CustomColumns{};
 const StatisticsOptionsRecord DefaultStatsOptions{};
 StatisticsOptionsRecord StatsOptions{};
-const DragLawSwitchesRecord DefaultDragLawSwitches{};
-DragLawSwitchesRecord DragLawSwitches{};

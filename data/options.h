@@ -130,13 +130,9 @@ struct StatisticsOptionsRecord {
   int64_t STATS_LAST = 999;     // last sample used
 };
 
-// One switch per drag law, indexed by the law's position in the drag-law selector
-// (0 G1, 1 GA, 2 GA2, 3 GS, 4 RA4, 5 G7, 6 SLG0, 7 SLG1, 8 WC0, 9 GL, 10 KCd):
-// which laws the all-drag-laws plot draws. The array is longer than the list.
+// Drag-law switches (Drag.displayDragLaw) are indexed by the law's position in the
+// drag-law selector (0 G1, 1 GA, 2 GA2, 3 GS, 4 RA4, 5 G7, 6 SLG0, 7 SLG1, 8 WC0, 9 GL, 10 KCd).
 constexpr int DragLawListCount = 11;
-struct DragLawSwitchesRecord {
-  uint8_t displayDragLaw[14] = {};
-};
 
 extern PanelStateRecord PanelState;
 extern const PanelStateRecord DefaultPanelState;
@@ -146,5 +142,3 @@ extern CustomColumnsRecord CustomColumns;
 extern const CustomColumnsRecord DefaultCustomColumns;
 extern StatisticsOptionsRecord StatsOptions;
 extern const StatisticsOptionsRecord DefaultStatsOptions;
-extern DragLawSwitchesRecord DragLawSwitches;
-extern const DragLawSwitchesRecord DefaultDragLawSwitches;

@@ -9,6 +9,8 @@
 // switches).
 #include "data/preferences.h"
 
+#include "engine/drag.h"
+
 #include <algorithm>
 #include <cfloat>
 #include <cstdint>
@@ -114,13 +116,6 @@ PrefKey ReadOnly(PrefKey k) {
 
 // Smallest value a "must be above zero" real may take.
 constexpr double Positive = static_cast<double>(FLT_MIN);
-
-// Position of a drag law in the drag-law selectors: G1, GA, GA2, GS, RA4, G7,
-// SLG0, SLG1, WC0, GL, KCd; laws outside 0..12 map to 0, 11 and 12 to themselves.
-int64_t ListPositionOfLaw(int64_t law) {
-  static const int64_t positions[13] = {0, 1, 3, 4, 5, 2, 6, 7, 8, 9, 10, 11, 12};
-  return (law >= 0 && law <= 12) ? positions[law] : 0;
-}
 
 void AddWindowKeys(std::vector<PrefKey>& t) {
   for (int i = 0; i < WindowPlaceSlots; ++i) {
@@ -309,7 +304,7 @@ void AddLateKeys(std::vector<PrefKey>& t) {
   t.push_back(Int("ShowImpactAsDeg1", &d.ShowImpactAsDeg1, 0));
   t.push_back(Int("ShowMaxMinPOI", &d.ShowMaxMinPOI, 0));
   for (int i = 0; i < DragLawListCount; ++i) {
-    PrefKey k = Absolute(Int("displayDragLaw(" + std::to_string(i) + ")", &DragLawSwitches.displayDragLaw[i], 0));
+    PrefKey k = Absolute(Int("displayDragLaw(" + std::to_string(i) + ")", &Drag.displayDragLaw[i], 0));
     k.from = DefaultFrom::DragLawOfCurve;
     k.listPosition = i;
     t.push_back(k);
@@ -369,7 +364,7 @@ double DefaultNumber(const PrefKey& k) {
     case DefaultFrom::BcTenth:
       return ParseReal(FormatRealShort(static_cast<double>(Setup.BC) * 0.1));
     case DefaultFrom::DragLawOfCurve:
-      return ListPositionOfLaw(Setup.CURVE) == k.listPosition ? 1 : 0;
+      return DragLawToListPos(Setup.CURVE) == k.listPosition ? 1 : 0;
     default:
       return k.form == Form::Real ? ParseReal(k.defaultText) : static_cast<double>(k.defaultInt);
   }

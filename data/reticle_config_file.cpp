@@ -8,10 +8,8 @@
 #include <cmath>
 #include <vector>
 
-#include "data/paths.h"
-#if __has_include("data/options.h")
 #include "data/options.h"
-#endif
+#include "data/paths.h"
 #include "data/reticle_library.h"
 #include "engine/reticle_config.h"
 #include "engine/state.h"
@@ -46,6 +44,14 @@ int64_t ClampInt(int64_t v, int64_t lo, int64_t hi) { return v < lo ? lo : (v > 
 double ClampReal(double v, double lo, double hi, double fallback) {
   if (!std::isfinite(v)) return fallback;
   return v < lo ? lo : (v > hi ? hi : v);
+}
+
+// A scale or size the panels divide or multiply by: its absolute value within
+// [lo, hi]; 0 or no finite number takes the reader's default.
+float PositiveScale(float value, double lo, double hi, double fallback) {
+  const double v = std::fabs(static_cast<double>(value));
+  if (v == 0.0) return static_cast<float>(fallback);
+  return static_cast<float>(ClampReal(v, lo, hi, fallback));
 }
 
 void AddLine(std::string& text, const std::string& line) {
@@ -217,10 +223,8 @@ void FindHalfDots() {
 }  // namespace
 
 void ClampReticleConfig() {
-  Setup.CMAG = static_cast<float>(ClampReal(std::fabs(static_cast<double>(Setup.CMAG)),
-                                            kMinMagnification, kMaxMagnification, 10.0));
-  Reticle.pixelsPerMoa = static_cast<float>(ClampReal(std::fabs(static_cast<double>(Reticle.pixelsPerMoa)),
-                                                      kMinPixelsPerMoa, kMaxPixelsPerMoa, 8.0));
+  Setup.CMAG = PositiveScale(Setup.CMAG, kMinMagnification, kMaxMagnification, 10.0);
+  Reticle.pixelsPerMoa = PositiveScale(Reticle.pixelsPerMoa, kMinPixelsPerMoa, kMaxPixelsPerMoa, 8.0);
   Setup.ReticleType = ClampInt(Setup.ReticleType, 0, 2);
   Reticle.FirstBDCDot = ClampInt(Reticle.FirstBDCDot, 0, kReticleSlots - 1);
   Reticle.LastBDCDot = ClampInt(Reticle.LastBDCDot, 0, kReticleSlots - 1);
@@ -228,11 +232,9 @@ void ClampReticleConfig() {
   Reticle.Hoffset = ClampInt(Reticle.Hoffset, -kMaxPixelOffset, kMaxPixelOffset);
   Reticle.SCLogoOffset = ClampInt(Reticle.SCLogoOffset, -kMaxPixelOffset, kMaxPixelOffset);
   Reticle.SCLogoXOffset = ClampInt(Reticle.SCLogoXOffset, -kMaxPixelOffset, kMaxPixelOffset);
-  Reticle.Tight = ClampInt(Reticle.Tight, 0, 1);
-  Reticle.SCD = static_cast<float>(ClampReal(std::fabs(static_cast<double>(Reticle.SCD)), 0.5, 3.0, 2.0));
+  Reticle.SCD = PositiveScale(Reticle.SCD, 0.5, 3.0, 2.0);
   Reticle.SCBGC = ClampInt(Reticle.SCBGC, 0, kWhite);
   Reticle.SCBGC1 = ClampInt(Reticle.SCBGC1, 0, kWhite);
-  Reticle.SCGradient = ClampInt(Reticle.SCGradient, 0, 1);
   if (Reticle.SCBGC == Reticle.SCBGC1) Reticle.SCGradient = 0;
   Reticle.Mdots = ClampInt(Reticle.Mdots, 4, kMaxMdots);
   if (Reticle.Mdots % 2 != 0) Reticle.Mdots += 1;
@@ -309,9 +311,7 @@ bool LoadReticleConfigFile(const std::string& path, int64_t index, const std::st
   if (Setup.ReticleType == 0) {
     // A Mil-dot reticle offers half dots exactly when it has them.
     FindHalfDots();
-#if __has_include("data/options.h")
     DisplayOptions.ShowNDots = Reticle.HasHalfDots;
-#endif
   }
   return true;
 }

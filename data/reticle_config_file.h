@@ -32,7 +32,10 @@ bool LoadReticleConfig(int64_t index);
 // Used by LoadReticleConfig and by the built-in restore check.
 bool LoadReticleConfigFile(const std::string& path, int64_t index, const std::string& name);
 
-// Brings values that would divide by zero or index past the mark arrays into range:
-// CMAG and pixelsPerMoa positive and finite, FirstBDCDot and LastBDCDot within 0..41,
-// marks finite, Mdots at least 4 and even, SCGradient 0 when both colours are equal.
+// Brings values that would divide by zero, index past an array or overflow a drawing
+// into range: CMAG within 0.1..100 and pixelsPerMoa within 0.1..1000 (0 or no number
+// takes the default), ReticleType 0..2, FirstBDCDot and LastBDCDot within 0..41, marks
+// finite and within -999..10800 MoA, marker types -1..2, pixel offsets within
+// +-100000, SCD within 0.5..3 inch, colours 24-bit, Mdots even within 4..1000, and
+// SCGradient 0 when both colours are equal. Other values are kept as they are.
 void ClampReticleConfig();

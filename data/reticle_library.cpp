@@ -10,6 +10,7 @@
 #include "data/paths.h"
 #include "data/reticle_config_file.h"
 #include "engine/reticle_config.h"
+#include "engine/static_tables.h"
 #include "engine/state.h"
 #include "platform/base/files.h"
 #include "platform/base/keyvalue.h"
@@ -23,13 +24,9 @@ RgbaImage ImgReticle;
 
 namespace {
 
-const char* const kBuiltInNames[BuiltInReticleCount] = {
-    "Standard Half Mil-dot", "Sightron MOA-2", "Aztec DYND-1", "Sightron MOA-3",
-    "Vector Tourex FFP", "Extended Half Mil-dot", "Viper BDC", "AMX Half Mil-dot",
-    "Optisan CP MH10", "TOLV SR6", "TOLV SR12", "TOLV MAP6", "TOLV MAP8",
-    "Generic 30-30", "SCB Type 1", "SCB Type 2", "Nikon BDC", "Discovery Half Mil-dot",
-    "Viper EBR-2C Half Mil-dot", "March FML-1", "Diamondback EBR-2C MOA",
-    "Generic Mil-dot", "Generic MOA"};
+static_assert(kBuiltInReticles == BuiltInReticleCount, "one list of built-in reticles");
+// The built-in names, in index order, as the engine's start-up tables hold them.
+const auto& kBuiltInNames = BuiltInReticleNames;
 
 // An archive unpacked into the Config folder; one level of nesting per pass.
 constexpr int kUnpackPasses = 4;
@@ -39,8 +36,6 @@ constexpr int64_t kMaxArchiveEntryBytes = int64_t{16} << 20;
 constexpr int64_t kMaxArchiveBytes = int64_t{64} << 20;
 // Where an archive is unpacked before its files are moved into the Config folder.
 const char* const kStagingFolder = ".tolv-unpack/";
-
-bool IsFile(const std::string& path) { return QueryFileSize(path) >= 0; }
 
 std::string ConfigPath(const std::string& name) { return AppPaths.ConfigFolder + name; }
 
@@ -107,8 +102,9 @@ bool SameBytes(const std::string& a, const std::string& b) {
 // agrees to replace it; a built-in reticle's file is never replaced.
 bool TakeUnpackedFile(const std::string& staged, const std::string& fileName, const std::string& archive) {
   const std::string target = ConfigPath(fileName);
-  if (!IsFile(target) && QueryFileSize(target) != -2) return RenameFile(staged, target);
-  if (QueryFileSize(target) == -2) return false;
+  const int64_t size = QueryFileSize(target);
+  if (size == -1) return RenameFile(staged, target);
+  if (size == -2) return false;  // a folder of that name
   if (SameBytes(staged, target)) return true;
   if (IsBuiltInFileName(fileName)) return false;
   const int answer = ShowMessageBox("Replace Reticle File?",
@@ -193,13 +189,13 @@ void RenameImport(const std::string& base) {
   if (base.find("CustomReticle_") == std::string::npos) return;
   const std::string label = ImportLabel(base);
   if (label.empty() || label == base || !IsPlainReticleName(label)) return;
-  if (IsFile(ConfigPath(label + ".png"))) {
+  if (FileExists(ConfigPath(label + ".png"))) {
     RemoveFile(ConfigPath(base + ".txt"));
     RemoveFile(ConfigPath(base + ".png"));
     return;
   }
   if (QueryFileSize(ConfigPath(label + ".txt")) != -1) return;
-  if (!IsFile(ConfigPath(base + ".png")) || !IsFile(ConfigPath(base + ".txt"))) return;
+  if (!FileExists(ConfigPath(base + ".png")) || !FileExists(ConfigPath(base + ".txt"))) return;
   if (!RenameFile(ConfigPath(base + ".png"), ConfigPath(label + ".png"))) return;
   if (!RenameFile(ConfigPath(base + ".txt"), ConfigPath(label + ".txt")))
     RenameFile(ConfigPath(label + ".png"), ConfigPath(base + ".png"));  // keep the pair together
@@ -225,12 +221,12 @@ int RegisterCustomReticles() {
     bool builtIn = false;
     for (int i = 0; i < BuiltInReticleCount; ++i) builtIn = builtIn || base == ReticleLibrary.ReticleNames[i];
     if (builtIn) continue;
-    if (IsFile(ConfigPath(base + ".png")) && IsFile(ConfigPath(base + ".txt"))) {
+    if (FileExists(ConfigPath(base + ".png")) && FileExists(ConfigPath(base + ".txt"))) {
       if (n == MaxCustomReticles) break;
       ReticleLibrary.ReticleNames[FirstCustomReticle + n] = base;
       ReticleLibrary.ReticleMenuLabels[FirstCustomReticle + n] = base;
       ++n;
-    } else if (!IsFile(ConfigPath(base + ".png"))) {
+    } else if (!FileExists(ConfigPath(base + ".png"))) {
       ShowMessageBox("Missing Image?", base + ".png is missing...\r\nCan't use " + base + ".txt without it!", 0);
     }
   }
@@ -312,6 +308,11 @@ void RebuildReticleTable() {
   // The built-in names never change; storing them again keeps a rebuild safe even
   // before start-up has handed them over.
   for (int i = 0; i < BuiltInReticleCount; ++i) ReticleLibrary.ReticleNames[i] = kBuiltInNames[i];
+  // Reading every built-in passes their settings through the setup's reticle type and
+  // calibration magnification; the current reticle's own values come back at the end,
+  // and when it cannot be read the setup keeps what it had.
+  const int64_t type = Setup.ReticleType;
+  const float cmag = Setup.CMAG;
   ClearTable();
   RewriteBuiltInConfigs();
   UnpackArchives();
@@ -319,6 +320,8 @@ void RebuildReticleTable() {
   const int n = RegisterCustomReticles();
   ReticleLibrary.ReticleCount = 22 + n;
   FillTable();
+  Setup.ReticleType = type;
+  Setup.CMAG = cmag;
   SelectReticle(Setup.RetID);
 }
 

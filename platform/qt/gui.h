@@ -19,15 +19,15 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "platform/base/message.h"
 
 // ---------------------------------------------------------------------------
 // Start and end
 
-// Starts the application object (Fusion style, "C" number formatting, fonts
-// checked), once per process; later calls do nothing. True when ready.
+// Starts the application object (Fusion style, "C" number formatting, one
+// gadget font on every machine), once per process; later calls do nothing.
+// True when ready.
 bool InitPlatform(int argc = 0, char** argv = nullptr);
 // Closes every window, menu, image and font; the process may then end.
 void EndPlatform();
@@ -150,14 +150,14 @@ int ScreenHeight(int screen = 0);
 enum GadgetKind {
   ContainerGadget = 1,  // flags: GadgetBorder draws a frame
   TextGadget,           // label; flags: GadgetRight, GadgetCentre, GadgetBorder
-  StringGadget,         // one-line text field; flags: GadgetCentre, GadgetRight, GadgetReadOnly
+  StringGadget,         // one-line text field; flags: GadgetCentre, GadgetRight, GadgetReadOnly, GadgetNoFrame
   ComboBoxGadget,       // drop-down list; "changed" only on the user's choice
   CanvasGadget,         // drawing surface with its own image
   ImageGadget,          // shows an image; a transparent one catches clicks
   ButtonGadget,
   CheckboxGadget,
   OptionGadget,         // consecutive options in one container form a group
-  ListViewGadget,       // list of rows, one or more columns
+  ListViewGadget,       // list of rows, one or more columns; rows are never cut short with "..." 
   EditorGadget,         // multi-line text
 };
 
@@ -166,6 +166,7 @@ enum GadgetFlags {
   GadgetCentre = 2,
   GadgetBorder = 4,
   GadgetReadOnly = 8,
+  GadgetNoFrame = 16,  // string gadget without its own frame (the caller draws one)
 };
 
 enum GadgetColourKind { GadgetFrontColour = 1, GadgetBackColour = 2 };
@@ -216,6 +217,12 @@ void SetGadgetFont(int gadget, int64_t fontHandle);                // 0 resets
 // Text alignment of a field or label: 0 left, 1 right, 2 centred.
 void SetGadgetAlignment(int gadget, int alignment);
 void GadgetToolTip(int gadget, const std::string& text);  // "" removes the tip
+// The native settings other desktops take as messages, by their names: for a
+// list "setHasHorizontalScroller:", "setHasVerticalScroller:" (0/1),
+// "setRowHeight:@" (pixels), "sizeToFit"; for a field or label
+// "setAlignment:" (0 left, 1 right, 2 centred); for a window
+// "setDocumentEdited:" (0/1). True when understood; others do nothing.
+bool SendNativeMessage(int64_t handle, const std::string& message, double value = 0.0);
 std::string GetGadgetToolTip(int gadget);
 
 // Items of combo boxes and lists; in lists the columns of a row are separated
@@ -324,6 +331,10 @@ bool ShowPrintDialog();
 // without a shell. True when handed over.
 bool OpenWebPage(const std::string& url);
 bool OpenDocument(const std::string& path);
+// Runs a program with one parameter, without a shell. "open" is the desktop's
+// opener: a web address goes to OpenWebPage, anything else to OpenDocument.
+// wait: until the program ends. True when started (and, waiting, ended with 0).
+bool LaunchProgram(const std::string& program, const std::string& parameter, bool wait = true);
 
 // ---------------------------------------------------------------------------
 // Fonts

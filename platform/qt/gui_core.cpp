@@ -18,6 +18,7 @@
 #include <QScreen>
 #include <QStyleFactory>
 #include <QTimer>
+#include <QProcess>
 #include <QUrl>
 
 #include <climits>
@@ -327,18 +328,28 @@ QPoint MouseInInner(int window) {
   return w->inner->mapFromGlobal(QCursor::pos());
 }
 
-// A window takes no input while disabled or while another window of ours is
-// shown application-modal.
+// A window takes no input while disabled or while a modal window of ours that
+// was shown after it is visible (a tool may open a modal window of its own).
 bool WindowInputBlocked(int window) {
   TolvWindow* self = WindowWidget(window);
   if (!self) return false;
   if (self->inputBlocked) return true;
   for (auto& [number, record] : Gui().windows) {
     TolvWindow* other = record.widget.data();
-    if (other && other != self && other->modal && other->isVisible()) return true;
+    if (other && other != self && other->modal && other->isVisible() &&
+        (!self->modal || other->shownOrder > self->shownOrder))
+      return true;
   }
   return false;
 }
+
+namespace {
+void ShowWindow(TolvWindow* w) {
+  static int showCount = 0;
+  w->shownOrder = ++showCount;
+  w->show();
+}
+}  // namespace
 
 // ---------------------------------------------------------------------------
 // Window widget
@@ -407,7 +418,7 @@ void TolvWindow::moveEvent(QMoveEvent* event) {
   QueuedEvent e;
   e.kind = MoveWindowEvent;
   e.window = number;
-  Gui().queue.push_back(e);
+  PostEvent(e);
 }
 
 // ---------------------------------------------------------------------------
@@ -437,6 +448,8 @@ bool InitPlatform(int argc, char** argv) {
     OwnApplication = new QApplication(StoredArgc, StoredArgv);
   }
   QApplication::setStyle(QStyleFactory::create("Fusion"));
+  // the same gadget text on every machine, whatever the desktop's own choice
+  QApplication::setFont(ResolveFont("Helvetica", 13, 0));
   QLocale::setDefault(QLocale::c());
   std::setlocale(LC_NUMERIC, "C");  // QApplication took the user's locale
   Filter = new InputFilter;
@@ -599,7 +612,6 @@ int NewWindow(int window, int x, int y, int width, int height, const std::string
     if (flags & WindowMaximiseButton) wf |= Qt::WindowMaximizeButtonHint;
   }
   w->setWindowFlags(wf);
-  w->setWindowTitle(ToQ(title));
   w->modal = (flags & WindowModal) != 0;
   if (w->modal) w->setWindowModality(Qt::ApplicationModal);
   w->innerWidth = std::max(width, 0);
@@ -617,11 +629,12 @@ int NewWindow(int window, int x, int y, int width, int height, const std::string
   record = WindowRecord{};
   record.widget = w;
   w->number = number;
+  SetWindowTitle(number, title);
   Gui().gadgetListStack.clear();
   Gui().gadgetListWindow = number;
   Gui().lastOptionGroup = nullptr;
   if (!(flags & WindowStartsHidden)) {
-    w->show();
+    ShowWindow(w);
     Gui().lastActiveWindow = number;
   }
   return number;
@@ -631,6 +644,9 @@ void CloseWindow(int window) {
   auto it = Gui().windows.find(window);
   if (it == Gui().windows.end()) return;
   // its gadgets go with it
+  for (auto& [number, gadget] : Gui().gadgets) {
+    if (gadget.window == window) ReleaseDrawingTarget(true, number, true);
+  }
   std::erase_if(Gui().gadgets, [&](const auto& entry) { return entry.second.window == window; });
   for (auto& [number, menu] : Gui().menus) {
     if (menu.isBar && menu.window == window) menu.bar = nullptr;
@@ -659,7 +675,7 @@ void SetWindowHidden(int window, bool hidden) {
   if (hidden) {
     w->hide();
   } else {
-    w->show();
+    ShowWindow(w);
     w->raise();
   }
 }
@@ -696,15 +712,17 @@ void SetWindowTitle(int window, const std::string& title) {
   TolvWindow* w = WindowWidget(window);
   if (!w) return;
   QString text = ToQ(title);
-  // Qt reads "[*]" as the place of the edited mark
+  // Qt reads "[*]" as the place of the edited mark: one at the end, the
+  // program's own escaped
   text.replace("[*]", "[**]");
-  w->setWindowTitle(text);
+  w->setWindowTitle(text + "[*]");
 }
 
 std::string GetWindowTitle(int window) {
   TolvWindow* w = WindowWidget(window);
   if (!w) return "";
   QString text = w->windowTitle();
+  text.chop(3);
   text.replace("[**]", "[*]");
   return FromQ(text);
 }
@@ -905,4 +923,23 @@ bool OpenDocument(const std::string& path) {
   }
   if (!InitPlatform()) return false;
   return QDesktopServices::openUrl(QUrl::fromLocalFile(ToQ(path)));
+}
+
+bool LaunchProgram(const std::string& program, const std::string& parameter, bool wait) {
+  if (program == "open") {
+    QString p = ToQ(parameter);
+    if (p.startsWith("https://", Qt::CaseInsensitive) || p.startsWith("http://", Qt::CaseInsensitive)) {
+      return OpenWebPage(parameter);
+    }
+    return OpenDocument(parameter);
+  }
+  if (ScriptedActive()) {
+    ScriptLog("LaunchProgram|" + program + "|" + parameter);
+    return true;
+  }
+  if (!InitPlatform()) return false;
+  QStringList arguments;
+  if (!parameter.empty()) arguments << ToQ(parameter);  // one argument, never a shell line
+  if (!wait) return QProcess::startDetached(ToQ(program), arguments);
+  return QProcess::execute(ToQ(program), arguments) == 0;
 }

@@ -133,6 +133,7 @@ RgbaImage ToRgba(const QImage& source) {
 int StoreImage(int image, const QImage& picture) {
   if (picture.isNull()) return -1;
   int number = NewNumber(image);
+  ReleaseDrawingTarget(false, number, false);
   Gui().images[number].image = picture;
   return number;
 }
@@ -221,8 +222,20 @@ int DuplicateImage(int source, int image) {
   return StoreImage(image, copy);
 }
 
+void ReleaseDrawingTarget(bool canvas, int number, bool gone) {
+  OutputKind kind = canvas ? OutputCanvas : OutputImage;
+  if (Out.kind != kind || Out.number != number) return;
+  if (gone) {
+    if (Out.painter) Out.painter->end();
+    Out.painter.reset();
+    Out = DrawOutput{};
+  } else {
+    PixelImage();  // the painter starts again on the new pixels when needed
+  }
+}
+
 void DiscardImage(int image) {
-  if (Out.kind == OutputImage && Out.number == image) EndDrawing();
+  ReleaseDrawingTarget(false, image, true);
   Gui().images.erase(image);
 }
 
@@ -248,6 +261,7 @@ int GetImageDepth(int image) {
 bool ScaleImage(int image, int width, int height) {
   auto it = Gui().images.find(image);
   if (it == Gui().images.end() || width < 1 || height < 1 || width > PngMaxSide || height > PngMaxSide) return false;
+  ReleaseDrawingTarget(false, image, false);
   it->second.image = it->second.image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   return !it->second.image.isNull();
 }
@@ -486,25 +500,27 @@ void DrawCircle(int x, int y, int radius, int64_t colour) {
 void PlotPixel(int x, int y, int64_t colour) {
   Record("Plot %d %d %lld", x, y, static_cast<long long>(Resolved(colour)));
   if (!InsideClip(x, y)) return;
-  if (Out.kind == OutputPrinter) {
+  int64_t c = Resolved(colour);
+  bool allChannels = (Out.mode & DrawingModeAllChannels) != 0;
+  if (Out.kind == OutputPrinter || (Out.painter && !allChannels)) {
+    // a painter at work takes the pixel itself (ending it for every pixel is
+    // slow); a pixel with its own alpha goes straight in, exactly
     QPainter* p = Painter();
     if (!p) return;
-    p->setPen(OnePixelPen(colour));
-    p->drawPoint(x, y);
+    if (Out.image && !Out.image->rect().contains(x, y)) return;
+    p->fillRect(QRect(x, y, 1, 1), QColor(RedPart(c), GreenPart(c), BluePart(c)));
     return;
   }
   QImage* image = PixelImage();
   if (!image || !image->rect().contains(x, y)) return;
-  int64_t c = Resolved(colour);
-  QRgb value = (Out.mode & DrawingModeAllChannels)
-                   ? qRgba(RedPart(c), GreenPart(c), BluePart(c), AlphaPart(c))
-                   : qRgb(RedPart(c), GreenPart(c), BluePart(c));
-  image->setPixel(x, y, value);
+  image->setPixel(x, y, allChannels ? qRgba(RedPart(c), GreenPart(c), BluePart(c), AlphaPart(c))
+                                    : qRgb(RedPart(c), GreenPart(c), BluePart(c)));
 }
 
 int64_t ReadPixel(int x, int y) {
   if (Out.kind == OutputPrinter) return 0xFFFFFF;
-  QImage* image = PixelImage();
+  // the raster painter draws straight into the pixels, so reading needs no pause
+  QImage* image = Out.image;
   if (!image || !image->rect().contains(x, y)) return 0;
   QRgb value = image->pixel(x, y);
   int64_t packed = qRed(value) + qGreen(value) * 256 + qBlue(value) * 65536;

@@ -2,6 +2,7 @@
 // event queue and the current drawing output. Only platform/qt includes this.
 #pragma once
 
+#include <QButtonGroup>
 #include <QColor>
 #include <QFont>
 #include <QImage>
@@ -21,7 +22,7 @@
 class QMenu;
 class QMenuBar;
 class QAction;
-class QButtonGroup;
+
 class QTimer;
 class QPainter;
 
@@ -46,6 +47,7 @@ class TolvWindow : public QMainWindow {
   int64_t backgroundImage = 0;  // painted under the gadgets (splash window)
   bool inputBlocked = false;  // SetWindowDisabled
   bool modal = false;
+  int shownOrder = 0;  // the later a modal window was shown, the higher it stands
   // The inner size the program asked for or the user made; the window system
   // confirms a resize later, so reads do not wait for it.
   int innerWidth = 0;
@@ -115,7 +117,7 @@ struct GuiState {
   int lastActiveWindow = -1;
   int nextFreeNumber = 1000000;
   int lastOptionParentGadget = -2;  // for grouping consecutive option gadgets
-  QButtonGroup* lastOptionGroup = nullptr;
+  QPointer<QButtonGroup> lastOptionGroup;
 };
 
 GuiState& Gui();
@@ -157,3 +159,6 @@ QPrinter* ThePrinter();
 bool PrinterGoesToPdf();
 QPainter* PrintJobPainter();  // nullptr outside a print job
 bool SaveQImageAsPng(const QImage& image, const std::string& path);
+// Called before a canvas or an image is replaced, resized or freed: the
+// current drawing on it lets go of the pixels (gone: it ends).
+void ReleaseDrawingTarget(bool canvas, int number, bool gone);

@@ -2,6 +2,11 @@
 // every key, the reader's limits and hostile files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
+#include "engine/drag.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -32,7 +37,7 @@ void ResetRecords() {
   DisplayOptions = DefaultDisplayOptions;
   CustomColumns = DefaultCustomColumns;
   StatsOptions = DefaultStatsOptions;
-  DragLawSwitches = DefaultDragLawSwitches;
+  std::copy(std::begin(DefaultDragData.displayDragLaw), std::end(DefaultDragData.displayDragLaw), std::begin(Drag.displayDragLaw));
   WindowPlaces = DefaultWindowPlaces;
   AppSettings = DefaultAppSettings;
 }
@@ -118,7 +123,7 @@ TEST_F(Preferences, MissingOrEmptyFileGivesTheFirstRunValues) {
     EXPECT_EQ(StatsOptions.STATS_LAST, 999);
     EXPECT_EQ(Units.StateTS, 3);
     // the default law GA2 sits at list position 2
-    for (int i = 0; i < DragLawListCount; ++i) EXPECT_EQ(DragLawSwitches.displayDragLaw[i], i == 2 ? 1 : 0) << i;
+    for (int i = 0; i < DragLawListCount; ++i) EXPECT_EQ(Drag.displayDragLaw[i], i == 2 ? 1 : 0) << i;
     EXPECT_FALSE(AppPaths.UserPath.empty());
     EXPECT_EQ(AppPaths.UserPath.back(), '/');
     EXPECT_EQ(AppPaths.downloadPath.back(), '/');
@@ -249,9 +254,9 @@ TEST_F(Preferences, ReaderLimits) {
       {"Twist = -2", [] { return ::Setup.Twist; }, 2},
       {"StateST_INCH = 2", [] { return ::Setup.StateST_INCH; }, 2},
       {"dALT = 1200", [] { return Cond.dALT; }, 1200},
-      {"CURVE = 0", [] { return DragLawSwitches.displayDragLaw[0]; }, 1},
-      {"CURVE = 0", [] { return DragLawSwitches.displayDragLaw[2]; }, 0},
-      {"displayDragLaw(4) = -3", [] { return DragLawSwitches.displayDragLaw[4]; }, 3},
+      {"CURVE = 0", [] { return Drag.displayDragLaw[0]; }, 1},
+      {"CURVE = 0", [] { return Drag.displayDragLaw[2]; }, 0},
+      {"displayDragLaw(4) = -3", [] { return Drag.displayDragLaw[4]; }, 3},
       // a number field holding no number reads 0
       {"PanelTab = abc", [] { return PanelState.PanelTab; }, 0},
       {"MV = fast", [] { return X10000(::Setup.MV); }, 0},

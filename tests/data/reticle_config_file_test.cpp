@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 
+#include "data/options.h"
 #include "data/reticle_config_file.h"
 #include "platform/base/png.h"
 #include "reticle_test_support.h"
@@ -221,14 +222,18 @@ TEST_F(ReticleConfigFile, HalfDotsOfMilDotReticles) {
   for (const auto& c : cases) {
     Put("H.txt", std::string("ReticleType=") + std::to_string(c.type) + "\r" + c.marks);
     Reticle.HasHalfDots = 7;
+    DisplayOptions.ShowNDots = 7;
     ASSERT_TRUE(LoadReticleConfig(23));
     EXPECT_EQ(Reticle.HasHalfDots, c.expected) << c.marks;
+    EXPECT_EQ(DisplayOptions.ShowNDots, c.expected) << "half dots offered exactly when present";
   }
   // Other reticle types leave the flag as it was.
   Put("H.txt", "ReticleType=1\rDotArray(0)=1.7189\r");
   Reticle.HasHalfDots = 0;
+  DisplayOptions.ShowNDots = 1;
   ASSERT_TRUE(LoadReticleConfig(23));
   EXPECT_EQ(Reticle.HasHalfDots, 0);
+  EXPECT_EQ(DisplayOptions.ShowNDots, 1);
 }
 
 TEST_F(ReticleConfigFile, HostileValuesAreBroughtIntoRange) {
@@ -238,9 +243,8 @@ TEST_F(ReticleConfigFile, HostileValuesAreBroughtIntoRange) {
       "OffsetArray(0)=77\rExtraOffsetArray(0)=-99999999999999\r");
   ReticleLibrary.ReticleNames[23] = "Bad";
   ASSERT_TRUE(LoadReticleConfig(23));
-  EXPECT_GT(::Setup.CMAG, 0.0f);
-  EXPECT_GT(Reticle.pixelsPerMoa, 0.0f);
-  EXPECT_TRUE(std::isfinite(Reticle.pixelsPerMoa));
+  EXPECT_EQ(::Setup.CMAG, 10.0f) << "0 takes the default";
+  EXPECT_EQ(Reticle.pixelsPerMoa, 8.0f) << "0 takes the default";
   EXPECT_GE(::Setup.ReticleType, 0);
   EXPECT_LE(::Setup.ReticleType, 2);
   EXPECT_GE(Reticle.FirstBDCDot, 0);
@@ -248,9 +252,8 @@ TEST_F(ReticleConfigFile, HostileValuesAreBroughtIntoRange) {
   EXPECT_GE(Reticle.LastBDCDot, 0);
   EXPECT_LE(Reticle.LastBDCDot, 41);
   EXPECT_LE(Reticle.Voffset, 100000);
-  EXPECT_GE(Reticle.SCD, 0.5f);
-  EXPECT_EQ(Reticle.SCBGC, 0);
-  EXPECT_EQ(Reticle.SCGradient, 1) << "a switch: 0 or 1";
+  EXPECT_EQ(Reticle.SCD, 2.0f);
+  EXPECT_EQ(Reticle.SCBGC, 0) << "a colour is 24 bits";
   for (int i = 0; i < kReticleSlots; ++i) EXPECT_TRUE(std::isfinite(Reticle.DotArray[i])) << i;
   EXPECT_LE(Reticle.DotArray[0], 10800.0f);
   EXPECT_EQ(Reticle.OffsetArray[0], 2);
@@ -261,6 +264,22 @@ TEST_F(ReticleConfigFile, HostileValuesAreBroughtIntoRange) {
   ASSERT_TRUE(LoadReticleConfig(23));
   EXPECT_EQ(Reticle.pixelsPerMoa, read.pixelsPerMoa);
   EXPECT_EQ(Reticle.DotArray[0], read.DotArray[0]);
+}
+
+TEST_F(ReticleConfigFile, ScalesAreBroughtIntoRange) {
+  const struct {
+    const char* text;
+    float cmag;  // the magnification read from "CMAG=" + text
+    float ppm;   // the scale read from "pixelsPerMoa=" + text
+  } cases[] = {{"0", 10.0f, 8.0f},     {"-12", 12.0f, 12.0f},  {"500", 100.0f, 500.0f}, {"5000", 100.0f, 1000.0f},
+               {"abc", 10.0f, 8.0f},   {"1e-9", 0.1f, 0.1f},   {"inf", 10.0f, 8.0f},    {"6.5", 6.5f, 6.5f}};
+  ReticleLibrary.ReticleNames[23] = "S";
+  for (const auto& c : cases) {
+    Put("S.txt", std::string("CMAG=") + c.text + "\rpixelsPerMoa=" + c.text + "\r");
+    ASSERT_TRUE(LoadReticleConfig(23));
+    EXPECT_FLOAT_EQ(::Setup.CMAG, c.cmag) << c.text;
+    EXPECT_FLOAT_EQ(Reticle.pixelsPerMoa, c.ppm) << c.text;
+  }
 }
 
 TEST_F(ReticleConfigFile, MissingFileChangesNothing) {

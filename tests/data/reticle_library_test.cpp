@@ -149,6 +149,18 @@ TEST_F(ReticleLibraryTest, RebuildOfTheBuiltInReticles) {
   EXPECT_TRUE(RecordedMessages().empty());
 }
 
+TEST_F(ReticleLibraryTest, ACurrentReticleThatIsGoneLeavesTheSetupAlone) {
+  ProvisionBuiltIns();
+  ::Setup.RetID = 30;  // a custom slot that no longer holds a reticle
+  ::Setup.CMAG = 7.0f;
+  ::Setup.ReticleType = 1;
+  RebuildReticleTable();
+  EXPECT_EQ(::Setup.CMAG, 7.0f);
+  EXPECT_EQ(::Setup.ReticleType, 1);
+  EXPECT_EQ(ReticleMarksInUse(), 0);
+  EXPECT_TRUE(ImgReticle.pixels.empty());
+}
+
 TEST_F(ReticleLibraryTest, BrokenBuiltInConfigurationsAreRestored) {
   ProvisionBuiltIns();
   ASSERT_TRUE(RemoveFile(Config("Viper BDC.txt")));
@@ -240,6 +252,18 @@ TEST_F(ReticleLibraryTest, WaitingImportsWithoutAUsableLabelStayAsTheyAre) {
   EXPECT_EQ(QueryFileSize(home_ + "escape.png"), -1);
   EXPECT_EQ(ReticleLibrary.ReticleCount, 26);
   EXPECT_EQ(MessageTitles(), std::vector<std::string>{"Missing Image?"}) << "Orphan.txt";
+}
+
+TEST_F(ReticleLibraryTest, OnlyTheFileNameMarksAWaitingImport) {
+  // A home folder whose path holds the marker text: ordinary pairs keep their names.
+  BuildAppPaths(home_ + "CustomReticle_home");
+  ASSERT_TRUE(MakeFolderPath(AppPaths.ConfigFolder));
+  ProvisionBuiltIns();
+  PutPair("Plain", "Another Name");
+  RebuildReticleTable();
+  EXPECT_GE(QueryFileSize(Config("Plain.txt")), 0);
+  EXPECT_EQ(QueryFileSize(Config("Another Name.txt")), -1);
+  EXPECT_EQ(ReticleIdByFile("Plain"), 23);
 }
 
 TEST_F(ReticleLibraryTest, ArchiveWithAPairIsUnpackedAndDeleted) {

@@ -31,7 +31,7 @@ namespace {
 // The date the built-in texts carry; the program rewrites them with its own date.
 const char* const kWrittenDate = "14/12/2026";
 
-struct ReticleSpec {
+struct ReticleDraft {
   std::string name;
   std::string label;
   int type = 0;
@@ -67,7 +67,7 @@ std::vector<int> Integers(const std::string& text) {
   return v;
 }
 
-void SetField(ReticleSpec& r, const std::string& key, const std::string& value) {
+void SetField(ReticleDraft& r, const std::string& key, const std::string& value) {
   if (key == "MenuLabel") r.label = value;
   else if (key == "ReticleType") r.type = static_cast<int>(ParseInteger(value));
   else if (key == "CMAG") r.cmag = ParseReal(value);
@@ -87,20 +87,20 @@ void SetField(ReticleSpec& r, const std::string& key, const std::string& value) 
   else std::fprintf(stderr, "unknown key %s in [%s]\n", key.c_str(), r.name.c_str());
 }
 
-bool ReadSpecs(const std::string& path, std::vector<ReticleSpec>& specs) {
+bool ReadDrafts(const std::string& path, std::vector<ReticleDraft>& drafts) {
   std::string bytes;
   if (!ReadFileBytes(path, bytes)) return false;
   for (const std::string& raw : SplitLines(bytes)) {
     const std::string line = TrimSpaces(raw);
     if (line.empty() || line[0] == '#') continue;
     if (line.front() == '[' && line.back() == ']') {
-      specs.push_back(ReticleSpec());
-      specs.back().name = line.substr(1, line.size() - 2);
+      drafts.push_back(ReticleDraft());
+      drafts.back().name = line.substr(1, line.size() - 2);
       continue;
     }
     const size_t eq = line.find('=');
-    if (specs.empty() || eq == std::string::npos) return false;
-    SetField(specs.back(), TrimSpaces(line.substr(0, eq)), TrimSpaces(line.substr(eq + 1)));
+    if (drafts.empty() || eq == std::string::npos) return false;
+    SetField(drafts.back(), TrimSpaces(line.substr(0, eq)), TrimSpaces(line.substr(eq + 1)));
   }
   return true;
 }
@@ -154,12 +154,12 @@ void VerticalHash(Canvas& c, int y, int half) { Box(c, c.cx - half, y, c.cx + ha
 // A vertical hash across the horizontal cross-hair.
 void HorizontalHash(Canvas& c, int x, int y0, int half) { Box(c, x, y0 - half, x, y0 + half); }
 
-int MarkRow(const ReticleSpec& r, double mark) { return static_cast<int>(std::lround(r.voffset - mark * r.ppm)); }
+int MarkRow(const ReticleDraft& r, double mark) { return static_cast<int>(std::lround(r.voffset - mark * r.ppm)); }
 
-bool IsMajor(const ReticleSpec& r, size_t i) { return i >= r.offsets.size() || r.offsets[i] == 0; }
+bool IsMajor(const ReticleDraft& r, size_t i) { return i >= r.offsets.size() || r.offsets[i] == 0; }
 
-// One vertical mark in the reticle's style. Returns the half width it took.
-void DrawMark(Canvas& c, const ReticleSpec& r, size_t i) {
+// One vertical mark in the reticle's style.
+void DrawMark(Canvas& c, const ReticleDraft& r, size_t i) {
   const int y = MarkRow(r, r.marks[i]);
   if (r.marks[i] == 0.0) return;  // the cross-hair itself
   const bool major = IsMajor(r, i);
@@ -181,7 +181,7 @@ void DrawMark(Canvas& c, const ReticleSpec& r, size_t i) {
 
 // Windage marks along the horizontal cross-hair, at the same spacing as the
 // vertical ones, for Mil-dot and MoA reticles.
-void DrawWindage(Canvas& c, const ReticleSpec& r) {
+void DrawWindage(Canvas& c, const ReticleDraft& r) {
   if (r.type == 2 || r.marks.size() < 2) return;
   const double step = std::fabs(r.marks[0] - r.marks[1]);
   const int reach = static_cast<int>(c.radius) - 30;
@@ -199,7 +199,7 @@ void DrawWindage(Canvas& c, const ReticleSpec& r) {
 
 // Thick posts from the edge of the field towards the centre, stopping short of the
 // outermost marks (for the duplex style their tips are the outermost marks).
-void DrawPosts(Canvas& c, const ReticleSpec& r) {
+void DrawPosts(Canvas& c, const ReticleDraft& r) {
   int top = r.voffset, bottom = r.voffset;
   for (double m : r.marks) {
     top = std::min(top, MarkRow(r, m));
@@ -217,7 +217,7 @@ void DrawPosts(Canvas& c, const ReticleSpec& r) {
   Box(c, c.cx + reach, r.voffset - half, c.img.width - 1, r.voffset + half);
 }
 
-RgbaImage DrawReticle(const ReticleSpec& r) {
+RgbaImage DrawReticle(const ReticleDraft& r) {
   Canvas c;
   c.img = MakeRgbaImage(r.width, r.height, 0, 0, 0, 0);
   c.cx = r.width / 2;
@@ -234,7 +234,7 @@ RgbaImage DrawReticle(const ReticleSpec& r) {
 
 // ---- Configuration ----------------------------------------------------------------
 
-bool Check(const ReticleSpec& r, int index) {
+bool Check(const ReticleDraft& r, int index) {
   const size_t n = r.marks.size();
   bool ok = n > 0 && n <= kReticleSlots && r.offsets.size() == n && r.extra.size() == n;
   for (double m : r.marks) {
@@ -246,7 +246,7 @@ bool Check(const ReticleSpec& r, int index) {
   return ok;
 }
 
-void FillConfiguration(const ReticleSpec& r, int index) {
+void FillConfiguration(const ReticleDraft& r, int index) {
   Reticle = MakeEmptyReticleConfig();
   Setup.ReticleType = r.type;
   Setup.CMAG = static_cast<float>(r.cmag);
@@ -279,15 +279,15 @@ int main(int argc, char** argv) {
   }
   std::string out = argv[2];
   if (out.empty() || out.back() != '/') out += '/';
-  std::vector<ReticleSpec> specs;
-  if (!ReadSpecs(argv[1], specs) || specs.size() != BuiltInReticleCount) {
+  std::vector<ReticleDraft> drafts;
+  if (!ReadDrafts(argv[1], drafts) || drafts.size() != BuiltInReticleCount) {
     std::fprintf(stderr, "%s: expected %d reticle blocks\n", argv[1], BuiltInReticleCount);
     return 1;
   }
   StoreReticleNames(nullptr, 0);
   int failures = 0;
   for (int i = 0; i < BuiltInReticleCount; ++i) {
-    const ReticleSpec& r = specs[static_cast<size_t>(i)];
+    const ReticleDraft& r = drafts[static_cast<size_t>(i)];
     if (!Check(r, i)) {
       ++failures;
       continue;

@@ -73,6 +73,23 @@ TEST_F(DrawTest, BoxesLinesAndCirclesCoverTheirPixels) {
   EXPECT_EQ(ReadPixel(50, 10), Red);
   EXPECT_EQ(ReadPixel(51, 10), White);
 
+  DrawEllipse(20, 50, 6, 3, Blue);  // 13 x 7 pixels
+  EXPECT_EQ(ReadPixel(14, 50), Blue);
+  EXPECT_EQ(ReadPixel(26, 50), Blue);
+  EXPECT_EQ(ReadPixel(13, 50), White);
+  EXPECT_EQ(ReadPixel(20, 47), Blue);
+  EXPECT_EQ(ReadPixel(20, 46), White);
+  EXPECT_EQ(ReadPixel(20, 54), White);
+
+  StartWhiteImage(60, 60);
+  DrawRoundBox(10, 10, 40, 30, 8, 8, Red);  // corners cut
+  EXPECT_EQ(ReadPixel(10, 10), White);
+  EXPECT_EQ(ReadPixel(49, 39), White);
+  EXPECT_EQ(ReadPixel(30, 10), Red);
+  EXPECT_EQ(ReadPixel(10, 25), Red);
+  EXPECT_EQ(ReadPixel(30, 25), Red);
+  EXPECT_EQ(ReadPixel(50, 25), White);
+
   EXPECT_EQ(ReadPixel(-1, 0), 0);  // outside the output
   EXPECT_EQ(ReadPixel(60, 0), 0);
   PlotPixel(60, 0, Red);  // ignored, no crash
@@ -201,6 +218,13 @@ TEST_F(DrawTest, AllChannelsReadAndWriteTheAlpha) {
   EXPECT_EQ(AlphaPart(colour), 128);
   SetDrawingMode(DrawingModeDefault);
   EXPECT_EQ(ReadPixel(1, 1), MakeRgb(200, 100, 50));
+  // the same with shapes drawn in between, the way a premultiplying pass runs
+  DrawBox(3, 3, 1, 1, 0x00FF00);
+  SetDrawingMode(DrawingModeAllChannels);
+  for (int alpha : {0, 1, 77, 128, 254, 255}) {
+    PlotPixel(2, 2, MakeRgba(200, 100, 50, alpha));
+    EXPECT_EQ(ReadPixel(2, 2), MakeRgba(200, 100, 50, alpha));  // exactly, whatever the alpha
+  }
   EndDrawing();
   EXPECT_EQ(GetImageDepth(2), 32);
 }
@@ -277,6 +301,38 @@ TEST_F(DrawTest, CanvasDrawsIntoItsImageAndKeepsItOnResize) {
   EXPECT_EQ(ReadPixel(5, 5), Red);
   EXPECT_EQ(ReadPixel(150, 150), White);
   EndDrawing();
+}
+
+TEST_F(DrawTest, ReplacingOrFreeingTheOutputEndsNoDrawingBadly) {
+  ASSERT_EQ(NewWindow(1, 0, 0, 300, 300, "Canvas", WindowStartsHidden), 1);
+  CreateGadget(CanvasGadget, 85, 0, 0, 100, 80);
+  ASSERT_TRUE(BeginCanvasDrawing(85));
+  DrawBox(0, 0, 10, 10, Red);
+  ResizeGadget(85, Keep, Keep, 120, 90);  // drawing goes on into the new pixels
+  EXPECT_EQ(DrawingWidth(), 120);
+  DrawBox(100, 0, 10, 10, Blue);
+  EXPECT_EQ(ReadPixel(105, 5), Blue);
+  EXPECT_EQ(ReadPixel(5, 5), Red);
+  FreeGadget(85);  // the output is gone: drawing has ended
+  EXPECT_FALSE(IsDrawing());
+  DrawBox(0, 0, 10, 10, Red);  // nothing to draw on, no crash
+
+  StartWhiteImage(20, 20);
+  DrawBox(0, 0, 5, 5, Red);
+  ASSERT_EQ(NewImage(1, 30, 30, 24, Blue), 1);  // the same number, new pixels
+  EXPECT_EQ(DrawingWidth(), 30);
+  EXPECT_EQ(ReadPixel(2, 2), Blue);
+  ASSERT_TRUE(ScaleImage(1, 40, 40));
+  DrawBox(35, 35, 5, 5, Red);
+  EXPECT_EQ(ReadPixel(37, 37), Red);
+  DiscardImage(1);
+  EXPECT_FALSE(IsDrawing());
+
+  ASSERT_TRUE(BeginCanvasDrawing(85) == false);
+  CreateGadget(CanvasGadget, 86, 0, 0, 50, 50);
+  ASSERT_TRUE(BeginCanvasDrawing(86));
+  CloseWindow(1);
+  EXPECT_FALSE(IsDrawing());
 }
 
 TEST_F(DrawTest, RecordingLogsCallsWithFixedTextMetrics) {

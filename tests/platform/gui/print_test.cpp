@@ -58,6 +58,9 @@ TEST_F(PrintTest, TextAndRectangleLandWhereTheInchesSay) {
   MovePathTo(3.0, 4.0);
   AddPathRect(3.0, 4.0, 2.0, 1.0);
   StrokeCurrentPath(0.02);
+  ASSERT_EQ(NewImage(9, 10, 10, 24, 0x0000FF), 9);  // a red picture, one inch square
+  MovePathTo(1.0, 6.0);
+  DrawVectorPicture(ImageHandle(9), 1.0, 1.0);
   EndVectorDrawing();
   ASSERT_TRUE(NewPrintPage());
   ASSERT_TRUE(BeginPrinterVectorDrawing());
@@ -93,6 +96,14 @@ TEST_F(PrintTest, TextAndRectangleLandWhereTheInchesSay) {
   EXPECT_TRUE(dark(360, 324));   // right edge at 5 in
   EXPECT_FALSE(dark(288, 324));  // inside
   EXPECT_FALSE(dark(288, 280));  // outside
+  auto red = [&](int x, int y) {
+    const uint8_t* p = &page.pixels[(static_cast<size_t>(y) * page.width + x) * 4];
+    return p[0] > 200 && p[1] < 60 && p[2] < 60;
+  };
+  EXPECT_TRUE(red(74, 434));    // the picture from (1, 6) in to (2, 7) in
+  EXPECT_TRUE(red(142, 502));
+  EXPECT_FALSE(red(70, 430));
+  EXPECT_FALSE(red(146, 506));
   std::remove(pdf.c_str());
   std::remove(html.c_str());
   std::remove((stem + ".png").c_str());

@@ -3,8 +3,11 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QTreeWidget>
+#include <QFontMetrics>
 #include <QTimer>
 
 #include "platform/base/png.h"
@@ -187,6 +190,21 @@ TEST_F(WindowTest, ListRowsColumnsAndSelection) {
   EXPECT_TRUE(DrainEvents().empty());
 }
 
+TEST_F(WindowTest, TableRowsAreShownWholeInASingleColumnList) {
+  OpenFont(12, "Courier New", 12, FontBold);
+  ASSERT_EQ(CreateGadget(ListViewGadget, 82, 5, 320, 150, 80), 82);
+  SetGadgetFont(82, FontHandle(12));
+  std::string row = "   100   -0.62   780.1   13.54   0.1370   1.2   0.000   -1.25";
+  AddGadgetItem(82, -1, row);
+  auto* list = static_cast<QTreeWidget*>(FindGadget(82)->widget.data());
+  EXPECT_GE(list->columnWidth(0), QFontMetrics(list->font()).horizontalAdvance(QString::fromStdString(row)));
+  EXPECT_EQ(list->textElideMode(), Qt::ElideNone);
+  EXPECT_EQ(GetGadgetItemText(82, 0), row);
+  ClearGadgetItems(82);
+  EXPECT_EQ(CountGadgetItems(82), 0);
+  EXPECT_LE(list->columnWidth(0), 150);
+}
+
 TEST_F(WindowTest, MenuKeyEquivalentsAndShortcutsFireOnce) {
   SimulateKey(MainWin, KeyControl | 'O');
   SimulateKey(MainWin, KeyF1);  // a window shortcut and the Help item's equivalent
@@ -263,6 +281,26 @@ TEST_F(WindowTest, NestedModalWindowTakesTheInputUntilEscapeClosesIt) {
   EXPECT_EQ(CountMenuEvents(DrainEvents(), MainWin, 1), 1);
 }
 
+TEST_F(WindowTest, AModalWindowOpenedFromAToolWindowTakesTheInputFromBoth) {
+  NewWindow(ToolWin, 0, 0, 300, 200, "BC Calculator", WindowModal | WindowStartsHidden, MainWin);
+  AddKeyShortcut(ToolWin, KeyReturn, 1);
+  NewWindow(3, 0, 0, 200, 100, "Select", WindowModal | WindowStartsHidden, ToolWin);
+  AddKeyShortcut(3, KeyReturn, 1);
+  SetWindowHidden(ToolWin, false);
+  SimulateKey(ToolWin, KeyReturn);
+  EXPECT_EQ(CountMenuEvents(DrainEvents(), ToolWin, 1), 1);
+  SetWindowHidden(3, false);
+  SimulateKey(MainWin, KeyReturn);
+  SimulateKey(ToolWin, KeyReturn);
+  SimulateKey(3, KeyReturn);
+  auto events = DrainEvents();
+  EXPECT_EQ(CountKind(events, MenuEvent), 1);
+  EXPECT_EQ(CountMenuEvents(events, 3, 1), 1);
+  SetWindowHidden(3, true);
+  SimulateKey(ToolWin, KeyReturn);
+  EXPECT_EQ(CountMenuEvents(DrainEvents(), ToolWin, 1), 1);
+}
+
 TEST_F(WindowTest, DisabledWindowTakesNoInputButKeepsItsChildren) {
   SetWindowDisabled(MainWin, true);
   SimulateKey(MainWin, KeyReturn);
@@ -337,6 +375,24 @@ TEST_F(WindowTest, TextsLimitsColoursTipsAndGeometry) {
   EXPECT_EQ(GetWindowHeight(MainWin), 450);
 }
 
+TEST_F(WindowTest, NativeSettingsByTheirMessageNames) {
+  EXPECT_TRUE(SendNativeMessage(GadgetHandle(List), "setRowHeight:@", 21));
+  EXPECT_EQ(GetGadgetAttribute(List, AttributeRowHeight), 21);
+  EXPECT_TRUE(SendNativeMessage(GadgetHandle(List), "setHasHorizontalScroller:", 0));
+  EXPECT_TRUE(SendNativeMessage(GadgetHandle(List), "sizeToFit"));
+  EXPECT_TRUE(SendNativeMessage(GadgetHandle(FieldB), "setAlignment:", 2));
+  EXPECT_EQ(static_cast<QLineEdit*>(FindGadget(FieldB)->widget.data())->alignment() & Qt::AlignHorizontal_Mask,
+            Qt::AlignHCenter);
+  EXPECT_TRUE(SendNativeMessage(WindowHandle(MainWin), "setDocumentEdited:", 1));
+  EXPECT_TRUE(WindowWidget(MainWin)->isWindowModified());
+  EXPECT_EQ(GetWindowTitle(MainWin), "Gadgets");
+  SetWindowTitle(MainWin, "TOLV 2.4.1 [*] 177 Airgun.dat *");
+  EXPECT_EQ(GetWindowTitle(MainWin), "TOLV 2.4.1 [*] 177 Airgun.dat *");
+  EXPECT_FALSE(SendNativeMessage(WindowHandle(MainWin), "setHasShadow:", 1));
+  EXPECT_FALSE(SendNativeMessage(0, "sizeToFit"));
+  EXPECT_FALSE(SendNativeMessage(GadgetHandle(Canvas), "setAlignment:", 2));
+}
+
 TEST_F(WindowTest, FocusCallbacksSeeTheirSubKind) {
   static std::vector<int> seen;
   seen.clear();
@@ -379,6 +435,25 @@ TEST_F(WindowTest, CloseBoxSizeAndTimerEvents) {
   StopWindowTimer(MainWin, 7);
   DrainEvents();
   EXPECT_EQ(WaitForEvent(20), NoEvent);
+}
+
+TEST_F(WindowTest, FreedObjectsAreGoneAfterOnePass) {
+  QPointer<QWidget> button = FindGadget(Button)->widget.data();
+  FreeGadget(Button);
+  EXPECT_FALSE(GadgetExists(Button));
+  WaitForEvent(0);  // deferred deletions run inside the wait
+  EXPECT_TRUE(button.isNull());
+
+  // a window's timer goes with the window
+  NewWindow(ToolWin, 0, 0, 100, 100, "Probe", WindowStartsHidden);
+  StartWindowTimer(ToolWin, 1, 1);
+  QPointer<QWidget> tool = WindowWidget(ToolWin);
+  CloseWindow(ToolWin);
+  EXPECT_FALSE(WindowExists(ToolWin));
+  DrainEvents();
+  EXPECT_TRUE(tool.isNull());
+  EXPECT_EQ(CountKind(DrainEvents(), TimerEvent), 0);
+  EXPECT_EQ(WaitForEvent(30), NoEvent);
 }
 
 TEST_F(WindowTest, RebuiltMenuBarKeepsTheInnerSizeAndDropsOldKeys) {
