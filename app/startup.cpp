@@ -71,6 +71,8 @@ bool DecodeCarriedImage(int image) {
 // transparent ground) while the program carries none.
 void DecodeLogo() {
   if (DecodeCarriedImage(LogoImage)) return;
+  // drawn once: the closing splash comes after the fonts are freed
+  if (ImageExists(LogoImage)) return;
   constexpr int Size = 192;
   if (NewImage(LogoImage, Size, Size, 32, ImageTransparent) < 0) return;
   if (!BeginImageDrawing(LogoImage)) return;
@@ -245,6 +247,8 @@ void ShutDown() {
 void EndProgram() { EndProcess(0); }
 
 void Main(int argc, char** argv) {
+  InitPlatform(argc, argv);
+  InstallMessageBoxDialog();  // every message from here on is a real dialog
   if (!StartUp(argc, argv)) EndProcess(1);
   RunEventLoop();
   ShutDown();
