@@ -1,0 +1,987 @@
+// Start-up, the event queue, windows, timers, screens and the keyboard
+// shortcut table of the desktop layer.
+#include <QAbstractItemView>
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QDeadlineTimer>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QStyleFactory>
+#include <QTimer>
+#include <QProcess>
+#include <QUrl>
+
+#include <climits>
+#include <clocale>
+#include <cstdlib>
+#include <fstream>
+#include <pwd.h>
+#include <unistd.h>
+
+#include "platform/qt/gui_internal.h"
+#include "platform/qt/gui_testing.h"
+
+namespace {
+
+struct EventBinding {
+  int kind;
+  int window;
+  EventCallback callback;
+};
+struct GadgetBinding {
+  int gadget;
+  int subKind;
+  EventCallback callback;
+};
+
+std::vector<EventBinding> EventBindings;
+std::vector<GadgetBinding> GadgetBindings;
+QApplication* OwnApplication = nullptr;
+int StoredArgc = 1;
+char StoredArg0[] = "tolv";
+char* StoredArgv[] = {StoredArg0, nullptr};
+
+int KeyCodeOf(const QKeyEvent* event) {
+  int key = event->key();
+  Qt::KeyboardModifiers mods = event->modifiers();
+  int code = 0;
+  if (key == Qt::Key_Backtab) {
+    code = KeyTab;
+    mods |= Qt::ShiftModifier;
+  } else if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+    code = KeyReturn;
+  } else if (key == Qt::Key_Escape) {
+    code = KeyEscape;
+  } else if (key == Qt::Key_Tab) {
+    code = KeyTab;
+  } else if (key == Qt::Key_Backspace) {
+    code = KeyBackspace;
+  } else if (key == Qt::Key_Delete) {
+    code = KeyDelete;
+  } else if (key == Qt::Key_Left) {
+    code = KeyLeft;
+  } else if (key == Qt::Key_Right) {
+    code = KeyRight;
+  } else if (key == Qt::Key_Up) {
+    code = KeyUp;
+  } else if (key == Qt::Key_Down) {
+    code = KeyDown;
+  } else if (key == Qt::Key_Home) {
+    code = KeyHome;
+  } else if (key == Qt::Key_End) {
+    code = KeyEnd;
+  } else if (key == Qt::Key_PageUp) {
+    code = KeyPageUp;
+  } else if (key == Qt::Key_PageDown) {
+    code = KeyPageDown;
+  } else if (key >= Qt::Key_F1 && key <= Qt::Key_F12) {
+    code = KeyF1 + (key - Qt::Key_F1);
+  } else if (key >= 0x20 && key < 0x7F) {
+    code = key;  // Qt numbers letters by their upper-case ASCII code
+  } else {
+    return 0;
+  }
+  if (mods & Qt::ShiftModifier) code |= KeyShift;
+  if (mods & Qt::ControlModifier) code |= KeyControl;
+  if (mods & Qt::AltModifier) code |= KeyAlt;
+  return code;
+}
+
+// The menu item a key fires in a window: its own shortcuts first, then the
+// key equivalents of its menu bar, so a key shared by both fires once.
+int ShortcutItem(int window, int code) {
+  auto it = Gui().windows.find(window);
+  if (it == Gui().windows.end()) return 0;
+  auto s = it->second.shortcuts.find(code);
+  if (s != it->second.shortcuts.end()) return s->second;
+  auto k = it->second.keyEquivalents.find(code);
+  if (k != it->second.keyEquivalents.end()) return k->second;
+  return INT32_MIN;
+}
+
+bool IsInputEvent(QEvent::Type type) {
+  switch (type) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::ShortcutOverride:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// A click on a canvas, an image or a list row becomes a gadget event.
+bool PostMouseGadgetEvent(QObject* receiver, QEvent* event) {
+  auto* widget = qobject_cast<QWidget*>(receiver);
+  if (!widget) return false;
+  int gadget = GadgetOfWidget(widget);
+  GadgetRecord* record = gadget >= 0 ? FindGadget(gadget) : nullptr;
+  if (record && record->widget != widget) record = nullptr;  // a child, not the gadget itself
+  if (!record) {
+    // the rows of a list live in its viewport
+    QWidget* parent = widget->parentWidget();
+    auto* view = parent ? qobject_cast<QAbstractItemView*>(parent) : nullptr;
+    if (!view || view->viewport() != widget) return false;
+    gadget = GadgetOfWidget(view);
+    record = FindGadget(gadget);
+    if (!record || record->kind != ListViewGadget) return false;
+  }
+  if (record->kind != CanvasGadget && record->kind != ImageGadget && record->kind != ListViewGadget) return false;
+  auto* mouse = static_cast<QMouseEvent*>(event);
+  QueuedEvent e;
+  e.kind = GadgetEvent;
+  e.gadget = gadget;
+  e.window = record->window;
+  if (event->type() == QEvent::MouseButtonDblClick) {
+    if (mouse->button() != Qt::LeftButton) return false;
+    e.subKind = LeftDoubleClick;
+  } else if (mouse->button() == Qt::LeftButton) {
+    e.subKind = LeftClick;
+  } else if (mouse->button() == Qt::RightButton) {
+    e.subKind = RightClick;
+  } else {
+    return false;
+  }
+  TolvWindow* window = WindowWidget(record->window);
+  if (window) {
+    QPoint p = widget->mapTo(window->inner, mouse->position().toPoint());
+    e.mouseX = p.x();
+    e.mouseY = p.y();
+    e.hasMouse = true;
+  }
+  PostEvent(e);
+  return false;  // the widget still sees the click (list selection)
+}
+
+class InputFilter : public QObject {
+ protected:
+  bool eventFilter(QObject* receiver, QEvent* event) override {
+    QEvent::Type type = event->type();
+    if (type == QEvent::FocusIn || type == QEvent::FocusOut) {
+      auto* widget = qobject_cast<QWidget*>(receiver);
+      int gadget = widget ? GadgetOfWidget(widget) : -1;
+      GadgetRecord* record = FindGadget(gadget);
+      if (record && record->widget == widget) {
+        QueuedEvent e;
+        e.kind = GadgetEvent;
+        e.gadget = gadget;
+        e.window = record->window;
+        e.subKind = type == QEvent::FocusIn ? GotFocus : LostFocus;
+        RunCallbacks(e, true);
+      }
+      return false;
+    }
+    if (type == QEvent::WindowActivate) {
+      auto* widget = qobject_cast<QWidget*>(receiver);
+      int window = widget ? WindowOfWidget(widget) : -1;
+      if (window >= 0 && widget->isWindow()) Gui().lastActiveWindow = window;
+      return false;
+    }
+    if (!IsInputEvent(type)) return false;
+    auto* widget = qobject_cast<QWidget*>(receiver);
+    if (!widget) return false;
+    int window = WindowOfWidget(widget);
+    if (window < 0) return false;
+    if (WindowInputBlocked(window)) return true;
+    if (type == QEvent::ShortcutOverride || type == QEvent::KeyPress) {
+      auto* key = static_cast<QKeyEvent*>(event);
+      int item = ShortcutItem(window, KeyCodeOf(key));
+      if (item == INT32_MIN) return false;
+      if (type == QEvent::ShortcutOverride) {
+        key->accept();  // the key comes to us as a key press, never as a widget's shortcut
+        return true;
+      }
+      QueuedEvent e;
+      e.kind = MenuEvent;
+      e.window = window;
+      e.menuItem = item;
+      PostEvent(e);
+      return true;
+    }
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
+      return PostMouseGadgetEvent(receiver, event);
+    }
+    return false;
+  }
+};
+
+InputFilter* Filter = nullptr;
+
+int BarHeight(TolvWindow* window) { return window->menuWidget() ? window->menuWidget()->sizeHint().height() : 0; }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Shared helpers
+
+GuiState& Gui() {
+  static GuiState state;
+  return state;
+}
+
+QString ToQ(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+std::string FromQ(const QString& text) { return text.toStdString(); }
+
+QColor ColourFromPacked(int64_t colour) {
+  return QColor(static_cast<int>(colour & 255), static_cast<int>((colour >> 8) & 255),
+                static_cast<int>((colour >> 16) & 255));
+}
+
+QColor ColourFromRgba(int64_t colour) {
+  return QColor(static_cast<int>(colour & 255), static_cast<int>((colour >> 8) & 255),
+                static_cast<int>((colour >> 16) & 255), static_cast<int>((colour >> 24) & 255));
+}
+
+int64_t PackedFromColour(const QColor& colour, bool withAlpha) {
+  int64_t packed = colour.red() + colour.green() * 256 + colour.blue() * 65536;
+  if (withAlpha) packed += int64_t{colour.alpha()} << 24;
+  return packed;
+}
+
+int NewNumber(int requested) {
+  if (requested >= 0) return requested;
+  return Gui().nextFreeNumber++;
+}
+
+int64_t MakeHandle(int kind, int number) { return (int64_t{kind} << 40) | (static_cast<int64_t>(number) & 0xFFFFFFFFLL); }
+
+bool SplitHandle(int64_t handle, int& kind, int& number) {
+  kind = static_cast<int>(handle >> 40);
+  number = static_cast<int>(static_cast<uint32_t>(handle & 0xFFFFFFFFLL));
+  return kind >= HandleWindow && kind <= HandleCanvasImage;
+}
+
+void RunCallbacks(const QueuedEvent& event, bool focusOnly) {
+  QueuedEvent saved = Gui().current;
+  Gui().current = event;
+  if (event.kind == GadgetEvent) {
+    auto bindings = GadgetBindings;  // a callback may bind or unbind
+    for (const auto& b : bindings) {
+      if (b.gadget == event.gadget && b.subKind == event.subKind) b.callback();
+    }
+  }
+  if (!focusOnly) {
+    auto bindings = EventBindings;
+    for (const auto& b : bindings) {
+      if (b.kind == event.kind && (b.window < 0 || b.window == event.window)) b.callback();
+    }
+  }
+  Gui().current = saved;
+}
+
+bool HasGadgetCallback(int gadget, int subKind) {
+  for (const auto& b : GadgetBindings) {
+    if (b.gadget == gadget && b.subKind == subKind) return true;
+  }
+  return false;
+}
+
+void PostEvent(const QueuedEvent& event) {
+  RunCallbacks(event, false);
+  Gui().queue.push_back(event);
+}
+
+int WindowOfWidget(const QWidget* widget) {
+  const QWidget* top = widget ? widget->window() : nullptr;
+  auto* window = dynamic_cast<const TolvWindow*>(top);
+  return window ? window->number : -1;
+}
+
+int GadgetOfWidget(const QWidget* widget) {
+  for (const QWidget* w = widget; w; w = w->parentWidget()) {
+    QVariant v = w->property("tolvGadget");
+    if (v.isValid()) return v.toInt();
+    if (w->isWindow()) break;
+  }
+  return -1;
+}
+
+TolvWindow* WindowWidget(int window) {
+  auto it = Gui().windows.find(window);
+  if (it == Gui().windows.end()) return nullptr;
+  return it->second.widget.data();
+}
+
+GadgetRecord* FindGadget(int gadget) {
+  auto it = Gui().gadgets.find(gadget);
+  if (it == Gui().gadgets.end() || !it->second.widget) return nullptr;
+  return &it->second;
+}
+
+QPoint MouseInInner(int window) {
+  TolvWindow* w = WindowWidget(window);
+  if (!w) return QPoint(0, 0);
+  return w->inner->mapFromGlobal(QCursor::pos());
+}
+
+// A window takes no input while disabled or while a modal window of ours that
+// was shown after it is visible (a tool may open a modal window of its own).
+bool WindowInputBlocked(int window) {
+  TolvWindow* self = WindowWidget(window);
+  if (!self) return false;
+  if (self->inputBlocked) return true;
+  for (auto& [number, record] : Gui().windows) {
+    TolvWindow* other = record.widget.data();
+    if (other && other != self && other->modal && other->isVisible() &&
+        (!self->modal || other->shownOrder > self->shownOrder))
+      return true;
+  }
+  return false;
+}
+
+namespace {
+void ShowWindow(TolvWindow* w) {
+  static int showCount = 0;
+  w->shownOrder = ++showCount;
+  w->show();
+}
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Window widget
+
+namespace {
+// The inner area; it paints the window's background picture when one is set.
+class InnerArea : public QWidget {
+ public:
+  TolvWindow* owner;
+  explicit InnerArea(TolvWindow* window) : QWidget(window), owner(window) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QImage* image = owner->backgroundImage ? ImageOfHandle(owner->backgroundImage) : nullptr;
+    if (!image) return;
+    QPainter painter(this);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(0, 0, *image);
+  }
+};
+}  // namespace
+
+TolvWindow::TolvWindow(QWidget* parent) : QMainWindow(parent) {
+  inner = new InnerArea(this);
+  setCentralWidget(inner);
+}
+
+void TolvWindow::closeEvent(QCloseEvent* event) {
+  event->ignore();  // the program decides; the close box only asks
+  if (number < 0 || WindowInputBlocked(number)) return;
+  QueuedEvent e;
+  e.kind = CloseWindowEvent;
+  e.window = number;
+  PostEvent(e);
+}
+
+void TolvWindow::ApplyInnerSize() {
+  requestedOuter = QSize(innerWidth, innerHeight + BarHeight(this));
+  bool fixed = minimumSize() == maximumSize();
+  if (fixed) {
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  }
+  resize(requestedOuter);
+  if (fixed) setFixedSize(requestedOuter);
+}
+
+void TolvWindow::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  if (event->size() != requestedOuter) {
+    // made by the user (or the window system): the new inner size
+    requestedOuter = event->size();
+    innerWidth = event->size().width();
+    innerHeight = event->size().height() - BarHeight(this);
+  }
+  if (number < 0) return;
+  QueuedEvent e;
+  e.kind = SizeWindowEvent;
+  e.window = number;
+  PostEvent(e);
+}
+
+void TolvWindow::moveEvent(QMoveEvent* event) {
+  QMainWindow::moveEvent(event);
+  if (number < 0) return;
+  QueuedEvent e;
+  e.kind = MoveWindowEvent;
+  e.window = number;
+  Gui().queue.push_back(e);
+}
+
+// ---------------------------------------------------------------------------
+// Start and end
+
+bool InitPlatform(int argc, char** argv) {
+  if (QApplication::instance()) {
+    if (!Filter) {
+      Filter = new InputFilter;
+      qApp->installEventFilter(Filter);
+    }
+    return true;
+  }
+  if (!std::getenv("XDG_RUNTIME_DIR")) {
+    // Qt warns without one; a private folder of our own keeps it quiet
+    std::string dir = QDir::tempPath().toStdString() + "/tolv-runtime-" + std::to_string(getuid());
+    QDir().mkpath(QString::fromStdString(dir));
+    QFile::setPermissions(QString::fromStdString(dir), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                           QFileDevice::ExeOwner);
+    setenv("XDG_RUNTIME_DIR", dir.c_str(), 0);
+  }
+  if (argc > 0 && argv) {
+    StoredArgc = argc;
+    OwnApplication = new QApplication(StoredArgc, argv);
+  } else {
+    StoredArgc = 1;
+    OwnApplication = new QApplication(StoredArgc, StoredArgv);
+  }
+  QApplication::setStyle(QStyleFactory::create("Fusion"));
+  QLocale::setDefault(QLocale::c());
+  std::setlocale(LC_NUMERIC, "C");  // QApplication took the user's locale
+  Filter = new InputFilter;
+  qApp->installEventFilter(Filter);
+  return true;
+}
+
+void EndPlatform() {
+  for (auto& [number, record] : Gui().menus) {
+    delete record.popup.data();
+  }
+  Gui().menus.clear();
+  for (auto& [number, record] : Gui().windows) {
+    if (record.widget) {
+      record.widget->number = -1;
+      delete record.widget.data();
+    }
+  }
+  Gui().windows.clear();
+  Gui().gadgets.clear();
+  Gui().fonts.clear();
+  Gui().images.clear();
+  Gui().queue.clear();
+  Gui().gadgetListStack.clear();
+  Gui().gadgetListWindow = -1;
+  Gui().currentMenu = -1;
+  Gui().current = QueuedEvent{};
+  EventBindings.clear();
+  GadgetBindings.clear();
+  if (QApplication::instance()) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void EndProcess(int status) {
+  EndPlatform();
+  delete OwnApplication;
+  OwnApplication = nullptr;
+  std::exit(status);
+}
+
+bool MetricFontsAvailable() {
+  QFontInfo mono(ResolveFont("Courier New", 16, 0));
+  QFontInfo sans(ResolveFont("Helvetica", 16, 0));
+  return mono.family() == "Liberation Mono" && sans.family() == "Liberation Sans";
+}
+
+// ---------------------------------------------------------------------------
+// Events
+
+namespace {
+int TakeEvent() {
+  Gui().current = Gui().queue.front();
+  Gui().queue.pop_front();
+  return Gui().current.kind;
+}
+}  // namespace
+
+int WaitForEvent(int timeoutMs) {
+  if (!QApplication::instance()) return NoEvent;
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  if (!Gui().queue.empty()) return TakeEvent();
+  QDeadlineTimer deadline = timeoutMs < 0 ? QDeadlineTimer(QDeadlineTimer::Forever) : QDeadlineTimer(timeoutMs);
+  QTimer wake;  // wakes the blocking wait when the time is up
+  if (timeoutMs >= 0) {
+    wake.setSingleShot(true);
+    wake.start(timeoutMs);
+  }
+  for (;;) {
+    if (timeoutMs == 0) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents);
+    } else {
+      QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
+    // deleteLater() never runs from a bare processEvents loop
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (!Gui().queue.empty()) return TakeEvent();
+    if (timeoutMs >= 0 && deadline.hasExpired()) break;
+  }
+  Gui().current = QueuedEvent{};
+  return NoEvent;
+}
+
+int PollEvent() { return WaitForEvent(0); }
+
+int CurrentEventKind() { return Gui().current.kind; }
+int CurrentEventWindow() { return Gui().current.window; }
+int CurrentEventGadget() { return Gui().current.gadget; }
+int CurrentEventMenuItem() { return Gui().current.menuItem; }
+int CurrentEventSubKind() { return Gui().current.subKind; }
+int CurrentEventTimer() { return Gui().current.timer; }
+
+void BindEventCallback(int kind, EventCallback callback, int window) {
+  if (!callback) return;
+  UnbindEventCallback(kind, callback, window);
+  EventBindings.push_back({kind, window, callback});
+}
+
+void UnbindEventCallback(int kind, EventCallback callback, int window) {
+  std::erase_if(EventBindings, [&](const EventBinding& b) {
+    return b.kind == kind && b.callback == callback && b.window == window;
+  });
+}
+
+void BindGadgetCallback(int gadget, int subKind, EventCallback callback) {
+  if (!callback) return;
+  UnbindGadgetCallback(gadget, subKind, callback);
+  GadgetBindings.push_back({gadget, subKind, callback});
+}
+
+void UnbindGadgetCallback(int gadget, int subKind, EventCallback callback) {
+  std::erase_if(GadgetBindings, [&](const GadgetBinding& b) {
+    return b.gadget == gadget && b.subKind == subKind && b.callback == callback;
+  });
+}
+
+void PostMenuEvent(int window, int item) {
+  QueuedEvent e;
+  e.kind = MenuEvent;
+  e.window = window;
+  e.menuItem = item;
+  PostEvent(e);
+}
+
+void PostGadgetEvent(int window, int gadget, int subKind, int mouseX, int mouseY) {
+  QueuedEvent e;
+  e.kind = GadgetEvent;
+  e.window = window;
+  e.gadget = gadget;
+  e.subKind = subKind;
+  e.mouseX = mouseX;
+  e.mouseY = mouseY;
+  e.hasMouse = true;
+  PostEvent(e);
+}
+
+void PostCloseWindowEvent(int window) {
+  QueuedEvent e;
+  e.kind = CloseWindowEvent;
+  e.window = window;
+  PostEvent(e);
+}
+
+void FlushEvents() { Gui().queue.clear(); }
+int QueuedEventCount() { return static_cast<int>(Gui().queue.size()); }
+
+// ---------------------------------------------------------------------------
+// Windows
+
+int NewWindow(int window, int x, int y, int width, int height, const std::string& title, int flags, int parent) {
+  if (!InitPlatform()) return -1;
+  int number = NewNumber(window);
+  CloseWindow(number);
+  TolvWindow* parentWidget = parent >= 0 ? WindowWidget(parent) : nullptr;
+  auto* w = new TolvWindow(parentWidget);
+  Qt::WindowFlags wf = Qt::Window;
+  if (flags & WindowBorderless) {
+    wf |= Qt::FramelessWindowHint;
+  } else {
+    wf |= Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (flags & WindowMinimiseButton) wf |= Qt::WindowMinimizeButtonHint;
+    if (flags & WindowMaximiseButton) wf |= Qt::WindowMaximizeButtonHint;
+  }
+  w->setWindowFlags(wf);
+  w->modal = (flags & WindowModal) != 0;
+  if (w->modal) w->setWindowModality(Qt::ApplicationModal);
+  w->innerWidth = std::max(width, 0);
+  w->innerHeight = std::max(height, 0);
+  w->ApplyInnerSize();
+  if (!(flags & WindowSizeable)) w->setFixedSize(w->requestedOuter);
+  if (flags & WindowCentred) {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 1024);
+    w->move(area.x() + (area.width() - w->width()) / 2, area.y() + (area.height() - w->height()) / 2);
+  } else {
+    w->move(x, y);
+  }
+  WindowRecord& record = Gui().windows[number];
+  record = WindowRecord{};
+  record.widget = w;
+  w->number = number;
+  SetWindowTitle(number, title);
+  Gui().gadgetListStack.clear();
+  Gui().gadgetListWindow = number;
+  Gui().lastOptionGroup = nullptr;
+  if (!(flags & WindowStartsHidden)) {
+    ShowWindow(w);
+    Gui().lastActiveWindow = number;
+  }
+  return number;
+}
+
+void CloseWindow(int window) {
+  auto it = Gui().windows.find(window);
+  if (it == Gui().windows.end()) return;
+  // its gadgets go with it
+  for (auto& [number, gadget] : Gui().gadgets) {
+    if (gadget.window == window) ReleaseDrawingTarget(true, number, true);
+  }
+  std::erase_if(Gui().gadgets, [&](const auto& entry) { return entry.second.window == window; });
+  for (auto& [number, menu] : Gui().menus) {
+    if (menu.isBar && menu.window == window) menu.bar = nullptr;
+  }
+  std::erase_if(Gui().menus, [&](const auto& entry) { return entry.second.isBar && entry.second.window == window; });
+  if (it->second.widget) {
+    it->second.widget->number = -1;
+    it->second.widget->hide();
+    it->second.widget->deleteLater();
+  }
+  Gui().windows.erase(it);
+  if (Gui().gadgetListWindow == window) {
+    Gui().gadgetListWindow = -1;
+    Gui().gadgetListStack.clear();
+  }
+  std::erase_if(Gui().queue, [&](const QueuedEvent& e) { return e.window == window; });
+}
+
+bool WindowExists(int window) { return WindowWidget(window) != nullptr; }
+
+int64_t WindowHandle(int window) { return WindowExists(window) ? MakeHandle(HandleWindow, window) : 0; }
+
+void SetWindowHidden(int window, bool hidden) {
+  TolvWindow* w = WindowWidget(window);
+  if (!w) return;
+  if (hidden) {
+    w->hide();
+  } else {
+    ShowWindow(w);
+    w->raise();
+  }
+}
+
+bool IsWindowHidden(int window) {
+  TolvWindow* w = WindowWidget(window);
+  return !w || !w->isVisible();
+}
+
+void ActivateWindow(int window) {
+  TolvWindow* w = WindowWidget(window);
+  if (!w) return;
+  w->raise();
+  w->activateWindow();
+  Gui().lastActiveWindow = window;
+}
+
+void SetWindowDisabled(int window, bool disabled) {
+  TolvWindow* w = WindowWidget(window);
+  if (w) w->inputBlocked = disabled;
+}
+
+void SetWindowBackgroundImage(int window, int64_t imageHandle) {
+  TolvWindow* w = WindowWidget(window);
+  if (!w) return;
+  w->backgroundImage = imageHandle;
+  // the picture's transparent parts show the desktop behind the window
+  w->setAttribute(Qt::WA_TranslucentBackground, imageHandle != 0);
+  w->update();
+  w->inner->update();
+}
+
+void SetWindowTitle(int window, const std::string& title) {
+  TolvWindow* w = WindowWidget(window);
+  if (!w) return;
+  QString text = ToQ(title);
+  // Qt reads "[*]" as the place of the edited mark: one at the end, the
+  // program's own escaped
+  text.replace("[*]", "[**]");
+  w->setWindowTitle(text + "[*]");
+}
+
+std::string GetWindowTitle(int window) {
+  TolvWindow* w = WindowWidget(window);
+  if (!w) return "";
+  QString text = w->windowTitle();
+  text.chop(3);
+  text.replace("[**]", "[*]");
+  return FromQ(text);
+}
+
+void SetWindowEditedMark(int window, bool edited) {
+  TolvWindow* w = WindowWidget(window);
+  if (w) w->setWindowModified(edited);
+}
+
+int GetWindowX(int window) {
+  TolvWindow* w = WindowWidget(window);
+  return w ? w->x() : 0;
+}
+
+int GetWindowY(int window) {
+  TolvWindow* w = WindowWidget(window);
+  return w ? w->y() : 0;
+}
+
+int GetWindowWidth(int window) {
+  TolvWindow* w = WindowWidget(window);
+  return w ? w->innerWidth : 0;
+}
+
+int GetWindowHeight(int window) {
+  TolvWindow* w = WindowWidget(window);
+  return w ? w->innerHeight : 0;
+}
+
+void ResizeWindow(int window, int x, int y, int width, int height) {
+  TolvWindow* w = WindowWidget(window);
+  if (!w) return;
+  if (x != Keep || y != Keep) w->move(x == Keep ? w->x() : x, y == Keep ? w->y() : y);
+  if (width != Keep || height != Keep) {
+    if (width != Keep) w->innerWidth = std::max(width, 0);
+    if (height != Keep) w->innerHeight = std::max(height, 0);
+    w->ApplyInnerSize();
+  }
+}
+
+void SetWindowSizeLimits(int window, int minWidth, int minHeight, int maxWidth, int maxHeight) {
+  TolvWindow* w = WindowWidget(window);
+  if (!w) return;
+  int bar = BarHeight(w);
+  w->setMinimumSize(minWidth < 0 ? 0 : minWidth, minHeight < 0 ? 0 : minHeight + bar);
+  w->setMaximumSize(maxWidth < 0 ? QWIDGETSIZE_MAX : maxWidth, maxHeight < 0 ? QWIDGETSIZE_MAX : maxHeight + bar);
+}
+
+void UseGadgetList(int window) {
+  if (!WindowExists(window)) return;
+  Gui().gadgetListWindow = window;
+  Gui().gadgetListStack.clear();
+  Gui().lastOptionGroup = nullptr;
+}
+
+int MenuBarHeight() { return 0; }
+
+int MouseXInWindow(int window) {
+  const QueuedEvent& e = Gui().current;
+  if (e.hasMouse && e.window == window) return e.mouseX;
+  return MouseInInner(window).x();
+}
+
+int MouseYInWindow(int window) {
+  const QueuedEvent& e = Gui().current;
+  if (e.hasMouse && e.window == window) return e.mouseY;
+  return MouseInInner(window).y();
+}
+
+void StartWindowTimer(int window, int timer, int milliseconds) {
+  auto it = Gui().windows.find(window);
+  if (it == Gui().windows.end() || !it->second.widget) return;
+  StopWindowTimer(window, timer);
+  // owned by its window, so nothing outlives the window
+  auto* t = new QTimer(it->second.widget.data());
+  QObject::connect(t, &QTimer::timeout, [window, timer]() {
+    QueuedEvent e;
+    e.kind = TimerEvent;
+    e.window = window;
+    e.timer = timer;
+    PostEvent(e);
+  });
+  t->start(milliseconds < 1 ? 1 : milliseconds);
+  it->second.timers[timer] = t;
+}
+
+void StopWindowTimer(int window, int timer) {
+  auto it = Gui().windows.find(window);
+  if (it == Gui().windows.end()) return;
+  auto t = it->second.timers.find(timer);
+  if (t == it->second.timers.end()) return;
+  t->second->stop();
+  t->second->deleteLater();
+  it->second.timers.erase(t);
+}
+
+int CountScreens() {
+  if (!InitPlatform()) return 0;
+  return static_cast<int>(QGuiApplication::screens().size());
+}
+
+int ScreenWidth(int screen) {
+  if (!InitPlatform()) return 0;
+  auto screens = QGuiApplication::screens();
+  if (screen < 0 || screen >= screens.size()) return 0;
+  return screens[screen]->geometry().width();
+}
+
+int ScreenHeight(int screen) {
+  if (!InitPlatform()) return 0;
+  auto screens = QGuiApplication::screens();
+  if (screen < 0 || screen >= screens.size()) return 0;
+  return screens[screen]->geometry().height();
+}
+
+// ---------------------------------------------------------------------------
+// Keyboard shortcuts
+
+void AddKeyShortcut(int window, int key, int menuItem) {
+  auto it = Gui().windows.find(window);
+  if (it == Gui().windows.end()) return;
+  it->second.shortcuts[key] = menuItem;
+}
+
+void RemoveKeyShortcut(int window, int key) {
+  auto it = Gui().windows.find(window);
+  if (it == Gui().windows.end()) return;
+  it->second.shortcuts.erase(key);
+}
+
+int ParseKeyText(const std::string& text) {
+  QStringList parts = ToQ(text).trimmed().split('+', Qt::SkipEmptyParts);
+  if (parts.isEmpty()) return 0;
+  int code = 0;
+  for (int i = 0; i + 1 < parts.size(); ++i) {
+    QString mod = parts[i].trimmed().toLower();
+    if (mod == "cmd" || mod == "command" || mod == "ctrl" || mod == "control") {
+      code |= KeyControl;
+    } else if (mod == "shift") {
+      code |= KeyShift;
+    } else if (mod == "alt" || mod == "opt" || mod == "option") {
+      code |= KeyAlt;
+    } else {
+      return 0;
+    }
+  }
+  QString key = parts.last().trimmed();
+  QString lower = key.toLower();
+  int base = 0;
+  if (key.size() == 1 && key[0].unicode() > 32 && key[0].unicode() < 127) {
+    base = key.toUpper()[0].unicode();
+  } else if (lower.size() >= 2 && lower[0] == 'f' && lower.mid(1).toInt() >= 1 && lower.mid(1).toInt() <= 12) {
+    base = KeyF1 + lower.mid(1).toInt() - 1;
+  } else if (lower == "return" || lower == "enter") {
+    base = KeyReturn;
+  } else if (lower == "esc" || lower == "escape") {
+    base = KeyEscape;
+  } else if (lower == "tab") {
+    base = KeyTab;
+  } else if (lower == "del" || lower == "delete") {
+    base = KeyDelete;
+  } else if (lower == "backspace") {
+    base = KeyBackspace;
+  } else if (lower == "space") {
+    base = KeySpace;
+  } else if (lower == "up") {
+    base = KeyUp;
+  } else if (lower == "down") {
+    base = KeyDown;
+  } else if (lower == "left") {
+    base = KeyLeft;
+  } else if (lower == "right") {
+    base = KeyRight;
+  } else {
+    return 0;
+  }
+  return code | base;
+}
+
+// ---------------------------------------------------------------------------
+// Desktop
+
+bool OpenWebPage(const std::string& url) {
+  if (ScriptedActive()) {
+    ScriptLog("OpenWebPage|" + url);
+    return true;
+  }
+  if (!InitPlatform()) return false;
+  QUrl address(ToQ(url), QUrl::StrictMode);
+  if (!address.isValid() || (address.scheme() != "https" && address.scheme() != "http")) return false;
+  return QDesktopServices::openUrl(address);
+}
+
+bool OpenDocument(const std::string& path) {
+  if (ScriptedActive()) {
+    ScriptLog("OpenDocument|" + path);
+    return true;
+  }
+  if (!InitPlatform()) return false;
+  return QDesktopServices::openUrl(QUrl::fromLocalFile(ToQ(path)));
+}
+
+bool LaunchProgram(const std::string& program, const std::string& parameter, bool wait) {
+  if (program == "open") {
+    QString p = ToQ(parameter);
+    if (p.startsWith("https://", Qt::CaseInsensitive) || p.startsWith("http://", Qt::CaseInsensitive)) {
+      return OpenWebPage(parameter);
+    }
+    return OpenDocument(parameter);
+  }
+  if (ScriptedActive()) {
+    ScriptLog("LaunchProgram|" + program + "|" + parameter);
+    return true;
+  }
+  if (!InitPlatform()) return false;
+  QStringList arguments;
+  if (!parameter.empty()) arguments << ToQ(parameter);  // one argument, never a shell line
+  if (!wait) return QProcess::startDetached(ToQ(program), arguments);
+  return QProcess::execute(ToQ(program), arguments) == 0;
+}
+
+// ---------------------------------------------------------------------------
+// The machine
+
+std::string UserLoginName() {
+  if (const passwd* entry = getpwuid(getuid())) return entry->pw_name;
+  const char* user = std::getenv("USER");
+  return user ? user : "";
+}
+
+std::string MachineName() {
+  char name[256] = {};
+  if (gethostname(name, sizeof name - 1) != 0) return "";
+  return name;
+}
+
+std::string ProcessorName() {
+  std::ifstream cpuinfo("/proc/cpuinfo");
+  std::string line;
+  while (std::getline(cpuinfo, line)) {
+    if (line.rfind("model name", 0) != 0) continue;
+    std::string::size_type colon = line.find(':');
+    if (colon == std::string::npos) break;
+    std::string brand = line.substr(colon + 1);
+    brand.erase(0, brand.find_first_not_of(" \t"));
+    if (!brand.empty()) return brand;
+    break;
+  }
+  return "Unknown CPU";
+}
+
+int ProcessorCount() {
+  long count = sysconf(_SC_NPROCESSORS_ONLN);
+  return count > 0 ? static_cast<int>(count) : 1;
+}
+
+int64_t MemoryInfo() {
+  long pages = sysconf(_SC_PHYS_PAGES);
+  long size = sysconf(_SC_PAGE_SIZE);
+  if (pages <= 0 || size <= 0) return 0;
+  return static_cast<int64_t>(pages) * static_cast<int64_t>(size);
+}

@@ -1,0 +1,201 @@
+// Message boxes, file and text requesters, the print set-up, and the scripted
+// answers that stand in for a person in tests.
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+
+#include <deque>
+
+#include "platform/qt/gui_internal.h"
+#include "platform/qt/gui_testing.h"
+
+namespace {
+
+struct Script {
+  bool active = false;
+  std::deque<int> messageAnswers;
+  std::deque<std::string> fileAnswers;
+  std::deque<std::string> textAnswers;
+  std::deque<bool> printAnswers;
+  std::deque<int> popupChoices;
+  std::vector<std::string> log;
+};
+
+Script& Scripted() {
+  static Script script;
+  return script;
+}
+
+QString DialogText(const std::string& text) {
+  QString q = ToQ(text);
+  q.replace("\r\n", "\n");
+  q.replace('\r', '\n');
+  return q;
+}
+
+// "Text (*.txt)|*.txt|All|*.*" -> Qt's "Text (*.txt) (*.txt);;All (*.*)".
+QStringList NameFilters(const std::string& patterns) {
+  QStringList parts = ToQ(patterns).split('|');
+  QStringList filters;
+  for (int i = 0; i + 1 < parts.size(); i += 2) {
+    QString pattern = parts[i + 1].trimmed();
+    pattern.replace(';', ' ');
+    filters << parts[i].trimmed() + " (" + pattern + ")";
+  }
+  if (parts.size() == 1 && !parts[0].trimmed().isEmpty()) {
+    QString pattern = parts[0].trimmed();
+    pattern.replace(';', ' ');
+    filters << pattern + " (" + pattern + ")";
+  }
+  return filters;
+}
+
+std::string FileDialog(bool save, const std::string& title, const std::string& defaultPath,
+                       const std::string& patterns, int pattern) {
+  if (ScriptedActive()) {
+    ScriptLog(std::string(save ? "SaveFile|" : "OpenFile|") + title + "|" + defaultPath + "|" + patterns);
+    auto& answers = Scripted().fileAnswers;
+    if (answers.empty()) return "";
+    std::string answer = answers.front();
+    answers.pop_front();
+    return answer;
+  }
+  if (!InitPlatform()) return "";
+  QFileInfo start(ToQ(defaultPath));
+  QString folder = defaultPath.empty() || defaultPath.back() == '/' ? ToQ(defaultPath) : start.absolutePath();
+  QFileDialog dialog(nullptr, ToQ(title), folder);
+  dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+  dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  QStringList filters = NameFilters(patterns);
+  if (!filters.isEmpty()) {
+    dialog.setNameFilters(filters);
+    if (pattern >= 0 && pattern < filters.size()) dialog.selectNameFilter(filters[pattern]);
+  }
+  if (!defaultPath.empty() && defaultPath.back() != '/') dialog.selectFile(start.fileName());
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return "";
+  return FromQ(dialog.selectedFiles().first());
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Scripted answers
+
+bool ScriptedActive() { return Scripted().active; }
+void ScriptLog(const std::string& line) { Scripted().log.push_back(line); }
+
+int ScriptNextPopupChoice() {
+  auto& choices = Scripted().popupChoices;
+  if (choices.empty()) return 0;
+  int choice = choices.front();
+  choices.pop_front();
+  return choice;
+}
+
+void UseScriptedDialogs(bool scripted) { Scripted().active = scripted; }
+bool ScriptedDialogsActive() { return Scripted().active; }
+void QueueMessageBoxAnswer(int answer) { Scripted().messageAnswers.push_back(answer); }
+void QueueFileDialogAnswer(const std::string& path) { Scripted().fileAnswers.push_back(path); }
+void QueueTextInputAnswer(const std::string& text) { Scripted().textAnswers.push_back(text); }
+void QueuePrintDialogAnswer(bool accept) { Scripted().printAnswers.push_back(accept); }
+void QueuePopupChoice(int item) { Scripted().popupChoices.push_back(item); }
+const std::vector<std::string>& ScriptedDialogLog() { return Scripted().log; }
+
+void ClearScriptedDialogs() {
+  bool active = Scripted().active;
+  Scripted() = Script{};
+  Scripted().active = active;
+}
+
+// ---------------------------------------------------------------------------
+// Message boxes
+
+int MessageBoxDialog(const std::string& title, const std::string& text, int flags) {
+  int buttons = flags & 3;
+  int cancelAnswer = buttons == 2 ? AnswerCancel : buttons == 1 ? AnswerNo : AnswerOk;
+  if (ScriptedActive()) {
+    ScriptLog("MessageBox|" + title + "|" + text + "|" + std::to_string(flags));
+    auto& answers = Scripted().messageAnswers;
+    if (answers.empty()) return cancelAnswer;
+    int answer = answers.front();
+    answers.pop_front();
+    return answer;
+  }
+  if (!InitPlatform()) return cancelAnswer;
+  QMessageBox box;
+  box.setWindowTitle(ToQ(title));
+  box.setText(DialogText(text));
+  box.setIcon((flags & 8) ? QMessageBox::Critical : buttons ? QMessageBox::Question : QMessageBox::Information);
+  if (buttons == 0) {
+    box.setStandardButtons(QMessageBox::Ok);
+    box.setEscapeButton(QMessageBox::Ok);
+  } else if (buttons == 1) {
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+  } else {
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    box.setEscapeButton(QMessageBox::Cancel);
+  }
+  box.exec();
+  QAbstractButton* clicked = box.clickedButton();
+  QMessageBox::StandardButton which = clicked ? box.standardButton(clicked) : QMessageBox::NoButton;
+  switch (which) {
+    case QMessageBox::Yes:
+      return AnswerYes;
+    case QMessageBox::No:
+      return AnswerNo;
+    case QMessageBox::Ok:
+      return AnswerOk;
+    default:
+      return cancelAnswer;
+  }
+}
+
+void InstallMessageBoxDialog() { SetMessageBoxHook(&MessageBoxDialog); }
+
+// ---------------------------------------------------------------------------
+// Requesters
+
+std::string ChooseFileToOpen(const std::string& title, const std::string& defaultPath, const std::string& patterns,
+                             int pattern) {
+  return FileDialog(false, title, defaultPath, patterns, pattern);
+}
+
+std::string ChooseFileToSave(const std::string& title, const std::string& defaultPath, const std::string& patterns,
+                             int pattern) {
+  return FileDialog(true, title, defaultPath, patterns, pattern);
+}
+
+std::string AskForText(const std::string& title, const std::string& message, const std::string& defaultText) {
+  if (ScriptedActive()) {
+    ScriptLog("AskForText|" + title + "|" + message + "|" + defaultText);
+    auto& answers = Scripted().textAnswers;
+    if (answers.empty()) return "";
+    std::string answer = answers.front();
+    answers.pop_front();
+    return answer;
+  }
+  if (!InitPlatform()) return "";
+  bool ok = false;
+  QString text = QInputDialog::getText(nullptr, ToQ(title), DialogText(message), QLineEdit::Normal, ToQ(defaultText), &ok);
+  return ok ? FromQ(text) : "";
+}
+
+bool ShowPrintDialog() {
+  if (ScriptedActive() || PrinterGoesToPdf()) {
+    ScriptLog("PrintDialog");
+    auto& answers = Scripted().printAnswers;
+    if (answers.empty()) return PrinterGoesToPdf();
+    bool answer = answers.front();
+    answers.pop_front();
+    return answer;
+  }
+  if (!InitPlatform()) return false;
+  QPrintDialog dialog(ThePrinter());
+  return dialog.exec() == QDialog::Accepted;
+}

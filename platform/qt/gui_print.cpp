@@ -1,0 +1,199 @@
+// Print jobs over QPrinter: pages, raster drawing in printer pixels and vector
+// drawing in inches. Inches are converted to printer pixels coordinate by
+// coordinate; the painter is never scaled, which would scale fonts and pens.
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPrinter>
+
+#include "platform/qt/gui_internal.h"
+#include "platform/qt/gui_testing.h"
+
+namespace {
+
+struct PrintState {
+  std::unique_ptr<QPrinter> printer;
+  std::string pdfPath;
+  double pdfMargin = 0.0;
+  std::unique_ptr<QPainter> painter;
+  bool vector = false;
+  QPointF pen;  // inches
+  QPainterPath path;  // printer pixels
+  QColor colour = Qt::black;
+  QFont font;
+};
+
+PrintState& Print() {
+  static PrintState state;
+  return state;
+}
+
+double Dpi() { return Print().printer ? Print().printer->resolution() : 72.0; }
+double Px(double inches) { return inches * Dpi(); }
+
+QPainter* VectorPainter() { return Print().vector ? Print().painter.get() : nullptr; }
+
+}  // namespace
+
+QPrinter* ThePrinter() {
+  PrintState& state = Print();
+  if (!state.printer) {
+    state.printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    if (!state.pdfPath.empty()) {
+      state.printer->setOutputFormat(QPrinter::PdfFormat);
+      state.printer->setOutputFileName(ToQ(state.pdfPath));
+      state.printer->setPageSize(QPageSize(QPageSize::Letter));
+      double m = state.pdfMargin;
+      state.printer->setPageMargins(QMarginsF(m, m, m, m), QPageLayout::Inch);
+    }
+  }
+  return state.printer.get();
+}
+
+bool PrinterGoesToPdf() { return !Print().pdfPath.empty(); }
+
+QPainter* PrintJobPainter() { return Print().painter.get(); }
+
+void SetPrinterPdfOutput(const std::string& path, double marginInches) {
+  EndPrintJob();
+  Print().printer.reset();
+  Print().pdfPath = path;
+  Print().pdfMargin = marginInches < 0 ? 0 : marginInches;
+}
+
+bool BeginPrintJob(const std::string& name) {
+  if (!InitPlatform()) return false;
+  EndPrintJob();
+  QPrinter* printer = ThePrinter();
+  printer->setDocName(ToQ(name));
+  auto painter = std::make_unique<QPainter>();
+  if (!painter->begin(printer)) return false;
+  Print().painter = std::move(painter);
+  return true;
+}
+
+bool NewPrintPage() {
+  if (!Print().painter) return false;
+  return ThePrinter()->newPage();
+}
+
+void EndPrintJob() {
+  PrintState& state = Print();
+  state.vector = false;
+  if (state.painter) {
+    state.painter->end();
+    state.painter.reset();
+  }
+}
+
+int PrintPageWidth() {
+  if (!InitPlatform()) return 0;
+  return ThePrinter()->pageLayout().paintRectPixels(ThePrinter()->resolution()).width();
+}
+
+int PrintPageHeight() {
+  if (!InitPlatform()) return 0;
+  return ThePrinter()->pageLayout().paintRectPixels(ThePrinter()->resolution()).height();
+}
+
+bool BeginPrinterVectorDrawing() {
+  PrintState& state = Print();
+  if (!state.painter) return false;
+  state.vector = true;
+  state.pen = QPointF(0, 0);
+  state.path = QPainterPath();
+  state.colour = Qt::black;
+  state.font = ResolveFont("Helvetica", 12, 0);
+  state.font.setPointSizeF(10.0);
+  state.painter->setRenderHint(QPainter::Antialiasing, true);
+  return true;
+}
+
+void EndVectorDrawing() {
+  Print().vector = false;
+  Print().path = QPainterPath();
+}
+
+double VectorPageWidth() { return PrintPageWidth() / Dpi(); }
+double VectorPageHeight() { return PrintPageHeight() / Dpi(); }
+
+void MovePathTo(double x, double y) {
+  Print().pen = QPointF(x, y);
+  Print().path.moveTo(Px(x), Px(y));
+}
+
+void AddPathLine(double x, double y) {
+  Print().pen = QPointF(x, y);
+  Print().path.lineTo(Px(x), Px(y));
+}
+
+void AddPathRect(double x, double y, double width, double height) {
+  Print().path.addRect(QRectF(Px(x), Px(y), Px(width), Px(height)));
+}
+
+void AddPathCircle(double x, double y, double radius) {
+  Print().path.addEllipse(QPointF(Px(x), Px(y)), Px(radius), Px(radius));
+}
+
+void SetVectorColour(int64_t rgba) {
+  QColor colour = ColourFromRgba(rgba);
+  if (colour.alpha() == 0) colour.setAlpha(255);
+  Print().colour = colour;
+}
+
+void StrokeCurrentPath(double width) {
+  QPainter* p = VectorPainter();
+  if (!p) return;
+  QPen pen(Print().colour);
+  pen.setWidthF(Px(width));
+  p->strokePath(Print().path, pen);
+  Print().path = QPainterPath();
+}
+
+void FillCurrentPath() {
+  QPainter* p = VectorPainter();
+  if (!p) return;
+  p->fillPath(Print().path, Print().colour);
+  Print().path = QPainterPath();
+}
+
+void SetVectorFont(int64_t fontHandle, double size) {
+  const QFont* font = FontOfHandle(fontHandle);
+  QFont chosen = font ? *font : ResolveFont("Helvetica", 12, 0);
+  chosen.setPointSizeF(size > 0 ? size * 72.0 : 10.0);  // the printer turns points into its pixels
+  Print().font = chosen;
+}
+
+void DrawVectorString(const std::string& text) {
+  QPainter* p = VectorPainter();
+  if (!p) return;
+  QFontMetricsF metrics(Print().font, ThePrinter());
+  QString q = ToQ(text);
+  p->setFont(Print().font);
+  p->setPen(Print().colour);
+  QPointF at(Px(Print().pen.x()), Px(Print().pen.y()) + metrics.ascent());
+  p->drawText(at, q);
+  Print().pen.rx() += metrics.horizontalAdvance(q) / Dpi();
+  Print().path.moveTo(Px(Print().pen.x()), Px(Print().pen.y()));
+}
+
+double MeasureVectorText(const std::string& text) {
+  QFontMetricsF metrics(Print().font, ThePrinter());
+  return metrics.horizontalAdvance(ToQ(text)) / Dpi();
+}
+
+double VectorTextHeight() {
+  QFontMetricsF metrics(Print().font, ThePrinter());
+  return metrics.height() / Dpi();
+}
+
+void DrawVectorPicture(int64_t handle, double width, double height, int alpha) {
+  QPainter* p = VectorPainter();
+  QImage* image = ImageOfHandle(handle);
+  if (!p || !image) return;
+  p->save();
+  p->setOpacity(std::clamp(alpha, 0, 255) / 255.0);
+  p->setRenderHint(QPainter::SmoothPixmapTransform, true);
+  p->drawImage(QRectF(Px(Print().pen.x()), Px(Print().pen.y()), Px(width), Px(height)), *image);
+  p->restore();
+}

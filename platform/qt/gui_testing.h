@@ -1,0 +1,60 @@
+// Services that let tests drive the desktop layer without a person: scripted
+// answers for every dialog, synthetic events, a recording drawing output with
+// fixed text metrics, printing into a PDF file and window screenshots.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// While scripted, no dialog is shown: each asks its queue for the next answer
+// and logs what it was asked. An empty queue gives the cancel answer
+// (AnswerCancel, or AnswerNo without a Cancel button, AnswerOk for OK boxes;
+// "" for file and text dialogs; false for the print dialog). Popup menus log
+// "Popup|<menu>" and post the next queued popup choice (0: dismissed).
+// OpenWebPage and OpenDocument log and open nothing.
+void UseScriptedDialogs(bool scripted);
+bool ScriptedDialogsActive();
+void QueueMessageBoxAnswer(int answer);
+void QueueFileDialogAnswer(const std::string& path);
+void QueueTextInputAnswer(const std::string& text);
+void QueuePrintDialogAnswer(bool accept);
+void QueuePopupChoice(int item);
+// Log lines: "MessageBox|title|text|flags", "OpenFile|title|default|patterns",
+// "SaveFile|...", "AskForText|title|message|default", "PrintDialog",
+// "Popup|menu", "OpenWebPage|url", "OpenDocument|path".
+const std::vector<std::string>& ScriptedDialogLog();
+void ClearScriptedDialogs();
+
+// Synthetic events, queued as if the window system had raised them.
+void PostMenuEvent(int window, int item);
+void PostGadgetEvent(int window, int gadget, int subKind, int mouseX = 0, int mouseY = 0);
+void PostCloseWindowEvent(int window);
+// Drops every queued event.
+void FlushEvents();
+int QueuedEventCount();
+
+// Simulated user input that passes through the real widgets and the shortcut
+// table (focus, typing, keys, clicks). key uses the KeyCode numbers.
+void SimulateKey(int window, int key);
+void SimulateTyping(int gadget, const std::string& text);
+// Clicks a gadget at (x, y) in its own coordinates (-1: its centre).
+void SimulateClick(int gadget, int subKind, int x = -1, int y = -1);
+// Chooses a combo box entry as the user would.
+void SimulateComboChoice(int gadget, int index);
+// Chooses a menu item as the user would (menu bar or shown popup).
+void SimulateMenuChoice(int menu, int item);
+
+// A drawing output that renders into an internal image like an image output
+// and logs each drawing call as a line, with text metrics fixed at 8 pixels
+// per character and 16 pixels of height.
+bool BeginRecordingDrawing(int width, int height);
+const std::vector<std::string>& RecordedDrawCalls();
+void ClearRecordedDrawCalls();
+
+// Printing goes into this PDF file and the print dialog is not shown; margins
+// in inches around the printable area. "" returns to the system printer.
+void SetPrinterPdfOutput(const std::string& path, double marginInches = 0.0);
+
+// The window as it looks now, as a PNG file; true on success.
+bool SaveWindowScreenshot(int window, const std::string& path);

@@ -1,0 +1,139 @@
+// Printing in inches into a PDF file, read back with poppler's tools.
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "platform/base/png.h"
+#include "tests/platform/gui/gui_fixture.h"
+
+namespace {
+
+bool ToolAvailable(const char* tool) {
+  std::string command = std::string("command -v ") + tool + " > /dev/null 2>&1";
+  return std::system(command.c_str()) == 0;
+}
+
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The box pdftotext -bbox gives a word: <word xMin=".." yMin=".." xMax=".." yMax="..">word</word>
+bool WordBox(const std::string& html, const std::string& word, double& xMin, double& yMin, double& xMax, double& yMax) {
+  size_t end = html.find(">" + word + "</word>");
+  if (end == std::string::npos) return false;
+  size_t start = html.rfind("<word ", end);
+  if (start == std::string::npos) return false;
+  std::string tag = html.substr(start, end - start);
+  return std::sscanf(tag.c_str(), "<word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\"", &xMin, &yMin, &xMax,
+                     &yMax) == 4;
+}
+
+class PrintTest : public GuiTest {
+ protected:
+  void TearDown() override {
+    SetPrinterPdfOutput("");
+    GuiTest::TearDown();
+  }
+};
+
+TEST_F(PrintTest, TextAndRectangleLandWhereTheInchesSay) {
+  if (!ToolAvailable("pdftotext") || !ToolAvailable("pdftoppm")) GTEST_SKIP() << "poppler-utils missing";
+  std::string pdf = TempPath("print.pdf");
+  SetPrinterPdfOutput(pdf);
+  ASSERT_TRUE(ShowPrintDialog());  // no dialog while printing into a file
+  ASSERT_TRUE(BeginPrintJob("Image"));
+  ASSERT_TRUE(BeginPrinterVectorDrawing());
+  EXPECT_NEAR(VectorPageWidth(), 8.5, 0.01);  // Letter, no margins
+  EXPECT_NEAR(VectorPageHeight(), 11.0, 0.01);
+  OpenFont(1, "Courier New", 10);
+  SetVectorFont(FontHandle(1), 0.25);
+  SetVectorColour(MakeRgba(0, 0, 0, 255));
+  MovePathTo(1.0, 2.0);
+  DrawVectorString("TOLVPRINT");
+  EXPECT_NEAR(MeasureVectorText("0123456789"), 10 * 0.25 * 0.6, 0.02);  // Liberation Mono: 0.6 em
+  MovePathTo(3.0, 4.0);
+  AddPathRect(3.0, 4.0, 2.0, 1.0);
+  StrokeCurrentPath(0.02);
+  ASSERT_EQ(NewImage(9, 10, 10, 24, 0x0000FF), 9);  // a red picture, one inch square
+  MovePathTo(1.0, 6.0);
+  DrawVectorPicture(ImageHandle(9), 1.0, 1.0);
+  EndVectorDrawing();
+  ASSERT_TRUE(NewPrintPage());
+  ASSERT_TRUE(BeginPrinterVectorDrawing());
+  MovePathTo(0.5, 0.5);
+  DrawVectorString("PAGETWO");
+  EndVectorDrawing();
+  EndPrintJob();
+
+  std::string html = TempPath("print.html");
+  ASSERT_EQ(std::system(("pdftotext -bbox '" + pdf + "' '" + html + "'").c_str()), 0);
+  std::string text = ReadText(html);
+  double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+  ASSERT_TRUE(WordBox(text, "TOLVPRINT", xMin, yMin, xMax, yMax)) << text;
+  EXPECT_NEAR(xMin, 72.0, 2.0);   // 1 inch from the left, in points
+  EXPECT_NEAR(yMin, 144.0, 4.0);  // 2 inches from the top
+  EXPECT_NEAR(xMax - xMin, 9 * 0.25 * 0.6 * 72, 3.0);
+  EXPECT_GT(yMax, yMin);
+  EXPECT_NE(text.find(">PAGETWO</word>"), std::string::npos);
+  size_t pages = 0;
+  for (size_t at = text.find("<page "); at != std::string::npos; at = text.find("<page ", at + 1)) ++pages;
+  EXPECT_EQ(pages, 2u);
+
+  // the rectangle, rendered at 72 dpi: one pixel per point
+  std::string stem = TempPath("print_page");
+  ASSERT_EQ(std::system(("pdftoppm -r 72 -png -f 1 -l 1 -singlefile '" + pdf + "' '" + stem + "'").c_str()), 0);
+  RgbaImage page;
+  ASSERT_TRUE(DecodePngFile(stem + ".png", page));
+  EXPECT_EQ(page.width, 612);
+  auto dark = [&](int x, int y) { return page.pixels[(static_cast<size_t>(y) * page.width + x) * 4] < 128; };
+  EXPECT_TRUE(dark(288, 288));   // top edge at 4 in
+  EXPECT_TRUE(dark(288, 360));   // bottom edge at 5 in
+  EXPECT_TRUE(dark(216, 324));   // left edge at 3 in
+  EXPECT_TRUE(dark(360, 324));   // right edge at 5 in
+  EXPECT_FALSE(dark(288, 324));  // inside
+  EXPECT_FALSE(dark(288, 280));  // outside
+  auto red = [&](int x, int y) {
+    const uint8_t* p = &page.pixels[(static_cast<size_t>(y) * page.width + x) * 4];
+    return p[0] > 200 && p[1] < 60 && p[2] < 60;
+  };
+  EXPECT_TRUE(red(74, 434));    // the picture from (1, 6) in to (2, 7) in
+  EXPECT_TRUE(red(142, 502));
+  EXPECT_FALSE(red(70, 430));
+  EXPECT_FALSE(red(146, 506));
+  std::remove(pdf.c_str());
+  std::remove(html.c_str());
+  std::remove((stem + ".png").c_str());
+}
+
+TEST_F(PrintTest, RasterDrawingOnThePageUsesPrinterPixels) {
+  std::string pdf = TempPath("raster.pdf");
+  SetPrinterPdfOutput(pdf, 0.5);
+  ASSERT_TRUE(BeginPrintJob("Table"));
+  EXPECT_NEAR(PrintPageWidth() / 1200.0, 7.5, 0.01);  // 8.5 in less two half-inch margins
+  ASSERT_TRUE(BeginPrinterDrawing());
+  EXPECT_EQ(DrawingWidth(), PrintPageWidth());
+  OpenFont(2, "Courier New", 150, FontBold);
+  SetDrawingFont(FontHandle(2));
+  SetDrawingMode(DrawingModeTransparent);
+  DrawTextAt(0, 0, "Range", 0);
+  DrawBox(0, 300, 1200, 10, 0);
+  EXPECT_EQ(ReadPixel(10, 10), 0xFFFFFF);  // a page cannot be read back
+  EndDrawing();
+  EndPrintJob();
+  std::ifstream in(pdf, std::ios::binary);
+  std::string head(5, '\0');
+  in.read(head.data(), 5);
+  EXPECT_EQ(head, "%PDF-");
+  std::remove(pdf.c_str());
+
+  // no job: nothing to draw on
+  EXPECT_FALSE(BeginPrinterDrawing());
+  EXPECT_FALSE(BeginPrinterVectorDrawing());
+  EXPECT_FALSE(NewPrintPage());
+}
+
+}  // namespace
