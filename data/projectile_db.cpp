@@ -1,0 +1,263 @@
+#include "data/projectile_db.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <vector>
+
+#include "data/paths.h"
+#include "data/preferences.h"
+#include "engine/drag.h"
+#include "engine/state.h"
+#include "platform/base/files.h"
+#include "platform/base/message.h"
+#include "platform/base/text.h"
+#include "resources/embedded.h"
+
+ProjectileDbRecord ProjectileDb;
+const ProjectileDbRecord DefaultProjectileDb;
+
+const char* const ProjectileFileName = "projectiles.tsv";
+
+// Lines of a file beyond the capacity: not records, but written back by the next
+// save so that an over-long file loses nothing.
+static std::vector<std::string> SurplusLines;
+// Set when the file exists but could not be read: saving would replace the user's
+// records with whatever little is in memory, so it is refused until a load succeeds.
+static bool ReadFailed = false;
+
+std::string ProjectileDbPath() { return AppPaths.ProjectilesFolder + ProjectileFileName; }
+std::string ProjectileDbBackupPath() { return ProjectileDbPath() + ".bak"; }
+
+bool ProjectileDbReadFailed() { return ReadFailed; }
+
+int64_t CalibreGroup(double calibre) {
+  const float c = static_cast<float>(calibre);
+  // bounds as single-precision constants, both ends inclusive; NaN fails every test
+  if (c >= 0.100f && c <= 0.19f) return 1;
+  if (c >= 0.191f && c <= 0.21f) return 2;
+  if (c >= 0.211f && c <= 0.24f) return 3;
+  if (c >= 0.241f && c <= 0.26f) return 4;
+  if (c >= 0.261f) return 5;
+  return 0;
+}
+
+std::string CleanProjectileName(const std::string& name) {
+  std::string s = TextFromFileBytes(name);
+  for (char& ch : s) {
+    if (ch == '\t' || ch == '\r' || ch == '\n') ch = ' ';
+  }
+  return TrimSpaces(s);
+}
+
+// Writes the built-in database to path (through a temporary file).
+static bool WriteBuiltInProjectileDb(const std::string& path) {
+  const EmbeddedFile* f = FindEmbeddedFile(EmbeddedProjectileDbName);
+  if (f == nullptr) return false;
+  return WriteFileBytes(path, f->data, f->size);
+}
+
+// Fills record n from one line of the file: six TAB-separated fields, a missing
+// field reading as empty (0, or G1 for the law).
+static void FillRecordFromLine(int64_t n, const std::string& line) {
+  ProjectileDb.DbGroup[n] = ParseInteger(TextField(line, 1, "\t"));
+  ProjectileDb.DbName[n] = TrimSpaces(TextField(line, 2, "\t"));
+  ProjectileDb.DbCalibre[n] = static_cast<float>(ParseReal(TextField(line, 3, "\t")));
+  ProjectileDb.DbWeight[n] = static_cast<float>(ParseReal(TextField(line, 4, "\t")));
+  ProjectileDb.DbBC[n] = static_cast<float>(ParseReal(TextField(line, 5, "\t")));
+  ProjectileDb.DbDragLaw[n] = DragLawIndex(TextField(line, 6, "\t"));
+  ProjectileDb.DbRowToRecord[n] = -1;
+}
+
+void LoadProjectileDb() {
+  const std::string path = ProjectileDbPath();
+  if (!FileExists(path)) WriteBuiltInProjectileDb(path);
+
+  int64_t n = 0;
+  SurplusLines.clear();
+  const int h = FileOpenRead(path);
+  ReadFailed = (h == 0) && FileExists(path);
+  if (h != 0) {
+    while (!FileAtEnd(h)) {
+      // each line on its own: UTF-8 as written, or Latin-1 from an older single-byte file
+      const std::string line = TextFromFileBytes(FileReadLine(h));
+      if (Utf8Length(line) <= 2) continue;
+      if (n >= DbCapacity) {
+        SurplusLines.push_back(line);
+        continue;
+      }
+      FillRecordFromLine(n, line);
+      ++n;
+    }
+    FileClose(h);
+  }
+  ProjectileDb.DbCount = n;
+  CountProjectilesByGroup();
+  SortProjectileDb();
+}
+
+bool SaveProjectileDb() {
+  SortProjectileDb();
+  if (ReadFailed) return false;
+  const int h = FileCreate(ProjectileDbPath());
+  if (h == 0) return false;
+  const ProjectileDbRecord& db = ProjectileDb;
+  for (int64_t i = 0; i < db.DbCount; ++i) {
+    if (db.DbGroup[i] <= 0) continue;
+    const std::string line = FormatInteger(db.DbGroup[i]) + "\t" + CleanProjectileName(db.DbName[i]) +
+                             "\t" + FormatReal(db.DbCalibre[i], 3) + "\t" + FormatReal(db.DbWeight[i], 2) +
+                             "\t" + FormatReal(db.DbBC[i], 4) + "\t" + DragLawName(db.DbDragLaw[i]);
+    FileWriteLine(h, line);
+  }
+  for (const std::string& line : SurplusLines) FileWriteLine(h, line);
+  return FileClose(h);
+}
+
+// Moves every field but the row map of record `from` into slot `to` of `dst`.
+static void CopyRecordFields(ProjectileDbRecord& dst, int64_t to, const ProjectileDbRecord& src, int64_t from) {
+  dst.DbGroup[to] = src.DbGroup[from];
+  dst.DbName[to] = src.DbName[from];
+  dst.DbCalibre[to] = src.DbCalibre[from];
+  dst.DbWeight[to] = src.DbWeight[from];
+  dst.DbBC[to] = src.DbBC[from];
+  dst.DbDragLaw[to] = src.DbDragLaw[from];
+}
+
+void SortProjectileDb() {
+  ProjectileDbRecord& db = ProjectileDb;
+  const int64_t n = std::clamp<int64_t>(db.DbCount, 0, DbCapacity);
+  if (n < 2) return;
+  std::vector<int64_t> order(static_cast<size_t>(n));
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(), [&db](int64_t a, int64_t b) {
+    if (db.DbGroup[a] != db.DbGroup[b]) return db.DbGroup[a] < db.DbGroup[b];
+    return CompareUtf16(db.DbName[a], db.DbName[b]) < 0;
+  });
+  // gather into a scratch copy of the moved fields, then put them back in order
+  static ProjectileDbRecord scratch;
+  for (int64_t i = 0; i < n; ++i) CopyRecordFields(scratch, i, db, order[static_cast<size_t>(i)]);
+  for (int64_t i = 0; i < n; ++i) CopyRecordFields(db, i, scratch, i);
+}
+
+int64_t FindProjectile(const std::string& name, double calibre) {
+  const int64_t group = CalibreGroup(calibre);
+  for (int64_t i = 0; i < ProjectileDb.DbCount && i < DbCapacity; ++i) {
+    if (ProjectileDb.DbGroup[i] == group && ProjectileDb.DbName[i] == name) return i;
+  }
+  return -1;
+}
+
+void CountProjectilesByGroup() {
+  ProjectileDbRecord& db = ProjectileDb;
+  for (int k = 0; k <= 6; ++k) db.DbGroupCount[k] = 0;
+  for (int64_t i = 0; i < db.DbCount && i < DbCapacity; ++i) {
+    ++db.DbGroupCount[0];
+    if (db.DbGroup[i] >= 1 && db.DbGroup[i] <= 5) ++db.DbGroupCount[db.DbGroup[i]];
+  }
+}
+
+static void MoveRecord(int64_t to, int64_t from) {
+  CopyRecordFields(ProjectileDb, to, ProjectileDb, from);
+  ProjectileDb.DbRowToRecord[to] = ProjectileDb.DbRowToRecord[from];
+}
+
+void DeleteProjectileRecord(int64_t i) {
+  ProjectileDbRecord& db = ProjectileDb;
+  if (i < 0 || i >= db.DbCount || i >= DbCapacity) return;
+  for (int64_t k = i; k + 1 < db.DbCount; ++k) MoveRecord(k, k + 1);
+  --db.DbCount;
+}
+
+bool CloneProjectileRecord(int64_t i) {
+  ProjectileDbRecord& db = ProjectileDb;
+  if (i < 0 || i >= db.DbCount || db.DbCount >= DbCapacity) return false;
+  for (int64_t k = db.DbCount; k > i + 1; --k) MoveRecord(k, k - 1);
+  MoveRecord(i + 1, i);
+  db.DbName[i + 1] = TrimSpaces(db.DbName[i]) + ".";
+  ++db.DbCount;
+  return true;
+}
+
+bool AddProjectileRecord(int64_t group, const std::string& name, float calibre, float weight, float bc,
+                         int64_t law) {
+  ProjectileDbRecord& db = ProjectileDb;
+  if (db.DbCount < 0 || db.DbCount >= DbCapacity) return false;
+  const int64_t n = db.DbCount;
+  db.DbGroup[n] = group;
+  db.DbName[n] = CleanProjectileName(name);
+  db.DbCalibre[n] = calibre;
+  db.DbWeight[n] = weight;
+  db.DbBC[n] = bc;
+  db.DbDragLaw[n] = law;
+  db.DbRowToRecord[n] = -1;
+  db.DbCount = n + 1;
+  return true;
+}
+
+int64_t RemoveDuplicateProjectiles() {
+  SortProjectileDb();
+  ProjectileDbRecord& db = ProjectileDb;
+  int64_t removed = 0;
+  int64_t i = 0;
+  while (i + 1 < db.DbCount && db.DbGroup[i + 1] >= 1) {
+    if (db.DbCalibre[i] == db.DbCalibre[i + 1] && db.DbName[i] == db.DbName[i + 1]) {
+      DeleteProjectileRecord(i);
+      ++removed;
+    } else {
+      ++i;
+    }
+  }
+  return removed;
+}
+
+// Adds the setup's projectile, sorts, saves and tells the user it was missing.
+static void AddSetupProjectileToDb() {
+  if (!AddProjectileRecord(CalibreGroup(Setup.CAL), Setup.projectileName, Setup.CAL, Setup.WT, Setup.BC,
+                           Setup.CURVE)) {
+    return;  // the arrays are full: nothing can be added
+  }
+  SortProjectileDb();
+  SaveProjectileDb();
+  ShowMessageBox("Replaced Deleted Record...",
+                 "Replaced \"" + FormatReal(Setup.CAL, 3) + ", " + Setup.projectileName + "\"\r" +
+                     "which had previously been deleted\r" + "(but is used by the current setup).",
+                 8);
+}
+
+void EnsureCurrentProjectileInDb() {
+  LoadProjectileDb();
+  Setup.projectileName = CleanProjectileName(Setup.projectileName);
+  if (FindProjectile(Setup.projectileName, Setup.CAL) >= 0) return;
+  AddSetupProjectileToDb();
+}
+
+void UpdateProjectileDbFromSetup() {
+  if (AppSettings.AutoUpdateDB == 0) return;
+  LoadProjectileDb();
+  Setup.projectileName = CleanProjectileName(Setup.projectileName);
+  const int64_t i = FindProjectile(Setup.projectileName, Setup.CAL);
+  if (i < 0) {
+    AddSetupProjectileToDb();
+    return;
+  }
+  ProjectileDb.DbCalibre[i] = Setup.CAL;
+  ProjectileDb.DbWeight[i] = Setup.WT;
+  ProjectileDb.DbBC[i] = Setup.BC;
+  ProjectileDb.DbDragLaw[i] = Setup.CURVE;
+  SaveProjectileDb();
+  LoadProjectileDb();
+}
+
+bool BackupProjectileDb() { return CopyFileTo(ProjectileDbPath(), ProjectileDbBackupPath()); }
+
+bool RestoreProjectileDbFromBackup() {
+  const bool ok = CopyFileTo(ProjectileDbBackupPath(), ProjectileDbPath());
+  LoadProjectileDb();
+  return ok;
+}
+
+bool ResetProjectileDb() {
+  const bool ok = WriteBuiltInProjectileDb(ProjectileDbPath());
+  LoadProjectileDb();
+  return ok;
+}

@@ -1,0 +1,110 @@
+// The projectile database: the user's pellets, slugs, bullets and bolts with the
+// calibre (inch), weight (grain), ballistic coefficient and drag law of each.
+//
+// On disk it is one tab-separated text file, "projectiles.tsv" in the Projectiles
+// folder, one record per line: group, name, calibre (3 decimals), weight (2), BC (4),
+// drag-law name. In memory it is the global record ProjectileDb: parallel arrays of
+// DbCapacity entries, ordered by calibre group and, within a group, by name (UTF-16
+// code units, case-sensitive, stable).
+//
+// The file is the master copy: every redraw of the main window reloads it, and the
+// setup's projectile is put back into it when it is missing.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+constexpr int DbCapacity = 402;  // entries of every array; nothing is ever stored past it
+constexpr int DbAddLimit = 400;  // adding (clone, merge) is refused once more are held
+
+struct ProjectileDbRecord {
+  int64_t DbGroup[DbCapacity] = {};     // calibre group 1..5; 0 = none (kept in memory, never saved)
+  std::string DbName[DbCapacity];       // projectile name, no TAB or line break
+  float DbCalibre[DbCapacity] = {};     // inch
+  float DbWeight[DbCapacity] = {};      // grain
+  float DbBC[DbCapacity] = {};          // for the record's drag law
+  int64_t DbDragLaw[DbCapacity] = {};   // 0..10 like CURVE; a file only gives 0..8
+  int64_t DbRowToRecord[DbCapacity] = {};  // list row -> record, -1 none (the Select Projectile window fills it)
+  int64_t DbCount = 0;                  // records held, 0..DbCapacity
+  int64_t DbGroupCount[11] = {};        // [0] all records, [1]..[5] per group
+  float DbGroupLow = 0.1f;              // calibre bounds of the group the Select Projectile window shows
+  float DbGroupHigh = 1.0f;
+};
+
+extern ProjectileDbRecord ProjectileDb;
+extern const ProjectileDbRecord DefaultProjectileDb;
+
+extern const char* const ProjectileFileName;  // "projectiles.tsv"
+
+// ProjectilesFolder + "projectiles.tsv", and the same with ".bak" appended.
+std::string ProjectileDbPath();
+std::string ProjectileDbBackupPath();
+
+// The calibre group of a calibre in inches, compared in single precision, bounds
+// inclusive: 1 for 0.100..0.19, 2 for 0.191..0.21, 3 for 0.211..0.24, 4 for
+// 0.241..0.26, 5 from 0.261; 0 below 0.100, for NaN and in the gaps between.
+int64_t CalibreGroup(double calibre);
+
+// A name as the database keeps it: a text that is not UTF-8 is taken as Latin-1,
+// TAB, CR and LF become spaces, leading and trailing blanks go. A name that has
+// passed through here survives a save and reload unchanged.
+std::string CleanProjectileName(const std::string& name);
+
+// Replaces the records with the file's content; writes the built-in database first
+// when the file is missing. Stores at most DbCapacity records; lines beyond that are
+// kept aside and written back unchanged by the next save, so nothing is lost. A file
+// that exists but cannot be read leaves the database empty and blocks saving until
+// a later load succeeds (so the user's file is never overwritten by a stub).
+void LoadProjectileDb();
+
+// Sorts, then rewrites the file (through a temporary file): one line per record of
+// group 1..5, names as UTF-8 (plain ASCII stays byte for byte what it was). False
+// when nothing was written; the old file is then intact. Reports nothing.
+bool SaveProjectileDb();
+
+// True while the last load found the file but could not read it.
+bool ProjectileDbReadFailed();
+
+// Orders the records by group, then by name (UTF-16 code units), keeping records
+// of equal group and name in their order. DbRowToRecord does not move.
+void SortProjectileDb();
+
+// The lowest record whose group is CalibreGroup(calibre) and whose name equals name
+// exactly; -1 when none. The calibre itself is not compared.
+int64_t FindProjectile(const std::string& name, double calibre);
+
+// DbGroupCount[0..6] := 0, then every record counts in [0] and, for groups 1..5, in its group.
+void CountProjectilesByGroup();
+
+// Removes record i (all seven arrays move down). An index outside the records does nothing.
+void DeleteProjectileRecord(int64_t i);
+
+// Inserts a copy of record i right after it, its name trimmed and followed by ".".
+// False (nothing changes) for an index outside the records or when the arrays are
+// full; the 400-record rule is the caller's.
+bool CloneProjectileRecord(int64_t i);
+
+// Adds a record at the end (name cleaned). False when the arrays are full.
+bool AddProjectileRecord(int64_t group, const std::string& name, float calibre, float weight,
+                         float bc, int64_t law);
+
+// Sorts, then removes the first of every neighbouring pair equal in calibre (the
+// stored single-precision value) and name, walking while the next record's group is
+// at least 1. Returns how many were removed.
+int64_t RemoveDuplicateProjectiles();
+
+// Reloads the file and, when the setup's projectile (name, CAL) is not in it, adds it
+// from the setup, saves and shows "Replaced Deleted Record...". The setup's name is
+// cleaned first (CleanProjectileName), so a refresh never adds the same projectile twice.
+void EnsureCurrentProjectileInDb();
+
+// With AppSettings.AutoUpdateDB on: reloads, copies CAL, WT, BC and CURVE into the
+// record of the setup's projectile, saves and reloads; a missing projectile is added
+// as EnsureCurrentProjectileInDb adds it.
+void UpdateProjectileDbFromSetup();
+
+// The backup and reset commands of the Database Management menu. Each returns true
+// when the copy or rewrite is in place; the database is reloaded where the file changed.
+bool BackupProjectileDb();              // database file -> ".bak"
+bool RestoreProjectileDbFromBackup();   // ".bak" -> database file, then reload
+bool ResetProjectileDb();               // built-in database -> database file, then reload

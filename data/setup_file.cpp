@@ -1,0 +1,356 @@
+#include "data/setup_file.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "data/paths.h"
+#include "data/preferences.h"
+#include "data/projectile_db.h"
+#include "data/reticle_config_file.h"
+#include "data/reticle_library.h"
+#include "data/setup_checksum.h"
+#include "engine/state.h"
+#include "platform/base/files.h"
+#include "platform/base/keyvalue.h"
+#include "platform/base/message.h"
+#include "platform/base/text.h"
+#include "resources/embedded.h"
+
+const char* const DefaultSetupFileName = "177 Airgun.dat";
+
+const char* const BuiltInSetupNames[BuiltInSetupCount] = {
+    "17 HMR.dat",    "177 Airgun.dat", "20 Airgun.dat", "22 Airgun.dat",
+    "25 Airgun.dat", "22 LR Sub.dat",  "22 LR HV.dat",  "375 Xbow.dat",
+};
+
+// ---- The key table ------------------------------------------------------------
+
+// How a key is stored and read back.
+enum SetupKeyKind {
+  KeyText,       // the projectile name
+  KeyReal,       // FormatReal with `decimals`; read as text and ParseReal
+  KeyParsedInt,  // written as an integer; read as text and ParseInteger
+  KeyInt,        // ReadKeyInteger / WriteKeyInteger
+  KeyFlag,       // a byte flag through ReadKeyInteger
+  KeyRoundFlag,  // a byte flag read as a real and rounded to the nearest integer
+  KeyRetFile,    // the current reticle's file name; no field
+};
+
+struct SetupKey {
+  const char* key;
+  SetupKeyKind kind;
+  int decimals;
+  float SetupState::*real;
+  int64_t SetupState::*integer;
+  uint8_t SetupState::*flag;
+};
+
+#define REAL(k, f, d) {k, KeyReal, d, &SetupState::f, nullptr, nullptr}
+#define PINT(k, f) {k, KeyParsedInt, 0, nullptr, &SetupState::f, nullptr}
+#define INT(k, f) {k, KeyInt, 0, nullptr, &SetupState::f, nullptr}
+#define FLAG(k, f) {k, KeyFlag, 0, nullptr, nullptr, &SetupState::f}
+#define RFLAG(k, f) {k, KeyRoundFlag, 0, nullptr, nullptr, &SetupState::f}
+
+// The 45 keys in the writer's order. The reader walks the same table; what it
+// reads depends only on keys before it (PITCH and Cg on MV, RetFile on RetID).
+static const SetupKey SetupKeys[] = {
+    {"ProjectileName$", KeyText, 0, nullptr, nullptr, nullptr},
+    REAL("MV", MV, 1), REAL("ZR", ZR, 1), REAL("SH", SH, 2), REAL("BC", BC, 4), REAL("SB", SB, 1),
+    REAL("BL", BL, 1), REAL("MAG", MAG, 2), REAL("SMAG", SMAG, 2), REAL("FMAG", FMAG, 2),
+    REAL("CMAG", CMAG, 2), REAL("CPMOA", CPMOA, 4), REAL("DOTS", DOTS, 2), REAL("MOAT", MOAT, 2),
+    PINT("RetID", RetID), PINT("ReticleType", ReticleType),
+    {"RetFile", KeyRetFile, 0, nullptr, nullptr, nullptr},
+    PINT("CURVE", CURVE), REAL("TR", TR, 1), REAL("WT", WT, 2), REAL("CAL", CAL, 3), REAL("IZ", IZ, 1),
+    INT("ScopeMode", ScopeMode), RFLAG("ignorehw", ignorehw), RFLAG("ignoredv", ignoredv),
+    REAL("PITCH", PITCH, 1), REAL("CGANGLE", CGANGLE, 1), REAL("Cg", Cg, 4),
+    REAL("ST_DIA", ST_DIA, 2), REAL("ST_HEIGHT", ST_HEIGHT, 2), INT("ST_CPR", ST_CPR),
+    INT("ST_TURNS", ST_TURNS), FLAG("StateReverseST", StateReverseST), INT("ST_STEP", ST_STEP),
+    INT("StateCPMOA", StateCPMOA), INT("StateST_INCH", StateST_INCH), FLAG("StateBoldST", StateBoldST),
+    FLAG("StateShowZeroST", StateShowZeroST), FLAG("StateShowLinesST", StateShowLinesST),
+    FLAG("StateShowColourST", StateShowColourST), FLAG("StateMonoST", StateMonoST),
+    INT("StateST_STEP", StateST_STEP), INT("StateST_RANGE", StateST_RANGE), INT("Twist", Twist),
+    INT("Pellet", Pellet),
+};
+static_assert(sizeof(SetupKeys) / sizeof(SetupKeys[0]) == 45, "a setup file has 45 keys");
+
+#undef REAL
+#undef PINT
+#undef INT
+#undef FLAG
+#undef RFLAG
+
+// ---- File names -----------------------------------------------------------------
+
+bool IsPlainSetupFileName(const std::string& name) {
+  if (name.size() <= 4 || !IsValidUtf8(name)) return false;
+  if (AsciiLower(name.substr(name.size() - 4)) != ".dat") return false;
+  if (name == "..dat" || name.find("..") == 0) return false;
+  for (const char ch : name) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c < 0x20 || c == 0x7F || ch == '/' || ch == '\\') return false;
+  }
+  return true;
+}
+
+std::string SafeSetupFileName(const std::string& name) {
+  return IsPlainSetupFileName(name) ? name : std::string(DefaultSetupFileName);
+}
+
+std::string SetupFilePath() {
+  Setup.setupFileName = SafeSetupFileName(Setup.setupFileName);
+  return AppPaths.DataFolder + Setup.setupFileName;
+}
+
+// ---- Reading --------------------------------------------------------------------
+
+// A parsed real as a single-precision field: a value beyond the single range is held
+// at the largest single value (the range rules below then bring it into its limits).
+static float ToSingle(double v) {
+  return static_cast<float>(std::clamp(v, static_cast<double>(-FLT_MAX), static_cast<double>(FLT_MAX)));
+}
+
+static float ReadRealKey(const char* key, double defaultValue, int decimals) {
+  return ToSingle(ParseReal(ReadKeyString(key, FormatReal(defaultValue, decimals))));
+}
+
+// The reader's default of a key whose default depends on the MV just read.
+static double DefaultForKey(const SetupKey& k, const SetupState& s) {
+  if (std::strcmp(k.key, "PITCH") == 0) return s.MV > 1000 ? 10.0 : 16.0;
+  if (std::strcmp(k.key, "Cg") == 0) return s.MV > 1000 ? -0.1234 : 0.2345;
+  return DefaultSetup.*(k.real);
+}
+
+static void ReadOneKey(const SetupKey& k, SetupState& s, std::string& retFile) {
+  switch (k.kind) {
+    case KeyText:
+      s.projectileName = ReadKeyString("projectileName$", DefaultSetup.projectileName);
+      break;
+    case KeyReal:
+      if (k.real == &SetupState::CGANGLE) break;  // comes from the preferences only
+      s.*(k.real) = ReadRealKey(k.key, DefaultForKey(k, s), k.decimals);
+      break;
+    case KeyParsedInt:
+      s.*(k.integer) = ParseInteger(ReadKeyString(k.key, FormatInteger(DefaultSetup.*(k.integer))));
+      if (k.integer == &SetupState::RetID && (s.RetID < 0 || s.RetID >= FirstCustomReticle + MaxCustomReticles)) {
+        s.RetID = DefaultSetup.RetID;  // no such table entry
+      }
+      break;
+    case KeyInt:
+      s.*(k.integer) = ReadKeyInteger(k.key, DefaultSetup.*(k.integer));
+      break;
+    case KeyFlag:
+      s.*(k.flag) = ReadKeyInteger(k.key, DefaultSetup.*(k.flag)) != 0 ? 1 : 0;
+      break;
+    case KeyRoundFlag:
+      s.*(k.flag) = std::nearbyint(ParseReal(ReadKeyString(k.key, "0"))) != 0 ? 1 : 0;
+      break;
+    case KeyRetFile:
+      retFile = ReadKeyString("RetFile", ReticleFileById(s.RetID));
+      break;
+  }
+}
+
+static float ClampSingle(float v, float low, float high) { return std::min(std::max(v, low), high); }
+static int64_t InRangeOr(int64_t v, int64_t low, int64_t high, int64_t fallback) {
+  return v >= low && v <= high ? v : fallback;
+}
+
+// Brings values that the solver and the panels divide by or index with back into the
+// limits of the fields that edit them. Other values stay as read.
+static void BringSetupIntoRange(SetupState& s) {
+  s.MV = ClampSingle(s.MV, 250.0f, 4000.0f);
+  s.BC = ClampSingle(s.BC, 0.004f, 1.2f);
+  s.WT = ClampSingle(s.WT, 4.0f, 1000.0f);
+  s.CAL = ClampSingle(s.CAL, 0.1f, 1.0f);
+  s.ZR = ClampSingle(s.ZR, 1.0f, 3520.0f);
+  s.TR = ClampSingle(s.TR, 5.0f, 3520.0f);
+  s.MAG = ClampSingle(s.MAG, 0.1f, 100.0f);
+  s.SMAG = ClampSingle(s.SMAG, 0.1f, 100.0f);
+  s.FMAG = ClampSingle(s.FMAG, 0.1f, 100.0f);
+  s.CMAG = ClampSingle(s.CMAG, 0.1f, 100.0f);
+  s.CPMOA = ClampSingle(s.CPMOA, 0.5f, 50.0f);
+  s.PITCH = ClampSingle(s.PITCH, 5.0f, 100.0f);
+  s.ST_DIA = ClampSingle(s.ST_DIA, 0.75f, 2.0f);
+  s.ST_HEIGHT = ClampSingle(s.ST_HEIGHT, 0.25f, 1.0f);
+  s.ST_CPR = std::clamp<int64_t>(s.ST_CPR, 16, 120);
+  s.ST_TURNS = std::clamp<int64_t>(s.ST_TURNS, 1, 2);
+  const int64_t steps[] = {2, 5, 10, 20, 25};
+  if (std::find(std::begin(steps), std::end(steps), s.ST_STEP) == std::end(steps)) s.ST_STEP = 5;
+  s.CURVE = InRangeOr(s.CURVE, 0, 10, DefaultSetup.CURVE);
+  s.ReticleType = InRangeOr(s.ReticleType, 0, 2, DefaultSetup.ReticleType);
+  s.ScopeMode = InRangeOr(s.ScopeMode, 0, 2, DefaultSetup.ScopeMode);
+  s.StateCPMOA = InRangeOr(s.StateCPMOA, 0, 3, DefaultSetup.StateCPMOA);
+  s.StateST_INCH = InRangeOr(s.StateST_INCH, 0, 2, DefaultSetup.StateST_INCH);
+  s.StateST_STEP = InRangeOr(s.StateST_STEP, 0, 4, DefaultSetup.StateST_STEP);
+  s.StateST_RANGE = InRangeOr(s.StateST_RANGE, 0, 1, DefaultSetup.StateST_RANGE);
+}
+
+// Steps of the reader that need nothing but the file: the keys, the reader's own
+// clamps, the range rules and MAG by the scope type. retFile receives "RetFile".
+static bool ReadSetupKeys(const std::string& path, std::string& retFile) {
+  const bool opened = OpenKeyValueFile(path);
+  SetupState& s = Setup;
+  for (const SetupKey& k : SetupKeys) ReadOneKey(k, s, retFile);
+  CloseKeyValueFile();
+  s.Cg = ClampSingle(s.Cg, -1.5f, 1.5f);
+  if (s.Twist > 2) s.Twist = 2;
+  if (s.Pellet > 2) s.Pellet = 2;
+  BringSetupIntoRange(s);
+  return opened;
+}
+
+static void SetMagByScopeMode(SetupState& s) {
+  if (s.ScopeMode == 0) s.MAG = s.SMAG;
+  if (s.ScopeMode == 1) s.MAG = s.CMAG;
+  if (s.ScopeMode == 2) s.MAG = s.FMAG;
+}
+
+// The reticle a setup falls back to when its own is gone, by reticle type.
+static int64_t FallbackReticle(int64_t reticleType) {
+  if (reticleType == 1) return 22;  // Generic MOA
+  if (reticleType == 2) return 13;  // Generic 30-30
+  return 21;                        // Generic Mil-dot
+}
+
+static bool ReticleSlotInUse(int64_t id) {
+  const std::string file = ReticleFileById(id);
+  return !file.empty() && file != "?";
+}
+
+// Makes RetID name the reticle the file names: the same slot, the slot that now holds
+// that file, or (with a message and the file repaired on disk) the fallback.
+static void CheckSetupReticle(const std::string& path, const std::string& retFile) {
+  SetupState& s = Setup;
+  if (retFile == ReticleFileById(s.RetID) && ReticleSlotInUse(s.RetID)) return;
+  const int64_t id = ReticleIdByFile(retFile);
+  if (id >= 0 && ReticleSlotInUse(id)) {
+    s.RetID = id;
+    return;
+  }
+  s.RetID = FallbackReticle(s.ReticleType);
+  const std::string fallbackFile = ReticleFileById(s.RetID);
+  ShowMessageBox("Missing Reticle?", retFile + " is missing...\r\nReverting to '" + fallbackFile + "'", 0);
+  UpdateKeyValueFile(path, {{"RetID", FormatInteger(s.RetID)}, {"RetFile", fallbackFile}});
+}
+
+// Takes calibre, weight, BC and drag law from the database record of the setup's
+// projectile. The file is the master copy, so it is read first (at start-up the
+// records are not in memory yet).
+static void TakeProjectileFromDb() {
+  LoadProjectileDb();
+  const int64_t i = FindProjectile(Setup.projectileName, Setup.CAL);
+  if (i < 0) return;
+  Setup.CAL = ProjectileDb.DbCalibre[i];
+  Setup.WT = ProjectileDb.DbWeight[i];
+  Setup.BC = ProjectileDb.DbBC[i];
+  Setup.CURVE = ProjectileDb.DbDragLaw[i];
+  BringSetupIntoRange(Setup);  // a record edited by hand may hold a calibre or BC of 0
+}
+
+void LoadSetupFile() {
+  const std::string path = SetupFilePath();
+  std::string retFile;
+  ReadSetupKeys(path, retFile);
+  CheckSetupReticle(path, retFile);
+  SetMagByScopeMode(Setup);
+  SelectReticle(Setup.RetID);
+  if (AppSettings.AutoUpdateDB != 0) TakeProjectileFromDb();
+  EnsureCurrentProjectileInDb();
+  MarkSetupSaved();
+}
+
+bool LoadSetupFromPath(const std::string& path) {
+  std::string retFile;
+  const bool opened = ReadSetupKeys(path, retFile);
+  SetMagByScopeMode(Setup);
+  return opened;
+}
+
+// ---- Writing --------------------------------------------------------------------
+
+// The type of the reticle table entry `id`; the setup's own when the entry is free.
+static int64_t ReticleTypeById(int64_t id) {
+  for (const ReticleTableEntry& e : ReticleLibrary.ReticleTable) {
+    if (e.id == id && e.type >= 0) return e.type;
+  }
+  return Setup.ReticleType;
+}
+
+static void WriteOneKey(const SetupKey& k, const SetupState& s) {
+  switch (k.kind) {
+    case KeyText:
+      WriteKeyString(k.key, s.projectileName);
+      break;
+    case KeyReal:
+      WriteKeyString(k.key, FormatReal(s.*(k.real), k.decimals));
+      break;
+    case KeyParsedInt:
+      WriteKeyInteger(k.key, k.integer == &SetupState::ReticleType ? ReticleTypeById(s.RetID) : s.*(k.integer));
+      break;
+    case KeyInt:
+      WriteKeyInteger(k.key, s.*(k.integer));
+      break;
+    case KeyFlag:
+    case KeyRoundFlag:
+      WriteKeyInteger(k.key, s.*(k.flag));
+      break;
+    case KeyRetFile:
+      WriteKeyString(k.key, ReticleFileById(s.RetID));
+      break;
+  }
+}
+
+bool WriteSetupValues(const std::string& path) {
+  if (!CreateKeyValueFile(path)) {
+    CloseKeyValueFile();
+    return false;
+  }
+  for (const SetupKey& k : SetupKeys) WriteOneKey(k, Setup);
+  return CloseKeyValueFile();
+}
+
+// Why a setup file could not be written, in words for the user.
+static std::string SaveFailureReason(const std::string& path, int error) {
+  const int64_t folder = QueryFileSize(FolderPart(path));
+  if (folder != -2) return "the Data folder does not exist";
+  if (QueryFileSize(path) == -2) return "a folder has that name";
+  if (error != 0) return std::strerror(error);
+  return "the file could not be written";
+}
+
+bool SaveSetupFile() {
+  const std::string path = SetupFilePath();
+  errno = 0;
+  if (!WriteSetupValues(path)) {
+    const int error = errno;
+    ShowMessageBox("Setup not saved", "The setup could not be saved to:\r" + path + "\r(" +
+                                          SaveFailureReason(path, error) + ")", 8);
+    return false;
+  }
+  WriteReticleConfig(Setup.RetID);
+  MarkSetupSaved();
+  return true;
+}
+
+// ---- Built-in setups --------------------------------------------------------------
+
+bool WriteBuiltInSetupIfMissing(const std::string& name) {
+  const std::string path = AppPaths.DataFolder + name;
+  if (FileExists(path)) return true;
+  const EmbeddedFile* f = FindEmbeddedFile(std::string(EmbeddedSetupFolder) + "/" + name);
+  return f != nullptr && WriteFileBytes(path, f->data, f->size);
+}
+
+int RestoreDefaultSetups() {
+  if (!AppPathsUsable()) return 0;
+  int written = 0;
+  for (const char* name : BuiltInSetupNames) {
+    if (FileExists(AppPaths.DataFolder + name)) continue;
+    if (WriteBuiltInSetupIfMissing(name)) ++written;
+  }
+  return written;
+}

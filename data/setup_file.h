@@ -1,0 +1,67 @@
+// Setup files: one shooting configuration per ".dat" file in the Data folder, in the
+// key = value format (UTF-8 with byte-order mark, one empty line, "key = value" lines).
+//
+// The program carries eight built-in setups ("17 HMR.dat" ... "375 Xbow.dat") and
+// writes them out when they are missing. The setup being edited lives in `Setup`
+// (engine/state.h); whether it differs from the file is data/setup_checksum.h.
+//
+// The data code reads and writes only records, never window gadgets: before a save
+// the shell copies the scope-type, click-unit and scope-tape selectors into Setup
+// (ScopeMode, StateCPMOA, StateST_INCH, StateST_STEP, StateST_RANGE); after a load it
+// puts the tape options and selections back into their gadgets.
+#pragma once
+
+#include <string>
+
+// The setup file name every fallback uses.
+extern const char* const DefaultSetupFileName;  // "177 Airgun.dat"
+
+// The eight built-in setups, in the order they are restored.
+constexpr int BuiltInSetupCount = 8;
+extern const char* const BuiltInSetupNames[BuiltInSetupCount];
+
+// True when name is a plain setup file name: it ends with ".dat", has something
+// before it, is valid UTF-8 and holds no folder separator and no control character,
+// so that it can only name a file directly inside the Data folder.
+bool IsPlainSetupFileName(const std::string& name);
+
+// name when it is a plain setup file name, otherwise "177 Airgun.dat".
+std::string SafeSetupFileName(const std::string& name);
+
+// DataFolder + Setup.setupFileName; a name that is not plain is first replaced by
+// "177 Airgun.dat" in Setup.
+std::string SetupFilePath();
+
+// Reads the setup file into Setup: every key with its default when missing, Cg
+// clamped to -1.5..1.5, Twist and Pellet at most 2, values that would index past a
+// table or divide by zero brought into range; repairs a reticle that is no longer
+// in the library (message "Missing Reticle?", the file updated in place), sets MAG
+// by the scope type, selects the reticle, takes the projectile's data from the
+// database when AppSettings.AutoUpdateDB is on, puts the projectile back into the
+// database and marks the setup saved. CGANGLE is left as it is. Neither
+// recalculates nor redraws.
+void LoadSetupFile();
+
+// Reads the setup values of the file at path into Setup, without the reticle, the
+// projectile database or the checksum: for tools that only solve a setup (the
+// command-line solver). False when the file cannot be read (Setup then holds the
+// reader's defaults).
+bool LoadSetupFromPath(const std::string& path);
+
+// Writes Setup to its file (through a temporary file, so the old file survives any
+// failure), rewrites the current reticle's configuration and marks the setup saved.
+// A file that cannot be written is reported with its path and the reason, the
+// checksum is not stored, and the result is false.
+bool SaveSetupFile();
+
+// Writes Setup in the setup file format to path; false when the file was not written.
+// Nothing else happens (no reticle, no checksum, no message).
+bool WriteSetupValues(const std::string& path);
+
+// Writes the built-in setup of that name into the Data folder when no file of that
+// name is there. True when the file exists afterwards.
+bool WriteBuiltInSetupIfMissing(const std::string& name);
+
+// Writes every built-in setup that is missing from the Data folder; existing files are
+// never overwritten. Returns how many were written.
+int RestoreDefaultSetups();

@@ -1,0 +1,365 @@
+// The projectile database: the built-in copy, the file format, sorting, the record
+// operations, the ties to the setup and the capacity edges.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <set>
+#include <string>
+
+#include "data/projectile_db.h"
+#include "engine/drag.h"
+#include "platform/base/text.h"
+#include "resources/embedded.h"
+#include "tests/data/projectile_test_home.h"
+
+using d3test::Messages;
+using d3test::ReadBytes;
+using d3test::WriteBytes;
+
+namespace {
+
+class ProjectileDbTest : public d3test::TempHomeTest {
+ protected:
+  std::string BuiltIn() const {
+    const EmbeddedFile* f = FindEmbeddedFile("projectiles/projectiles.tsv");
+    return f ? std::string(reinterpret_cast<const char*>(f->data), f->size) : std::string();
+  }
+  void WriteDb(const std::string& bytes) { WriteBytes(ProjectileDbPath(), bytes); }
+  std::string Line(int64_t i) const {
+    const ProjectileDbRecord& db = ProjectileDb;
+    return FormatInteger(db.DbGroup[i]) + "|" + db.DbName[i] + "|" + FormatReal(db.DbCalibre[i], 3) + "|" +
+           FormatReal(db.DbWeight[i], 2) + "|" + FormatReal(db.DbBC[i], 4) + "|" + DragLawName(db.DbDragLaw[i]);
+  }
+  // n plain records "1 P000 ..." of group 1, distinct names, as file text.
+  static std::string Records(int n, const std::string& prefix = "P") {
+    std::string s;
+    for (int i = 0; i < n; ++i) {
+      std::string num = std::to_string(i);
+      s += "1\t" + prefix + std::string(4 - num.size(), '0') + num + "\t0.177\t8.44\t0.0195\tGA2\n";
+    }
+    return s;
+  }
+};
+
+TEST_F(ProjectileDbTest, MissingFileIsWrittenFromTheBuiltInCopyAndLoaded) {
+  ASSERT_FALSE(FileExists(ProjectileDbPath()));
+  LoadProjectileDb();
+  EXPECT_EQ(ReadBytes(ProjectileDbPath()), BuiltIn());
+  ASSERT_EQ(ProjectileDb.DbCount, 243);
+  EXPECT_EQ(Line(0), "1|AA Field|0.177|8.40|0.0195|GA2");
+  EXPECT_EQ(ProjectileDb.DbGroupCount[0], 243);
+  const int64_t perGroup[] = {109, 10, 85, 29, 10};
+  for (int g = 1; g <= 5; ++g) EXPECT_EQ(ProjectileDb.DbGroupCount[g], perGroup[g - 1]) << "group " << g;
+}
+
+// The carried database: its size, its counts per drag law, its order, no twin records,
+// values an input field would accept, and the telling rows.
+TEST_F(ProjectileDbTest, BuiltInDatabaseHasTheExpectedShape) {
+  const std::string text = BuiltIn();
+  EXPECT_EQ(text.size(), 9585u);
+  for (const char ch : text) ASSERT_TRUE(static_cast<unsigned char>(ch) < 0x80) << "ASCII only";
+  ASSERT_EQ(text.back(), '\n');
+  LoadProjectileDb();
+  std::map<std::string, int> perLaw;
+  std::set<std::string> keys;
+  size_t longest = 0;
+  for (int64_t i = 0; i < ProjectileDb.DbCount; ++i) {
+    ++perLaw[DragLawName(ProjectileDb.DbDragLaw[i])];
+    EXPECT_TRUE(keys.insert(FormatReal(ProjectileDb.DbCalibre[i], 3) + " " + ProjectileDb.DbName[i]).second)
+        << Line(i);
+    longest = std::max(longest, ProjectileDb.DbName[i].size());
+    EXPECT_EQ(ProjectileDb.DbGroup[i], CalibreGroup(ProjectileDb.DbCalibre[i])) << Line(i);
+    EXPECT_GE(ProjectileDb.DbWeight[i], 4.0f) << Line(i);
+    EXPECT_LE(ProjectileDb.DbWeight[i], 1000.0f) << Line(i);
+    EXPECT_GE(ProjectileDb.DbBC[i], 0.004f) << Line(i);
+    EXPECT_LE(ProjectileDb.DbBC[i], 1.2f) << Line(i);
+  }
+  EXPECT_EQ(longest, 27u);
+  EXPECT_EQ(perLaw, (std::map<std::string, int>{{"GA2", 167}, {"G1", 31}, {"SLG0", 19}, {"WC0", 13}, {"GS", 12},
+                                                {"G7", 1}}));
+  // already in the sorted order: a save writes the same bytes back
+  ASSERT_TRUE(SaveProjectileDb());
+  EXPECT_EQ(ReadBytes(ProjectileDbPath()), text);
+
+  const char* telling[] = {
+      "1|AA Field|0.177|8.40|0.0195|GA2",       "1|Ball|0.177|6.25|0.0285|GS",
+      "1|JSB Exact|0.177|8.44|0.0195|GA2",      "1|RWS R10 Heavy|0.177|8.24|0.0105|WC0",
+      "1|NOE BBT FN|0.183|39.00|0.1730|G7",     "2|5mm RRM|0.200|38.00|0.1030|G1",
+      "3|100g Arrow|0.220|100.00|0.0400|G1",    "3|JSB Exact.|0.220|15.89|0.0280|GA2",
+      "4|Ball|0.250|23.00|0.1049|GS",           "5|FX Hybrid Slug 44.50|0.300|44.50|0.0634|SLG0",
+      "5|JSB Exact|0.300|47.00|0.0420|GA2",     "5|JSB Exact|0.350|81.00|0.0535|GA2",
+      "5|Eun Jin 9mm|0.354|190.00|0.1440|GA2",
+  };
+  std::set<std::string> lines;
+  for (int64_t i = 0; i < ProjectileDb.DbCount; ++i) lines.insert(Line(i));
+  for (const char* row : telling) EXPECT_TRUE(lines.count(row)) << row;
+  // "JSB Exact" lives in groups 1, 2, 3 and twice in 5, the 0.300 one first
+  EXPECT_EQ(Line(FindProjectile("JSB Exact", 0.35)), "5|JSB Exact|0.300|47.00|0.0420|GA2");
+  for (double cal : {0.177, 0.2, 0.22}) EXPECT_GE(FindProjectile("JSB Exact", cal), 0) << cal;
+}
+
+TEST_F(ProjectileDbTest, EveryBuiltInSetupProjectileIsInTheDatabaseWithItsValues) {
+  LoadProjectileDb();
+  struct Want { const char* name; double cal; const char* line; };
+  const Want wants[] = {
+      {"HMR V-Max", 0.170, "1|HMR V-Max|0.170|17.00|0.1260|G1"},
+      {"JSB Exact", 0.177, "1|JSB Exact|0.177|8.44|0.0195|GA2"},
+      {"JSB Exact", 0.200, "2|JSB Exact|0.200|13.50|0.0300|GA2"},
+      {"JSB Exact", 0.220, "3|JSB Exact|0.220|15.90|0.0280|GA2"},
+      {"JSB King", 0.250, "4|JSB King|0.250|25.40|0.0360|GA2"},
+      {"LR SUB 40g", 0.220, "3|LR SUB 40g|0.220|40.00|0.1380|GA2"},
+      {"WMR HP 50g", 0.220, "3|WMR HP 50g|0.220|50.00|0.1580|G1"},
+      {"Arrow 300g", 0.400, "5|Arrow 300g|0.400|300.00|0.0552|G1"},
+  };
+  for (const Want& w : wants) {
+    const int64_t i = FindProjectile(w.name, w.cal);
+    ASSERT_GE(i, 0) << w.name;
+    EXPECT_EQ(Line(i), w.line);
+  }
+}
+
+TEST_F(ProjectileDbTest, CalibreGroupBoundsAreInclusiveInSinglePrecision) {
+  const struct { double cal; int64_t group; } cases[] = {
+      {0.0999, 0}, {0.100, 1}, {0.177, 1}, {0.19, 1}, {0.1905, 0}, {0.191, 2}, {0.21, 2}, {0.2105, 0},
+      {0.211, 3},  {0.24, 3},  {0.2405, 0}, {0.241, 4}, {0.26, 4}, {0.2605, 0}, {0.261, 5}, {5.0, 5},
+      {-0.2, 0},   {std::nan(""), 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CalibreGroup(c.cal), c.group) << c.cal;
+}
+
+// The reader's leniency: short lines skipped, missing fields empty, law names
+// upper-cased but not trimmed, no range checks.
+TEST_F(ProjectileDbTest, ReaderIsLenientLineByLine) {
+  WriteDb("ab\n5\tX\n1\tLower\t0.177\t8\t0.02\tga2\n1\tSpace\t0.177\t8\t0.02\tG7 \r\n"
+          "1\t  Padded  \t0.177\tabc\t-1\tWC0\r3\tGL law\t0.22\t15\t0.03\tGL\n");
+  LoadProjectileDb();
+  ASSERT_EQ(ProjectileDb.DbCount, 5);
+  // sorted: group 1 by name, then 3, then 5
+  EXPECT_EQ(Line(0), "1|Lower|0.177|8.00|0.0200|GA2");
+  EXPECT_EQ(Line(1), "1|Padded|0.177|0.00|-1.0000|WC0");
+  EXPECT_EQ(Line(2), "1|Space|0.177|8.00|0.0200|G1");
+  EXPECT_EQ(Line(3), "3|GL law|0.220|15.00|0.0300|G1");
+  EXPECT_EQ(Line(4), "5|X|0.000|0.00|0.0000|G1");
+}
+
+TEST_F(ProjectileDbTest, SaveWritesLawNamesAndDropsRecordsWithoutGroup) {
+  WriteDb("");
+  LoadProjectileDb();
+  ASSERT_TRUE(AddProjectileRecord(1, "Glide", 0.177f, 8.0f, 0.02f, 9));     // GL
+  ASSERT_TRUE(AddProjectileRecord(1, "Constant", 0.177f, 8.0f, 0.02f, 10)); // KCd
+  ASSERT_TRUE(AddProjectileRecord(0, "Gap", 0.1905f, 8.0f, 0.02f, 5));
+  ASSERT_TRUE(AddProjectileRecord(-3, "Negative", 0.177f, 8.0f, 0.02f, 5));
+  ASSERT_TRUE(SaveProjectileDb());
+  EXPECT_EQ(ReadBytes(ProjectileDbPath()),
+            "1\tConstant\t0.177\t8.00\t0.0200\tG1\n1\tGlide\t0.177\t8.00\t0.0200\tG1\n");
+  LoadProjectileDb();
+  EXPECT_EQ(ProjectileDb.DbCount, 2);
+  EXPECT_EQ(ProjectileDb.DbDragLaw[0], 0);
+}
+
+// Group first, then UTF-16 code units: capitals before small letters, Latin-1 letters
+// after ASCII, a character beyond the basic plane (surrogates D800..DFFF) before U+FFFD;
+// records of equal group and name keep their order.
+TEST_F(ProjectileDbTest, SortOrdersByGroupThenUtf16NameAndIsStable) {
+  WriteDb("2\tb\t0.2\t1\t0\tG1\n1\talpha\t0.177\t1\t0\tG1\n1\tZulu\t0.177\t1\t0\tG1\n"
+          "1\t\xC3\x89mile\t0.177\t1\t0\tG1\n1\t\xEF\xBF\xBD\t0.177\t1\t0\tG1\n1\t\xF0\x9F\x98\x80\t0.177\t1\t0\tG1\n"
+          "1\tH&N\t0.177\t1\t0\tG1\n1\tJSB\t0.177\t1\t0\tG1\n1\tTwin\t0.177\t2\t0\tG1\n1\tTwin\t0.177\t1\t0\tG1\n"
+          "1\tTwin\t0.177\t3\t0\tG1\n");
+  LoadProjectileDb();
+  std::string order;
+  for (int64_t i = 0; i < ProjectileDb.DbCount; ++i) order += ProjectileDb.DbName[i] + "/";
+  EXPECT_EQ(order, "H&N/JSB/Twin/Twin/Twin/Zulu/alpha/\xC3\x89mile/\xF0\x9F\x98\x80/\xEF\xBF\xBD/b/");
+  EXPECT_EQ(ProjectileDb.DbWeight[2], 2.0f);
+  EXPECT_EQ(ProjectileDb.DbWeight[3], 1.0f);
+  EXPECT_EQ(ProjectileDb.DbWeight[4], 3.0f);
+}
+
+TEST_F(ProjectileDbTest, FindMatchesGroupAndExactNameOnly) {
+  LoadProjectileDb();
+  EXPECT_GE(FindProjectile("JSB Exact", 0.177), 0);
+  EXPECT_EQ(FindProjectile("jsb exact", 0.177), -1);
+  EXPECT_EQ(FindProjectile("JSB Exact ", 0.177), -1);
+  EXPECT_EQ(FindProjectile("JSB Exact", 0.1905), -1);  // the gap between groups 1 and 2
+  EXPECT_EQ(ProjectileDb.DbCalibre[FindProjectile("JSB Exact", 0.18)], 0.177f);
+}
+
+TEST_F(ProjectileDbTest, CloneAppendsAFullStopAndDeleteShiftsDown) {
+  LoadProjectileDb();
+  const int64_t i = FindProjectile("JSB Exact", 0.177);
+  for (int64_t k = 0; k < ProjectileDb.DbCount; ++k) ProjectileDb.DbRowToRecord[k] = 1000 + k;
+  ASSERT_TRUE(CloneProjectileRecord(i));
+  EXPECT_EQ(ProjectileDb.DbCount, 244);
+  EXPECT_EQ(Line(i + 1), "1|JSB Exact.|0.177|8.44|0.0195|GA2");
+  EXPECT_EQ(ProjectileDb.DbRowToRecord[i + 1], 1000 + i);
+  EXPECT_EQ(ProjectileDb.DbRowToRecord[i + 2], 1000 + i + 1);
+  ASSERT_TRUE(CloneProjectileRecord(i + 1));
+  EXPECT_EQ(ProjectileDb.DbName[i + 2], "JSB Exact..");
+  DeleteProjectileRecord(i + 1);
+  DeleteProjectileRecord(i + 1);
+  EXPECT_EQ(ProjectileDb.DbCount, 243);
+  EXPECT_EQ(ProjectileDb.DbName[i + 1], "JSB Exact Beast");
+  EXPECT_EQ(ProjectileDb.DbRowToRecord[i + 1], 1000 + i + 1);
+  // indices outside the records change nothing
+  EXPECT_FALSE(CloneProjectileRecord(-1));
+  EXPECT_FALSE(CloneProjectileRecord(243));
+  DeleteProjectileRecord(-1);
+  DeleteProjectileRecord(243);
+  EXPECT_EQ(ProjectileDb.DbCount, 243);
+}
+
+TEST_F(ProjectileDbTest, DuplicateRemovalComparesNeighboursOnly) {
+  WriteDb("1\tA\t0.177\t1\t0\tG1\n1\tA\t0.177\t2\t0\tG1\n1\tA\t0.177\t3\t0\tG1\n1\tA\t0.178\t4\t0\tG1\n"
+          "5\tJSB Exact\t0.300\t1\t0\tGA2\n5\tJSB Exact\t0.350\t2\t0\tGA2\n5\tJSB Exact\t0.300\t3\t0\tGA2\n");
+  LoadProjectileDb();
+  EXPECT_EQ(RemoveDuplicateProjectiles(), 2);
+  ASSERT_EQ(ProjectileDb.DbCount, 5);
+  EXPECT_EQ(Line(0), "1|A|0.177|3.00|0.0000|G1");  // the last of a run survives
+  EXPECT_EQ(Line(1), "1|A|0.178|4.00|0.0000|G1");
+  EXPECT_EQ(ProjectileDb.DbName[4], "JSB Exact");
+  EXPECT_EQ(RemoveDuplicateProjectiles(), 0);
+}
+
+TEST_F(ProjectileDbTest, EnsureAddsTheMissingSetupProjectileOnce) {
+  WriteDb("");
+  ::Setup.projectileName = "JSB Exact";
+  EnsureCurrentProjectileInDb();
+  ASSERT_EQ(ProjectileDb.DbCount, 1);
+  EXPECT_EQ(Line(0), "1|JSB Exact|0.177|8.44|0.0195|GA2");
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_EQ(Messages()[0].title, "Replaced Deleted Record...");
+  EXPECT_EQ(Messages()[0].text,
+            "Replaced \"0.177, JSB Exact\"\rwhich had previously been deleted\r(but is used by the current setup).");
+  EXPECT_EQ(Messages()[0].flags, 8);
+  EnsureCurrentProjectileInDb();
+  EXPECT_EQ(ProjectileDb.DbCount, 1);
+  EXPECT_EQ(Messages().size(), 1u);
+}
+
+// A name that would not survive the file (TAB, line break, blanks at the ends, bytes
+// that are not UTF-8) is cleaned in the setup first, so refresh after refresh finds it.
+TEST_F(ProjectileDbTest, AwkwardSetupNamesDoNotMakeTheDatabaseGrow) {
+  const char* names[] = {"Tab\tName", "Line\r\nBreak", "  Padded  ", "M\xFCller", "\xC3\x9C" "ber \xE2\x82\xAC"};
+  for (const char* name : names) {
+    LoadProjectileDb();
+    const int64_t before = ProjectileDb.DbCount;
+    ::Setup.projectileName = name;
+    for (int refresh = 0; refresh < 3; ++refresh) EnsureCurrentProjectileInDb();
+    EXPECT_EQ(ProjectileDb.DbCount, before + 1) << name;
+    EXPECT_TRUE(IsValidUtf8(::Setup.projectileName));
+    EXPECT_EQ(::Setup.projectileName.find_first_of("\t\r\n"), std::string::npos);
+  }
+  EXPECT_EQ(Messages().size(), 5u);
+  LoadProjectileDb();
+  EXPECT_GE(FindProjectile("M\xC3\xBCller", 0.177), 0);
+  EXPECT_GE(FindProjectile("Line  Break", 0.177), 0);
+}
+
+// A single-byte file from an older version reads as Latin-1; the save writes UTF-8,
+// which reads back to the same names. A plain ASCII file stays byte for byte.
+TEST_F(ProjectileDbTest, Latin1FileIsReadAndNamesRoundTripAsUtf8) {
+  WriteDb("1\tM\xFCller Sp\xE9" "cial\t0.177\t8.00\t0.0200\tGA2\n");
+  LoadProjectileDb();
+  ASSERT_EQ(ProjectileDb.DbCount, 1);
+  EXPECT_EQ(ProjectileDb.DbName[0], "M\xC3\xBCller Sp\xC3\xA9" "cial");
+  ASSERT_TRUE(SaveProjectileDb());
+  const std::string saved = ReadBytes(ProjectileDbPath());
+  EXPECT_EQ(saved, "1\tM\xC3\xBCller Sp\xC3\xA9" "cial\t0.177\t8.00\t0.0200\tGA2\n");
+  LoadProjectileDb();
+  ASSERT_TRUE(SaveProjectileDb());
+  EXPECT_EQ(ReadBytes(ProjectileDbPath()), saved);
+}
+
+TEST_F(ProjectileDbTest, ByteOrderMarkAndCrLfAreRead) {
+  WriteDb("\xEF\xBB\xBF" "1\tFirst\t0.177\t8.00\t0.0200\tGA2\r\n1\tSecond\t0.177\t8.00\t0.0200\tGA2\r\n");
+  LoadProjectileDb();
+  ASSERT_EQ(ProjectileDb.DbCount, 2);
+  EXPECT_EQ(Line(0), "1|First|0.177|8.00|0.0200|GA2");
+}
+
+// The arrays hold 402 records. A longer file loads its first 402; the rest is kept
+// aside and written back, so a save loses nothing. Adding beyond 402 is refused.
+TEST_F(ProjectileDbTest, CapacityEdges) {
+  for (int n : {400, 401, 402}) {
+    WriteDb(Records(n));
+    LoadProjectileDb();
+    EXPECT_EQ(ProjectileDb.DbCount, n);
+    const bool room = n < DbCapacity;
+    EXPECT_EQ(CloneProjectileRecord(0), room) << n;
+    EXPECT_EQ(ProjectileDb.DbCount, room ? n + 1 : n);
+  }
+  const std::string big = Records(410);
+  WriteDb(big);
+  LoadProjectileDb();
+  EXPECT_EQ(ProjectileDb.DbCount, DbCapacity);
+  EXPECT_FALSE(AddProjectileRecord(1, "More", 0.177f, 8, 0.02f, 5));
+  ::Setup.projectileName = "Not There";
+  EnsureCurrentProjectileInDb();  // no room: nothing added, nothing stored past the end
+  EXPECT_EQ(ProjectileDb.DbCount, DbCapacity);
+  ASSERT_TRUE(SaveProjectileDb());
+  EXPECT_EQ(ReadBytes(ProjectileDbPath()), big);
+}
+
+TEST_F(ProjectileDbTest, UpdateFromSetupFollowsTheSwitch) {
+  LoadProjectileDb();
+  ::Setup.projectileName = "JSB Exact";
+  ::Setup.CAL = 0.177f;
+  ::Setup.BC = 0.0250f;
+  ::Setup.WT = 9.0f;
+  ::Setup.CURVE = 9;  // GL: stored as G1
+  AppSettings.AutoUpdateDB = 0;
+  UpdateProjectileDbFromSetup();
+  EXPECT_EQ(Line(FindProjectile("JSB Exact", 0.177)), "1|JSB Exact|0.177|8.44|0.0195|GA2");
+  AppSettings.AutoUpdateDB = 1;
+  UpdateProjectileDbFromSetup();
+  EXPECT_EQ(Line(FindProjectile("JSB Exact", 0.177)), "1|JSB Exact|0.177|9.00|0.0250|G1");
+  EXPECT_TRUE(Messages().empty());
+  ::Setup.projectileName = "Brand New";
+  UpdateProjectileDbFromSetup();
+  EXPECT_GE(FindProjectile("Brand New", 0.177), 0);
+  EXPECT_EQ(Messages().size(), 1u);
+}
+
+// Hostile lines: binary bytes, huge and odd numbers, absurd groups, a very long name.
+TEST_F(ProjectileDbTest, HostileFileLoadsWithoutHarm) {
+  std::string bytes = "\x00\x01\x02\xFF\xFE\n99999999999999999999999\tBig\t1e999\tnan\tinf\tSLG0\n-7\tNeg\t-1\t-1\t-1\t\n";
+  bytes += "1\t" + std::string(100000, 'N') + "\t0.177\t8\t0.02\tGA2\n\t\t\t\t\t\t\t\t\n\r\r\r\n";
+  for (int i = 0; i < 256; ++i) bytes += static_cast<char>(i);
+  WriteDb(bytes);
+  LoadProjectileDb();
+  EXPECT_LE(ProjectileDb.DbCount, DbCapacity);
+  for (int64_t i = 0; i < ProjectileDb.DbCount; ++i) EXPECT_TRUE(IsValidUtf8(ProjectileDb.DbName[i]));
+  ASSERT_TRUE(SaveProjectileDb());
+  LoadProjectileDb();
+  RemoveDuplicateProjectiles();
+  CountProjectilesByGroup();
+}
+
+// A write that fails part-way leaves the old file as it was and says so.
+TEST_F(ProjectileDbTest, InterruptedSaveLeavesTheOldFileIntact) {
+  LoadProjectileDb();
+  const std::string before = ReadBytes(ProjectileDbPath());
+  ASSERT_TRUE(CloneProjectileRecord(0));
+  bool saved = true;
+  {
+    d3test::FileSizeLimit limit(4096);
+    saved = SaveProjectileDb();
+  }
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(ReadBytes(ProjectileDbPath()), before);
+}
+
+TEST_F(ProjectileDbTest, BackupRestoreAndReset) {
+  LoadProjectileDb();
+  ASSERT_TRUE(BackupProjectileDb());
+  EXPECT_EQ(ReadBytes(ProjectileDbBackupPath()), BuiltIn());
+  WriteDb("1\tOnly\t0.177\t8.00\t0.0200\tGA2\n");
+  ASSERT_TRUE(RestoreProjectileDbFromBackup());
+  EXPECT_EQ(ProjectileDb.DbCount, 243);
+  WriteDb("1\tOnly\t0.177\t8.00\t0.0200\tGA2\n");
+  ASSERT_TRUE(ResetProjectileDb());
+  EXPECT_EQ(ReadBytes(ProjectileDbPath()), BuiltIn());
+  EXPECT_EQ(ProjectileDb.DbCount, 243);
+}
+
+}  // namespace

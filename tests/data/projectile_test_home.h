@@ -1,0 +1,100 @@
+// Test support shared by the setup and projectile tests: a throw-away home folder
+// with the program's tree, a recorder for message boxes, file helpers and a way to
+// make writes fail part-way (a file-size limit, which holds even for root).
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "data/paths.h"
+#include "data/preferences.h"
+#include "data/projectile_db.h"
+#include "engine/reticle_config.h"
+#include "engine/state.h"
+#include "platform/base/files.h"
+#include "platform/base/message.h"
+
+namespace d3test {
+
+struct ShownMessage {
+  std::string title;
+  std::string text;
+  int flags;
+};
+
+inline std::vector<ShownMessage>& Messages() {
+  static std::vector<ShownMessage> shown;
+  return shown;
+}
+
+inline int RecordMessage(const std::string& title, const std::string& text, int flags) {
+  Messages().push_back({title, text, flags});
+  return AnswerOk;
+}
+
+inline std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline void WriteBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+// A fresh home folder with Data/, Projectiles/, Config/ and Prefs/, every record
+// this area touches at its default, and messages recorded instead of shown.
+class TempHomeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tolv-d3-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    home_ = pattern;
+    BuildAppPaths(home_);
+    for (const std::string& f : {AppPaths.DataFolder, AppPaths.ProjectilesFolder, AppPaths.ConfigFolder,
+                                 AppPaths.PrefsFolder}) {
+      ASSERT_TRUE(MakeFolderPath(f));
+    }
+    ::Setup = DefaultSetup;
+    ProjectileDb = DefaultProjectileDb;
+    AppSettings = DefaultAppSettings;
+    Reticle = DefaultReticleConfig;
+    Messages().clear();
+    SetMessageBoxHook(RecordMessage);
+  }
+  void TearDown() override {
+    SetMessageBoxHook(nullptr);
+    std::error_code ec;
+    std::filesystem::remove_all(home_, ec);
+  }
+  std::string home_;
+};
+
+// While alive, no file of the process may grow beyond `bytes`: a longer write fails
+// part-way, as on a full disk.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &old_);
+    rlimit limit = old_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old_); }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit old_{};
+};
+
+}  // namespace d3test

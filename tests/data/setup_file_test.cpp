@@ -1,0 +1,417 @@
+// Setup files: the eight built-in setups byte for byte, the reader's defaults and
+// clamps, the writer's format, the round trip, the reticle repair, hostile files,
+// file names and failed saves.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "data/projectile_db.h"
+#include "data/reticle_library.h"
+#include "data/setup_checksum.h"
+#include "data/setup_file.h"
+#include "platform/base/text.h"
+#include "resources/embedded.h"
+#include "tests/data/projectile_test_home.h"
+
+using d3test::Messages;
+using d3test::ReadBytes;
+using d3test::WriteBytes;
+
+namespace {
+
+// The built-in setups as the program must carry them: the values of each key, the
+// two key orders and which of them start with a byte-order mark.
+const char* const Names[8] = {"17 HMR.dat",    "177 Airgun.dat", "20 Airgun.dat", "22 Airgun.dat",
+                              "25 Airgun.dat", "22 LR Sub.dat",  "22 LR HV.dat",  "375 Xbow.dat"};
+const std::map<std::string, std::vector<std::string>> Values = {
+    {"ProjectileName$", {"HMR V-Max", "JSB Exact", "JSB Exact", "JSB Exact", "JSB King", "LR SUB 40g", "WMR HP 50g", "Arrow 300g"}},
+    {"MV", {"2550.0", "783.4", "619.4", "570.8", "451.6", "1057.0", "1260.0", "300.0"}},
+    {"ZR", {"90.0", "31.8", "30.0", "25.0", "20.0", "50.0", "50.0", "20.0"}},
+    {"SH", {"1.250", "1.600", "1.700", "1.750", "1.700", "1.500", "1.500", "2.500"}},
+    {"BC", {"0.1260", "0.0195", "0.0300", "0.0280", "0.0360", "0.1380", "0.1580", "0.0552"}},
+    {"BL", {"12.5", "12.5", "12.5", "12.5", "12.5", "12.5", "12.5", "12.5"}},
+    {"MAG", {"10.00", "6.92", "5.00", "5.00", "5.00", "5.00", "5.00", "5.00"}},
+    {"FMAG", {"10.00", "6.92", "5.00", "5.00", "5.00", "5.00", "5.00", "5.00"}},
+    {"CMAG", {"10.00", "10.00", "10.00", "10.00", "12.00", "24.00", "16.00", "10.00"}},
+    {"ScopeMode", {"", "0", "", "", "", "", "", ""}},
+    {"CPMOA", {"4.0000", "4.0000", "4.0000", "4.0000", "4.0000", "4.0000", "4.0000", "4.0000"}},
+    {"DOTS", {"-1.272", "-0.998", "-1.941", "-2.648", "-2.859", "-0.432", "-0.457", "-8.020"}},
+    {"MOAT", {"-4.37", "-3.43", "-6.67", "-9.10", "-9.83", "-1.49", "-1.57", "-27.57"}},
+    {"RetID", {"0", "0", "0", "0", "0", "0", "0", "0"}},
+    {"CURVE", {"0", "5", "5", "5", "5", "5", "0", "0"}},
+    {"TR", {"200.0", "50.0", "60.0", "60.0", "50.0", "100.0", "100.0", "50.0"}},
+    {"POI", {"-9.16", "-2.61", "-8.38", "-11.44", "-12.35", "-7.47", "-5.26", "-28.87"}},
+    {"WT", {"17.00", "8.44", "13.50", "15.90", "25.40", "40.00", "50.00", "300.00"}},
+    {"CAL", {"0.170", "0.177", "0.200", "0.220", "0.250", "0.220", "0.220", "0.400"}},
+    {"IZ", {"", "0.5", "", "", "", "", "", ""}},
+    {"ignorehw", {"0", "0", "0", "0", "0", "0", "0", "0"}},
+    {"ignoredv", {"0", "0", "0", "0", "0", "0", "0", "0"}},
+    {"TR4", {"50.0", "", "50.0", "50.0", "50.0", "50.0", "50.0", "50.0"}},
+    {"PITCH", {"10.0", "16.0", "16.0", "16.0", "16.0", "10.0", "10.0", "16.0"}},
+    {"CGANGLE", {"-11.8", "12.3", "12.7", "14.3", "17.5", "-28.8", "-16.9", "24.7"}},
+    {"Cg", {"-0.1234", "0.3557", "0.2345", "0.2345", "0.2345", "-0.1234", "-0.1234", "0.2345"}},
+};
+const char* const SevenOrder[] = {"ProjectileName$", "MV", "ZR", "SH", "BC", "MAG", "FMAG", "CMAG",
+                                  "CPMOA", "DOTS", "MOAT", "RetID", "CURVE", "TR", "POI", "WT",
+                                  "CAL", "BL", "ignorehw", "ignoredv", "TR4", "PITCH", "CGANGLE", "Cg"};
+const char* const AirgunOrder[] = {"ProjectileName$", "MV", "ZR", "SH", "BC", "BL", "MAG", "FMAG", "CMAG",
+                                   "ScopeMode", "CPMOA", "DOTS", "MOAT", "RetID", "CURVE", "TR", "POI",
+                                   "WT", "CAL", "IZ", "ignorehw", "ignoredv", "PITCH", "CGANGLE", "Cg"};
+
+std::string ExpectedBuiltIn(int n) {
+  const bool airgun = n == 1;
+  std::string text = (n == 0 || n == 2 || n == 7) ? "\xEF\xBB\xBF\n" : "\n";
+  const char* const* order = airgun ? AirgunOrder : SevenOrder;
+  const size_t count = airgun ? std::size(AirgunOrder) : std::size(SevenOrder);
+  for (size_t k = 0; k < count; ++k) text += std::string(order[k]) + " = " + Values.at(order[k])[n] + "\n";
+  return text;
+}
+
+// A reticle table as the library builds it: the 23 built-in reticles, one custom in slot 24.
+void FillReticleTable() {
+  ReticleLibrary = ReticleLibraryRecord{};
+  for (int i = 0; i < 23; ++i) {
+    ReticleLibrary.ReticleTable[i] = {i, BuiltInReticleName(i), BuiltInReticleName(i), i == 22 ? 1 : i == 13 ? 2 : 0};
+  }
+  ReticleLibrary.ReticleTable[24] = {24, "My Custom", "My Custom", 2};
+  ReticleLibrary.ReticleCount = 24;
+}
+
+class SetupFileTest : public d3test::TempHomeTest {
+ protected:
+  void SetUp() override {
+    d3test::TempHomeTest::SetUp();
+    FillReticleTable();
+  }
+  std::string DataPath(const std::string& name) const { return AppPaths.DataFolder + name; }
+  // Writes a setup file of the given lines and loads it.
+  void LoadText(const std::string& text, const std::string& name = "Test.dat") {
+    WriteBytes(DataPath(name), text);
+    ::Setup.setupFileName = name;
+    LoadSetupFile();
+  }
+};
+
+TEST_F(SetupFileTest, BuiltInSetupsAreCarriedAndRestoredByteForByte) {
+  EXPECT_EQ(ExpectedBuiltIn(1).size(), 314u);
+  EXPECT_EQ(RestoreDefaultSetups(), 8);
+  for (int n = 0; n < 8; ++n) {
+    EXPECT_EQ(BuiltInSetupNames[n], std::string(Names[n]));
+    EXPECT_EQ(ReadBytes(DataPath(Names[n])), ExpectedBuiltIn(n)) << Names[n];
+    const EmbeddedFile* f = FindEmbeddedFile(std::string("setups/") + Names[n]);
+    ASSERT_NE(f, nullptr) << Names[n];
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(f->data), f->size), ExpectedBuiltIn(n));
+  }
+  EXPECT_EQ(ListEmbeddedFolder("setups").size(), 8u);
+}
+
+TEST_F(SetupFileTest, RestoreWritesOnlyMissingSetups) {
+  ASSERT_EQ(RestoreDefaultSetups(), 8);
+  EXPECT_EQ(RestoreDefaultSetups(), 0);
+  WriteBytes(DataPath("17 HMR.dat"), "my own");
+  std::remove(DataPath("22 Airgun.dat").c_str());
+  EXPECT_EQ(RestoreDefaultSetups(), 1);
+  EXPECT_EQ(ReadBytes(DataPath("22 Airgun.dat")), ExpectedBuiltIn(3));
+  EXPECT_EQ(ReadBytes(DataPath("17 HMR.dat")), "my own");
+  EXPECT_TRUE(WriteBuiltInSetupIfMissing("177 Airgun.dat"));
+  EXPECT_FALSE(WriteBuiltInSetupIfMissing("Not Built In.dat"));
+}
+
+// Every built-in setup loads without a message, with the reader's defaults for the
+// keys it lacks, and counts as unchanged.
+TEST_F(SetupFileTest, LoadingEachBuiltInSetup) {
+  ASSERT_EQ(RestoreDefaultSetups(), 8);
+  for (int n = 0; n < 8; ++n) {
+    ::Setup = DefaultSetup;
+    ::Setup.CGANGLE = 33.0f;
+    ::Setup.setupFileName = Names[n];
+    LoadSetupFile();
+    const SetupState& s = ::Setup;
+    EXPECT_EQ(s.projectileName, Values.at("ProjectileName$")[n]);
+    EXPECT_EQ(FormatReal(s.MV, 1), Values.at("MV")[n]);
+    EXPECT_EQ(FormatReal(s.BC, 4), Values.at("BC")[n]);
+    EXPECT_EQ(FormatReal(s.WT, 2), Values.at("WT")[n]);
+    EXPECT_EQ(FormatReal(s.CAL, 3), Values.at("CAL")[n]);
+    EXPECT_EQ(FormatInteger(s.CURVE), Values.at("CURVE")[n]);
+    EXPECT_EQ(FormatReal(s.Cg, 4), Values.at("Cg")[n]);
+    EXPECT_EQ(FormatReal(s.PITCH, 1), Values.at("PITCH")[n]);
+    EXPECT_EQ(FormatReal(s.FMAG, 2), Values.at("FMAG")[n]);
+    EXPECT_EQ(FormatReal(s.MAG, 2), "10.00") << "scope type 0 takes MAG from SMAG";
+    EXPECT_EQ(s.CGANGLE, 33.0f) << "CGANGLE comes from the preferences only";
+    EXPECT_EQ(s.Twist, 0);
+    EXPECT_EQ(s.Pellet, 0);
+    EXPECT_EQ(s.SB, 15.0f);
+    EXPECT_EQ(s.ST_CPR, 60);
+    EXPECT_EQ(s.ST_TURNS, 2);
+    EXPECT_EQ(s.ST_STEP, 5);
+    EXPECT_EQ(s.RetID, 0);
+    EXPECT_FALSE(SetupChanged()) << Names[n];
+  }
+  EXPECT_TRUE(Messages().empty()) << Messages()[0].title;
+}
+
+TEST_F(SetupFileTest, MissingFileGivesTheDefaults) {
+  ::Setup.MV = 1234.0f;
+  ::Setup.setupFileName = "Nowhere.dat";
+  LoadSetupFile();
+  EXPECT_EQ(::Setup.projectileName, "JSB Exact");
+  EXPECT_EQ(::Setup.MV, 783.4f);
+  EXPECT_EQ(::Setup.PITCH, 16.0f);
+  EXPECT_EQ(::Setup.RetID, 0);
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_FALSE(SetupChanged());
+  EXPECT_FALSE(FileExists(DataPath("Nowhere.dat")));
+}
+
+TEST_F(SetupFileTest, PitchAndCgDefaultsFollowTheVelocity) {
+  LoadText("\nMV = 1000.0\n");
+  EXPECT_EQ(::Setup.PITCH, 16.0f);
+  EXPECT_EQ(::Setup.Cg, 0.2345f);
+  LoadText("\nMV = 1000.1\n");
+  EXPECT_EQ(::Setup.PITCH, 10.0f);
+  EXPECT_EQ(::Setup.Cg, -0.1234f);
+}
+
+TEST_F(SetupFileTest, ReaderClampsCgTwistAndPellet) {
+  const struct { const char* text; float cg; int64_t twist, pellet; } cases[] = {
+      {"\nCg = 2.5\nTwist = 5\nPellet = -1\n", 1.5f, 2, -1},
+      {"\nCg = -7\nTwist = 1\nPellet = 9\n", -1.5f, 1, 2},
+      {"\nCg = 0.5\nTwist = -3\nPellet = 2\n", 0.5f, -3, 2},
+  };
+  for (const auto& c : cases) {
+    LoadText(c.text);
+    EXPECT_EQ(::Setup.Cg, c.cg) << c.text;
+    EXPECT_EQ(::Setup.Twist, c.twist) << c.text;
+    EXPECT_EQ(::Setup.Pellet, c.pellet) << c.text;
+  }
+}
+
+// Keys in any case, the first occurrence, comments, CR LF, blanks and a group line
+// that hides everything after it.
+TEST_F(SetupFileTest, ReaderRulesOfTheKeyValueFormat) {
+  LoadText("; comment\r\n  projectilename$  =  Kodiak Match  \r\nmv = 900.0\r\nMV = 800.0\r\n"
+           "Unknown = 1\r\n[Group]\r\nWT = 20.00\r\n");
+  EXPECT_EQ(::Setup.projectileName, "Kodiak Match");
+  EXPECT_EQ(::Setup.MV, 900.0f);
+  EXPECT_EQ(::Setup.WT, 8.44f);
+  LoadText("\rMV = 700.0\rZR = 12.5\r");
+  EXPECT_EQ(::Setup.MV, 700.0f);
+  EXPECT_EQ(::Setup.ZR, 12.5f);
+}
+
+// The writer: byte-order mark, an empty line and the 45 keys in their order with
+// their decimals; "RetFile" and "ReticleType" come from the reticle table.
+TEST_F(SetupFileTest, WriterFormatOfTheDefaultSetup) {
+  ::Setup.RetID = 22;
+  ::Setup.CGANGLE = -0.04f;
+  ASSERT_TRUE(WriteSetupValues(DataPath("Out.dat")));
+  EXPECT_EQ(ReadBytes(DataPath("Out.dat")),
+            "\xEF\xBB\xBF\nProjectileName$ = JSB Exact\nMV = 783.4\nZR = 30.0\nSH = 1.75\nBC = 0.0195\nSB = 15.0\n"
+            "BL = 12.0\nMAG = 10.00\nSMAG = 10.00\nFMAG = 10.00\nCMAG = 10.00\nCPMOA = 4.0000\nDOTS = 5.00\n"
+            "MOAT = 20.00\nRetID = 22\nReticleType = 1\nRetFile = Generic MOA\nCURVE = 5\nTR = 60.0\nWT = 8.44\n"
+            "CAL = 0.177\nIZ = 0.5\nScopeMode = 0\nignorehw = 0\nignoredv = 0\nPITCH = 16.0\nCGANGLE = 0.0\n"
+            "Cg = 0.2345\nST_DIA = 1.25\nST_HEIGHT = 0.40\nST_CPR = 60\nST_TURNS = 2\nStateReverseST = 0\n"
+            "ST_STEP = 5\nStateCPMOA = 0\nStateST_INCH = 0\nStateBoldST = 1\nStateShowZeroST = 1\n"
+            "StateShowLinesST = 1\nStateShowColourST = 1\nStateMonoST = 0\nStateST_STEP = 0\nStateST_RANGE = 0\n"
+            "Twist = 0\nPellet = 0\n");
+}
+
+// Save and load reproduce every field to the writer's decimals (CGANGLE is not read
+// back), and saving again writes the same bytes.
+TEST_F(SetupFileTest, SaveLoadSaveIsStable) {
+  SetupState& s = ::Setup;
+  s.setupFileName = "Round Trip.dat";
+  s.projectileName = "H&N Baracuda Match";
+  s.MV = 912.34f; s.ZR = 27.25f; s.SH = 2.125f; s.BC = 0.03456f; s.SB = 11.1f; s.BL = 18.6f;
+  s.MAG = 12.5f; s.SMAG = 12.5f; s.FMAG = 7.25f; s.CMAG = 16.0f; s.CPMOA = 3.4377f; s.DOTS = -1.234f; s.MOAT = -4.321f;
+  s.RetID = 24; s.CURVE = 7; s.TR = 77.7f; s.WT = 21.14f; s.CAL = 0.22f; s.IZ = 1.25f; s.ScopeMode = 0;
+  s.ignorehw = 1; s.ignoredv = 1; s.PITCH = 18.5f; s.Cg = -0.4321f; s.ST_DIA = 1.5f; s.ST_HEIGHT = 0.55f;
+  s.ST_CPR = 100; s.ST_TURNS = 1; s.StateReverseST = 1; s.ST_STEP = 20; s.StateCPMOA = 2; s.StateST_INCH = 1;
+  s.StateBoldST = 0; s.StateShowZeroST = 0; s.StateShowLinesST = 0; s.StateShowColourST = 0; s.StateMonoST = 1;
+  s.StateST_STEP = 3; s.StateST_RANGE = 1; s.Twist = 1; s.Pellet = 1; s.CGANGLE = 12.3f;
+  ASSERT_TRUE(SaveSetupFile());
+  EXPECT_FALSE(SetupChanged());
+  const std::string first = ReadBytes(DataPath("Round Trip.dat"));
+  const SetupState saved = s;
+
+  s = DefaultSetup;
+  s.setupFileName = "Round Trip.dat";
+  s.CGANGLE = 5.0f;
+  LoadSetupFile();
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_EQ(s.projectileName, saved.projectileName);
+  const struct { float a, b; int decimals; } reals[] = {
+      {s.MV, saved.MV, 1},     {s.ZR, saved.ZR, 1},       {s.SH, saved.SH, 2},         {s.BC, saved.BC, 4},
+      {s.SB, saved.SB, 1},     {s.BL, saved.BL, 1},       {s.SMAG, saved.SMAG, 2},     {s.FMAG, saved.FMAG, 2},
+      {s.CMAG, saved.CMAG, 2}, {s.CPMOA, saved.CPMOA, 4}, {s.DOTS, saved.DOTS, 2},     {s.MOAT, saved.MOAT, 2},
+      {s.TR, saved.TR, 1},     {s.WT, saved.WT, 2},       {s.CAL, saved.CAL, 3},       {s.IZ, saved.IZ, 1},
+      {s.PITCH, saved.PITCH, 1}, {s.Cg, saved.Cg, 4},     {s.ST_DIA, saved.ST_DIA, 2}, {s.ST_HEIGHT, saved.ST_HEIGHT, 2},
+      {s.MAG, saved.SMAG, 2},
+  };
+  for (const auto& r : reals) EXPECT_EQ(FormatReal(r.a, r.decimals), FormatReal(r.b, r.decimals));
+  const int64_t ints[][2] = {
+      {s.RetID, saved.RetID}, {s.CURVE, saved.CURVE}, {s.ScopeMode, saved.ScopeMode}, {s.ignorehw, saved.ignorehw},
+      {s.ignoredv, saved.ignoredv}, {s.ST_CPR, saved.ST_CPR}, {s.ST_TURNS, saved.ST_TURNS},
+      {s.StateReverseST, saved.StateReverseST}, {s.ST_STEP, saved.ST_STEP}, {s.StateCPMOA, saved.StateCPMOA},
+      {s.StateST_INCH, saved.StateST_INCH}, {s.StateBoldST, saved.StateBoldST},
+      {s.StateShowZeroST, saved.StateShowZeroST}, {s.StateShowLinesST, saved.StateShowLinesST},
+      {s.StateShowColourST, saved.StateShowColourST}, {s.StateMonoST, saved.StateMonoST},
+      {s.StateST_STEP, saved.StateST_STEP}, {s.StateST_RANGE, saved.StateST_RANGE}, {s.Twist, saved.Twist},
+      {s.Pellet, saved.Pellet},
+  };
+  for (const auto& i : ints) EXPECT_EQ(i[0], i[1]);
+  EXPECT_EQ(s.CGANGLE, 5.0f);
+  EXPECT_FALSE(SetupChanged());
+
+  s.CGANGLE = 12.3f;
+  ASSERT_TRUE(SaveSetupFile());
+  EXPECT_EQ(ReadBytes(DataPath("Round Trip.dat")), first);
+}
+
+// RetID names a free slot but RetFile a custom reticle that now sits in slot 24:
+// the reader follows the file name without a word.
+TEST_F(SetupFileTest, ReticleThatMovedIsFoundByItsFileName) {
+  LoadText("\nRetID = 30\nRetFile = My Custom\n");
+  EXPECT_EQ(::Setup.RetID, 24);
+  EXPECT_TRUE(Messages().empty());
+}
+
+// A reticle that is gone: the fallback by type, the message, and the file repaired in
+// place with every other line as it was.
+TEST_F(SetupFileTest, MissingReticleFallsBackAndRepairsTheFile) {
+  const struct { int64_t type; int64_t fallback; const char* file; } cases[] = {
+      {1, 22, "Generic MOA"}, {2, 13, "Generic 30-30"}, {0, 21, "Generic Mil-dot"}, {7, 21, "Generic Mil-dot"}};
+  for (const auto& c : cases) {
+    Messages().clear();
+    const std::string type = FormatInteger(c.type);
+    const std::string head = "\xEF\xBB\xBF\n; kept\r\nMV = 800.0\r\nRetID = ";
+    LoadText(head + "30\r\nReticleType = " + type + "\r\nRetFile = Gone Reticle\r\nPOI = -2.61\r\n");
+    EXPECT_EQ(::Setup.RetID, c.fallback);
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0].title, "Missing Reticle?");
+    EXPECT_EQ(Messages()[0].text, std::string("Gone Reticle is missing...\r\nReverting to '") + c.file + "'");
+    EXPECT_EQ(ReadBytes(DataPath("Test.dat")), head + FormatInteger(c.fallback) + "\r\nReticleType = " + type +
+                                                   "\r\nRetFile = " + c.file + "\r\nPOI = -2.61\r\n");
+  }
+}
+
+// Values that would index past a table, divide by zero or loop are brought back into
+// the limits of the fields that edit them; nothing crashes on garbage.
+TEST_F(SetupFileTest, HostileValuesAreBroughtIntoRange) {
+  LoadText("\nMV = 0\nBC = -5\nWT = 1e300\nCAL = nan\nZR = -10\nTR = 99999\nMAG = 0\nSMAG = 0\nCMAG = -1\n"
+           "FMAG = 1e40\nCPMOA = 0\nPITCH = 0\nST_DIA = 0\nST_HEIGHT = 9\nST_CPR = 0\nST_TURNS = 7\nST_STEP = 0\n"
+           "CURVE = 99\nRetID = -5\nReticleType = 12\nScopeMode = 9\nStateCPMOA = 4\nStateST_INCH = -1\n"
+           "StateST_STEP = 5\nStateST_RANGE = 2\nStateBoldST = 256\nignorehw = 0.6\nignoredv = 300\n");
+  const SetupState& s = ::Setup;
+  EXPECT_EQ(s.MV, 250.0f);
+  EXPECT_EQ(s.BC, 0.004f);
+  EXPECT_EQ(s.WT, 1000.0f);
+  EXPECT_EQ(s.CAL, 0.1f);
+  EXPECT_EQ(s.ZR, 1.0f);
+  EXPECT_EQ(s.TR, 3520.0f);
+  EXPECT_EQ(s.MAG, 0.1f);  // SMAG, by scope type 0
+  EXPECT_EQ(s.CMAG, 0.1f);
+  EXPECT_EQ(s.FMAG, 100.0f);
+  EXPECT_EQ(s.CPMOA, 0.5f);
+  EXPECT_EQ(s.PITCH, 5.0f);
+  EXPECT_EQ(s.ST_DIA, 0.75f);
+  EXPECT_EQ(s.ST_HEIGHT, 1.0f);
+  EXPECT_EQ(s.ST_CPR, 16);
+  EXPECT_EQ(s.ST_TURNS, 2);
+  EXPECT_EQ(s.ST_STEP, 5);
+  EXPECT_EQ(s.CURVE, 5);
+  EXPECT_EQ(s.RetID, 0);
+  EXPECT_EQ(s.ScopeMode, 0);
+  EXPECT_EQ(s.StateCPMOA, 0);
+  EXPECT_EQ(s.StateST_INCH, 0);
+  EXPECT_EQ(s.StateST_STEP, 0);
+  EXPECT_EQ(s.StateST_RANGE, 0);
+  EXPECT_EQ(s.StateBoldST, 1);
+  EXPECT_EQ(s.ignorehw, 1);
+  EXPECT_EQ(s.ignoredv, 1);
+
+  std::string garbage;
+  for (int i = 0; i < 4096; ++i) garbage += static_cast<char>((i * 7919) & 0xFF);
+  LoadText(garbage + "\n[x\n=\n = \nMV\nMV =\n" + std::string(100000, '=') + "\n");
+  EXPECT_GE(::Setup.MV, 250.0f);
+  LoadText("");
+  EXPECT_EQ(::Setup.MV, 783.4f);
+}
+
+// The database's own values for the setup's projectile, when the switch asks for it;
+// a record with absurd values cannot bring a zero calibre or BC into the setup.
+TEST_F(SetupFileTest, AutoUpdateTakesTheProjectileFromTheDatabase) {
+  WriteBytes(ProjectileDbPath(), "1\tJSB Exact\t0.177\t9.00\t0.0210\tG1\n3\tBroken\t0\t0\t0\tG7\n");
+  AppSettings.AutoUpdateDB = 1;
+  LoadText("\nProjectileName$ = JSB Exact\nCAL = 0.18\nWT = 8.44\nBC = 0.0195\nCURVE = 5\n");
+  EXPECT_EQ(::Setup.CAL, 0.177f);
+  EXPECT_EQ(::Setup.WT, 9.0f);
+  EXPECT_EQ(::Setup.BC, 0.021f);
+  EXPECT_EQ(::Setup.CURVE, 0);
+  LoadText("\nProjectileName$ = Broken\nCAL = 0.22\n");
+  EXPECT_EQ(::Setup.CAL, 0.1f);
+  EXPECT_EQ(::Setup.BC, 0.004f);
+  EXPECT_EQ(::Setup.WT, 4.0f);
+  AppSettings.AutoUpdateDB = 0;
+  LoadText("\nProjectileName$ = JSB Exact\nCAL = 0.18\nWT = 8.44\n");
+  EXPECT_EQ(::Setup.CAL, 0.18f);
+}
+
+TEST_F(SetupFileTest, OnlyPlainDatNamesInTheDataFolder) {
+  const struct { const char* name; bool plain; } cases[] = {
+      {"177 Airgun.dat", true}, {"My Rifle.DAT", true}, {"\xC3\x9C" "ber.dat", true},
+      {"../evil.dat", false}, {"/etc/passwd", false}, {"a/b.dat", false}, {"a\\b.dat", false},
+      {"setup.txt", false}, {".dat", false}, {"", false}, {"..dat", false}, {"tab\t.dat", false},
+      {"nul\0.dat", false}, {"\xFF.dat", false}};
+  for (const auto& c : cases) EXPECT_EQ(IsPlainSetupFileName(c.name), c.plain) << c.name;
+  ::Setup.setupFileName = "../../outside.dat";
+  EXPECT_EQ(SetupFilePath(), AppPaths.DataFolder + "177 Airgun.dat");
+  EXPECT_EQ(::Setup.setupFileName, "177 Airgun.dat");
+  EXPECT_EQ(SafeSetupFileName("Mine.dat"), "Mine.dat");
+}
+
+// A save that cannot be written says where and why, keeps the old file and leaves
+// the setup marked as changed.
+TEST_F(SetupFileTest, FailedSaveIsReportedAndKeepsTheOldFile) {
+  ASSERT_EQ(RestoreDefaultSetups(), 8);
+  ::Setup.setupFileName = "177 Airgun.dat";
+  LoadSetupFile();
+  ::Setup.MV = 900.0f;
+  bool saved = true;
+  {
+    d3test::FileSizeLimit limit(64);
+    saved = SaveSetupFile();
+  }
+  EXPECT_FALSE(saved);
+  EXPECT_TRUE(SetupChanged());
+  EXPECT_EQ(ReadBytes(DataPath("177 Airgun.dat")), ExpectedBuiltIn(1));
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_EQ(Messages()[0].flags, 8);
+  EXPECT_NE(Messages()[0].text.find(DataPath("177 Airgun.dat")), std::string::npos);
+
+  std::filesystem::remove_all(AppPaths.DataFolder);
+  EXPECT_FALSE(SaveSetupFile());
+  ASSERT_EQ(Messages().size(), 2u);
+  EXPECT_NE(Messages()[1].text.find("Data folder does not exist"), std::string::npos);
+}
+
+// The command-line solver's reader: values only, no reticle, no database, no checksum.
+TEST_F(SetupFileTest, LoadFromPathReadsValuesOnly) {
+  ASSERT_EQ(RestoreDefaultSetups(), 8);
+  ReticleLibrary = ReticleLibraryRecord{};  // no reticle table: nothing to check against
+  for (int n = 0; n < 8; ++n) {
+    ::Setup = DefaultSetup;
+    ASSERT_TRUE(LoadSetupFromPath(DataPath(Names[n])));
+    EXPECT_EQ(FormatReal(::Setup.MV, 1), Values.at("MV")[n]);
+    EXPECT_EQ(FormatReal(::Setup.ZR, 1), Values.at("ZR")[n]);
+    EXPECT_EQ(FormatReal(::Setup.TR, 1), Values.at("TR")[n]);
+  }
+  EXPECT_FALSE(LoadSetupFromPath(DataPath("none.dat")));
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_FALSE(FileExists(ProjectileDbPath()));
+}
+
+}  // namespace
