@@ -1,0 +1,57 @@
+// The event loop of the main window: one event per pass, its handler, then the end of
+// the pass (recalculation when a handler asked for it, the quit confirmation).
+//
+// Menu events carry the menu items, the popup items and the keyboard shortcuts. The
+// loop handles its own shortcuts (the field commit keys, Escape, the panel keys F5 to
+// F9), passes Save and Quit to app/file_commands.h and every other item to
+// HandleMenuItem (app/later_services.h), where the menu commands and the popups' and
+// context menus' items live.
+#pragma once
+
+#include <cstdint>
+
+// The two flags of one pass, cleared at its start.
+extern int64_t QuitRequested;   // close box, Escape, the Quit items
+extern int64_t RecalcPending;   // a value changed that needs a new trajectory
+
+// Keyboard shortcuts of window 53 and the menu ids they fire.
+enum ShortcutId : int {
+  ShortcutCommit = 1,          // Return: commit, the focus stays
+  ShortcutQuit = 2,            // Escape
+  ShortcutSwapPanel = 6,       // F5
+  ShortcutPreviousPanel = 7,   // Shift+F5
+  ShortcutNextPanel = 8,       // Ctrl+F5
+  ShortcutExtraDecimals = 9,   // F6
+  ShortcutMiniIcon = 10,       // F7
+  ShortcutWhiteTable = 11,     // F8
+  ShortcutNoFocus = 12,        // F9
+  ShortcutCommitNext = 15,     // Tab
+  ShortcutCommitPrevious = 16, // Shift+Tab
+  ShortcutCommitStay = 18,     // Shift+Return (also commits the statistics editor)
+};
+
+// Installs every keyboard shortcut of window 53 (start-up).
+void InstallMainShortcuts();
+
+// One pass: waits up to timeoutMs for an event (negative: no limit), handles it and
+// runs the end of the pass. Returns the event kind taken (NoEvent on time-out, in
+// which case nothing else happens).
+int RunEventLoopPass(int timeoutMs = -1);
+
+// Passes until one ends with QuitRequested set.
+void RunEventLoop();
+
+// The parts of a pass, for the shortcut-free paths of the tool windows and for tests.
+void HandleMenuEvent(int item);
+void HandleGadgetEvent(int gadget, int subKind);
+void CommitFocusedField(int id);
+void EndOfPass();
+
+// Waiting without losing the user's input: waits until MillisecondsElapsed() passes
+// `until`, holding every event that arrives meanwhile and queueing it again afterwards
+// (the splash window's waits).
+void WaitKeepingEvents(int64_t until);
+
+// After a layout of the panel area: takes the event the layout raised by itself, if
+// one is queued, and queues anything else again.
+void DropLayoutEcho();

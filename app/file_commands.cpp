@@ -1,0 +1,54 @@
+#include "app/file_commands.h"
+
+#include "app/event_loop.h"
+#include "app/main_window.h"
+#include "app/menus.h"
+#include "app/refresh.h"
+#include "data/preferences.h"
+#include "data/setup_checksum.h"
+#include "data/setup_file.h"
+#include "engine/state.h"
+#include "platform/base/message.h"
+#include "platform/qt/gui.h"
+
+namespace {
+
+// After a failed save at quit: the reason has been shown; quitting now would lose the
+// changes, so the user decides, and the program keeps running unless they say Yes.
+bool QuitWithoutSaving() {
+  const int answer = ShowMessageBox("Setup Not Saved",
+                                    "\rThe changes to " + Setup.setupFileName +
+                                        " could not be saved.\r\rQuit without saving them?",
+                                    1 + 8);
+  return answer == AnswerYes;
+}
+
+}  // namespace
+
+bool SaveCurrentSetup() {
+  CopySelectorsToRecords();
+  if (GadgetExists(SelScopeType) && GetGadgetState(SelScopeType) >= 0) Setup.ScopeMode = GetGadgetState(SelScopeType);
+  return SaveSetupFile();
+}
+
+bool HandleFileCommand(int item) {
+  switch (item) {
+    case ItemSaveSetup:
+      SaveCurrentSetup();
+      RefreshMainWindow(0);
+      return true;
+    case ItemQuit: case 552:
+      QuitRequested = 1;
+      return true;
+    default: return false;
+  }
+}
+
+bool ConfirmQuit() {
+  if (AppSettings.AutoSaveCheck) return SaveCurrentSetup() || QuitWithoutSaving();
+  if (!SetupChanged()) return true;
+  const int answer = ShowMessageBox("Data Changed", "Save Changes to: " + Setup.setupFileName + " ?", 2);
+  if (answer == AnswerCancel) return false;
+  if (answer != AnswerYes) return true;
+  return SaveCurrentSetup() || QuitWithoutSaving();
+}

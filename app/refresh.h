@@ -1,0 +1,45 @@
+// RefreshMainWindow: the one procedure that brings the main window up to date after
+// anything changed. It recalculates when asked (or when the calibre changed), derives
+// the values at the target range, rewrites every field, caption and tool tip of the
+// input panel in the selected units, updates the title and draws the current panel.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Point of impact at the target range TR against the line of sight, in; stored by
+// every refresh, read by the commands that change the target range or the scope.
+extern float TargetPoI;
+// The calibre seen by the previous refresh, in; 0 at program start, so that the first
+// refresh always recalculates.
+extern float LastCAL;
+// Copies the BC Calculator and the Environment window restore from.
+extern float BcPrevValue;
+extern float EnvPrevTMP;
+extern float EnvPrevPRES;
+extern float EnvPrevHUMID;
+
+// How many refreshes have recalculated since start-up (the first refresh is one).
+extern int64_t RecalculationCount;
+
+// recalc 0: redraw on the existing solution; any other value: solve the trajectory,
+// the point-blank table and the range envelope first.
+void RefreshMainWindow(int recalc);
+
+// While the program runs the unit selectors hold the selections: this copies every
+// existing selector's entry into the records (Units, the setup's click and scope-tape
+// selections, the target picture), which the engine, the preferences and the setup
+// file read. A selector that does not exist or has no entry leaves its record value.
+void CopySelectorsToRecords();
+
+// After a setup was loaded: its own selections (click unit, scope type, drag law, the
+// scope-tape units, step and switches) go into their selectors and check boxes.
+void ShowSetupSelections();
+
+// The text a field shows for an internal value in entry `entry` of its unit table;
+// false when the entry lies outside the table (the field then keeps its text).
+// The velocity table's "Mach" divides by the speed of sound at the current temperature.
+bool FormatInUnit(const struct UnitEntry* table, int64_t count, int64_t entry, double value, std::string& text);
+
+// Decimals of the muzzle-energy field: 0 above 500 ft.lbf, 1 above 50, else 2.
+int EnergyDecimals(float footPounds);

@@ -1,0 +1,22 @@
+// Maximum range envelope: how far, how high and how long the projectile flies when
+// launched at each whole elevation from 0 to 90 degrees.
+//
+// Unlike the main solver it steps a fixed time (1 / MV s below 400 ft/s, else 2 / MV s)
+// and takes the air at the current height (temperature lapse, station pressure). Gravity
+// is split between both velocity components by the path angle f, where f after the
+// first step is atan(height gained in the last step, ft / 3): that is the model.
+//
+// Derived.RangeEnvelope row e: 0 range at impact (yd, 0 below 0.5), 1 greatest height
+// (yd), 2 range at that height (yd, 0 below 0.5), 3 time of flight (s). Row 0 is zeros.
+#pragma once
+
+#include <cstdint>
+
+// All rows (MV, BC of Setup), then the corrections of the steep rows 88, 89 and 90;
+// elapsed time to TimingRecord[2]. The rows are integrated on several threads, each row
+// writing only its own slot, so the result equals a one-thread run; the call returns
+// when every row is done.
+void ComputeRangeEnvelope();
+// One row: elevation e degrees (0..90), muzzle velocity v ft/s, ballistic coefficient bc.
+// A v or bc not above 0 (only from a damaged file) gives a row of zeros.
+void ComputeEnvelopeRow(int64_t e, float v, float bc);

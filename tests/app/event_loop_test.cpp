@@ -1,0 +1,265 @@
+// The event loop driven through its queue: typed values committed by keys, the focus
+// order, the panel keys, the end of a pass, and quitting with and without changes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/event_loop.h"
+#include "app/file_commands.h"
+#include "app/input_fields.h"
+#include "app/menus.h"
+#include "data/options.h"
+#include "data/setup_checksum.h"
+#include "data/setup_file.h"
+#include "engine/atmosphere.h"
+#include "engine/derived.h"
+#include "engine/state.h"
+#include "engine/trajectory.h"
+#include "shell_test_home.h"
+
+namespace {
+
+using EventLoopTest = ShellTest;
+
+bool EndsWithStar(const std::string& title) { return title.size() >= 2 && title.substr(title.size() - 2) == " *"; }
+
+TEST_F(EventLoopTest, MuzzleVelocityInEachUnitThroughTheQueue) {
+  StartQuietly();
+  struct Case {
+    int entry;
+    const char* text;
+    double stored;  // ft/s
+  };
+  const Case cases[] = {
+      {0, "900", 900}, {1, "300", 300 / 0.3048}, {2, "1", SpeedOfSound(Cond.TMP)}, {0, "100", 250}, {0, "5000", 4000},
+  };
+  for (const Case& c : cases) {
+    SetGadgetState(SelMV, c.entry);
+    const int64_t recalculations = RecalculationCount;
+    TypeAndCommit(GadMV, c.text);
+    EXPECT_NEAR(::Setup.MV, c.stored, 0.01) << c.text;
+    EXPECT_EQ(RecalculationCount, recalculations + 1) << c.text;
+    EXPECT_EQ(FocusedGadget(MainWindow), GadMV);
+    EXPECT_TRUE(EndsWithStar(Title())) << Title();
+    EXPECT_TRUE(Messages.empty());  // clamping says nothing
+  }
+  // the field shows the stored value in its unit; retyping it asks for nothing
+  SetGadgetState(SelMV, 0);
+  RefreshMainWindow(0);
+  EXPECT_EQ(GetGadgetText(GadMV), "4000.0");
+  const int64_t recalculations = RecalculationCount;
+  TypeAndCommit(GadMV, "4000.0");
+  EXPECT_EQ(RecalculationCount, recalculations);
+  TypeAndCommit(GadMV, "nan");
+  EXPECT_FLOAT_EQ(::Setup.MV, 4000.0f);
+  EXPECT_EQ(RecalculationCount, recalculations);
+  EXPECT_EQ(GetGadgetText(GadMV), "4000.0");
+}
+
+TEST_F(EventLoopTest, SavingClearsTheChangedMark) {
+  StartQuietly();
+  EXPECT_FALSE(EndsWithStar(Title()));
+  TypeAndCommit(GadMV, "850");
+  EXPECT_TRUE(EndsWithStar(Title()));
+  PostMenuEvent(MainWindow, 555);
+  RunQueuedPasses();
+  EXPECT_FALSE(SetupChanged());
+  EXPECT_FALSE(EndsWithStar(Title()));
+}
+
+TEST_F(EventLoopTest, TabAndShiftTabMoveThroughTheFields) {
+  StartQuietly();
+  // a first-focal-plane scope, the target beyond the far zero, a mil reticle
+  ::Setup.ScopeMode = 1;
+  ::Setup.ReticleType = 0;
+  RefreshMainWindow(0);
+  ASSERT_GT(::Setup.TR, Traj.FarZeroRange);
+  ActivateGadget(GadKE);
+  const int forward[] = {GadDots, GadWT, GadCAL};
+  for (int expected : forward) {
+    SimulateKey(MainWindow, KeyTab);
+    RunQueuedPasses();
+    EXPECT_EQ(FocusedGadget(MainWindow), expected);
+  }
+  const int backward[] = {GadWT, GadDots, GadKE};
+  for (int expected : backward) {
+    SimulateKey(MainWindow, KeyShift + KeyTab);
+    RunQueuedPasses();
+    EXPECT_EQ(FocusedGadget(MainWindow), expected);
+  }
+  ActivateGadget(GadSB);
+  SimulateKey(MainWindow, KeyTab);
+  RunQueuedPasses();
+  EXPECT_EQ(FocusedGadget(MainWindow), GadMV);
+}
+
+TEST_F(EventLoopTest, LeavingAFieldWithTheMouseCommitsNothing) {
+  StartQuietly();
+  const float mv = ::Setup.MV;
+  ActivateGadget(GadMV);
+  SetGadgetText(GadMV, "1234");
+  SimulateClick(GadSH, LeftClick);
+  RunQueuedPasses();
+  EXPECT_FLOAT_EQ(::Setup.MV, mv);
+  EXPECT_FALSE(SetupChanged());
+}
+
+TEST_F(EventLoopTest, PanelKeys) {
+  StartQuietly();
+  PanelState.PanelTab = 0;
+  PanelState.TableType = 3;
+  PanelState.LastTab = 1;
+  PanelState.LastOption = 5;
+  PostMenuEvent(MainWindow, ShortcutSwapPanel);
+  RunQueuedPasses();
+  EXPECT_EQ(PanelState.PanelTab, 1);
+  EXPECT_EQ(PanelState.PlotType, 5);
+  PostMenuEvent(MainWindow, ShortcutSwapPanel);
+  RunQueuedPasses();
+  EXPECT_EQ(PanelState.PanelTab, 0);
+  EXPECT_EQ(PanelState.TableType, 3);
+
+  // the same panel and kind on both sides: a message and no change
+  PanelState.LastTab = 0;
+  PanelState.LastOption = 3;
+  PostMenuEvent(MainWindow, ShortcutSwapPanel);
+  RunQueuedPasses();
+  ASSERT_EQ(Messages.size(), 1u);
+  EXPECT_EQ(Messages[0].title, "Can't Toggle Panels!");
+  EXPECT_EQ(PanelState.PanelTab, 0);
+
+  PostMenuEvent(MainWindow, ShortcutPreviousPanel);
+  RunQueuedPasses();
+  EXPECT_EQ(PanelState.PanelTab, 10);
+  PostMenuEvent(MainWindow, ShortcutNextPanel);
+  RunQueuedPasses();
+  EXPECT_EQ(PanelState.PanelTab, 0);
+
+  for (int64_t expected : {1, 0, 1}) {
+    PostMenuEvent(MainWindow, ShortcutExtraDecimals);
+    RunQueuedPasses();
+    EXPECT_EQ(PanelState.ExtraDecimals, expected);
+  }
+  EXPECT_FALSE(SetupChanged());
+}
+
+TEST_F(EventLoopTest, EndOfPassClampsZeroAndTargetRange) {
+  StartQuietly();
+  ::Setup.ZR = 5000.0f;
+  ::Setup.TR = 5000.0f;
+  RecalcPending = 1;
+  const int64_t lastYard = Traj.MaxValidRange;
+  EndOfPass();
+  EXPECT_FLOAT_EQ(::Setup.ZR, ComputeMaxZeroRange());
+  EXPECT_LE(::Setup.TR, static_cast<float>(lastYard));
+}
+
+TEST_F(EventLoopTest, UnitSelectorRewritesTheFields) {
+  StartQuietly();
+  ::Setup.MV = 1000.0f;
+  RefreshMainWindow(0);
+  SimulateComboChoice(SelMV, 1);
+  RunQueuedPasses();
+  EXPECT_EQ(GetGadgetText(GadMV), "304.8");
+  EXPECT_EQ(Units.StateMV, 1);
+  EXPECT_FLOAT_EQ(::Setup.MV, 1000.0f);
+}
+
+TEST_F(EventLoopTest, BcArrowsStayWithinTheirLimits) {
+  StartQuietly();
+  AppSettings.BCIncrement = 0.1f;
+  ::Setup.BC = 1.15f;
+  PostGadgetEvent(MainWindow, CanBCUp, LeftClick);
+  RunQueuedPasses();
+  EXPECT_FLOAT_EQ(::Setup.BC, 1.2f);
+  ::Setup.BC = 0.05f;
+  PostGadgetEvent(MainWindow, CanBCDown, LeftClick);
+  RunQueuedPasses();
+  EXPECT_FLOAT_EQ(::Setup.BC, 0.004f);
+}
+
+// Changes the setup, closes the window and answers the question with `answer`.
+void QuitWithChange(ShellTest& t, int answer) {
+  t.StartQuietly();
+  t.TypeAndCommit(GadMV, "910");
+  Messages.clear();
+  MessageAnswers.push_back(answer);
+  PostCloseWindowEvent(MainWindow);
+  t.RunQueuedPasses();
+}
+
+float SavedVelocity() {
+  const SetupState current = ::Setup;
+  LoadSetupFromPath(AppPaths.DataFolder + "177 Airgun.dat");
+  const float mv = ::Setup.MV;
+  ::Setup = current;
+  return mv;
+}
+
+TEST_F(EventLoopTest, QuitWithUnsavedChangesYes) {
+  QuitWithChange(*this, AnswerYes);
+  ASSERT_EQ(Messages.size(), 1u);
+  EXPECT_EQ(Messages[0].title, "Data Changed");
+  EXPECT_EQ(Messages[0].text, "Save Changes to: 177 Airgun.dat ?");
+  EXPECT_EQ(Messages[0].flags, 2);
+  EXPECT_EQ(QuitRequested, 1);
+  EXPECT_FLOAT_EQ(SavedVelocity(), 910.0f);
+}
+
+TEST_F(EventLoopTest, QuitWithUnsavedChangesNo) {
+  QuitWithChange(*this, AnswerNo);
+  EXPECT_EQ(QuitRequested, 1);
+  EXPECT_NE(SavedVelocity(), 910.0f);
+}
+
+TEST_F(EventLoopTest, QuitWithUnsavedChangesCancel) {
+  QuitWithChange(*this, AnswerCancel);
+  EXPECT_EQ(QuitRequested, 0);
+  EXPECT_FLOAT_EQ(::Setup.MV, 910.0f);
+  EXPECT_TRUE(SetupChanged());
+  EXPECT_NE(SavedVelocity(), 910.0f);
+}
+
+TEST_F(EventLoopTest, UnchangedSetupQuitsWithoutAQuestion) {
+  StartQuietly();
+  PostMenuEvent(MainWindow, ShortcutQuit);
+  RunQueuedPasses();
+  EXPECT_EQ(QuitRequested, 1);
+  EXPECT_TRUE(Messages.empty());
+}
+
+TEST_F(EventLoopTest, AutoSaveSavesWithoutAsking) {
+  StartQuietly(true);
+  TypeAndCommit(GadMV, "920");
+  Messages.clear();
+  PostMenuEvent(MainWindow, ItemQuit);
+  RunQueuedPasses();
+  EXPECT_EQ(QuitRequested, 1);
+  EXPECT_TRUE(Messages.empty());
+  EXPECT_FLOAT_EQ(SavedVelocity(), 920.0f);
+}
+
+TEST_F(EventLoopTest, QuitWhileTheSaveFailsKeepsRunning) {
+  StartQuietly();
+  TypeAndCommit(GadMV, "930");
+  // a folder where the setup file should be: the save cannot replace it
+  std::filesystem::remove(AppPaths.DataFolder + "177 Airgun.dat");
+  std::filesystem::create_directories(AppPaths.DataFolder + "177 Airgun.dat/x");
+  Messages.clear();
+  MessageAnswers = {AnswerYes, AnswerOk, AnswerNo};  // save, the failure, quit anyway? No
+  PostCloseWindowEvent(MainWindow);
+  RunQueuedPasses();
+  EXPECT_EQ(QuitRequested, 0);
+  ASSERT_GE(Messages.size(), 3u);
+  EXPECT_EQ(Messages.back().title, "Setup Not Saved");
+  EXPECT_TRUE(SetupChanged());
+
+  // the user may still choose to quit without the changes
+  Messages.clear();
+  MessageAnswers = {AnswerYes, AnswerOk, AnswerYes};
+  PostCloseWindowEvent(MainWindow);
+  RunQueuedPasses();
+  EXPECT_EQ(QuitRequested, 1);
+}
+
+}  // namespace

@@ -1,0 +1,115 @@
+// A whole program in one test: a fresh home folder, start-up without the splash window
+// and the version check, messages answered from a queue and recorded.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/event_loop.h"
+#include "app/main_window.h"
+#include "app/refresh.h"
+#include "app/startup.h"
+#include "data/paths.h"
+#include "data/options.h"
+#include "data/preferences.h"
+#include "engine/state.h"
+#include "engine/units.h"
+#include "platform/base/message.h"
+#include "platform/qt/gui.h"
+#include "platform/qt/gui_testing.h"
+
+struct RecordedMessage {
+  std::string title;
+  std::string text;
+  int flags;
+};
+
+inline std::vector<RecordedMessage> Messages;
+inline std::deque<int> MessageAnswers;
+
+// Answers from MessageAnswers; an empty queue answers Cancel for questions, OK otherwise.
+inline int RecordMessage(const std::string& title, const std::string& text, int flags) {
+  Messages.push_back({title, text, flags});
+  if (!MessageAnswers.empty()) {
+    const int answer = MessageAnswers.front();
+    MessageAnswers.pop_front();
+    return answer;
+  }
+  return (flags & 7) == 0 ? AnswerOk : AnswerCancel;
+}
+
+class ShellTest : public testing::Test {
+ public:
+  std::string home;
+
+  void SetUp() override {
+    namespace fs = std::filesystem;
+    home = testing::TempDir() + "tolv_shell_" + std::to_string(::getpid()) + "_" +
+           testing::UnitTest::GetInstance()->current_test_info()->name() + "/";
+    fs::remove_all(home);
+    fs::create_directories(home);
+    setenv("HOME", home.c_str(), 1);
+    InitPlatform();
+    UseScriptedDialogs(true);
+    ClearScriptedDialogs();
+    Messages.clear();
+    MessageAnswers.clear();
+    SetMessageBoxHook(RecordMessage);
+  }
+
+  void TearDown() override {
+    SetMessageBoxHook(nullptr);
+    UseScriptedDialogs(false);
+    FlushEvents();
+    EndPlatform();
+    std::filesystem::remove_all(home);
+  }
+
+  // Preferences for a quiet start: no splash window, no version check.
+  void WriteQuietPreferences(bool autoSave = false) {
+    ProvisionBuiltInFilesAt(home);
+    ::Setup = DefaultSetup;
+    Cond = DefaultConditions;
+    Units = DefaultUnits;
+    PanelState = DefaultPanelState;
+    DisplayOptions = DefaultDisplayOptions;
+    WindowPlaces = DefaultWindowPlaces;
+    AppSettings = DefaultAppSettings;
+    AppSettings.AutoLogoCheck = 0;
+    AppSettings.AutoUpdateCheck = 0;
+    AppSettings.AutoSaveCheck = autoSave ? 1 : 0;
+    SavePreferences();
+  }
+
+  void StartQuietly(bool autoSave = false) {
+    WriteQuietPreferences(autoSave);
+    ASSERT_TRUE(StartUp(0, nullptr));
+  }
+
+  // Runs passes until the queue is empty; returns how many ran.
+  int RunQueuedPasses() {
+    int passes = 0;
+    while (QueuedEventCount() > 0 && passes < 50) {
+      RunEventLoopPass(100);
+      ++passes;
+    }
+    return passes;
+  }
+
+  // Types a text into a field and commits it with a key, as the user would.
+  void TypeAndCommit(int field, const std::string& text, int key = KeyReturn) {
+    ActivateGadget(field);
+    SetGadgetText(field, text);
+    SimulateKey(MainWindow, key);
+    RunQueuedPasses();
+  }
+
+  std::string Title() { return GetWindowTitle(MainWindow); }
+};

@@ -1,0 +1,144 @@
+// The fast recalculation against the plain step-by-step one: every per-yard array,
+// every scalar and every derived table must match bit for bit, over a table of setups.
+#include <cstring>
+#include <string>
+
+#include "engine/literal/literal_recalc.h"
+#include "engine/recalc.h"
+#include "engine/drag.h"
+#include "engine/drag_index.h"
+#include "recalc_fixture.h"
+
+namespace {
+
+struct Snapshot {
+  TrajectoryResults traj;
+  DerivedTables derived;
+  float iz, mvv, bcvar;
+};
+
+Snapshot Take() { return Snapshot{Traj, Derived, ::Setup.IZ, Cond.MVV, Cond.BCVAR}; }
+
+template <typename T, size_t N>
+void ExpectSameBits(const T (&a)[N], const T (&b)[N], const char* what) {
+  EXPECT_EQ(std::memcmp(a, b, sizeof(a)), 0) << what;
+}
+
+template <typename T>
+void ExpectSameScalar(const T& a, const T& b, const char* what) {
+  EXPECT_EQ(std::memcmp(&a, &b, sizeof(T)), 0) << what << ": " << a << " vs " << b;
+}
+
+void ExpectIdentical(const Snapshot& fast, const Snapshot& plain) {
+  const TrajectoryResults& f = fast.traj;
+  const TrajectoryResults& p = plain.traj;
+  ExpectSameBits(f.TrajHeight, p.TrajHeight, "TrajHeight");
+  ExpectSameBits(f.TrajVelocity, p.TrajVelocity, "TrajVelocity");
+  ExpectSameBits(f.TrajTime, p.TrajTime, "TrajTime");
+  ExpectSameBits(f.TrajDwellTime, p.TrajDwellTime, "TrajDwellTime");
+  ExpectSameBits(f.TrajWindDrift, p.TrajWindDrift, "TrajWindDrift");
+  ExpectSameBits(f.TrajPartialDrift, p.TrajPartialDrift, "TrajPartialDrift");
+  ExpectSameBits(f.TrajSpinDrift, p.TrajSpinDrift, "TrajSpinDrift");
+  ExpectSameBits(f.TrajPoI, p.TrajPoI, "TrajPoI");
+  ExpectSameBits(f.TrajStringWork, p.TrajStringWork, "TrajStringWork");
+  ExpectSameBits(f.TrajStringLow, p.TrajStringLow, "TrajStringLow");
+  ExpectSameBits(f.TrajStringHigh, p.TrajStringHigh, "TrajStringHigh");
+  ExpectSameBits(f.TrajImpactAngle, p.TrajImpactAngle, "TrajImpactAngle");
+  ExpectSameBits(f.TrajHorizAccel, p.TrajHorizAccel, "TrajHorizAccel");
+  ExpectSameBits(f.TrajVertAccel, p.TrajVertAccel, "TrajVertAccel");
+  ExpectSameBits(f.TrajHorizVelocity, p.TrajHorizVelocity, "TrajHorizVelocity");
+  ExpectSameBits(f.TrajVertVelocity, p.TrajVertVelocity, "TrajVertVelocity");
+  ExpectSameBits(f.TrajStepInches, p.TrajStepInches, "TrajStepInches");
+  ExpectSameBits(f.TrajTimeStepMs, p.TrajTimeStepMs, "TrajTimeStepMs");
+  ExpectSameScalar(f.MaxValidRange, p.MaxValidRange, "MaxValidRange");
+  ExpectSameScalar(f.ApogeeRange, p.ApogeeRange, "ApogeeRange");
+  ExpectSameScalar(f.ApogeeHeight, p.ApogeeHeight, "ApogeeHeight");
+  ExpectSameScalar(f.MoaPeakRange, p.MoaPeakRange, "MoaPeakRange");
+  ExpectSameScalar(f.NearZeroRange, p.NearZeroRange, "NearZeroRange");
+  ExpectSameScalar(f.FarZeroRange, p.FarZeroRange, "FarZeroRange");
+  ExpectSameScalar(f.ZeroIsFar, p.ZeroIsFar, "ZeroIsFar");
+  ExpectSameScalar(f.NearPbr, p.NearPbr, "NearPbr");
+  ExpectSameScalar(f.FarPbr, p.FarPbr, "FarPbr");
+  ExpectSameScalar(f.LaunchAngleMoA, p.LaunchAngleMoA, "LaunchAngleMoA");
+  ExpectSameScalar(f.LosLodRange, p.LosLodRange, "LosLodRange");
+  ExpectSameScalar(f.MaxZeroRange, p.MaxZeroRange, "MaxZeroRange");
+  ExpectSameScalar(f.ReticleRange, p.ReticleRange, "ReticleRange");
+  const DerivedTables& fd = fast.derived;
+  const DerivedTables& pd = plain.derived;
+  ExpectSameBits(fd.ReticleMarkRanges, pd.ReticleMarkRanges, "ReticleMarkRanges");
+  ExpectSameBits(fd.RangeEnvelope, pd.RangeEnvelope, "RangeEnvelope");
+  ExpectSameBits(fd.PbrTable, pd.PbrTable, "PbrTable");
+  ExpectSameBits(fd.StringingTable, pd.StringingTable, "StringingTable");
+  ExpectSameScalar(fast.iz, plain.iz, "IZ");
+  ExpectSameScalar(fast.mvv, plain.mvv, "MVV");
+  ExpectSameScalar(fast.bcvar, plain.bcvar, "BCVAR");
+}
+
+class FastLiteralIdentityTest : public RecalcTest {
+ protected:
+  static void StartFrom(const RecalcSetup& s) {
+    Traj = DefaultTrajectoryResults;
+    Derived = DefaultDerivedTables;
+    ApplyRecalcSetup(s);
+  }
+  // Runs both recalculations from the same starting records (the solver also reads the
+  // launch angle its previous call left).
+  void Compare(const RecalcSetup& s) {
+    SCOPED_TRACE(s.name);
+    StartFrom(s);
+    LiteralRecalculateAll();
+    const Snapshot plain = Take();
+    StartFrom(s);
+    RecalculateAll();
+    const Snapshot fast = Take();
+    ExpectIdentical(fast, plain);
+  }
+};
+
+TEST_F(FastLiteralIdentityTest, TimedSetups) {
+  for (const RecalcSetup& s : kRecalcSetups) Compare(s);
+}
+
+TEST_F(FastLiteralIdentityTest, FurtherSetups) {
+  const RecalcSetup more[] = {
+      // name, mv, bc, law, weight, calibre, sight height, zero, target, mvv, bcvar, IZ unit,
+      // sight base
+      {"slug_mm_rows", 900.0f, 0.085f, 7, 25.4f, 0.217f, 2.0f, 50.0f, 80.0f, 15.0f, 0.004f, 2, 15.0f},
+      {"zero_below_peak", 800.0f, 0.021f, 5, 8.44f, 0.177f, 2.5f, 12.0f, 30.0f, 0.0f, 0.0f, 1, 15.0f},
+      {"g7_centrefire", 2750.0f, 0.243f, 4, 168.0f, 0.308f, 1.75f, 100.0f, 400.0f, 30.0f, 0.0f, 0},
+      {"slow_ball", 380.0f, 0.01f, 2, 7.0f, 0.177f, 0.5f, 10.0f, 20.0f, 5.0f, 0.0f, 0},
+      {"no_rows", 1070.0f, 0.125f, 3, 40.0f, 0.223f, 1.5f, 50.0f, 100.0f, 0.0f, 0.01f, 7},
+  };
+  for (const RecalcSetup& s : more) Compare(s);
+}
+
+TEST_F(FastLiteralIdentityTest, SingleCoreEqualsManyCores) {
+  ParallelThreadLimit = 1;
+  StartFrom(kRecalcSetups[1]);
+  RecalculateAll();
+  const Snapshot one = Take();
+  ParallelThreadLimit = 8;
+  StartFrom(kRecalcSetups[1]);
+  RecalculateAll();
+  ExpectIdentical(Take(), one);
+}
+
+// The lookup by direct index gives what the row-0 search gives, bit for bit, over the
+// whole table, between and on the rows, outside it and for a NaN speed.
+TEST_F(FastLiteralIdentityTest, IndexedDragLookupMatches) {
+  for (int64_t law = -1; law <= 11; ++law) {
+    for (int k = -200; k <= 4600; ++k) {
+      const float mach = static_cast<float>(k * 0.001);
+      ASSERT_EQ(DragCoefficientIndexed(law, mach), DragCoefficient(law, mach)) << law << " " << mach;
+    }
+    for (int r = 0; r < kDragRows; ++r) {
+      const float mach = Drag.DragTable[r][0];
+      for (float m : {mach, std::nextafter(mach, -1.0f), std::nextafter(mach, 5.0f)})
+        ASSERT_EQ(DragCoefficientIndexed(law, m), DragCoefficient(law, m)) << law << " " << m;
+    }
+    const float nan = std::nanf("");
+    EXPECT_EQ(DragCoefficientIndexed(law, nan), DragCoefficient(law, nan));
+  }
+}
+
+}  // namespace
