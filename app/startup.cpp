@@ -102,7 +102,6 @@ void ResetGlobals() {
   DisplayOptions = DefaultDisplayOptions;
   CustomColumns = DefaultCustomColumns;
   StatsOptions = DefaultStatsOptions;
-  DragLawSwitches = DefaultDragLawSwitches;
   AppSettings = DefaultAppSettings;
   WindowPlaces = DefaultWindowPlaces;
   Traj = DefaultTrajectoryResults;

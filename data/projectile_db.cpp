@@ -26,13 +26,20 @@ static std::vector<std::string> SurplusLines;
 // records with whatever little is in memory, so it is refused until a load succeeds.
 static bool ReadFailed = false;
 
-std::string ProjectileDbPath() { return AppPaths.ProjectilesFolder + ProjectileFileName; }
-std::string ProjectileDbBackupPath() { return ProjectileDbPath() + ".bak"; }
+// Without a usable home folder there is no path: nothing is read or written, never
+// a file relative to the current folder.
+std::string ProjectileDbPath() {
+  return AppPathsUsable() ? AppPaths.ProjectilesFolder + ProjectileFileName : std::string();
+}
+std::string ProjectileDbBackupPath() {
+  const std::string path = ProjectileDbPath();
+  return path.empty() ? path : path + ".bak";
+}
 
 bool ProjectileDbReadFailed() { return ReadFailed; }
 
 int64_t CalibreGroup(double calibre) {
-  const float c = static_cast<float>(calibre);
+  const float c = StoreSingle(calibre);
   // bounds as single-precision constants, both ends inclusive; NaN fails every test
   if (c >= 0.100f && c <= 0.19f) return 1;
   if (c >= 0.191f && c <= 0.21f) return 2;
@@ -62,16 +69,16 @@ static bool WriteBuiltInProjectileDb(const std::string& path) {
 static void FillRecordFromLine(int64_t n, const std::string& line) {
   ProjectileDb.DbGroup[n] = ParseInteger(TextField(line, 1, "\t"));
   ProjectileDb.DbName[n] = TrimSpaces(TextField(line, 2, "\t"));
-  ProjectileDb.DbCalibre[n] = static_cast<float>(ParseReal(TextField(line, 3, "\t")));
-  ProjectileDb.DbWeight[n] = static_cast<float>(ParseReal(TextField(line, 4, "\t")));
-  ProjectileDb.DbBC[n] = static_cast<float>(ParseReal(TextField(line, 5, "\t")));
+  ProjectileDb.DbCalibre[n] = StoreSingle(ParseReal(TextField(line, 3, "\t")));
+  ProjectileDb.DbWeight[n] = StoreSingle(ParseReal(TextField(line, 4, "\t")));
+  ProjectileDb.DbBC[n] = StoreSingle(ParseReal(TextField(line, 5, "\t")));
   ProjectileDb.DbDragLaw[n] = DragLawIndex(TextField(line, 6, "\t"));
   ProjectileDb.DbRowToRecord[n] = -1;
 }
 
 void LoadProjectileDb() {
   const std::string path = ProjectileDbPath();
-  if (!FileExists(path)) WriteBuiltInProjectileDb(path);
+  if (!path.empty() && !FileExists(path)) WriteBuiltInProjectileDb(path);
 
   int64_t n = 0;
   SurplusLines.clear();
@@ -98,7 +105,7 @@ void LoadProjectileDb() {
 
 bool SaveProjectileDb() {
   SortProjectileDb();
-  if (ReadFailed) return false;
+  if (ReadFailed || ProjectileDbPath().empty()) return false;
   const int h = FileCreate(ProjectileDbPath());
   if (h == 0) return false;
   const ProjectileDbRecord& db = ProjectileDb;
@@ -129,9 +136,10 @@ void SortProjectileDb() {
   if (n < 2) return;
   std::vector<int64_t> order(static_cast<size_t>(n));
   std::iota(order.begin(), order.end(), 0);
-  std::stable_sort(order.begin(), order.end(), [&db](int64_t a, int64_t b) {
-    if (db.DbGroup[a] != db.DbGroup[b]) return db.DbGroup[a] < db.DbGroup[b];
-    return CompareUtf16(db.DbName[a], db.DbName[b]) < 0;
+  std::stable_sort(order.begin(), order.end(), [](int64_t a, int64_t b) {
+    const ProjectileDbRecord& r = ProjectileDb;
+    if (r.DbGroup[a] != r.DbGroup[b]) return r.DbGroup[a] < r.DbGroup[b];
+    return CompareUtf16(r.DbName[a], r.DbName[b]) < 0;
   });
   // gather into a scratch copy of the moved fields, then put them back in order
   static ProjectileDbRecord scratch;
@@ -248,16 +256,18 @@ void UpdateProjectileDbFromSetup() {
   LoadProjectileDb();
 }
 
-bool BackupProjectileDb() { return CopyFileTo(ProjectileDbPath(), ProjectileDbBackupPath()); }
+bool BackupProjectileDb() {
+  return !ProjectileDbPath().empty() && CopyFileTo(ProjectileDbPath(), ProjectileDbBackupPath());
+}
 
 bool RestoreProjectileDbFromBackup() {
-  const bool ok = CopyFileTo(ProjectileDbBackupPath(), ProjectileDbPath());
+  const bool ok = !ProjectileDbPath().empty() && CopyFileTo(ProjectileDbBackupPath(), ProjectileDbPath());
   LoadProjectileDb();
   return ok;
 }
 
 bool ResetProjectileDb() {
-  const bool ok = WriteBuiltInProjectileDb(ProjectileDbPath());
+  const bool ok = !ProjectileDbPath().empty() && WriteBuiltInProjectileDb(ProjectileDbPath());
   LoadProjectileDb();
   return ok;
 }

@@ -11,6 +11,8 @@
 // setup's projectile is put back into it when it is missing.
 #pragma once
 
+#include <algorithm>
+#include <cfloat>
 #include <cstdint>
 #include <string>
 
@@ -36,7 +38,14 @@ extern const ProjectileDbRecord DefaultProjectileDb;
 
 extern const char* const ProjectileFileName;  // "projectiles.tsv"
 
-// ProjectilesFolder + "projectiles.tsv", and the same with ".bak" appended.
+// A number read from a file as a single-precision field: a value beyond the single
+// range is held at the largest single value instead of becoming infinite.
+inline float StoreSingle(double v) {
+  return static_cast<float>(std::clamp(v, static_cast<double>(-FLT_MAX), static_cast<double>(FLT_MAX)));
+}
+
+// ProjectilesFolder + "projectiles.tsv", and the same with ".bak" appended; "" while
+// AppPaths has no usable home folder (everything then reads nothing and writes nothing).
 std::string ProjectileDbPath();
 std::string ProjectileDbBackupPath();
 

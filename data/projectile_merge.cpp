@@ -36,8 +36,7 @@ static bool TakeMergeLine(const std::string& line, bool withGroup) {
   if (!(calibre > 0)) return false;
   if (withGroup && !(weight >= 4)) return false;
   const int64_t group = withGroup ? ParseInteger(TextField(line, 1, "\t")) : CalibreGroup(calibre);
-  return AddProjectileRecord(group, name, static_cast<float>(calibre), static_cast<float>(weight),
-                             static_cast<float>(bc), law);
+  return AddProjectileRecord(group, name, StoreSingle(calibre), StoreSingle(weight), StoreSingle(bc), law);
 }
 
 // Reads the file's lines into new records at the end; returns how many were taken.

@@ -1,5 +1,6 @@
 #include "data/setup_checksum.h"
 
+#include <cfloat>
 #include <cmath>
 
 #include "engine/reticle_config.h"
@@ -10,7 +11,11 @@
 // truncates it toward zero.
 static double TermR(double x, double k) { return std::nearbyint(x * k); }
 static double TermI(int64_t x, double k) { return static_cast<double>(x) * k; }
-static double TermT(double x, double k) { return std::trunc(static_cast<double>(static_cast<float>(x * k))); }
+static double TermT(double x, double k) {
+  const double p = x * k;
+  if (!(std::fabs(p) <= FLT_MAX)) return p;  // beyond single precision: the sum is not finite
+  return std::trunc(static_cast<double>(static_cast<float>(p)));
+}
 
 // Code point at text[i] of a UTF-8 text; a malformed byte stands for itself.
 static uint32_t NextCodePoint(const std::string& text, size_t& i) {

@@ -102,19 +102,14 @@ std::string SafeSetupFileName(const std::string& name) {
 
 std::string SetupFilePath() {
   Setup.setupFileName = SafeSetupFileName(Setup.setupFileName);
+  if (!AppPathsUsable()) return "";  // no home folder: never a file in the current folder
   return AppPaths.DataFolder + Setup.setupFileName;
 }
 
 // ---- Reading --------------------------------------------------------------------
 
-// A parsed real as a single-precision field: a value beyond the single range is held
-// at the largest single value (the range rules below then bring it into its limits).
-static float ToSingle(double v) {
-  return static_cast<float>(std::clamp(v, static_cast<double>(-FLT_MAX), static_cast<double>(FLT_MAX)));
-}
-
 static float ReadRealKey(const char* key, double defaultValue, int decimals) {
-  return ToSingle(ParseReal(ReadKeyString(key, FormatReal(defaultValue, decimals))));
+  return StoreSingle(ParseReal(ReadKeyString(key, FormatReal(defaultValue, decimals))));
 }
 
 // The reader's default of a key whose default depends on the MV just read.
@@ -339,6 +334,7 @@ bool SaveSetupFile() {
 // ---- Built-in setups --------------------------------------------------------------
 
 bool WriteBuiltInSetupIfMissing(const std::string& name) {
+  if (!AppPathsUsable() || !IsPlainSetupFileName(name)) return false;
   const std::string path = AppPaths.DataFolder + name;
   if (FileExists(path)) return true;
   const EmbeddedFile* f = FindEmbeddedFile(std::string(EmbeddedSetupFolder) + "/" + name);

@@ -29,7 +29,7 @@ bool IsPlainSetupFileName(const std::string& name);
 std::string SafeSetupFileName(const std::string& name);
 
 // DataFolder + Setup.setupFileName; a name that is not plain is first replaced by
-// "177 Airgun.dat" in Setup.
+// "177 Airgun.dat" in Setup. "" while AppPaths has no usable home folder.
 std::string SetupFilePath();
 
 // Reads the setup file into Setup: every key with its default when missing, Cg

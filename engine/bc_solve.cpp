@@ -1,9 +1,10 @@
 #include "engine/bc_solve.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/atmosphere.h"
-#include "engine/drag.h"
+#include "engine/drag_index.h"
 #include "engine/state.h"
 #include "engine/trajectory.h"
 
@@ -30,8 +31,18 @@ float BeyondReachValue(int64_t kind) {
   }
 }
 
+// The PoI at range of a sight sightHeight above the bore zeroed at zeroRange, from the
+// heights (in, against the bore line) at the zero range and at the range.
+float PoIFromHeights(float sightHeight, float heightAtZero, float zeroRange, float heightAtRange, float range) {
+  const double lineOfSight =
+      zeroRange > 0.0f ? (static_cast<double>(sightHeight) - heightAtZero) * range / zeroRange : 0.0;
+  return static_cast<float>(lineOfSight - (static_cast<double>(sightHeight) - heightAtRange));
+}
+
+// The flight of MiniTrajectory; with record set, the start of every step is kept there
+// (the zero range then plays no part).
 MiniOutcome RunMiniTrajectory(int64_t law, int64_t kind, float v, float bc, float zeroRange,
-                              float sightHeight, float range) {
+                              float sightHeight, float range, RecordedFlight* record = nullptr) {
   MiniOutcome out;
   if (!(v > 0.0f) || !(bc > 0.0f)) {
     out.value = BeyondReachValue(kind);
@@ -39,6 +50,8 @@ MiniOutcome RunMiniTrajectory(int64_t law, int64_t kind, float v, float bc, floa
   }
   const float a = SpeedOfSound(Cond.TMP);
   const float rho = AirDensity(Cond.TMP, Cond.PRES, Cond.HUMID);
+  static DragCurve curve;
+  BuildDragCurve(law, &curve);
   float vx = v, vy = 0.0f, x = 0.0f, y = 0.0f, xp = 0.0f, yp = 0.0f;
   float dt = static_cast<float>(static_cast<double>(StepLength) / v);
   float t = 0.0f, u = v;
@@ -46,9 +59,13 @@ MiniOutcome RunMiniTrajectory(int64_t law, int64_t kind, float v, float bc, floa
   float heightAtRange = kUnknownHeight;  // C
   bool reached = false;
   for (;;) {
+    if (record) {
+      record->x.push_back(x);
+      record->y.push_back(y);
+    }
     const float vx0 = vx, vy0 = vy;
     u = static_cast<float>(std::sqrt(static_cast<double>(vx) * vx + static_cast<double>(vy) * vy));
-    const float cd = DragCoefficient(law, static_cast<float>(static_cast<double>(u) / a));
+    const float cd = CurveCd(curve, static_cast<float>(static_cast<double>(u) / a));
     const float k = static_cast<float>(static_cast<double>(cd) * u * u / bc * rho * kDragConstant);
     const float dragY = static_cast<float>(static_cast<double>(dt) * (-static_cast<double>(vy0) * k / u));
     const float dragX = static_cast<float>(static_cast<double>(dt) * (-static_cast<double>(vx0) * k / u));
@@ -78,18 +95,19 @@ MiniOutcome RunMiniTrajectory(int64_t law, int64_t kind, float v, float bc, floa
     dt = static_cast<float>(static_cast<double>(StepLength) / vx);
     t = static_cast<float>(static_cast<double>(t) + dt);
   }
+  if (record) {
+    record->heightAtRange = heightAtRange;
+    record->reached = reached;
+  }
   if (!reached) {
     out.value = BeyondReachValue(kind);
     return out;
   }
   out.reached = true;
   switch (kind) {
-    case QuantityPoI: {
-      const double lineOfSight =
-          zeroRange > 0.0f ? (static_cast<double>(sightHeight) - heightAtZero) * range / zeroRange : 0.0;
-      out.value = static_cast<float>(lineOfSight - (static_cast<double>(sightHeight) - heightAtRange));
+    case QuantityPoI:
+      out.value = PoIFromHeights(sightHeight, heightAtZero, zeroRange, heightAtRange, range);
       break;
-    }
     case QuantityVelocity:
       out.value = u;
       break;
@@ -187,4 +205,27 @@ float SolveBcByBisection(int64_t kind, float measured, float range) {
   const float mid = Bisect(kind, measured, range, end.lo, end.hi, false, &end);
   if (!end.loUnreached || mid == kBcNeedsHigher || mid == kBcNeedsLower) return mid;
   return SettleAtReachEdge(kind, measured, range, mid, end.lo, end.hi);
+}
+
+void RecordFlight(int64_t law, float v, float bc, float sightHeight, float range, RecordedFlight& flight) {
+  flight.x.clear();
+  flight.y.clear();
+  flight.range = range;
+  flight.sightHeight = sightHeight;
+  flight.heightAtRange = kUnknownHeight;
+  flight.reached = false;
+  RunMiniTrajectory(law, QuantityPoI, v, bc, 0.0f, sightHeight, range, &flight);
+}
+
+float RecordedPoIForZero(const RecordedFlight& flight, float zeroRange) {
+  if (!flight.reached) return BeyondReachValue(QuantityPoI);
+  // The flight takes the height at the zero range at the first step that starts past
+  // it: the height where the step before started. A height of exactly 0 counts as not
+  // yet taken, so the muzzle's is passed over for the next.
+  const auto past = std::upper_bound(flight.x.begin(), flight.x.end(), zeroRange,
+                                     [](float z, float x) { return static_cast<double>(x) / 3 > z; });
+  float heightAtZero = 0.0f;
+  for (auto n = static_cast<size_t>(past - flight.x.begin()); n < flight.x.size() && heightAtZero == 0.0f; ++n)
+    heightAtZero = 12.0f * (n > 0 ? flight.y[n - 1] : 0.0f);
+  return PoIFromHeights(flight.sightHeight, heightAtZero, zeroRange, flight.heightAtRange, flight.range);
 }

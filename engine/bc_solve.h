@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 // The quantity a measurement gives (the kind argument).
 enum BcQuantity : int64_t {
@@ -45,3 +46,20 @@ float MiniTrajectory(int64_t law, int64_t kind, float v, float bc, float zeroRan
 // would fall below 0.004 or when no shot that reaches the range can give the value.
 // At most 16 bisection steps.
 float SolveBcByBisection(int64_t kind, float measured, float range);
+
+// A level shot flown once to a range with the start of every step kept, so that the
+// PoI at that range for any zero range reads off it without flying again.
+struct RecordedFlight {
+  std::vector<float> x, y;     // ft, position at the start of each step
+  float range = 0.0f;          // yd
+  float sightHeight = 0.0f;    // in
+  float heightAtRange = 0.0f;  // in, against the bore line
+  bool reached = false;        // false: the path turned steeper than 4 in 1 first
+};
+
+// Flies law at v with bc to range (yd) for a sight sightHeight (in) above the bore.
+void RecordFlight(int64_t law, float v, float bc, float sightHeight, float range, RecordedFlight& flight);
+
+// Exactly MiniTrajectory(law, QuantityPoI, v, bc, zeroRange, sightHeight, range) of the
+// recorded flight's arguments.
+float RecordedPoIForZero(const RecordedFlight& flight, float zeroRange);

@@ -24,13 +24,14 @@ float ComputeMaxZeroRange() {
   const float a = SpeedOfSound(Cond.TMP);
   // The air is the same at every step of this shot: take it once.
   const float rho = AirDensity(Cond.TMP, Cond.PRES, Cond.HUMID);
-  const int64_t law = Setup.CURVE;
+  DragCurve curve;
+  BuildDragCurve(Setup.CURVE, &curve);
   float vx = mv, vy = 0.0f, x = 0.0f, y = 0.0f;
   const float dt = static_cast<float>(static_cast<double>(StepLength) / mv);
   int64_t n = 0;
   for (int64_t step = 0; step < kMaxZeroRangeSteps; ++step) {
     const float u = static_cast<float>(std::sqrt(static_cast<double>(vx) * vx + static_cast<double>(vy) * vy));
-    const float cd = DragCoefficientIndexed(law, static_cast<float>(static_cast<double>(u) / a));
+    const float cd = CurveCd(curve, static_cast<float>(static_cast<double>(u) / a));
     const float k = static_cast<float>(static_cast<double>(cd) * u * u / bc * rho * kDragConstant);
     const float ax = static_cast<float>(-static_cast<double>(vx) / u * k);
     const float ay = static_cast<float>(-static_cast<double>(vy) / u * k);

@@ -2,9 +2,10 @@
 //
 // Gives exactly DragCoefficient(law, mach): the same bracketing rows (the first row from
 // row 1 on whose Mach value is not below mach, and the row before it; rows 0 and 1 at
-// or below Mach 0.025; the Mach 4.2 value above the table), the same single-precision
-// slope and the same double-precision interpolation. Only the search differs: it starts
-// at the row the Mach number points to instead of row 0.
+// or below Mach 0.025; the Mach 4.2 value above the table and for a NaN speed), the
+// same single-precision slope and the same double-precision interpolation. Only the
+// work differs: the search starts at the row the Mach number points to instead of row
+// 0, and the slopes of one law are worked out once per integration, not at every step.
 #pragma once
 
 #include <cmath>
@@ -12,24 +13,28 @@
 
 #include "engine/drag.h"
 
-inline float DragCoefficientIndexed(int64_t law, float mach) {
-  if (law < 0 || law >= kDragLaws) law = LawG1;
-  const auto& table = Drag.DragTable;
-  const int column = static_cast<int>(law) + 1;
-  const int last = kDragRows - 1;
-  // Beyond the last row (and for a NaN speed) the last value stands.
-  if (!(mach <= table[last][0])) return std::fabs(table[last][column]);
+// One drag law's column of the drag table, ready for stepping.
+struct DragCurve {
+  float mach[kDragRows] = {};   // the table's Mach column
+  double cd[kDragRows] = {};    // the law's Cd per row
+  double slope[kDragRows] = {}; // the single-precision slope from row i to i + 1
+  float last = 0;               // |Cd| at the last row
+};
+
+// The curve of a law (outside 0..10 read as G1) from the current drag table.
+void BuildDragCurve(int64_t law, DragCurve* curve);
+
+inline float CurveCd(const DragCurve& curve, float mach) {
+  constexpr int last = kDragRows - 1;
+  if (!(mach <= curve.mach[last])) return curve.last;
   int i = 0;
   if (mach > 0.0f) {  // Mach at or below 0 stays at row 0
     i = static_cast<int>(static_cast<double>(mach) * 40.0) - 1;
     if (i < 0) i = 0;
     if (i > last - 1) i = last - 1;
-    while (i > 0 && mach <= table[i][0]) --i;
-    while (i < last - 1 && mach > table[i + 1][0]) ++i;
+    while (i > 0 && mach <= curve.mach[i]) --i;
+    while (i < last - 1 && mach > curve.mach[i + 1]) ++i;
   }
-  const double dm = static_cast<double>(table[i + 1][0]) - table[i][0];
-  const float slope =
-      dm != 0.0 ? static_cast<float>((static_cast<double>(table[i + 1][column]) - table[i][column]) / dm) : 0.0f;
-  const double cd = table[i][column] + static_cast<double>(slope) * (static_cast<double>(mach) - table[i][0]);
+  const double cd = curve.cd[i] + curve.slope[i] * (static_cast<double>(mach) - curve.mach[i]);
   return static_cast<float>(std::fabs(cd));
 }

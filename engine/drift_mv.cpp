@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "engine/atmosphere.h"
-#include "engine/drag.h"
+#include "engine/drag_index.h"
 #include "engine/state.h"
 #include "engine/trajectory.h"
 
@@ -16,19 +16,26 @@ constexpr int64_t kYardLimit = kMaxRecordedYard + 1;  // the yard counter stops 
 // within the input limits comes near this many steps before it turns steep.
 constexpr int64_t kStepLimit = 50'000'000;
 
+// The air and the drag curve of the setup's law, taken once per flight.
 struct Air {
   float soundSpeed;
   float density;
+  DragCurve curve;
 };
 
-Air CurrentAir() {
-  return {SpeedOfSound(Cond.TMP), AirDensity(Cond.TMP, Cond.PRES, Cond.HUMID)};
+Air Flight;
+
+const Air& CurrentAir() {
+  Flight.soundSpeed = SpeedOfSound(Cond.TMP);
+  Flight.density = AirDensity(Cond.TMP, Cond.PRES, Cond.HUMID);
+  BuildDragCurve(Setup.CURVE, &Flight.curve);
+  return Flight;
 }
 
 // One explicit Euler step of the velocities (vx, vy) over dt with drag for bc.
 void StepVelocity(const Air& air, float bc, float dt, float& vx, float& vy) {
   const double u = std::sqrt(static_cast<double>(vx) * vx + static_cast<double>(vy) * vy);
-  const float cd = DragCoefficient(Setup.CURVE, static_cast<float>(u / air.soundSpeed));
+  const float cd = CurveCd(air.curve, static_cast<float>(u / air.soundSpeed));
   const float k = static_cast<float>(cd * u * u / bc * air.density * kDragConstant);
   const float nvx = static_cast<float>(vx + dt * (-vx / u * k));
   const float nvy = static_cast<float>(vy + dt * (-vy / u * k) + dt * -kGravity);
@@ -40,7 +47,7 @@ void StepVelocity(const Air& air, float bc, float dt, float& vx, float& vy) {
 
 float MaxRangeYardsFor(float v, float bc) {
   if (!(v > 0.0f) || !(bc > 0.0f) || !(Setup.MV > 0.0f)) return -1.0f;
-  const Air air = CurrentAir();
+  const Air& air = CurrentAir();
   const float dt = static_cast<float>(2.0 * StepLength / Setup.MV);
   float vx = v, vy = 0.0f, x = 0.0f;
   int64_t n = 0;
@@ -59,7 +66,7 @@ float MaxRangeYardsFor(float v, float bc) {
 
 float DriftAtRangeFor(float v, float wind, float range, float limit) {
   if (!(v > 0.0f) || !std::isfinite(range)) return -1.0f;
-  const Air air = CurrentAir();
+  const Air& air = CurrentAir();
   const float bc = Setup.BC;
   float dt = static_cast<float>(4.0 * StepLength / v);
   float t = 0.0f, x = 0.0f, vx = v, vy = 0.0f;

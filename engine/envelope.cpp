@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int64_t kEnvelopeRows = 91;
 // A row ends on impact, which every elevation reaches because the descent is floored;
 // this bound only stops a row whose numbers have gone bad.
 constexpr int64_t kMaxEnvelopeSteps = 20000000;
@@ -41,7 +40,8 @@ void ComputeEnvelopeRow(int64_t e, float v, float bc) {
   const float vmin = static_cast<float>(-880.0 * std::sqrt(static_cast<double>(bc)));
   const float pressure = Cond.PRES;
   const float humidity = Cond.HUMID;
-  const int64_t law = Setup.CURVE;
+  DragCurve curve;
+  BuildDragCurve(Setup.CURVE, &curve);
   for (int64_t step = 0;; ++step) {
     const float vx0 = vx, vy0 = vy;
     const float u = static_cast<float>(std::sqrt(static_cast<double>(vx0) * vx0 + static_cast<double>(vy0) * vy0));
@@ -49,7 +49,7 @@ void ComputeEnvelopeRow(int64_t e, float v, float bc) {
     const float pres = StationPressure(pressure, y);
     const float rho = AirDensity(temp, pres, humidity);
     const float a = SpeedOfSound(temp);
-    const float cd = DragCoefficientIndexed(law, static_cast<float>(static_cast<double>(u) / a));
+    const float cd = CurveCd(curve, static_cast<float>(static_cast<double>(u) / a));
     const float k = static_cast<float>(static_cast<double>(cd) * u * u / bc * rho * kDragConstant);
     // At rest (u = 0) there is no drag and no direction to give it.
     const double dragX = u != 0.0f ? -static_cast<double>(vx0) / u * k : 0.0;
@@ -80,8 +80,6 @@ void ComputeEnvelopeRow(int64_t e, float v, float bc) {
   }
 }
 
-namespace {
-
 // The steep rows, where the model's horizontal distance collapses, borrow from the row
 // before: 88 and 89 in that order, then 90.
 void CorrectSteepRows() {
@@ -93,8 +91,6 @@ void CorrectSteepRows() {
   env[90][1] = env[89][1];
   if (env[90][3] < env[89][3]) env[90][3] = static_cast<float>(env[89][3] + 0.005);
 }
-
-}  // namespace
 
 void ComputeRangeEnvelope() {
   const int64_t start = EngineMilliseconds();

@@ -17,6 +17,10 @@
 // writing only its own slot, so the result equals a one-thread run; the call returns
 // when every row is done.
 void ComputeRangeEnvelope();
+constexpr int64_t kEnvelopeRows = 91;
+
 // One row: elevation e degrees (0..90), muzzle velocity v ft/s, ballistic coefficient bc.
 // A v or bc not above 0 (only from a damaged file) gives a row of zeros.
 void ComputeEnvelopeRow(int64_t e, float v, float bc);
+// The corrections of the steep rows 88, 89 and 90, once every row is computed.
+void CorrectSteepRows();

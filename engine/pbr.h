@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 // Fills the table from the current solution, then restores the solution with
 // SolveTrajectory(0). Elapsed time (final solve included) to TimingRecord[8].
@@ -28,3 +29,16 @@ float PbrHalfZoneStep(int64_t selection);
 // Sight angle (MoA) of a zero at z yd: 3437.75 * atan((SH - HeightAt(z)) / 36 / z);
 // 0 for z not above 0.
 float PbrSightAngle(float z);
+
+// ComputePbrTable in pieces, for a caller that scans the rows beside other work:
+// PlanPbrTable (row 0, the zero search of every row, the end row), then ScanPbrRow for
+// rows 1..plans.size() - 1 on any threads (each writes its own row and reads only the
+// main solution), then SolveTrajectory(0).
+struct PbrRowPlan {
+  float r = 0;           // half zone, in
+  float z = 0;           // zero range the search settled on, yd
+  bool hasPath = false;  // a candidate path was formed (else the main PoI is read)
+  float pathZero = 0;    // z of the last candidate path formed: what the scans read
+};
+void PlanPbrTable(std::vector<PbrRowPlan>* plans);
+void ScanPbrRow(int64_t row, const PbrRowPlan& plan);

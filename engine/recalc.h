@@ -13,6 +13,12 @@ void LimitBcSpread();
 // envelope. The refresh derives its target-range values after this.
 void RecalculateTrajectory();
 
-// RecalculateTrajectory, then the spreads limited, the stringing, the largest allowed
-// zero range (stored in Traj.MaxZeroRange) and the reticle mark ranges.
+// Everything at once, with the same results as
+//   RecalculateTrajectory(); LimitVelocitySpread(); LimitBcSpread(); ComputeStringing();
+//   Traj.MaxZeroRange = ComputeMaxZeroRange(); ComputeReticleMarkRanges();
+// but with the independent pieces (envelope rows, point-blank rows, the two varied
+// loads of the stringing, the zero-range limit) computed together on all cores. The
+// call returns when everything is done. The refresh with recalculation can call it in
+// place of its solve, point-blank table and envelope; the target-range values it then
+// derives read the same solution.
 void RecalculateAll();

@@ -20,3 +20,25 @@ void ComputeStringingCase(int64_t stringCase, float v, float bc);
 // Traj.TrajStringWork read with the accessor pattern of PoIAt (no special case at 0).
 float StringWorkPoIAt(float range);
 
+
+// ComputeStringing in pieces, for a caller that integrates the two varied loads beside
+// other work. Together they do what ComputeStringing does:
+//   CopyNominalRows();  (the nominal case)
+//   if (StringingVaries()) {
+//     low = StringingLoad(1, StringingVelocity(1), StringingBc(1), lowWork);   any thread
+//     high = StringingLoad(2, StringingVelocity(2), StringingBc(2), Traj.TrajStringWork);
+//     MergeStringingWork(lowWork, low, high);
+//   }
+void CopyNominalRows();
+// True when MVV or BCVAR is not 0: the varied loads are integrated.
+bool StringingVaries();
+// MV -/+ MVV and BC -/+ BCVAR of case 1 (low) or 2 (high), formed in double.
+float StringingVelocity(int64_t stringCase);
+float StringingBc(int64_t stringCase);
+// One varied load (case 1 or 2) integrated into work (3522 entries): its table row and
+// its PoI array. Returns its last valid yard (-1 when not integrated). Cases 1 and 2
+// touch different records, so they may run at once with different work arrays.
+int64_t StringingLoad(int64_t stringCase, float v, float bc, float* work);
+// Leaves TrajStringWork as the low-then-high run leaves it when the low load went into
+// lowWork: the high load's yards, then the low load's beyond them.
+void MergeStringingWork(const float* lowWork, int64_t lowLast, int64_t highLast);

@@ -5,7 +5,7 @@
 
 #include "engine/accessors.h"
 #include "engine/atmosphere.h"
-#include "engine/drag.h"
+#include "engine/drag_index.h"
 #include "engine/drift.h"
 #include "engine/state.h"
 #include "engine/timing.h"
@@ -32,6 +32,8 @@ int64_t IntegrateWithHeadwind(float range) {
   const float a = SpeedOfSound(Cond.TMP);
   const float rho = AirDensity(Cond.TMP, Cond.PRES, Cond.HUMID);
   const float mv = Setup.MV, bc = Setup.BC;
+  static DragCurve curve;
+  BuildDragCurve(Setup.CURVE, &curve);
   Traj.TrajTime[0] = 0.0f;
   float vx = mv, vy = 0.0f, x = 0.0f, y = 0.0f, t = 0.0f;
   float xp = 0.0f, yp = 0.0f, tp = 0.0f, up = mv;
@@ -42,7 +44,7 @@ int64_t IntegrateWithHeadwind(float range) {
     const float u = static_cast<float>(std::sqrt(static_cast<double>(vx) * vx + static_cast<double>(vy) * vy));
     const float s = static_cast<float>(static_cast<double>(u) + hw);
     // The drag's size follows the air speed, its direction the ground velocity.
-    const float cd = DragCoefficient(Setup.CURVE, static_cast<float>(static_cast<double>(s) / a));
+    const float cd = CurveCd(curve, static_cast<float>(static_cast<double>(s) / a));
     const float k = static_cast<float>(static_cast<double>(cd) * s * s / bc * rho * kDragConstant);
     vy = static_cast<float>(vy0 + dt * (-static_cast<double>(vy0) * k / u) + dt * -kGravity);
     vx = static_cast<float>(vx0 + dt * (-static_cast<double>(vx0) * k / u));

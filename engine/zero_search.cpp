@@ -12,10 +12,12 @@
 
 namespace {
 
+// The setup's shot to TR, flown once per search: the zero range changes only the line
+// of sight, never the flight.
+RecordedFlight FlightToTarget;
+
 // The PoI at TR with the sight zeroed at z.
-float PoIAtTargetForZero(float z) {
-  return MiniTrajectory(Setup.CURVE, QuantityPoI, Setup.MV, Setup.BC, z, Setup.SH, Setup.TR);
-}
+float PoIAtTargetForZero(float z) { return RecordedPoIForZero(FlightToTarget, z); }
 
 // Steps z by step (changing it before each test) until the PoI at TR has come up to p
 // (step > 0) or down to p (step < 0). False when z leaves [lower, upper] first.
@@ -25,6 +27,10 @@ bool WalkZero(float& z, float step, float p, float lower, float upper) {
     if (step > 0 ? z > upper : z < lower) return false;
     const float q = PoIAtTargetForZero(z);
     if (step > 0 ? q >= p : q <= p) return true;
+    // A zero range at or past TR is never reached before TR: the line of sight then runs
+    // from the sight to the bore height at the muzzle, and the PoI at TR only falls as z
+    // grows. Once such a z falls short, every larger one does, up to the bound.
+    if (step > 0 && z >= Setup.TR) return false;
   }
 }
 
@@ -39,6 +45,7 @@ float ZeroRangeForDrop(float poi) {
   const float lower = std::max(Traj.ApogeeRange, 0.0f);
   float z = Traj.MoaPeakRange;
   if (!std::isfinite(z) || !std::isfinite(lower) || !(poi < 0.0f)) return -1.0f;
+  RecordFlight(Setup.CURVE, Setup.MV, Setup.BC, Setup.SH, Setup.TR, FlightToTarget);
   // Coarse to fine, each walk going on from where the previous one stopped.
   if (!WalkZero(z, 5.0f, poi, lower, upper)) return -1.0f;
   if (!WalkZero(z, -0.5f, poi, lower, upper)) return -1.0f;

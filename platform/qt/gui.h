@@ -19,15 +19,15 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "platform/base/message.h"
 
 // ---------------------------------------------------------------------------
 // Start and end
 
-// Starts the application object (Fusion style, "C" number formatting, fonts
-// checked), once per process; later calls do nothing. True when ready.
+// Starts the application object (Fusion style, "C" number formatting, one
+// gadget font on every machine), once per process; later calls do nothing.
+// True when ready.
 bool InitPlatform(int argc = 0, char** argv = nullptr);
 // Closes every window, menu, image and font; the process may then end.
 void EndPlatform();
@@ -150,14 +150,14 @@ int ScreenHeight(int screen = 0);
 enum GadgetKind {
   ContainerGadget = 1,  // flags: GadgetBorder draws a frame
   TextGadget,           // label; flags: GadgetRight, GadgetCentre, GadgetBorder
-  StringGadget,         // one-line text field; flags: GadgetCentre, GadgetRight, GadgetReadOnly
+  StringGadget,         // one-line text field; flags: GadgetCentre, GadgetRight, GadgetReadOnly, GadgetNoFrame
   ComboBoxGadget,       // drop-down list; "changed" only on the user's choice
   CanvasGadget,         // drawing surface with its own image
   ImageGadget,          // shows an image; a transparent one catches clicks
   ButtonGadget,
   CheckboxGadget,
   OptionGadget,         // consecutive options in one container form a group
-  ListViewGadget,       // list of rows, one or more columns
+  ListViewGadget,       // list of rows, one or more columns; rows are never cut short with "..." 
   EditorGadget,         // multi-line text
 };
 
@@ -166,6 +166,7 @@ enum GadgetFlags {
   GadgetCentre = 2,
   GadgetBorder = 4,
   GadgetReadOnly = 8,
+  GadgetNoFrame = 16,  // string gadget without its own frame (the caller draws one)
 };
 
 enum GadgetColourKind { GadgetFrontColour = 1, GadgetBackColour = 2 };
@@ -334,15 +335,6 @@ bool OpenDocument(const std::string& path);
 // opener: a web address goes to OpenWebPage, anything else to OpenDocument.
 // wait: until the program ends. True when started (and, waiting, ended with 0).
 bool LaunchProgram(const std::string& program, const std::string& parameter, bool wait = true);
-
-// ---------------------------------------------------------------------------
-// The machine, for reports
-
-std::string UserLoginName();
-std::string MachineName();
-std::string ProcessorName();  // the brand text without leading blanks, "Unknown CPU" when none
-int ProcessorCount();
-int64_t MemoryInfo();  // total physical memory in bytes, 0 when unknown
 
 // ---------------------------------------------------------------------------
 // Fonts

@@ -24,8 +24,6 @@
 #include <climits>
 #include <clocale>
 #include <cstdlib>
-#include <fstream>
-#include <pwd.h>
 #include <unistd.h>
 
 #include "platform/qt/gui_internal.h"
@@ -420,7 +418,7 @@ void TolvWindow::moveEvent(QMoveEvent* event) {
   QueuedEvent e;
   e.kind = MoveWindowEvent;
   e.window = number;
-  Gui().queue.push_back(e);
+  PostEvent(e);
 }
 
 // ---------------------------------------------------------------------------
@@ -450,6 +448,8 @@ bool InitPlatform(int argc, char** argv) {
     OwnApplication = new QApplication(StoredArgc, StoredArgv);
   }
   QApplication::setStyle(QStyleFactory::create("Fusion"));
+  // the same gadget text on every machine, whatever the desktop's own choice
+  QApplication::setFont(ResolveFont("Helvetica", 13, 0));
   QLocale::setDefault(QLocale::c());
   std::setlocale(LC_NUMERIC, "C");  // QApplication took the user's locale
   Filter = new InputFilter;
@@ -942,46 +942,4 @@ bool LaunchProgram(const std::string& program, const std::string& parameter, boo
   if (!parameter.empty()) arguments << ToQ(parameter);  // one argument, never a shell line
   if (!wait) return QProcess::startDetached(ToQ(program), arguments);
   return QProcess::execute(ToQ(program), arguments) == 0;
-}
-
-// ---------------------------------------------------------------------------
-// The machine
-
-std::string UserLoginName() {
-  if (const passwd* entry = getpwuid(getuid())) return entry->pw_name;
-  const char* user = std::getenv("USER");
-  return user ? user : "";
-}
-
-std::string MachineName() {
-  char name[256] = {};
-  if (gethostname(name, sizeof name - 1) != 0) return "";
-  return name;
-}
-
-std::string ProcessorName() {
-  std::ifstream cpuinfo("/proc/cpuinfo");
-  std::string line;
-  while (std::getline(cpuinfo, line)) {
-    if (line.rfind("model name", 0) != 0) continue;
-    std::string::size_type colon = line.find(':');
-    if (colon == std::string::npos) break;
-    std::string brand = line.substr(colon + 1);
-    brand.erase(0, brand.find_first_not_of(" \t"));
-    if (!brand.empty()) return brand;
-    break;
-  }
-  return "Unknown CPU";
-}
-
-int ProcessorCount() {
-  long count = sysconf(_SC_NPROCESSORS_ONLN);
-  return count > 0 ? static_cast<int>(count) : 1;
-}
-
-int64_t MemoryInfo() {
-  long pages = sysconf(_SC_PHYS_PAGES);
-  long size = sysconf(_SC_PAGE_SIZE);
-  if (pages <= 0 || size <= 0) return 0;
-  return static_cast<int64_t>(pages) * static_cast<int64_t>(size);
 }

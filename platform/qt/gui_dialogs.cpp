@@ -30,6 +30,15 @@ Script& Scripted() {
   return script;
 }
 
+// The next queued answer, or the fallback when nobody answered.
+template <typename T>
+T NextAnswer(std::deque<T>& answers, T fallback) {
+  if (answers.empty()) return fallback;
+  T answer = answers.front();
+  answers.pop_front();
+  return answer;
+}
+
 QString DialogText(const std::string& text) {
   QString q = ToQ(text);
   q.replace("\r\n", "\n");
@@ -58,11 +67,7 @@ std::string FileDialog(bool save, const std::string& title, const std::string& d
                        const std::string& patterns, int pattern) {
   if (ScriptedActive()) {
     ScriptLog(std::string(save ? "SaveFile|" : "OpenFile|") + title + "|" + defaultPath + "|" + patterns);
-    auto& answers = Scripted().fileAnswers;
-    if (answers.empty()) return "";
-    std::string answer = answers.front();
-    answers.pop_front();
-    return answer;
+    return NextAnswer(Scripted().fileAnswers, std::string());
   }
   if (!InitPlatform()) return "";
   QFileInfo start(ToQ(defaultPath));
@@ -89,13 +94,7 @@ std::string FileDialog(bool save, const std::string& title, const std::string& d
 bool ScriptedActive() { return Scripted().active; }
 void ScriptLog(const std::string& line) { Scripted().log.push_back(line); }
 
-int ScriptNextPopupChoice() {
-  auto& choices = Scripted().popupChoices;
-  if (choices.empty()) return 0;
-  int choice = choices.front();
-  choices.pop_front();
-  return choice;
-}
+int ScriptNextPopupChoice() { return NextAnswer(Scripted().popupChoices, 0); }
 
 void UseScriptedDialogs(bool scripted) { Scripted().active = scripted; }
 bool ScriptedDialogsActive() { return Scripted().active; }
@@ -120,11 +119,7 @@ int MessageBoxDialog(const std::string& title, const std::string& text, int flag
   int cancelAnswer = buttons == 2 ? AnswerCancel : buttons == 1 ? AnswerNo : AnswerOk;
   if (ScriptedActive()) {
     ScriptLog("MessageBox|" + title + "|" + text + "|" + std::to_string(flags));
-    auto& answers = Scripted().messageAnswers;
-    if (answers.empty()) return cancelAnswer;
-    int answer = answers.front();
-    answers.pop_front();
-    return answer;
+    return NextAnswer(Scripted().messageAnswers, cancelAnswer);
   }
   if (!InitPlatform()) return cancelAnswer;
   QMessageBox box;
@@ -174,11 +169,7 @@ std::string ChooseFileToSave(const std::string& title, const std::string& defaul
 std::string AskForText(const std::string& title, const std::string& message, const std::string& defaultText) {
   if (ScriptedActive()) {
     ScriptLog("AskForText|" + title + "|" + message + "|" + defaultText);
-    auto& answers = Scripted().textAnswers;
-    if (answers.empty()) return "";
-    std::string answer = answers.front();
-    answers.pop_front();
-    return answer;
+    return NextAnswer(Scripted().textAnswers, std::string());
   }
   if (!InitPlatform()) return "";
   bool ok = false;
@@ -189,11 +180,7 @@ std::string AskForText(const std::string& title, const std::string& message, con
 bool ShowPrintDialog() {
   if (ScriptedActive() || PrinterGoesToPdf()) {
     ScriptLog("PrintDialog");
-    auto& answers = Scripted().printAnswers;
-    if (answers.empty()) return PrinterGoesToPdf();
-    bool answer = answers.front();
-    answers.pop_front();
-    return answer;
+    return NextAnswer(Scripted().printAnswers, PrinterGoesToPdf());
   }
   if (!InitPlatform()) return false;
   QPrintDialog dialog(ThePrinter());

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTextBlock>
 #include <QTreeWidget>
@@ -106,6 +107,22 @@ QComboBox* ComboOf(GadgetRecord* record) {
   return record && record->kind == ComboBoxGadget ? static_cast<QComboBox*>(record->widget.data()) : nullptr;
 }
 
+// A list without columns of its own shows each row whole: its one column is as
+// wide as the list or the longest row, whichever is more.
+void FitSingleColumn(QTreeWidget* list, const QString& text) {
+  if (list->property("tolvColumns").toInt() != 0) return;
+  QFontMetrics metrics(list->font());
+  int needed = metrics.horizontalAdvance(text) + 2 * list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 8;
+  int width = std::max({list->columnWidth(0), list->viewport()->width(), needed});
+  if (width != list->columnWidth(0)) list->setColumnWidth(0, width);
+}
+
+void RefitSingleColumn(QTreeWidget* list) {
+  if (list->property("tolvColumns").toInt() != 0) return;
+  list->setColumnWidth(0, list->viewport()->width());
+  for (int i = 0; i < list->topLevelItemCount(); ++i) FitSingleColumn(list, list->topLevelItem(i)->text(0));
+}
+
 RowHeightDelegate* DelegateOf(QTreeWidget* list) { return dynamic_cast<RowHeightDelegate*>(list->itemDelegate()); }
 
 void ApplyRowHeight(QTreeWidgetItem* item, int columns, int height) {
@@ -131,6 +148,7 @@ QWidget* MakeWidget(int kind, int number, QWidget* parent, const std::string& te
       auto* edit = new QLineEdit(ToQ(text), parent);
       edit->setAlignment(AlignmentOf(flags));
       edit->setReadOnly((flags & GadgetReadOnly) != 0);
+      edit->setFrame((flags & GadgetNoFrame) == 0);
       QObject::connect(edit, &QLineEdit::textEdited, [number]() { PostGadget(number, Changed); });
       return edit;
     }
@@ -174,7 +192,8 @@ QWidget* MakeWidget(int kind, int number, QWidget* parent, const std::string& te
       list->setSelectionMode(QAbstractItemView::SingleSelection);
       list->setAllColumnsShowFocus(true);
       list->setItemDelegate(new RowHeightDelegate(list));
-      list->header()->setStretchLastSection(true);
+      list->setTextElideMode(Qt::ElideNone);  // table rows are fixed-width cells: never shortened
+      list->header()->setStretchLastSection(false);
       return list;
     }
     case EditorGadget: {
@@ -296,6 +315,7 @@ void ResizeGadget(int gadget, int x, int y, int width, int height) {
   QRect n(x == Keep ? g.x() : x, y == Keep ? g.y() : y, width == Keep ? g.width() : std::max(width, 0),
           height == Keep ? g.height() : std::max(height, 0));
   record->widget->setGeometry(n);
+  if (QTreeWidget* list = ListOf(record)) RefitSingleColumn(list);
   if (record->kind == CanvasGadget && n.size() != record->canvasImage.size()) {
     ReleaseDrawingTarget(true, gadget, false);
     // the canvas keeps what it shows at its top-left corner
@@ -515,6 +535,7 @@ void SetGadgetFont(int gadget, int64_t fontHandle) {
   if (!record) return;
   const QFont* font = FontOfHandle(fontHandle);
   record->widget->setFont(font ? *font : QApplication::font());
+  if (QTreeWidget* list = ListOf(record)) RefitSingleColumn(list);
 }
 
 void SetGadgetAlignment(int gadget, int alignment) {
@@ -549,6 +570,7 @@ int AddGadgetItem(int gadget, int position, const std::string& text) {
     int at = position < 0 || position > count ? count : position;
     list->insertTopLevelItem(at, item);
     ApplyRowHeight(item, list->columnCount(), record->rowHeight);
+    FitSingleColumn(list, columns.first());
     return at;
   }
   if (record && record->kind == EditorGadget) {
@@ -576,6 +598,7 @@ void ClearGadgetItems(int gadget) {
     combo->clear();
   } else if (QTreeWidget* list = ListOf(record)) {
     list->clear();
+    RefitSingleColumn(list);
   } else if (record && record->kind == EditorGadget) {
     record->settingText = true;
     static_cast<QPlainTextEdit*>(record->widget.data())->clear();

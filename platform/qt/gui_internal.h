@@ -2,6 +2,7 @@
 // event queue and the current drawing output. Only platform/qt includes this.
 #pragma once
 
+#include <QButtonGroup>
 #include <QColor>
 #include <QFont>
 #include <QImage>
@@ -21,7 +22,7 @@
 class QMenu;
 class QMenuBar;
 class QAction;
-class QButtonGroup;
+
 class QTimer;
 class QPainter;
 
@@ -116,7 +117,7 @@ struct GuiState {
   int lastActiveWindow = -1;
   int nextFreeNumber = 1000000;
   int lastOptionParentGadget = -2;  // for grouping consecutive option gadgets
-  QButtonGroup* lastOptionGroup = nullptr;
+  QPointer<QButtonGroup> lastOptionGroup;
 };
 
 GuiState& Gui();

@@ -19,7 +19,7 @@
 
 namespace {
 
-using EventLoopTest = ShellTest;
+using EventLoopTest = ProgramTest;
 
 bool EndsWithStar(const std::string& title) { return title.size() >= 2 && title.substr(title.size() - 2) == " *"; }
 
@@ -179,7 +179,7 @@ TEST_F(EventLoopTest, BcArrowsStayWithinTheirLimits) {
 }
 
 // Changes the setup, closes the window and answers the question with `answer`.
-void QuitWithChange(ShellTest& t, int answer) {
+void QuitWithChange(ProgramTest& t, int answer) {
   t.StartQuietly();
   t.TypeAndCommit(GadMV, "910");
   Messages.clear();

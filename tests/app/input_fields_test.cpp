@@ -16,7 +16,7 @@
 
 namespace {
 
-using InputFieldsTest = ShellTest;
+using InputFieldsTest = ProgramTest;
 
 struct RealCase {
   const char* what;

@@ -35,7 +35,7 @@ inline std::vector<RecordedMessage> Messages;
 inline std::deque<int> MessageAnswers;
 
 // Answers from MessageAnswers; an empty queue answers Cancel for questions, OK otherwise.
-inline int RecordMessage(const std::string& title, const std::string& text, int flags) {
+inline int RecordAnsweredMessage(const std::string& title, const std::string& text, int flags) {
   Messages.push_back({title, text, flags});
   if (!MessageAnswers.empty()) {
     const int answer = MessageAnswers.front();
@@ -45,7 +45,7 @@ inline int RecordMessage(const std::string& title, const std::string& text, int 
   return (flags & 7) == 0 ? AnswerOk : AnswerCancel;
 }
 
-class ShellTest : public testing::Test {
+class ProgramTest : public testing::Test {
  public:
   std::string home;
 
@@ -61,7 +61,7 @@ class ShellTest : public testing::Test {
     ClearScriptedDialogs();
     Messages.clear();
     MessageAnswers.clear();
-    SetMessageBoxHook(RecordMessage);
+    SetMessageBoxHook(RecordAnsweredMessage);
   }
 
   void TearDown() override {

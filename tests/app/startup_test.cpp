@@ -17,7 +17,7 @@
 
 namespace {
 
-using StartupTest = ShellTest;
+using StartupTest = ProgramTest;
 
 TEST_F(StartupTest, FirstStartOnAnEmptyHomeFolder) {
   // no preferences at all: the splash window shows, and an Escape typed meanwhile is kept
@@ -86,7 +86,7 @@ TEST_F(StartupTest, ShutdownCountsTheRunAndWritesThePreferences) {
 }
 
 // Types a muzzle velocity, quits answering `answer`, starts again: the velocity found.
-float VelocityAfterRestart(ShellTest& t, int answer) {
+float VelocityAfterRestart(ProgramTest& t, int answer) {
   t.StartQuietly();
   const std::string energyBefore = GetGadgetText(GadKE);
   t.TypeAndCommit(GadMV, "900");

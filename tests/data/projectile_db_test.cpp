@@ -349,6 +349,21 @@ TEST_F(ProjectileDbTest, InterruptedSaveLeavesTheOldFileIntact) {
   EXPECT_EQ(ReadBytes(ProjectileDbPath()), before);
 }
 
+// A database file that is there but cannot be read (here: too large to be one) leaves
+// the records empty, and no save may then replace the user's file with that.
+TEST_F(ProjectileDbTest, UnreadableFileIsNeverOverwritten) {
+  WriteDb("1\tKeep Me\t0.177\t8.00\t0.0200\tGA2\n");
+  std::filesystem::resize_file(ProjectileDbPath(), std::uintmax_t{300} << 20);  // sparse
+  EnsureCurrentProjectileInDb();
+  EXPECT_TRUE(ProjectileDbReadFailed());
+  EXPECT_FALSE(SaveProjectileDb());
+  EXPECT_EQ(std::filesystem::file_size(ProjectileDbPath()), std::uintmax_t{300} << 20);
+  WriteDb("1\tKeep Me\t0.177\t8.00\t0.0200\tGA2\n");
+  LoadProjectileDb();
+  EXPECT_FALSE(ProjectileDbReadFailed());
+  EXPECT_TRUE(SaveProjectileDb());
+}
+
 TEST_F(ProjectileDbTest, BackupRestoreAndReset) {
   LoadProjectileDb();
   ASSERT_TRUE(BackupProjectileDb());

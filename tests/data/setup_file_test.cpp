@@ -398,6 +398,25 @@ TEST_F(SetupFileTest, FailedSaveIsReportedAndKeepsTheOldFile) {
   EXPECT_NE(Messages()[1].text.find("Data folder does not exist"), std::string::npos);
 }
 
+// Without a home folder nothing is read from or written to the current folder.
+TEST_F(SetupFileTest, NoHomeFolderWritesNothingAnywhere) {
+  const std::filesystem::path cwd = std::filesystem::current_path();
+  const std::filesystem::path here = std::filesystem::path(home_) / "cwd";
+  std::filesystem::create_directory(here);
+  std::filesystem::current_path(here);
+  BuildAppPaths("");
+  EXPECT_EQ(RestoreDefaultSetups(), 0);
+  EXPECT_FALSE(WriteBuiltInSetupIfMissing("177 Airgun.dat"));
+  LoadSetupFile();
+  EXPECT_FALSE(SaveSetupFile());
+  LoadProjectileDb();
+  EXPECT_FALSE(SaveProjectileDb());
+  EXPECT_FALSE(BackupProjectileDb());
+  EXPECT_FALSE(ResetProjectileDb());
+  std::filesystem::current_path(cwd);
+  EXPECT_TRUE(std::filesystem::is_empty(here));
+}
+
 // The command-line solver's reader: values only, no reticle, no database, no checksum.
 TEST_F(SetupFileTest, LoadFromPathReadsValuesOnly) {
   ASSERT_EQ(RestoreDefaultSetups(), 8);

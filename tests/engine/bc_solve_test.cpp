@@ -196,3 +196,22 @@ TEST(BcSolve, SharedResultsUntouched) {
   MiniTrajectory(::Setup.CURVE, QuantityPoI, ::Setup.MV, 0.2f, ::Setup.ZR, ::Setup.SH, 300.0f);
   ExpectSameResults(*before, Traj);
 }
+
+// The PoI read off a recorded flight is the PoI of flying it again, bit for bit, for
+// every zero range: before the first step, at and between steps, at and past the range.
+TEST(BcSolve, RecordedFlightGivesTheSamePoI) {
+  for (const ShotCase& c : {kShots[0], kShots[4]}) {
+    UseShot(c);
+    for (float range : {60.0f, static_cast<float>(Traj.MaxValidRange), 3520.0f}) {
+      RecordedFlight flight;
+      RecordFlight(::Setup.CURVE, ::Setup.MV, ::Setup.BC, ::Setup.SH, range, flight);
+      for (float z = 0.0f; z < range + 10.0f; z += range / 17.0f + 0.0031f) {
+        for (float zero : {z, z + 1e-4f, z + 0.0139f}) {
+          EXPECT_EQ(RecordedPoIForZero(flight, zero),
+                    MiniTrajectory(::Setup.CURVE, QuantityPoI, ::Setup.MV, ::Setup.BC, zero, ::Setup.SH, range))
+              << c.name << " " << range << " " << zero;
+        }
+      }
+    }
+  }
+}

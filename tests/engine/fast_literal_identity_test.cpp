@@ -4,9 +4,13 @@
 #include <string>
 
 #include "engine/literal/literal_recalc.h"
+#include "engine/derived.h"
 #include "engine/recalc.h"
+#include "engine/stringing.h"
 #include "engine/drag.h"
 #include "engine/drag_index.h"
+#include "engine/mark_ranges.h"
+#include "engine/reticle_marks.h"
 #include "recalc_fixture.h"
 
 namespace {
@@ -112,6 +116,25 @@ TEST_F(FastLiteralIdentityTest, FurtherSetups) {
   for (const RecalcSetup& s : more) Compare(s);
 }
 
+// The side-by-side recalculation against the engine's own procedures called one after
+// the other.
+TEST_F(FastLiteralIdentityTest, SideBySideEqualsOneAfterTheOther) {
+  for (const RecalcSetup& s : {kRecalcSetups[0], kRecalcSetups[1]}) {
+    SCOPED_TRACE(s.name);
+    StartFrom(s);
+    RecalculateTrajectory();
+    LimitVelocitySpread();
+    LimitBcSpread();
+    ComputeStringing();
+    Traj.MaxZeroRange = ComputeMaxZeroRange();
+    ComputeReticleMarkRanges();
+    const Snapshot inTurn = Take();
+    StartFrom(s);
+    RecalculateAll();
+    ExpectIdentical(Take(), inTurn);
+  }
+}
+
 TEST_F(FastLiteralIdentityTest, SingleCoreEqualsManyCores) {
   ParallelThreadLimit = 1;
   StartFrom(kRecalcSetups[1]);
@@ -127,17 +150,51 @@ TEST_F(FastLiteralIdentityTest, SingleCoreEqualsManyCores) {
 // whole table, between and on the rows, outside it and for a NaN speed.
 TEST_F(FastLiteralIdentityTest, IndexedDragLookupMatches) {
   for (int64_t law = -1; law <= 11; ++law) {
+    DragCurve curve;
+    BuildDragCurve(law, &curve);
     for (int k = -200; k <= 4600; ++k) {
       const float mach = static_cast<float>(k * 0.001);
-      ASSERT_EQ(DragCoefficientIndexed(law, mach), DragCoefficient(law, mach)) << law << " " << mach;
+      ASSERT_EQ(CurveCd(curve, mach), DragCoefficient(law, mach)) << law << " " << mach;
     }
     for (int r = 0; r < kDragRows; ++r) {
       const float mach = Drag.DragTable[r][0];
       for (float m : {mach, std::nextafter(mach, -1.0f), std::nextafter(mach, 5.0f)})
-        ASSERT_EQ(DragCoefficientIndexed(law, m), DragCoefficient(law, m)) << law << " " << m;
+        ASSERT_EQ(CurveCd(curve, m), DragCoefficient(law, m)) << law << " " << m;
     }
     const float nan = std::nanf("");
-    EXPECT_EQ(DragCoefficientIndexed(law, nan), DragCoefficient(law, nan));
+    EXPECT_EQ(CurveCd(curve, nan), DragCoefficient(law, nan));
+  }
+}
+
+// The mark scans that skip yards against the step-by-step ones, for several setups,
+// magnifications, sight bases and reticles (marks in order, out of order, unreachable).
+TEST_F(FastLiteralIdentityTest, MarkRangesMatch) {
+  const float reticles[][5] = {
+      {17.1887f, 8.5944f, 0.0f, -8.5944f, -17.1887f},
+      {0.0f, -1.0f, -2.0f, -40.0f, -3.0f},
+      {2.0f, 0.5f, 0.0f, -0.25f, -100.0f},
+  };
+  for (const RecalcSetup& s : kRecalcSetups) {
+    for (float sightBase : {0.0f, 15.0f}) {
+      for (const auto& marks : reticles) {
+        for (float mag : {4.0f, 10.0f, 24.0f}) {
+          StartFrom(s);
+          ::Setup.SB = sightBase;
+          ::Setup.MAG = mag;
+          for (int i = 0; i < kReticleSlots; ++i) Reticle.DotArray[i] = i < 5 ? marks[i] : kEmptyMark;
+          SolveTrajectory(0.0f);
+          ComputeReticleMarkRanges();
+          float plain[3][kReticleMarks];
+          std::memcpy(plain, Derived.ReticleMarkRanges, sizeof(plain));
+          const float plainRange = Traj.ReticleRange;
+          Derived.ReticleMarkRanges[0][0] = 123.0f;
+          ComputeReticleMarkRangesFast();
+          EXPECT_EQ(std::memcmp(plain, Derived.ReticleMarkRanges, sizeof(plain)), 0)
+              << s.name << " SB " << sightBase << " MAG " << mag << " first mark " << marks[0];
+          EXPECT_EQ(plainRange, Traj.ReticleRange);
+        }
+      }
+    }
   }
 }
 

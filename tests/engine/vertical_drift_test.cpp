@@ -163,6 +163,7 @@ TEST_F(VerticalDrift, FindsTheCgOfAnAngle) {
   for (float known : {0.2345f, 0.8f, -0.4f, 1.3f}) {
     SolveWithReticleRange();
     const auto before = std::make_unique<TrajectoryResults>(Traj);
+    const auto derivedBefore = std::make_unique<DerivedTables>(Derived);
     const float angle = static_cast<float>(AngleForCg(known, range));
     Traj = *before;
     ::Setup.Cg = 0.5f;
@@ -173,6 +174,7 @@ TEST_F(VerticalDrift, FindsTheCgOfAnAngle) {
     EXPECT_EQ(Cond.WS, DefaultConditions.WS);
     EXPECT_EQ(Cond.WA, DefaultConditions.WA);
     ExpectSameResults(*before, Traj);
+    ExpectSameDerived(*derivedBefore, Derived);
   }
 }
 
@@ -239,4 +241,25 @@ TEST_F(VerticalDrift, PointsBesideTheMainSolution) {
   // A crosswind from the right drifts the shot one way, from the left the other.
   EXPECT_GT(VerticalDriftPointAt(60.0f, 8.0f, 90).drift, 0.0f);
   EXPECT_LT(VerticalDriftPointAt(60.0f, 8.0f, 270).drift, 0.0f);
+}
+
+// The search ends with a Cg within +-1.5 or the failure at the corners of the input
+// limits, the strongest wind and the evaluation range at the last valid yard.
+TEST_F(VerticalDrift, SearchEndsAtTheInputLimits) {
+  const struct {
+    float mv, bc;
+  } corners[] = {{250.0f, 0.004f}, {4000.0f, 1.2f}};
+  for (const auto& c : corners) {
+    for (float angle : {-85.0f, -10.0f, 10.0f, 85.0f}) {
+      SolveMainFromDefaults();
+      ::Setup.MV = c.mv;
+      ::Setup.BC = c.bc;
+      Cond.WS = 60.0f;
+      SolveMainTwice();
+      ::Setup.TR = static_cast<float>(Traj.MaxValidRange);
+      Traj.ReticleRange = ::Setup.TR;
+      const float cg = FindCgForAngle(angle);
+      EXPECT_TRUE(cg == kSearchFailed || std::fabs(cg) <= 1.5f) << c.mv << " " << angle << " -> " << cg;
+    }
+  }
 }

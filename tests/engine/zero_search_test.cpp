@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
 #include "engine/accessors.h"
 #include "engine/bc_solve.h"
 #include "engine/derived.h"
+#include "engine/drag.h"
 #include "engine/state.h"
 #include "engine/trajectory.h"
 #include "tests/engine/trajectory_snapshot.h"
@@ -97,9 +99,47 @@ TEST(ZeroRangeForImpactZone, ZoneTooLargeGivesTheLimit) {
 TEST(ZeroSearches, MainSolutionUntouched) {
   SolveMainFromDefaults();
   const auto before = std::make_unique<TrajectoryResults>(Traj);
+  const auto derivedBefore = std::make_unique<DerivedTables>(Derived);
   ZeroRangeForDrop(PoIAt(60.0f));
   ZeroRangeForImpactZone(1.0f);
   ZeroRangeForImpactZone(100.0f);
   before->MaxZeroRange = Traj.MaxZeroRange;  // the one value the zone search sets
   ExpectSameResults(*before, Traj);
+  ExpectSameDerived(*derivedBefore, Derived);
+}
+
+// Both searches end, with a zero range or -1, at the corners of the input limits: the
+// slowest, steepest shot and the flattest, fastest one with the target at its last yard.
+TEST(ZeroSearches, EndAtTheInputLimits) {
+  const struct {
+    float mv, bc;
+  } corners[] = {{250.0f, 0.004f}, {250.0f, 1.2f}, {4000.0f, 0.004f}, {4000.0f, 1.2f}};
+  for (const auto& c : corners) {
+    SolveMainFromDefaults();
+    ::Setup.MV = c.mv;
+    ::Setup.BC = c.bc;
+    ::Setup.CURVE = LawG1;
+    ::Setup.ZR = 1.0f;
+    SolveMainTwice();
+    ::Setup.TR = static_cast<float>(std::max<int64_t>(Traj.MaxValidRange - 1, 5));
+    for (float poi : {-0.001f, -5.0f, -1.0e5f}) {
+      const float z = ZeroRangeForDrop(poi);
+      EXPECT_TRUE(z == -1.0f || (z >= 0.0f && z <= static_cast<float>(Traj.MaxValidRange)))
+          << c.mv << " " << c.bc << " " << poi << " -> " << z;
+    }
+    for (float zone : {0.1f, 15.0f}) {
+      const float z = ZeroRangeForImpactZone(zone);
+      EXPECT_TRUE(z >= 0.0f && z <= Traj.MaxZeroRange) << c.mv << " " << c.bc << " " << zone << " -> " << z;
+    }
+  }
+}
+
+// Without a MoA peak (0) the zone search starts past the muzzle instead of dividing by
+// a zero range of 0.
+TEST(ZeroRangeForImpactZone, NoMoaPeak) {
+  SolveMainFromDefaults();
+  Traj.MoaPeakRange = 0.0f;
+  const float z = ZeroRangeForImpactZone(1.0f);
+  EXPECT_GT(z, 0.0f);
+  EXPECT_LT(z, Traj.MaxZeroRange);
 }

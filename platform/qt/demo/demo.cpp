@@ -2,7 +2,8 @@
 // the desktop layer as a user would.
 //   tolv_gui_demo --screenshot shot.png   shows the window, saves its picture, ends
 //   tolv_gui_demo                         runs the event loop and prints each event;
-//                                         Escape or the close box ends it
+//                                         Escape or the close box ends it; F2 opens
+//                                         a modal tool window
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -51,7 +52,12 @@ void BuildDemoWindow() {
     int y = 5 + (i / 2) * 75;
     CreateGadget(TextGadget, 186 + i, x, y, 100, 20, captions[i], GadgetCentre);
     SetGadgetFont(186 + i, FontHandle(13));
-    CreateGadget(StringGadget, i, x + 5, y + 20, 80, 25, values[i], GadgetCentre);
+    // a framed input: a black picture one pixel larger behind a frameless field
+    int frame = NewImage(-1, 82, 27, 32, MakeRgba(0, 0, 0, 255));
+    int frameGadget = CreateGadget(ImageGadget, -1, x + 4, y + 19, 82, 27);
+    SetGadgetState(frameGadget, ImageHandle(frame));
+    CreateGadget(StringGadget, i, x + 5, y + 20, 80, 25, values[i], GadgetCentre | GadgetNoFrame);
+    SetGadgetColor(i, GadgetBackColour, 0xFFFFFF);
     SetGadgetFont(i, FontHandle(10));
     CreateGadget(ComboBoxGadget, 300 + i, x + 5, y + 46, 80, 25);
     for (const char* unit : {"Ft/s", "m/s", "Mach"}) AddGadgetItem(300 + i, -1, unit);
@@ -108,9 +114,40 @@ void BuildDemoWindow() {
   AddKeyShortcut(53, KeyTab | KeyShift, 16);
   AddKeyShortcut(53, KeyReturn | KeyShift, 18);
   AddKeyShortcut(53, KeyF1, 601);
+  AddKeyShortcut(53, KeyF1 + 1, 602);
   SetWindowHidden(53, false);
   ActivateWindow(53);
   ActivateGadget(0);
+}
+
+const char* KindName(int kind);
+
+// A tool window with its own loop on the same queue; Escape or its close box
+// ends it. The main window takes no input meanwhile.
+void RunToolWindow() {
+  if (!WindowExists(54)) {
+    NewWindow(54, 0, 0, 260, 120, "Environment", WindowModal | WindowStartsHidden | WindowCentred, 53);
+    CreateGadget(TextGadget, -1, 10, 10, 100, 20, "Temperature");
+    CreateGadget(StringGadget, 60, 10, 32, 80, 25, "20.0", GadgetCentre);
+    AddKeyShortcut(54, KeyEscape, 2);
+    AddKeyShortcut(54, KeyReturn, 1);
+  }
+  SetWindowHidden(54, false);
+  ActivateWindow(54);
+  ActivateGadget(60);
+  std::printf("tool shown\n");
+  for (;;) {
+    int kind = WaitForEvent();
+    if (kind == SizeWindowEvent || kind == MoveWindowEvent) continue;
+    std::printf("  tool loop: %s window %d gadget %d item %d text %s\n", KindName(kind), CurrentEventWindow(),
+                CurrentEventGadget(), CurrentEventMenuItem(), GetGadgetText(60).c_str());
+    std::fflush(stdout);
+    bool escape = kind == MenuEvent && CurrentEventWindow() == 54 && CurrentEventMenuItem() == 2;
+    if (escape || (kind == CloseWindowEvent && CurrentEventWindow() == 54)) break;
+  }
+  SetWindowHidden(54, true);
+  ActivateWindow(53);
+  std::printf("tool closed\n");
 }
 
 const char* KindName(int kind) {
@@ -144,6 +181,10 @@ int main(int argc, char** argv) {
     std::printf("%s window %d gadget %d item %d sub %d focus %d\n", KindName(kind), CurrentEventWindow(),
                 CurrentEventGadget(), CurrentEventMenuItem(), CurrentEventSubKind(), FocusedGadget(53));
     std::fflush(stdout);
+    if (kind == MenuEvent && CurrentEventMenuItem() == 602) {
+      RunToolWindow();
+      continue;  // the current event is now the tool loop's last one
+    }
     if (kind == GadgetEvent && CurrentEventGadget() == 85 && CurrentEventSubKind() == RightClick) {
       ShowPopupMenu(722, WindowHandle(53));
     }

@@ -1,5 +1,4 @@
-// Programs, the desktop's opener, the machine's description and the real
-// file requester.
+// Programs, the desktop's opener, the screens and the real file requester.
 #include <QApplication>
 #include <QFileDialog>
 #include <QDir>
@@ -37,14 +36,7 @@ TEST_F(GuiTest, OnlyWebAddressesGoToTheBrowser) {
   EXPECT_FALSE(OpenWebPage("not an address"));
 }
 
-TEST_F(GuiTest, TheMachineDescribesItself) {
-  EXPECT_FALSE(UserLoginName().empty());
-  EXPECT_FALSE(MachineName().empty());
-  std::string cpu = ProcessorName();
-  ASSERT_FALSE(cpu.empty());
-  EXPECT_NE(cpu[0], ' ');
-  EXPECT_GE(ProcessorCount(), 1);
-  EXPECT_GT(MemoryInfo(), int64_t{64} << 20);
+TEST_F(GuiTest, ScreensHaveASize) {
   EXPECT_GE(CountScreens(), 1);
   EXPECT_GT(ScreenWidth(0), 0);
   EXPECT_EQ(ScreenWidth(5), 0);

@@ -73,6 +73,23 @@ TEST_F(DrawTest, BoxesLinesAndCirclesCoverTheirPixels) {
   EXPECT_EQ(ReadPixel(50, 10), Red);
   EXPECT_EQ(ReadPixel(51, 10), White);
 
+  DrawEllipse(20, 50, 6, 3, Blue);  // 13 x 7 pixels
+  EXPECT_EQ(ReadPixel(14, 50), Blue);
+  EXPECT_EQ(ReadPixel(26, 50), Blue);
+  EXPECT_EQ(ReadPixel(13, 50), White);
+  EXPECT_EQ(ReadPixel(20, 47), Blue);
+  EXPECT_EQ(ReadPixel(20, 46), White);
+  EXPECT_EQ(ReadPixel(20, 54), White);
+
+  StartWhiteImage(60, 60);
+  DrawRoundBox(10, 10, 40, 30, 8, 8, Red);  // corners cut
+  EXPECT_EQ(ReadPixel(10, 10), White);
+  EXPECT_EQ(ReadPixel(49, 39), White);
+  EXPECT_EQ(ReadPixel(30, 10), Red);
+  EXPECT_EQ(ReadPixel(10, 25), Red);
+  EXPECT_EQ(ReadPixel(30, 25), Red);
+  EXPECT_EQ(ReadPixel(50, 25), White);
+
   EXPECT_EQ(ReadPixel(-1, 0), 0);  // outside the output
   EXPECT_EQ(ReadPixel(60, 0), 0);
   PlotPixel(60, 0, Red);  // ignored, no crash

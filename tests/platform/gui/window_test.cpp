@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QTreeWidget>
+#include <QFontMetrics>
 #include <QTimer>
 
 #include "platform/base/png.h"
@@ -186,6 +188,21 @@ TEST_F(WindowTest, ListRowsColumnsAndSelection) {
   SetGadgetState(List, -1);
   EXPECT_EQ(GetGadgetState(List), -1);
   EXPECT_TRUE(DrainEvents().empty());
+}
+
+TEST_F(WindowTest, TableRowsAreShownWholeInASingleColumnList) {
+  OpenFont(12, "Courier New", 12, FontBold);
+  ASSERT_EQ(CreateGadget(ListViewGadget, 82, 5, 320, 150, 80), 82);
+  SetGadgetFont(82, FontHandle(12));
+  std::string row = "   100   -0.62   780.1   13.54   0.1370   1.2   0.000   -1.25";
+  AddGadgetItem(82, -1, row);
+  auto* list = static_cast<QTreeWidget*>(FindGadget(82)->widget.data());
+  EXPECT_GE(list->columnWidth(0), QFontMetrics(list->font()).horizontalAdvance(QString::fromStdString(row)));
+  EXPECT_EQ(list->textElideMode(), Qt::ElideNone);
+  EXPECT_EQ(GetGadgetItemText(82, 0), row);
+  ClearGadgetItems(82);
+  EXPECT_EQ(CountGadgetItems(82), 0);
+  EXPECT_LE(list->columnWidth(0), 150);
 }
 
 TEST_F(WindowTest, MenuKeyEquivalentsAndShortcutsFireOnce) {
@@ -418,6 +435,25 @@ TEST_F(WindowTest, CloseBoxSizeAndTimerEvents) {
   StopWindowTimer(MainWin, 7);
   DrainEvents();
   EXPECT_EQ(WaitForEvent(20), NoEvent);
+}
+
+TEST_F(WindowTest, FreedObjectsAreGoneAfterOnePass) {
+  QPointer<QWidget> button = FindGadget(Button)->widget.data();
+  FreeGadget(Button);
+  EXPECT_FALSE(GadgetExists(Button));
+  WaitForEvent(0);  // deferred deletions run inside the wait
+  EXPECT_TRUE(button.isNull());
+
+  // a window's timer goes with the window
+  NewWindow(ToolWin, 0, 0, 100, 100, "Probe", WindowStartsHidden);
+  StartWindowTimer(ToolWin, 1, 1);
+  QPointer<QWidget> tool = WindowWidget(ToolWin);
+  CloseWindow(ToolWin);
+  EXPECT_FALSE(WindowExists(ToolWin));
+  DrainEvents();
+  EXPECT_TRUE(tool.isNull());
+  EXPECT_EQ(CountKind(DrainEvents(), TimerEvent), 0);
+  EXPECT_EQ(WaitForEvent(30), NoEvent);
 }
 
 TEST_F(WindowTest, RebuiltMenuBarKeepsTheInnerSizeAndDropsOldKeys) {

@@ -1,0 +1,120 @@
+// Stand-ins for the display panels and tool windows not yet in the program.
+// Each real operation replaces its stand-in here: delete the stand-in's
+// definition when the subsystem that owns it lands.
+#include <string>
+
+#include "app/main_window.h"
+#include "app/menus.h"
+#include "app/services.h"
+#include "app/title.h"
+#include "data/options.h"
+#include "platform/base/message.h"
+#include "platform/qt/gui.h"
+
+namespace {
+
+constexpr int NameFont = 19;  // Helvetica 17
+
+// An empty canvas with the panel's name in its middle, shown.
+void DrawPanelName(int canvas, int64_t panel) {
+  if (BeginCanvasDrawing(canvas)) {
+    const int width = DrawingWidth();
+    const int height = DrawingHeight();
+    DrawBox(0, 0, width, height, 16777215);
+    SetDrawingFont(FontHandle(NameFont));
+    SetDrawingMode(DrawingModeTransparent);
+    const std::string& name = PanelNames[panel];
+    DrawTextAt((width - TextWidth(name)) / 2, (height - TextHeight(name)) / 2, name, 0);
+    EndDrawing();
+  }
+  HideGadget(canvas, false);
+}
+
+void ListPanelName(int list, int64_t panel) {
+  ClearGadgetItems(list);
+  AddGadgetItem(list, -1, PanelNames[panel]);
+}
+
+void NotAvailable(const std::string& tool) {
+  ShowMessageBox(tool, "\r" + tool + " is not available yet.", 0);
+}
+
+}  // namespace
+
+// ---- Tables and summary -----------------------------------------------------
+void DrawTablesPanel() {
+  ClearGadgetItems(ListTableHeader);
+  ListPanelName(ListTableBody, 0);
+  UpdateMenuChecks();
+}
+void BuildSummaryPanel() { ListPanelName(ListSummary, 10); }
+void SaveTableCsv(const std::string&, int) { NotAvailable("Table CSV export"); }
+void PrintTable(int) { NotAvailable("Table printing"); }
+int SaveSummaryText(const std::string&) {
+  NotAvailable("Summary export");
+  return 0;
+}
+void PrintSummary() { NotAvailable("Summary printing"); }
+void BuildCustomTableColumnsDialog() {}
+void CustomTableColumnsDialog() { NotAvailable("Custom Table Columns"); }
+
+// ---- Plots and graphs -------------------------------------------------------
+void DrawPlotsPanel() {
+  HideGadget(CanPlotSpare, true);
+  DrawPanelName(CanPlot, 1);
+  UpdateMenuChecks();
+}
+void FillAuxiliaryTable() {
+  ClearGadgetItems(ListAuxHeader);
+  ClearGadgetItems(ListAuxBody);
+}
+
+// ---- Reticle and scope graphics -----------------------------------------------
+void DrawReticleDetailsPanel() { DrawPanelName(CanReticle, 2); }
+void DrawRangefinderPanel() { DrawPanelName(CanRangefinder, 3); }
+void DrawVerticalDriftPanel() {
+  DrawPanelName(DisplayOptions.SlopePlotFlag != 0 ? CanDriftSlope : CanDriftFront, 4);
+  UpdateMenuChecks();
+}
+void DrawScopeCapLabelPanel() { DrawPanelName(CanScopeCapFront, 6); }
+void DrawRangeCardPanel() {
+  DrawPanelName(CanCardFront, 5);
+  UpdateMenuChecks();
+}
+void DrawScopeTapePanel() {
+  DrawPanelName(CanTapeFront, 7);
+  if (WindowExists(MainWindow)) UpdateWindowTitle();
+}
+void DrawVisualisationPanel() { DrawPanelName(CanVisual, 9); }
+void PrintPanelImage(int) { NotAvailable("Panel printing"); }
+void SavePanelImage(int) { NotAvailable("Panel image export"); }
+void PrintCalibrationTarget() { NotAvailable("Calibration target printing"); }
+void BuildRangeCardColumnsDialog() {}
+void RangeCardColumnsDialog() { NotAvailable("Reverse Panel Columns"); }
+void PrintScopeTape() { NotAvailable("Scope tape printing"); }
+void PrintScopeCapPage() { NotAvailable("Scope cap label printing"); }
+void PrintRangeCard() { NotAvailable("Range card printing"); }
+
+// ---- Tools and editors --------------------------------------------------------
+void BuildEnvironmentDialog() {}
+void EnvironmentDialog() { NotAvailable("Environment"); }
+void BuildSelectProjectileDialog() {}
+void ProjectileSelectWindow(int64_t) { NotAvailable("Select Projectile"); }
+void BuildBcCalculatorDialog() {}
+void BcCalculatorDialog() { NotAvailable("BC Calculator"); }
+void BuildCustomReticleManagerDialog() {}
+void CustomReticleManager() { NotAvailable("Custom Reticle Management"); }
+void DrawStatisticsPanel() {
+  DrawPanelName(CanStatsFront, 8);
+  UpdateMenuChecks();
+}
+void NormaliseStatsEditor() {}
+void ReadStatsFirstItem() {}
+void ReadStatsLastItem() {}
+void ClampStatsRange() {}
+int OpenStatsFile() {
+  NotAvailable("Statistics files");
+  return 0;
+}
+void SaveStatisticsData(const std::string&) { NotAvailable("Statistics files"); }
+void StatsEditorFocusCallback() {}

@@ -1,0 +1,10 @@
+// Reticle mark ranges by scans that pass over the yards where a mark cannot lie.
+//
+// Gives exactly what ComputeReticleMarkRanges gives (the same positions are visited in
+// the same order; see scan.h) with a fraction of the reads: the far scans of marks that
+// the path never reaches, and the 0.001-yd near scans, otherwise read every step.
+#pragma once
+
+// Fills Derived.ReticleMarkRanges and Traj.ReticleRange like ComputeReticleMarkRanges;
+// elapsed time to TimingRecord[3].
+void ComputeReticleMarkRangesFast();

@@ -1,0 +1,57 @@
+// libFuzzer harness for the setup file reader: any bytes as a setup file must load
+// into values within their limits, write back and load again without harm.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "data/paths.h"
+#include "data/setup_checksum.h"
+#include "data/setup_file.h"
+#include "engine/state.h"
+#include "platform/base/files.h"
+#include "platform/base/message.h"
+
+static int Quiet(const std::string&, const std::string&, int) { return AnswerOk; }
+
+static std::string folder;
+
+// The work folder goes when the fuzzer ends.
+static void RemoveWorkFolder() {
+  std::error_code ec;
+  std::filesystem::remove_all(folder, ec);
+}
+
+static const std::string& WorkFolder() {
+  if (folder.empty()) {
+    std::string pattern = TempFolder() + "tolv-fuzz-setup-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) std::abort();
+    folder = pattern + "/";
+    std::atexit(RemoveWorkFolder);
+    BuildAppPaths(pattern);
+    SetMessageBoxHook(Quiet);
+  }
+  return folder;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string path = WorkFolder() + "input.dat";
+  if (!WriteFileBytes(path, data, size)) return 0;
+  Setup = DefaultSetup;
+  LoadSetupFromPath(path);
+  if (!(Setup.MV >= 250.0f && Setup.MV <= 4000.0f) || !(Setup.BC > 0.0f) || !(Setup.CAL > 0.0f) ||
+      Setup.CURVE < 0 || Setup.CURVE > 10 || Setup.RetID < 0 || Setup.RetID > 47 || Setup.ST_CPR < 16 ||
+      Setup.ST_STEP < 2 || !(Setup.CMAG > 0.0f) || !(Setup.MAG > 0.0f) || !(Setup.PITCH > 0.0f)) {
+    std::abort();
+  }
+  SetupChecksum();
+  const std::string copy = WorkFolder() + "copy.dat";
+  if (WriteSetupValues(copy)) {
+    const SetupState first = Setup;
+    Setup = DefaultSetup;
+    LoadSetupFromPath(copy);
+    if (Setup.projectileName != first.projectileName || Setup.CURVE != first.CURVE) std::abort();
+  }
+  return 0;
+}

@@ -1,0 +1,30 @@
+// Starts Qt without a display before any test runs (the build lists the tests
+// by running this program, so it must never need a screen).
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <QtGlobal>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/qt/gui.h"
+
+namespace {
+// The headless platform says so for every raise() and size hint; that says
+// nothing about the shell.
+void QuietMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  if (message.startsWith("This plugin does not support")) return;
+  std::fprintf(stderr, "%s%s\n", type == QtWarningMsg ? "Qt warning: " : "Qt: ", message.toLocal8Bit().constData());
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  qInstallMessageHandler(QuietMessages);
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  testing::InitGoogleTest(&argc, argv);
+  InitPlatform(argc, argv);
+  int result = RUN_ALL_TESTS();
+  EndPlatform();
+  return result;
+}

@@ -1,0 +1,37 @@
+// Until the panels and tools land, each panel shows its name on an empty
+// canvas or list and each tool says plainly that it is not available yet.
+#include "app/services.h"
+#include "tests/app/shell_fixture.h"
+
+namespace {
+
+TEST_F(ShellTest, PanelsShowTheirNameAndToolsSayTheyAreNotAvailable) {
+  BuildMainWindow();
+  DrawTablesPanel();
+  EXPECT_EQ(GetGadgetItemText(ListTableBody, 0), "Tables");
+  BuildSummaryPanel();
+  EXPECT_EQ(GetGadgetItemText(ListSummary, 0), "Summary");
+  const struct {
+    void (*draw)();
+    int canvas;
+  } drawers[] = {{DrawPlotsPanel, CanPlot},         {DrawReticleDetailsPanel, CanReticle},
+                 {DrawRangefinderPanel, CanRangefinder}, {DrawScopeCapLabelPanel, CanScopeCapFront},
+                 {DrawRangeCardPanel, CanCardFront}, {DrawScopeTapePanel, CanTapeFront},
+                 {DrawVisualisationPanel, CanVisual}, {DrawStatisticsPanel, CanStatsFront}};
+  for (const auto& d : drawers) {
+    HideGadget(d.canvas, true);
+    d.draw();
+    EXPECT_FALSE(IsGadgetHidden(d.canvas)) << "canvas " << d.canvas;
+    ASSERT_TRUE(BeginCanvasDrawing(d.canvas));
+    EXPECT_EQ(ReadPixel(0, 0), 16777215);
+    EndDrawing();
+  }
+  EXPECT_TRUE(RecordedMessages().empty());
+  CustomTableColumnsDialog();
+  EnvironmentDialog();
+  ASSERT_EQ(RecordedMessages().size(), 2u);
+  EXPECT_EQ(RecordedMessages()[0], "Custom Table Columns|\rCustom Table Columns is not available yet.");
+  EXPECT_EQ(RecordedMessages()[1], "Environment|\rEnvironment is not available yet.");
+}
+
+}  // namespace

@@ -1,0 +1,123 @@
+// The window title, the name tables and the small display routines.
+#include <QApplication>
+#include <QPalette>
+#include <QWidget>
+
+#include <cmath>
+#include <string>
+
+#include "app/title.h"
+#include "data/setup_checksum.h"
+#include "tests/app/shell_fixture.h"
+
+
+namespace {
+
+class TitleTest : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    ::Setup.setupFileName = "177 Airgun.dat";
+    ::Setup.projectileName = "JSB Exact";
+    ::Setup.RetID = 0;
+    ReticleLibrary.ReticleMenuLabels[0] = "Standard Half Mil-dot";
+  }
+};
+
+TEST_F(TitleTest, TitleNamesSetupProjectileReticleAndView) {
+  const struct {
+    int64_t panel, table, plot;
+    bool changed;
+    const char* title;
+  } cases[] = {
+      {1, 0, 5, true, "TOLV | 2.4.1 | 177 Airgun | JSB Exact | Standard Half Mil-dot > Plots and Graphs > Velocity *"},
+      {1, 0, 5, false, "TOLV | 2.4.1 | 177 Airgun | JSB Exact | Standard Half Mil-dot > Plots and Graphs > Velocity"},
+      {0, 9, 5, false, "TOLV | 2.4.1 | 177 Airgun | JSB Exact | Standard Half Mil-dot > Tables > Stringing"},
+      {8, 9, 5, false, "TOLV | 2.4.1 | 177 Airgun | JSB Exact | Standard Half Mil-dot > SImple Statistics"},
+      {10, 3, 12, true, "TOLV | 2.4.1 | 177 Airgun | JSB Exact | Standard Half Mil-dot > Summary *"},
+      {1, 0, 32, false, "TOLV | 2.4.1 | 177 Airgun | JSB Exact | Standard Half Mil-dot > Plots and Graphs > ?"},
+  };
+  for (const auto& c : cases) {
+    PanelState.PanelTab = c.panel;
+    PanelState.TableType = c.table;
+    PanelState.PlotType = c.plot;
+    EXPECT_EQ(ComposeWindowTitle(c.changed), c.title);
+  }
+}
+
+TEST_F(TitleTest, TitleOfTheWindowAndItsUnsavedMark) {
+  BuildMainWindow();
+  PanelState.PanelTab = 1;
+  PanelState.PlotType = 5;
+  MarkSetupSaved();
+  UpdateWindowTitle();
+  const std::string saved =
+      "TOLV | 2.4.1 | 177 Airgun | JSB Exact | Standard Half Mil-dot > Plots and Graphs > Velocity";
+  QWidget* window = WidgetOf(ConContent)->window();
+  EXPECT_EQ(GetWindowTitle(MainWindow), saved);
+  EXPECT_FALSE(window->isWindowModified());
+  ::Setup.MV += 10;
+  UpdateWindowTitle();
+  EXPECT_EQ(GetWindowTitle(MainWindow), saved + " *");
+  EXPECT_TRUE(window->isWindowModified());
+  MarkSetupSaved();
+  UpdateWindowTitle();
+  EXPECT_EQ(GetWindowTitle(MainWindow), saved);
+  EXPECT_FALSE(window->isWindowModified());
+}
+
+TEST_F(TitleTest, OutOfRangeIndicesGiveEmptyNames) {
+  PanelState.PanelTab = 42;
+  ::Setup.RetID = -3;
+  EXPECT_EQ(ComposeWindowTitle(false), "TOLV | 2.4.1 | 177 Airgun | JSB Exact |  > ");
+}
+
+TEST_F(ShellTest, NameTablesHoldTheirTexts) {
+  EXPECT_EQ(PanelNames[8], "SImple Statistics");
+  EXPECT_EQ(PanelNames[10], "Summary");
+  EXPECT_EQ(PanelNames[11], "");
+  EXPECT_EQ(TableKindNames[6], "P.B.R.");
+  EXPECT_EQ(TableKindNames[11], "?");
+  EXPECT_EQ(TableKindNames[12], "");
+  EXPECT_EQ(PlotNames[10], "Stringing | Plot");
+  EXPECT_EQ(PlotNames[30], "Current Draglaw");
+  EXPECT_EQ(PlotNames[31], "");
+  EXPECT_EQ(PlotNames[32], "?");
+  EXPECT_EQ(PlotNames[34], "");
+}
+
+TEST_F(ShellTest, DotUnitAndFahrenheit) {
+  ::Setup.MAG = 10.0f;
+  ::Setup.CMAG = 10.0f;
+  EXPECT_EQ(DotUnitName(), "m.dot");
+  ::Setup.CMAG = std::nextafter(10.0f, 11.0f);
+  EXPECT_EQ(DotUnitName(), "dot");
+  EXPECT_EQ(CelsiusToFahrenheit(-40.0f), -40.0f);
+  EXPECT_EQ(CelsiusToFahrenheit(20.0f), 68.0f);
+  EXPECT_EQ(CelsiusToFahrenheit(0.1f), static_cast<float>(static_cast<double>(0.1f) * 1.8 + 32));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ShellTest, TableColoursBlackOnWhiteOrThePlatformsOwn) {
+  BuildMainWindow();
+  QWidget* list = WidgetOf(ListTableBody);
+  ASSERT_NE(list, nullptr);
+  const QPalette original = list->palette();
+  DisplayOptions.WhiteTable = 1;
+  ApplyTableColours();
+  for (int gadget : {84, 82, 95, 392, 393}) {
+    QWidget* w = WidgetOf(gadget);
+    ASSERT_NE(w, nullptr) << "list " << gadget;
+    EXPECT_EQ(w->palette().color(QPalette::Base), QColor(Qt::white));
+    EXPECT_EQ(w->palette().color(QPalette::Text), QColor(Qt::black));
+  }
+  DisplayOptions.WhiteTable = 0;
+  ApplyTableColours();
+  EXPECT_EQ(list->palette().color(QPalette::Base), original.color(QPalette::Base));
+  EXPECT_EQ(list->palette().color(QPalette::Text), original.color(QPalette::Text));
+}
+
+}  // namespace
