@@ -3,17 +3,9 @@
 
 #include "platform/base/message.h"
 
-const char* const VersionFileUrl = "";
-
 bool HandleMenuItem(int item) {
   // Item numbers of the menu bar and the popups; the loop's own shortcuts never get here.
   if (item <= 0) return false;
   ShowMessageBox("Not available yet", "\rThis command is not available yet.", 0);
   return true;
 }
-
-void ApplyPlotTint() {}
-
-void BuildPreferencesDialog() {}
-
-void AutoVersionCheck(const std::string&) {}

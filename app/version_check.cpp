@@ -4,16 +4,21 @@
 #include <chrono>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "data/preferences.h"
-#include "data/setup_file.h"
+#include "app/file_commands.h"
+#include "app/later_services.h"
+#include "app/startup.h"
 #include "platform/base/clock.h"
 #include "platform/base/http.h"
 #include "platform/base/message.h"
 #include "platform/base/text.h"
 #include "platform/qt/gui.h"
+#include "platform/qt/gui_testing.h"
 
 const char* const RunningVersion = "2.4.1";
+const char* const VersionFileUrl = "https://www.tolv-ballistics.example/TOLV_Version.txt";
 
 const WebAddressesRecord DefaultWebAddresses{};
 WebAddressesRecord WebAddresses{};
@@ -48,16 +53,41 @@ void ProbeInternetThread(std::shared_ptr<ProbeResult> probe, std::string url) {
   probe->finished.store(true, std::memory_order_release);
 }
 
+// The user's input that arrives while the probe runs: kept and queued again
+// once the wait is over, so a key or click made meanwhile is not lost.
+struct KeptEvent {
+  int kind;
+  int window;
+  int gadget;
+  int item;
+  int subKind;
+};
+
+void KeepCurrentEvent(std::vector<KeptEvent>& kept) {
+  const int kind = CurrentEventKind();
+  if (kind != MenuEvent && kind != GadgetEvent && kind != CloseWindowEvent) return;  // the rest has had its callbacks
+  kept.push_back({kind, CurrentEventWindow(), CurrentEventGadget(), CurrentEventMenuItem(), CurrentEventSubKind()});
+}
+
+void QueueKeptEvents(const std::vector<KeptEvent>& kept) {
+  for (const KeptEvent& e : kept) {
+    if (e.kind == MenuEvent) PostMenuEvent(e.window, e.item);
+    if (e.kind == GadgetEvent) PostGadgetEvent(e.window, e.gadget, e.subKind);
+    if (e.kind == CloseWindowEvent) PostCloseWindowEvent(e.window);
+  }
+}
+
 // Waits for one tick of the probe's wait. With the main window its timer
-// ticks and every other event is dropped; without it (tests, early start-up)
-// queued events are dropped and the thread sleeps for one tick.
-bool WaitForProbeTick(bool timerRunning) {
+// ticks; without it (tests, early start-up) the thread sleeps for one tick.
+bool WaitForProbeTick(bool timerRunning, std::vector<KeptEvent>& kept) {
   if (timerRunning) {
-    const int kind = WaitForEvent(-1);
-    return kind == TimerEvent && CurrentEventWindow() == ProbeWindow && CurrentEventTimer() == ProbeTimer;
+    if (WaitForEvent(-1) == TimerEvent && CurrentEventWindow() == ProbeWindow && CurrentEventTimer() == ProbeTimer) {
+      return true;
+    }
+    KeepCurrentEvent(kept);
+    return false;
   }
-  while (WaitForEvent(0) != NoEvent) {
-  }
+  while (WaitForEvent(0) != NoEvent) KeepCurrentEvent(kept);
   std::this_thread::sleep_for(std::chrono::milliseconds(WebAddresses.TickMs));
   return true;
 }
@@ -76,12 +106,7 @@ std::string TrimVersionText(const std::string& text) {
   return text.substr(first, last - first);
 }
 
-void DefaultProgramEnd() {
-  EndPlatform();
-  EndProcess(0);
-}
-
-ProgramEndHook EndHook = DefaultProgramEnd;
+ProgramEndHook EndHook = EndProgram;
 
 // Yes on "Go to the download page now?"; returns the answer to "Close TOLV
 // before download?", or AnswerNo when the offer was declined.
@@ -94,7 +119,7 @@ int OfferDownload(const std::string& latest, const char* anew) {
 
 }  // namespace
 
-void SetProgramEndHook(ProgramEndHook hook) { EndHook = hook ? hook : DefaultProgramEnd; }
+void SetProgramEndHook(ProgramEndHook hook) { EndHook = hook ? hook : EndProgram; }
 
 int IsInternetConnected() {
   const int64_t t0 = MillisecondsElapsed();
@@ -104,8 +129,9 @@ int IsInternetConnected() {
 
   const bool timerRunning = WindowExists(ProbeWindow);
   if (timerRunning) StartWindowTimer(ProbeWindow, ProbeTimer, WebAddresses.TickMs);
+  std::vector<KeptEvent> kept;
   for (;;) {
-    if (!WaitForProbeTick(timerRunning)) continue;  // keys, clicks and menus are dropped meanwhile
+    if (!WaitForProbeTick(timerRunning, kept)) continue;
     if (probe->finished.load(std::memory_order_acquire)) {
       InternetConnected = probe->answered.load(std::memory_order_relaxed) ? 1 : 0;
       break;
@@ -116,6 +142,7 @@ int IsInternetConnected() {
     }
   }
   if (timerRunning) StopWindowTimer(ProbeWindow, ProbeTimer);
+  QueueKeptEvents(kept);
   return InternetConnected;
 }
 
@@ -215,7 +242,8 @@ void OpenWebPageWhenOnline(const std::string& address) {
 }
 
 void CloseForDownload() {
-  SaveSetupFile();
+  SaveCurrentSetup();
+  StoreWindowPlacesAndSelections();
   SavePreferences();
   OpenWebPageWhenOnline(WebAddresses.DownloadPage);
   EndHook();

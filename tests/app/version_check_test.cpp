@@ -142,6 +142,25 @@ std::string ClosedAddress() {
   return "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/";
 }
 
+// Every test of this program runs with the web addresses on a closed port of
+// 127.0.0.1, so that no check started by any test (start-up included) can
+// reach another machine; the tests here point them at their own server.
+WebAddressesRecord OfflineAddresses() {
+  WebAddressesRecord offline = DefaultWebAddresses;
+  offline.ProductSite = ClosedAddress();
+  offline.VersionFile = offline.ProductSite + "TOLV_Version.txt";
+  offline.DownloadPage = offline.ProductSite + "TOLV.html";
+  offline.ProbeTarget = offline.ProductSite;
+  return offline;
+}
+
+class OfflineEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override { WebAddresses = OfflineAddresses(); }
+};
+
+const auto* const Offline = ::testing::AddGlobalTestEnvironment(new OfflineEnvironment);
+
 class VersionCheckTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -172,7 +191,7 @@ class VersionCheckTest : public ::testing::Test {
   }
   void TearDown() override {
     SetProgramEndHook(nullptr);
-    WebAddresses = DefaultWebAddresses;
+    WebAddresses = OfflineAddresses();
     UseScriptedDialogs(false);
     ClearScriptedDialogs();
     EndPlatform();
@@ -240,13 +259,21 @@ TEST_F(VersionCheckTest, ProbeCountsOnlyStatus200) {
   EXPECT_EQ(IsInternetConnected(), 0);
 }
 
-// The main window's timer paces the wait; whatever else arrives meanwhile is dropped.
-TEST_F(VersionCheckTest, ProbeWaitsOnTheMainWindowTimerAndDropsOtherEvents) {
+// The main window's timer paces the wait; input that arrives meanwhile is kept
+// and queued again, in its order, once the wait is over.
+TEST_F(VersionCheckTest, ProbeWaitsOnTheMainWindowTimerAndKeepsInput) {
   ASSERT_EQ(NewWindow(53, 0, 0, 200, 100, "main", WindowStartsHidden), 53);
   PostMenuEvent(53, 601);
   PostGadgetEvent(53, 5, LeftClick);
+  PostCloseWindowEvent(53);
   EXPECT_EQ(IsInternetConnected(), 1);
-  EXPECT_EQ(QueuedEventCount(), 0);
+  ASSERT_EQ(WaitForEvent(0), MenuEvent);
+  EXPECT_EQ(CurrentEventMenuItem(), 601);
+  ASSERT_EQ(WaitForEvent(0), GadgetEvent);
+  EXPECT_EQ(CurrentEventGadget(), 5);
+  EXPECT_EQ(CurrentEventSubKind(), LeftClick);
+  ASSERT_EQ(WaitForEvent(0), CloseWindowEvent);
+  EXPECT_EQ(CurrentEventWindow(), 53);
   // the timer is stopped afterwards: nothing more arrives
   std::this_thread::sleep_for(std::chrono::milliseconds(2 * WebAddresses.TickMs));
   EXPECT_EQ(WaitForEvent(0), NoEvent);
