@@ -6,16 +6,19 @@
 #include "app/context_menus.h"
 #include "app/event_loop.h"
 #include "app/file_commands.h"
+#include "app/help.h"
 #include "app/later_services.h"
 #include "app/layout.h"
 #include "app/main_window.h"
 #include "app/menus.h"
 #include "app/popup_commands.h"
+#include "app/preferences_window.h"
 #include "app/refresh.h"
 #include "app/services.h"
 #include "app/setup_names.h"
 #include "app/title.h"
 #include "app/tooltips.h"
+#include "app/version_check.h"
 #include "data/options.h"
 #include "data/paths.h"
 #include "data/preferences.h"
@@ -389,9 +392,9 @@ bool HelpCommand(int item) {
   switch (item) {
     case ItemHelpTopics: OpenHelpPdf(); return true;
     case ItemHowTo: OpenHowToPdf(); return true;
-    case ItemWebsite: OpenWebPageWhenOnline(ProductSiteUrl); return true;
+    case ItemWebsite: OpenWebPageWhenOnline(WebAddresses.ProductSite); return true;
     case ItemKeyBindings: ShowKeyBindings(); return true;
-    case ItemCheckUpdates: ManualVersionCheck(VersionFileUrl); return true;
+    case ItemCheckUpdates: ManualVersionCheck(WebAddresses.VersionFile); return true;
     case ItemAbout: case 612: ShowAbout(); return true;
     default: return false;
   }

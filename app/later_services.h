@@ -22,20 +22,3 @@ void AutoVersionCheck(const std::string& url);
 
 // The address of the version file on the product web site.
 extern const char* const VersionFileUrl;
-// The address of the product web site.
-extern const char* const ProductSiteUrl;
-
-// The Preferences window (56), modal; it refreshes and writes the preferences file.
-void RunPreferencesWindow();
-
-// The Help menu: the two help documents, the key bindings and the About box.
-void OpenHelpPdf();
-void OpenHowToPdf();
-void ShowKeyBindings();
-void ShowAbout();
-
-// The Help menu's version check against the version file at url; reports every outcome.
-void ManualVersionCheck(const std::string& url);
-
-// Opens address in the desktop's browser when the Internet can be reached.
-void OpenWebPageWhenOnline(const std::string& address);

@@ -7,7 +7,9 @@
 
 #include "app/commands.h"
 #include "app/menus.h"
+#include "app/preferences_window.h"
 #include "app/setup_names.h"
+#include "app/version_check.h"
 #include "data/projectile_db.h"
 #include "data/reticle_library.h"
 #include "data/setup_checksum.h"
@@ -462,14 +464,36 @@ TEST_F(CommandTest, ToolPopupSwitchesAndTheToolWindows) {
   EXPECT_EQ(DisplayOptions.ShowTarget, 1 - target);
   // the column windows are followed by a redraw whatever they did
   for (int item : std::initializer_list<int>{ItemCustomColumns, 280, ItemReverseColumns, 281}) EXPECT_EQ(Run(item), Redrawn) << item;
-  // every other tool and help item reaches its window or says plainly that it cannot
-  for (int item : std::initializer_list<int>{ItemEnvironment, 278, ItemBcCalculator, 279, ItemReticleManagement, ItemPreferences, 551, 282,
-                   ItemHelpTopics, ItemHowTo, ItemWebsite, ItemKeyBindings, ItemCheckUpdates, ItemAbout, 612}) {
+  // every other tool and help item reaches its window or says plainly that it cannot;
+  // the web addresses lead nowhere but this machine
+  WebAddresses.ProductSite = "https://127.0.0.1:9/";
+  WebAddresses.VersionFile = "https://127.0.0.1:9/TOLV_Version.txt";
+  WebAddresses.ProbeTarget = "https://127.0.0.1:9/";
+  struct Case {
+    int item;
+    const char* logged;  // what the script saw first
+  };
+  const Case cases[] = {
+      {ItemEnvironment, "MessageBox|"},  {278, "MessageBox|"},          {ItemBcCalculator, "MessageBox|"},
+      {279, "MessageBox|"},              {ItemReticleManagement, "MessageBox|"},
+      {ItemHelpTopics, "OpenDocument|"}, {ItemHowTo, "OpenDocument|"},  {ItemWebsite, "MessageBox|"},
+      {ItemKeyBindings, "MessageBox|Key Bindings|"}, {ItemCheckUpdates, "MessageBox|"},
+      {ItemAbout, "MessageBox|About TOLV|"}, {612, "MessageBox|About TOLV|"},
+  };
+  for (const Case& c : cases) {
     ClearScriptedDialogs();
+    Run(c.item);
+    EXPECT_FALSE(QuitRequested) << c.item;
+    EXPECT_TRUE(Logged(c.logged)) << c.item << "\n" << LogText();
+  }
+  // the Preferences window runs until its Escape
+  for (int item : std::initializer_list<int>{ItemPreferences, 551, 282}) {
+    Drain();
     PostMenuEvent(MainWindow, item);
+    PostMenuEvent(PreferencesWindow, PrefShortcutEscape);
     RunEventLoopPass(100);
     EXPECT_FALSE(QuitRequested) << item;
-    EXPECT_FALSE(Logged("MessageBox|Not available yet")) << item;
+    EXPECT_TRUE(IsWindowHidden(PreferencesWindow)) << item;
   }
 }
 

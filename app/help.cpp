@@ -1,0 +1,91 @@
+#include "app/help.h"
+
+#include "app/version_check.h"
+#include "data/paths.h"
+#include "platform/base/message.h"
+#include "platform/base/text.h"
+#include "platform/qt/gui.h"
+
+namespace {
+
+// One shortcut line: the key, its tabs so the descriptions line up, the action.
+struct KeyLine {
+  const char* key;
+  int tabs;
+  const char* action;
+};
+
+const KeyLine UniversalKeys[] = {
+    {"ESC", 4, "- Quit"},
+    {"F1", 4, "- Help"},
+    {"F2", 4, "- HowTo"},
+    {"F3", 4, "- QVD Website"},
+    {"F4", 4, "- Check for updates"},
+    {"F5", 4, "- Toggle Last/Current Panel"},
+    {"Shift+F5", 3, "- Previous Panel"},
+    {"Ctrl+F5", 3, "- Next Panel"},
+    {"F6", 4, "- Toggle Precision"},
+    {"F7", 4, "- Toggle Mini Icon"},
+    {"F8", 4, "- Toggle Table background (in DarkMode)"},
+    {"F9", 4, "- Clear selected Text Box (for printing)"},
+};
+
+const KeyLine MacKeys[] = {
+    {"Command+Shift+N", 2, "- New/Clone Setup"},
+    {"Command+S", 2, "- Save Current Setup"},
+    {"Command+O", 2, "- Open Existing Setup"},
+    {"Command+Shift+S", 1, "- Save Setup As..."},
+    {"Command+Shift+R", 1, "- Rename Current Setup"},
+    {"Command+Shift+D", 1, "- Reset Default Setups"},
+    {"Command+Q", 2, "- Quit"},
+};
+
+template <size_t N>
+std::string KeySection(const char* heading, const KeyLine (&lines)[N]) {
+  std::string text = std::string(heading) + "\r\r";
+  for (const KeyLine& line : lines) text += std::string(line.key) + std::string(static_cast<size_t>(line.tabs), '\t') + line.action + "\r";
+  return text;
+}
+
+// The build date of this release, as the About box shows it.
+const char* const BuildDate = "06/09/25";
+// The build tool of the current releases.
+constexpr double BuildToolVersion = 3.25;
+
+void OpenHelpDocument(const std::string& path) {
+  // Opened as a file, never as a command line; a document that cannot be shown
+  // is not reported (start-up writes both back when they are missing).
+  if (!path.empty()) OpenDocument(path);
+}
+
+}  // namespace
+
+void OpenHelpPdf() { OpenHelpDocument(AppPaths.HelpPdfPath); }
+
+void OpenHowToPdf() { OpenHelpDocument(AppPaths.HowToPdfPath); }
+
+std::string KeyBindingsText() {
+  return KeySection("Universal Key Bindings:", UniversalKeys) + "\r" + KeySection("MacOS Key Bindings:", MacKeys);
+}
+
+std::string AboutText() {
+  std::string text = "\r";
+  text += std::string(RunningVersion) + " (Build:" + BuildDate + ")\r";
+  text += "\r";
+  text += "For Windows, MacOS and Linux\r";
+  text += "\r";
+  text += "\"A trajectory you can trust, from the muzzle to the last yard,\r";
+  text += "with thanks to every shooter who measured and shared.\"\r";
+  text += "  - the TOLV author\r";
+  text += "\r";
+  text += "Releases 1.0.0 - 2.3.9: CMake 3.16\r";
+  text += "Releases 2.4.0 - " + std::string(RunningVersion) + ": CMake " + FormatReal(BuildToolVersion, 2) + "\r";
+  text += "\r";
+  text += "Contact: through the TOLV web site\r";
+  text += "Dedicated to everyone who shoots small-bore for the joy of it\r";
+  return text;
+}
+
+void ShowKeyBindings() { ShowMessageBox("Key Bindings", KeyBindingsText(), 0); }
+
+void ShowAbout() { ShowMessageBox("About TOLV", AboutText(), 0); }

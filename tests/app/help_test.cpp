@@ -1,0 +1,117 @@
+// The Help menu's documents and boxes.
+#include "app/help.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "data/paths.h"
+#include "platform/base/text.h"
+#include "platform/qt/gui.h"
+#include "platform/qt/gui_testing.h"
+
+namespace {
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t cr = text.find('\r'); cr != std::string::npos; cr = text.find('\r', start)) {
+    lines.push_back(text.substr(start, cr - start));
+    start = cr + 1;
+  }
+  if (start < text.size()) lines.push_back(text.substr(start));  // a last line without its CR
+  return lines;
+}
+
+class HelpTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    ASSERT_TRUE(InitPlatform());
+    InstallMessageBoxDialog();
+    UseScriptedDialogs(true);
+    ClearScriptedDialogs();
+  }
+  void TearDown() override {
+    UseScriptedDialogs(false);
+    ClearScriptedDialogs();
+    EndPlatform();
+  }
+};
+
+}  // namespace
+
+TEST(KeyBindings, LinesAndTabs) {
+  const std::string text = KeyBindingsText();
+  ASSERT_FALSE(text.empty());
+  EXPECT_EQ(text.back(), '\r');
+  EXPECT_EQ(text.find('\n'), std::string::npos);
+  const std::vector<std::string> expected = {
+      "Universal Key Bindings:",
+      "",
+      "ESC\t\t\t\t- Quit",
+      "F1\t\t\t\t- Help",
+      "F2\t\t\t\t- HowTo",
+      "F3\t\t\t\t- QVD Website",
+      "F4\t\t\t\t- Check for updates",
+      "F5\t\t\t\t- Toggle Last/Current Panel",
+      "Shift+F5\t\t\t- Previous Panel",
+      "Ctrl+F5\t\t\t- Next Panel",
+      "F6\t\t\t\t- Toggle Precision",
+      "F7\t\t\t\t- Toggle Mini Icon",
+      "F8\t\t\t\t- Toggle Table background (in DarkMode)",
+      "F9\t\t\t\t- Clear selected Text Box (for printing)",
+      "",
+      "MacOS Key Bindings:",
+      "",
+      "Command+Shift+N\t\t- New/Clone Setup",
+      "Command+S\t\t- Save Current Setup",
+      "Command+O\t\t- Open Existing Setup",
+      "Command+Shift+S\t- Save Setup As...",
+      "Command+Shift+R\t- Rename Current Setup",
+      "Command+Shift+D\t- Reset Default Setups",
+      "Command+Q\t\t- Quit",
+  };
+  EXPECT_EQ(Lines(text), expected);
+}
+
+TEST(About, VersionLineAndLayout) {
+  const std::vector<std::string> lines = Lines(AboutText());
+  ASSERT_GE(lines.size(), 14u);
+  EXPECT_EQ(lines[0], "");
+  EXPECT_EQ(lines[1], "2.4.1 (Build:06/09/25)");
+  EXPECT_EQ(lines[2], "");
+  EXPECT_EQ(lines[3], "For Windows, MacOS and Linux");
+  EXPECT_EQ(lines[4], "");
+  EXPECT_EQ(AboutText().back(), '\r');
+  // the last line of the build history ends with the tool's version, two decimals
+  bool found = false;
+  for (const std::string& line : lines) found = found || line.find("2.4.1: CMake 3.25") != std::string::npos;
+  EXPECT_TRUE(found);
+}
+
+TEST_F(HelpTest, DocumentsOpenAsFilesAndBoxesShowTheirTexts) {
+  BuildAppPaths("/home/someone; rm -rf ~");
+  OpenHelpPdf();
+  OpenHowToPdf();
+  OpenHelpPdf();
+  ShowKeyBindings();
+  ShowAbout();
+  const std::vector<std::string> expected = {
+      "OpenDocument|/home/someone; rm -rf ~/ProgramData/TOLV/Help/TOLVHelp.pdf",
+      "OpenDocument|/home/someone; rm -rf ~/ProgramData/TOLV/Help/TOLVHowTo.pdf",
+      "OpenDocument|/home/someone; rm -rf ~/ProgramData/TOLV/Help/TOLVHelp.pdf",
+      "MessageBox|Key Bindings|" + KeyBindingsText() + "|0",
+      "MessageBox|About TOLV|" + AboutText() + "|0",
+  };
+  EXPECT_EQ(ScriptedDialogLog(), expected);
+
+  // without a home folder there is no document to open
+  ClearScriptedDialogs();
+  BuildAppPaths("");
+  OpenHelpPdf();
+  OpenHowToPdf();
+  EXPECT_TRUE(ScriptedDialogLog().empty());
+}

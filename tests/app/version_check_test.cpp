@@ -1,0 +1,457 @@
+// The version check and the reachability probe against a small HTTP server on
+// 127.0.0.1 that each test starts itself; no test contacts any other address.
+#include "app/version_check.h"
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "data/paths.h"
+#include "data/preferences.h"
+#include "engine/state.h"
+#include "platform/base/text.h"
+#include "platform/qt/gui.h"
+#include "platform/qt/gui_testing.h"
+
+namespace {
+
+// What the server says for one path; a delay first when given.
+struct Reply {
+  std::string status = "200 OK";
+  std::string body;
+  int delayMs = 0;
+  bool silent = false;  // accepts and never answers
+};
+
+class LoopbackServer {
+ public:
+  LoopbackServer() {
+    listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    if (listenFd_ < 0 || ::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+        ::listen(listenFd_, 16) != 0 || ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
+      return;
+    }
+    port_ = ntohs(addr.sin_port);
+    acceptor_ = std::thread([this] { AcceptLoop(); });
+  }
+  ~LoopbackServer() {
+    ::shutdown(listenFd_, SHUT_RDWR);
+    if (acceptor_.joinable()) acceptor_.join();
+    ::close(listenFd_);
+    {
+      std::lock_guard<std::mutex> g(lock_);
+      for (int c : open_) ::shutdown(c, SHUT_RDWR);  // lets the silent ones end
+    }
+    for (auto& w : workers_) w.join();  // the acceptor has ended: nobody adds workers now
+  }
+  bool Up() const { return port_ != 0; }
+  std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+  void Set(const std::string& path, const Reply& reply) {
+    std::lock_guard<std::mutex> g(lock_);
+    replies_[path] = reply;
+  }
+  int Requests(const std::string& path) {
+    std::lock_guard<std::mutex> g(lock_);
+    return counts_[path];
+  }
+
+ private:
+  void AcceptLoop() {
+    for (;;) {
+      const int c = ::accept(listenFd_, nullptr, nullptr);
+      if (c < 0) return;
+      std::lock_guard<std::mutex> g(lock_);
+      open_.push_back(c);
+      workers_.emplace_back([this, c] { Serve(c); });
+    }
+  }
+  void Serve(int c) {
+    std::string request;
+    char buf[4096];
+    while (request.find("\r\n\r\n") == std::string::npos) {
+      const ssize_t n = ::recv(c, buf, sizeof buf, 0);
+      if (n <= 0) break;
+      request.append(buf, static_cast<size_t>(n));
+    }
+    const size_t a = request.find(' ') + 1;
+    const std::string path = request.substr(a, request.find(' ', a) - a);
+    Reply reply{"404 Not Found", "nothing here"};
+    {
+      std::lock_guard<std::mutex> g(lock_);
+      ++counts_[path];
+      auto it = replies_.find(path);
+      if (it != replies_.end()) reply = it->second;
+    }
+    if (reply.silent) {
+      while (::recv(c, buf, sizeof buf, 0) > 0) {
+      }
+    } else {
+      if (reply.delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(reply.delayMs));
+      const std::string text = "HTTP/1.1 " + reply.status + "\r\nContent-Length: " + std::to_string(reply.body.size()) +
+                               "\r\nConnection: close\r\n\r\n" + reply.body;
+      size_t off = 0;
+      while (off < text.size()) {
+        const ssize_t n = ::send(c, text.data() + off, text.size() - off, MSG_NOSIGNAL);
+        if (n <= 0) break;
+        off += static_cast<size_t>(n);
+      }
+    }
+    std::lock_guard<std::mutex> g(lock_);
+    std::erase(open_, c);
+    ::close(c);
+  }
+
+  int listenFd_ = -1;
+  int port_ = 0;
+  std::thread acceptor_;
+  std::mutex lock_;
+  std::vector<std::thread> workers_;
+  std::vector<int> open_;
+  std::map<std::string, Reply> replies_;
+  std::map<std::string, int> counts_;
+};
+
+int EndCalls = 0;
+void RecordEnd() { ++EndCalls; }
+
+// A port on 127.0.0.1 where nobody listens.
+std::string ClosedAddress() {
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof addr;
+  ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+  ::close(fd);
+  return "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/";
+}
+
+// Every test of this program runs with the web addresses on a closed port of
+// 127.0.0.1, so that no check started by any test (start-up included) can
+// reach another machine; the tests here point them at their own server.
+WebAddressesRecord OfflineAddresses() {
+  WebAddressesRecord offline = DefaultWebAddresses;
+  offline.ProductSite = ClosedAddress();
+  offline.VersionFile = offline.ProductSite + "TOLV_Version.txt";
+  offline.DownloadPage = offline.ProductSite + "TOLV.html";
+  offline.ProbeTarget = offline.ProductSite;
+  return offline;
+}
+
+class OfflineEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override { WebAddresses = OfflineAddresses(); }
+};
+
+const auto* const Offline = ::testing::AddGlobalTestEnvironment(new OfflineEnvironment);
+
+class VersionCheckTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    for (const char* v : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"}) unsetenv(v);
+    setenv("no_proxy", "127.0.0.1", 1);
+    ASSERT_TRUE(InitPlatform());
+    InstallMessageBoxDialog();
+    UseScriptedDialogs(true);
+    ClearScriptedDialogs();
+    ASSERT_TRUE(server_.Up());
+    std::string pattern = (std::filesystem::temp_directory_path() / "tolv-s4-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    home_ = pattern + "/";
+    ASSERT_GE(ProvisionBuiltInFilesAt(home_), 0);
+    ::Setup = DefaultSetup;
+    AppSettings = DefaultAppSettings;
+    WebAddresses = DefaultWebAddresses;
+    WebAddresses.ProbeTarget = server_.Url("/home");
+    WebAddresses.VersionFile = server_.Url("/TOLV_Version.txt");
+    WebAddresses.DownloadPage = server_.Url("/TOLV.html");
+    WebAddresses.ProductSite = server_.Url("/");
+    WebAddresses.TickMs = 50;  // a quicker pace than the program's; the rules are the same
+    server_.Set("/home", Reply{"200 OK", "<html>up</html>"});
+    InternetConnected = 0;
+    EndCalls = 0;
+    SetProgramEndHook(RecordEnd);
+  }
+  void TearDown() override {
+    SetProgramEndHook(nullptr);
+    WebAddresses = OfflineAddresses();
+    UseScriptedDialogs(false);
+    ClearScriptedDialogs();
+    EndPlatform();
+    std::error_code ec;
+    std::filesystem::remove_all(home_, ec);
+  }
+  void PublishVersion(const std::string& body) { server_.Set("/TOLV_Version.txt", Reply{"200 OK", body}); }
+  std::vector<std::string> Log() const { return ScriptedDialogLog(); }
+
+  LoopbackServer server_;
+  std::string home_;
+};
+
+std::string Box(const std::string& title, const std::string& text, int flags) {
+  return "MessageBox|" + title + "|" + text + "|" + std::to_string(flags);
+}
+
+const std::string NoInternet = "\rCan't connect to the Internet!\rPlease connect and try again.";
+const std::string Unreadable = "\rThe version file on the web site could not be read.\rPlease try again later.";
+const std::string CloseFirst = "\rClose TOLV before download?\r(Recommended! All Data will be saved)";
+
+std::string Offer(const std::string& latest, const std::string& a) {
+  return "\rYou are using version (V2.4.1) but\r" + a + " new version (V" + latest +
+         ") is available\r\rGo to the download page now?";
+}
+
+}  // namespace
+
+TEST(VersionText, ComparedNumberByNumber) {
+  struct Case {
+    const char* a;
+    const char* b;
+    int order;
+  };
+  const Case cases[] = {
+      {"2.4.1", "2.4.1", 0},   {"3.0", "2.4.1", 1},     {"2.4.10", "2.4.9", 1}, {"2.10.0", "2.4.1", 1},
+      {"2.4.2", "2.4.1", 1},   {"2.4", "2.4.1", -1},    {"2.4", "2.4.0", 0},    {"2.3.99", "2.4", -1},
+      {" 2.4.1 \r\n", "2.4.1", 0}, {"10", "9.9.9", 1},  {"0.0.1", "0", 1},      {"garbage", "2.4.1", -1},
+      {"999999.0", "2.4.1", 1}, {"2.4.1.1", "2.4.1", 1},
+  };
+  for (const Case& c : cases) {
+    const int got = CompareVersions(c.a, c.b);
+    EXPECT_EQ((got > 0) - (got < 0), c.order) << c.a << " vs " << c.b;
+    const int back = CompareVersions(c.b, c.a);
+    EXPECT_EQ((back > 0) - (back < 0), -c.order) << c.b << " vs " << c.a;
+  }
+}
+
+TEST(VersionText, OnlyNumbersJoinedByDots) {
+  const char* good[] = {"2.4.1", "3", " 2.4.1 ", "2.4.1\n", "2.4.1\r\n", "2.10.0", "1.2.3.4", "123456.0"};
+  const char* bad[] = {"",       "  \n",       "2..4",   ".2",        "2.",          "1.2.3.4.5",
+                       "1234567", "v2.4.1",    "2.4.1 beta", "<html>2.4.1</html>", "-2.4", "2,4,1", "2.4.1\n2.5"};
+  for (const char* t : good) EXPECT_TRUE(IsVersionText(t)) << t;
+  for (const char* t : bad) EXPECT_FALSE(IsVersionText(t)) << t;
+}
+
+TEST_F(VersionCheckTest, ProbeCountsOnlyStatus200) {
+  EXPECT_EQ(IsInternetConnected(), 1);
+  EXPECT_EQ(InternetConnected, 1);
+  for (const char* status : {"404 Not Found", "503 Service Unavailable", "301 Moved Permanently"}) {
+    server_.Set("/home", Reply{status, "no"});
+    EXPECT_EQ(IsInternetConnected(), 0) << status;
+  }
+  WebAddresses.ProbeTarget = ClosedAddress();
+  EXPECT_EQ(IsInternetConnected(), 0);
+}
+
+// The main window's timer paces the wait; input that arrives meanwhile is kept
+// and queued again, in its order, once the wait is over.
+TEST_F(VersionCheckTest, ProbeWaitsOnTheMainWindowTimerAndKeepsInput) {
+  ASSERT_EQ(NewWindow(53, 0, 0, 200, 100, "main", WindowStartsHidden), 53);
+  PostMenuEvent(53, 601);
+  PostGadgetEvent(53, 5, LeftClick);
+  PostCloseWindowEvent(53);
+  EXPECT_EQ(IsInternetConnected(), 1);
+  ASSERT_EQ(WaitForEvent(0), MenuEvent);
+  EXPECT_EQ(CurrentEventMenuItem(), 601);
+  ASSERT_EQ(WaitForEvent(0), GadgetEvent);
+  EXPECT_EQ(CurrentEventGadget(), 5);
+  EXPECT_EQ(CurrentEventSubKind(), LeftClick);
+  ASSERT_EQ(WaitForEvent(0), CloseWindowEvent);
+  EXPECT_EQ(CurrentEventWindow(), 53);
+  // the timer is stopped afterwards: nothing more arrives
+  std::this_thread::sleep_for(std::chrono::milliseconds(2 * WebAddresses.TickMs));
+  EXPECT_EQ(WaitForEvent(0), NoEvent);
+}
+
+TEST_F(VersionCheckTest, LateAnswerDoesNotCount) {
+  ASSERT_EQ(NewWindow(53, 0, 0, 200, 100, "main", WindowStartsHidden), 53);
+  WebAddresses.GiveUpMs = 300;
+  WebAddresses.TickMs = 100;
+  server_.Set("/home", Reply{"200 OK", "late", 900});
+  EXPECT_EQ(IsInternetConnected(), 0);
+  // the probe's answer arrives after the caller gave up; the flag stays as it was
+  std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+  EXPECT_EQ(InternetConnected, 0);
+  EXPECT_EQ(server_.Requests("/home"), 1);
+
+  server_.Set("/home", Reply{"200 OK", "never", 0, true});
+  EXPECT_EQ(IsInternetConnected(), 0);
+}
+
+TEST_F(VersionCheckTest, ManualCheckReportsEveryOutcome) {
+  struct Case {
+    Reply reply;
+    std::string expected;  // the one box shown
+  };
+  const std::string huge(1 << 20, '2');
+  const Case cases[] = {
+      {{"200 OK", "2.4.1"}, Box("Update TOLV", "\rYou are using the latest version (V2.4.1)", 0)},
+      {{"200 OK", "  2.4.1 \r\n"}, Box("Update TOLV", "\rYou are using the latest version (V2.4.1)", 0)},
+      {{"200 OK", "2.4"}, Box("Update TOLV", "\rThis is a development version (V2.4.1)", 0)},
+      {{"200 OK", "2.3.9"}, Box("Update TOLV", "\rThis is a development version (V2.4.1)", 0)},
+      {{"200 OK", "2.4.2"}, Box("Update TOLV", Offer("2.4.2", "a"), 1)},
+      {{"200 OK", "2.10.0\n"}, Box("Update TOLV", Offer("2.10.0", "a"), 1)},
+      {{"200 OK", "3.0"}, Box("Update TOLV", Offer("3.0", "a"), 1)},
+      {{"200 OK", "<html>Moved</html>"}, Box("Can't check TOLV version", Unreadable, 0)},
+      {{"200 OK", ""}, Box("Can't check TOLV version", Unreadable, 0)},
+      {{"404 Not Found", "2.4.2"}, Box("Can't check TOLV version", Unreadable, 0)},
+      {{"200 OK", huge}, Box("Can't check TOLV version", Unreadable, 0)},
+  };
+  for (const Case& c : cases) {
+    server_.Set("/TOLV_Version.txt", c.reply);
+    ClearScriptedDialogs();
+    const int before = server_.Requests("/TOLV_Version.txt");
+    ManualVersionCheck(WebAddresses.VersionFile);  // offers are answered No by the empty script
+    ASSERT_EQ(Log().size(), 1u) << c.reply.body.substr(0, 20);
+    EXPECT_EQ(Log()[0], c.expected);
+    EXPECT_EQ(server_.Requests("/TOLV_Version.txt"), before + 1);  // fetched once
+  }
+  EXPECT_EQ(EndCalls, 0);
+}
+
+TEST_F(VersionCheckTest, ManualCheckWithoutInternetOrServer) {
+  server_.Set("/home", Reply{"503 Service Unavailable", ""});
+  PublishVersion("2.4.2");
+  ManualVersionCheck(WebAddresses.VersionFile);
+  ASSERT_EQ(Log().size(), 1u);
+  EXPECT_EQ(Log()[0], Box("Can't check TOLV version", NoInternet, 0));
+  EXPECT_EQ(server_.Requests("/TOLV_Version.txt"), 0);  // not asked without the Internet
+
+  server_.Set("/home", Reply{"200 OK", "up"});
+  ClearScriptedDialogs();
+  ManualVersionCheck(ClosedAddress());
+  ASSERT_EQ(Log().size(), 1u);
+  EXPECT_EQ(Log()[0], Box("Can't check TOLV version", NoInternet, 0));
+}
+
+TEST_F(VersionCheckTest, StartUpCheckIsQuietUnlessThereIsNews) {
+  const std::string huge(1 << 20, '9');
+  for (const Reply& quiet : {Reply{"200 OK", "2.4.1"}, Reply{"200 OK", "2.4"}, Reply{"200 OK", "1.9.9\n"},
+                             Reply{"200 OK", "garbage"}, Reply{"404 Not Found", "2.5.0"}, Reply{"200 OK", huge}}) {
+    server_.Set("/TOLV_Version.txt", quiet);
+    ClearScriptedDialogs();
+    AutoVersionCheck(WebAddresses.VersionFile);
+    EXPECT_TRUE(Log().empty()) << quiet.body.substr(0, 20);
+  }
+  AutoVersionCheck(ClosedAddress());
+  EXPECT_TRUE(Log().empty());
+
+  PublishVersion("2.4.2");
+  AutoVersionCheck(WebAddresses.VersionFile);
+  ASSERT_EQ(Log().size(), 1u);
+  EXPECT_EQ(Log()[0], Box("Update TOLV", Offer("2.4.2", "A"), 1));
+  EXPECT_EQ(server_.Requests("/TOLV_Version.txt"), 7);  // one per check that reached the server
+}
+
+TEST_F(VersionCheckTest, StartUpCheckWithoutInternetOffersToSwitchItselfOff) {
+  server_.Set("/home", Reply{"404 Not Found", ""});
+  const std::string failed =
+      Box("Automatic Version check Failed", "\rCan't connect to the Internet!\rDisable automatic check on startup?", 1);
+  AutoVersionCheck(WebAddresses.VersionFile);  // No
+  ASSERT_EQ(Log().size(), 1u);
+  EXPECT_EQ(Log()[0], failed);
+  EXPECT_EQ(AppSettings.AutoUpdateCheck, 1);
+
+  QueueMessageBoxAnswer(AnswerYes);
+  AutoVersionCheck(WebAddresses.VersionFile);
+  EXPECT_EQ(AppSettings.AutoUpdateCheck, 0);
+  EXPECT_EQ(server_.Requests("/TOLV_Version.txt"), 0);
+}
+
+// Yes to the offer, then each answer to "Close TOLV before download?".
+TEST_F(VersionCheckTest, AnswersToTheDownloadOffer) {
+  PublishVersion("2.5.0");
+  const std::string opened = "OpenWebPage|" + WebAddresses.DownloadPage;
+  struct Case {
+    bool manual;
+    int answer;
+    bool opens;
+  };
+  const Case cases[] = {
+      {false, AnswerNo, true}, {false, AnswerCancel, true}, {true, AnswerNo, true}, {true, AnswerCancel, false},
+  };
+  for (const Case& c : cases) {
+    ClearScriptedDialogs();
+    QueueMessageBoxAnswer(AnswerYes);
+    QueueMessageBoxAnswer(c.answer);
+    if (c.manual) {
+      ManualVersionCheck(WebAddresses.VersionFile);
+    } else {
+      AutoVersionCheck(WebAddresses.VersionFile);
+    }
+    ASSERT_GE(Log().size(), 2u);
+    EXPECT_EQ(Log()[1], Box("Update TOLV", CloseFirst, 2));
+    EXPECT_EQ(Log().size(), c.opens ? 3u : 2u) << c.manual << " " << c.answer;
+    if (c.opens && Log().size() == 3) {
+      EXPECT_EQ(Log()[2], opened);
+    }
+  }
+  EXPECT_EQ(EndCalls, 0);
+}
+
+TEST_F(VersionCheckTest, CloseBeforeDownloadSavesOpensAndEnds) {
+  PublishVersion("2.5.0");
+  ::Setup.MV = 812.5f;
+  AppSettings.NRUNS = 7;
+  for (bool manual : {false, true}) {
+    std::filesystem::remove(AppPaths.DataFolder + ::Setup.setupFileName);
+    std::filesystem::remove(AppPaths.PrefsFolder + PreferencesFileName);
+    ClearScriptedDialogs();
+    EndCalls = 0;
+    QueueMessageBoxAnswer(AnswerYes);
+    QueueMessageBoxAnswer(AnswerYes);
+    if (manual) {
+      ManualVersionCheck(WebAddresses.VersionFile);
+    } else {
+      AutoVersionCheck(WebAddresses.VersionFile);
+    }
+    EXPECT_EQ(EndCalls, 1);
+    ASSERT_EQ(Log().size(), 3u);
+    EXPECT_EQ(Log()[2], "OpenWebPage|" + WebAddresses.DownloadPage);
+    EXPECT_TRUE(FileExists(AppPaths.DataFolder + ::Setup.setupFileName));
+    const std::string prefs = AppPaths.PrefsFolder + PreferencesFileName;
+    ASSERT_TRUE(FileExists(prefs));
+    AppSettings.NRUNS = 0;
+    LoadPreferences();
+    EXPECT_EQ(AppSettings.NRUNS, 7);  // the run is not counted on this way out
+  }
+}
+
+TEST_F(VersionCheckTest, WebPageOnlyWhenOnline) {
+  OpenWebPageWhenOnline(WebAddresses.ProductSite);
+  ASSERT_EQ(Log().size(), 1u);
+  EXPECT_EQ(Log()[0], "OpenWebPage|" + WebAddresses.ProductSite);
+
+  ClearScriptedDialogs();
+  WebAddresses.ProbeTarget = ClosedAddress();
+  OpenWebPageWhenOnline(WebAddresses.ProductSite);
+  ASSERT_EQ(Log().size(), 1u);
+  EXPECT_EQ(Log()[0], Box("TOLV Website", NoInternet, 0));
+}
+
+TEST(WebAddresses, EveryDefaultIsHttps) {
+  for (const std::string& a : {DefaultWebAddresses.ProductSite, DefaultWebAddresses.VersionFile,
+                               DefaultWebAddresses.DownloadPage, DefaultWebAddresses.ProbeTarget}) {
+    EXPECT_EQ(a.rfind("https://", 0), 0u) << a;
+  }
+  EXPECT_EQ(DefaultWebAddresses.VersionFile, DefaultWebAddresses.ProductSite + "TOLV_Version.txt");
+  EXPECT_EQ(DefaultWebAddresses.DownloadPage, DefaultWebAddresses.ProductSite + "TOLV.html");
+  EXPECT_EQ(DefaultWebAddresses.GiveUpMs, 2000);
+  EXPECT_EQ(DefaultWebAddresses.TickMs, 250);
+}
