@@ -2,6 +2,7 @@
 // pass ends, toggles, the unit items' rules per panel and plot kind, go-to items, the
 // CSV and text exports and the statistics files.
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 #include "app/context_menus.h"
@@ -340,6 +341,39 @@ TEST_F(ContextMenuTest, PrintAndSaveItemsEndWithoutARedrawUnlessTheyShould) {
   for (const Case& c : cases) {
     const Outcome outcome = Run(c.item);
     EXPECT_EQ(outcome, c.outcome) << c.item << " ended in " << OutcomeName(outcome);
+  }
+}
+
+}  // namespace
+}  // namespace command_tests
+
+namespace command_tests {
+namespace {
+
+TEST_F(ContextMenuTest, TablesMenuMarksFollowEachChoice) {
+  Start();
+  PanelState.PanelTab = 0;
+  struct Case {
+    int64_t table;  // the table shown when the item is chosen (each offers its own items)
+    int item;
+    std::initializer_list<int> group;  // the items of its group, one of them marked
+  };
+  const Case cases[] = {
+      {0, 676, {674, 675, 676, 677, 678, 683, 684, 685, 686, 687}},
+      {2, 685, {674, 675, 676, 677, 678, 683, 684, 685, 686, 687}},
+      {0, 693, {688, 689, 690, 691, 692, 693, 694}},
+      {4, 714, {713, 714, 715, 716, 717}},
+      {8, 719, {719, 720, 721}},
+      {0, 708, {706, 707, 708, 709, 710}},
+      {0, 682, {679, 680, 681, 682}},
+  };
+  for (const Case& c : cases) {
+    PanelState.TableType = c.table;
+    RefreshMainWindow(0);
+    Run(c.item);
+    for (int other : c.group) {
+      EXPECT_EQ(GetMenuItemChecked(MenuTables, other), other == c.item) << c.item << " " << other;
+    }
   }
 }
 
