@@ -18,6 +18,7 @@
 #include "engine/drag.h"
 #include "engine/envelope.h"
 #include "engine/pbr.h"
+#include "engine/recalc.h"
 #include "engine/reticle_config.h"
 #include "engine/reticle_marks.h"
 #include "engine/scope.h"
@@ -370,10 +371,7 @@ void DeriveFieldValues() {
   MuzzleEnergy = EnergyFtLbf(Setup.MV, Setup.WT);
   if (GadgetExists(ChkTapeTurns)) Setup.ST_TURNS = GetGadgetState(ChkTapeTurns) + 1;
   ReadTapeStep();
-  const double bc = Setup.BC;
-  if (Cond.BCVAR > 0.25 * bc) Cond.BCVAR = static_cast<float>(0.25 * bc);
-  if (bc + Cond.BCVAR > static_cast<double>(1.2f)) Cond.BCVAR = static_cast<float>(1.2f - bc);
-  if (bc - Cond.BCVAR < static_cast<double>(0.004f)) Cond.BCVAR = static_cast<float>(bc - 0.004f);
+  LimitBcSpread();
 }
 
 }  // namespace
@@ -459,7 +457,7 @@ void RefreshMainWindow(int recalc) {
   } else {
     DeriveTargetValues();
   }
-  if (Cond.MVV > static_cast<double>(Setup.MV) * 0.05) Cond.MVV = static_cast<float>(static_cast<double>(Setup.MV) * 0.05);
+  LimitVelocitySpread();
   ComputeStringing();
   BcPrevValue = Setup.BC;
   EnvPrevTMP = Cond.TMP;
