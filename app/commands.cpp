@@ -1,6 +1,7 @@
 #include "app/commands.h"
 
 #include <filesystem>
+#include <iterator>
 #include <system_error>
 
 #include "app/context_menus.h"
@@ -222,10 +223,19 @@ void ResetDefaultSetups() {
     return;
   }
   const int written = RestoreDefaultSetups();
-  if (written == 0) {
+  int missing = 0;
+  for (const char* name : BuiltInSetupNames) missing += FileExists(AppPaths.DataFolder + name) ? 0 : 1;
+  if (missing > 0) {
+    ShowMessageBox("Restore Default Setups",
+                   "\r" + FormatInteger(missing) + " Default Data setup" + (missing == 1 ? "" : "s") +
+                       " could not be written to:\r" + AppPaths.DataFolder,
+                   ErrorIcon);
+  }
+  if (written == 0 && missing == 0) {
     ShowMessageBox("Nothing to do..", "\rNo Default Data setups needed to be restored", 0);
     return;
   }
+  if (written == 0) return;
   ShowMessageBox("Complete", "\r" + FormatInteger(written) + " Default Data setup" + (written == 1 ? "" : "s") +
                                  " Restored", 0);
 }

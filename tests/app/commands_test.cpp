@@ -264,6 +264,18 @@ TEST_F(CommandTest, ResetDefaultSetupsWritesOnlyTheMissingOnes) {
   EXPECT_TRUE(Logged("MessageBox|Complete|\r2 Default Data setups Restored|0")) << LogText();
   EXPECT_TRUE(Exists(DataFolder() + "22 LR HV.dat"));
   EXPECT_EQ(ReadAll(DataFolder() + "375 Xbow.dat"), "; the user's own\n");
+
+  // one that cannot be written is said to be missing still, not restored
+  fs::remove(DataFolder() + "20 Airgun.dat");
+  fs::create_directories(DataFolder() + "20 Airgun.dat");
+  fs::remove(DataFolder() + "17 HMR.dat");
+  ClearScriptedDialogs();
+  QueueMessageBoxAnswer(AnswerYes);
+  Run(ItemResetSetups);
+  EXPECT_TRUE(Logged("MessageBox|Restore Default Setups|\r1 Default Data setup could not be written to:\r" +
+                     DataFolder() + "|8"))
+      << LogText();
+  EXPECT_TRUE(Logged("MessageBox|Complete|\r1 Default Data setup Restored|0")) << LogText();
 }
 
 // ---------------------------------------------------------------------------
