@@ -17,6 +17,7 @@
 #include "engine/pbr.h"
 #include "engine/state.h"
 #include "engine/units.h"
+#include "panels/tables/table_output.h"
 #include "platform/base/files.h"
 #include "platform/base/message.h"
 #include "platform/qt/gui.h"
@@ -347,7 +348,7 @@ std::string ChooseExportPath(const std::string& title, const std::string& defaul
 
 void SaveTablesCsv() {
   const std::string path =
-      ChooseExportPath("Save Table as CSV", TableCsvName(PanelState.TableType), "CSV Files (.csv)|*.csv", ".csv");
+      ChooseExportPath("Save Table as CSV", TableCsvDefaultName(PanelState.TableType), "CSV Files (.csv)|*.csv", ".csv");
   if (!path.empty()) SaveTableCsv(path, 0);
 }
 
@@ -458,16 +459,6 @@ bool StatsCommand(int item) {
 }
 
 }  // namespace
-
-std::string TableCsvName(int64_t tableType) {
-  static const char* const Names[] = {
-      "POI Table.csv",   "Windage Table.csv",        "Ballistics Table.csv",  "Ballistics Esoteric Table.csv",
-      "Range Envelope Table.csv", "Inclined Shooting Table.csv", "PBR Table.csv", "Cant Table.csv",
-      "Reference Cd Table.csv",   "Stringing Table.csv",         "Custom Table.csv",
-  };
-  if (tableType < 0 || tableType >= static_cast<int64_t>(std::size(Names))) return "Table.csv";
-  return Names[tableType];
-}
 
 std::string AuxTableCsvName(int64_t plotType, int64_t timeOption) {
   static const char* const Names[] = {

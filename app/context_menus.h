@@ -22,7 +22,6 @@ extern const StatisticsFileRecord DefaultStatsFile;
 // unit popups, which do nothing).
 bool HandleContextMenuItem(int item);
 
-// The default CSV file name of the Tables panel for a table kind, and of the
-// auxiliary table for a plot kind (and the time option of the time plot).
-std::string TableCsvName(int64_t tableType);
+// The default CSV file name of the auxiliary table for a plot kind (and the time
+// option of the time plot). The Tables panel's are TableCsvDefaultName's.
 std::string AuxTableCsvName(int64_t plotType, int64_t timeOption);

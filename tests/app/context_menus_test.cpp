@@ -237,9 +237,6 @@ TEST_F(ContextMenuTest, TableCsvTakesTheChosenFolderAndAsksBeforeARenamedNameOve
 
 TEST_F(ContextMenuTest, CsvAndSummaryNames) {
   Start();
-  EXPECT_EQ(TableCsvName(0), "POI Table.csv");
-  EXPECT_EQ(TableCsvName(4), "Range Envelope Table.csv");
-  EXPECT_EQ(TableCsvName(10), "Custom Table.csv");
   struct Case {
     int64_t plot, time;
     const char* name;
