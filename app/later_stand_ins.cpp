@@ -1,16 +1,8 @@
-// Stand-ins for the operations of app/later_services.h that have not arrived yet.
+// Stand-ins for the Preferences window and the version check operations of
+// app/later_services.h; the files that bring them delete the matching stand-ins.
 #include "app/later_services.h"
 
-#include "platform/base/message.h"
-
 const char* const VersionFileUrl = "";
-
-bool HandleMenuItem(int item) {
-  // Item numbers of the menu bar and the popups; the loop's own shortcuts never get here.
-  if (item <= 0) return false;
-  ShowMessageBox("Not available yet", "\rThis command is not available yet.", 0);
-  return true;
-}
 
 void ApplyPlotTint() {}
 
