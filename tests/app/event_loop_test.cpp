@@ -54,6 +54,10 @@ TEST_F(EventLoopTest, MuzzleVelocityInEachUnitThroughTheQueue) {
   EXPECT_FLOAT_EQ(::Setup.MV, 4000.0f);
   EXPECT_EQ(RecalculationCount, recalculations);
   EXPECT_EQ(GetGadgetText(GadMV), "4000.0");
+  // Shift+Return commits as well and keeps the focus
+  TypeAndCommit(GadMV, "880", KeyShift + KeyReturn);
+  EXPECT_FLOAT_EQ(::Setup.MV, 880.0f);
+  EXPECT_EQ(FocusedGadget(MainWindow), GadMV);
 }
 
 TEST_F(EventLoopTest, SavingClearsTheChangedMark) {
