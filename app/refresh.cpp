@@ -76,7 +76,7 @@ void ShowField(int gadget, int selector, const UnitEntry (&table)[N], double val
   if (FormatInUnit(table, N, GetGadgetState(selector), value, text)) SetGadgetText(gadget, text);
 }
 
-// Step 4: column titles that carry the current unit.
+// Column titles that carry the current unit.
 void RenameUnitColumns() {
   const std::string length = EntryText(SelSH, SightHeightUnits, Units.StateSH) + ")";
   const std::string velocity = EntryText(SelMV, VelocityUnits, Units.StateMV) + ")";
@@ -95,7 +95,7 @@ void RenameUnitColumns() {
   names[27] = "LoD (" + length;
 }
 
-// Step 6: the intercept chooser, one item per addressable BDC mark, at most ten.
+// The intercept chooser, one item per addressable BDC mark, at most ten.
 void RebuildInterceptPopup() {
   if (MenuExists(MenuIntercepts)) DiscardMenu(MenuIntercepts);
   NewPopupMenu(MenuIntercepts);
@@ -107,7 +107,7 @@ void RebuildInterceptPopup() {
   }
 }
 
-// Step 9: the input panel's tools popup.
+// The input panel's tools popup.
 void RebuildToolsPopup() {
   if (MenuExists(MenuToolsPopup)) DiscardMenu(MenuToolsPopup);
   NewPopupMenu(MenuToolsPopup);
@@ -129,7 +129,7 @@ void RebuildToolsPopup() {
   AddMenuItem(282, "Preferences ...");
 }
 
-// Step 10: temperature, pressure and humidity in the input panel's environment box.
+// Temperature, pressure and humidity in the input panel's environment box.
 void ShowEnvironmentCaptions() {
   const int64_t p = SelectorState(SelPressure, Units.StatePRES);
   const UnitEntry* pe = UnitEntryAt(PressureUnits, UnitCount(PressureUnits), p);
@@ -156,7 +156,7 @@ void ShowEnvironmentCaptions() {
   SetGadgetText(LabHumidity, humidity + " RH");
 }
 
-// Step 13: the point of impact and the holdover at the target range.
+// The point of impact and the holdover at the target range, on the current solution.
 void DeriveTargetValues() {
   if (Setup.TR > static_cast<float>(Traj.MaxValidRange)) Setup.TR = static_cast<float>(Traj.MaxValidRange);
   TargetPoI = PoIAt(Setup.TR);
@@ -166,7 +166,7 @@ void DeriveTargetValues() {
   if (Setup.ReticleType != 2) Setup.MAG = static_cast<float>(ParseReal(FormatReal(MagForDots(Setup.DOTS), 2)));
 }
 
-// Step 24: the scope-tape range step from its selector, repaired when it has no entry.
+// The scope-tape range step from its selector, repaired when it has no entry.
 void ReadTapeStep() {
   static constexpr int64_t Steps[] = {2, 5, 10, 20, 25};
   if (!GadgetExists(SelTapeStep)) return;
@@ -240,7 +240,7 @@ void ShowEnergy() {
   SetGadgetText(GadKE, FormatReal(MuzzleEnergy * EnergyUnits[e].factor, EnergyDecimals(MuzzleEnergy)));
 }
 
-// Table 2: the fields in a fixed unit.
+// The fields in a fixed unit.
 void ShowFixedUnitFields() {
   const std::string bcSpread = FormatReal(Cond.BCVAR, 4);
   SetGadgetText(GadBC, FormatReal(Setup.BC, 4));
@@ -257,7 +257,7 @@ void ShowFixedUnitFields() {
   SetGadgetText(GadWA, FormatReal(static_cast<double>(Cond.WA), 0) + "°");
 }
 
-// Step 25.
+// Every number field in the unit of its selector.
 void ShowInputFields() {
   ShowMuzzleVelocityFields();
   ShowRangeFields();
@@ -269,7 +269,7 @@ void ShowInputFields() {
   ShowZeroRange();
 }
 
-// Steps 31 to 36: the holdover field, the magnifications and what the scope type and
+// The holdover field, the magnifications and what the scope type and
 // the reticle type enable, disable, show and hide.
 void ShowScopeAndReticle() {
   if (Setup.ReticleType == 0) SetGadgetText(GadDots, FormatReal(std::fabs(Setup.DOTS), 1));
@@ -319,7 +319,7 @@ void ShowScopeAndReticle() {
   }
 }
 
-// Step 37: the drawer of the current panel.
+// The drawer of the current panel.
 void DrawCurrentPanel() {
   if (!WindowExists(MainWindow)) return;
   switch (PanelState.PanelTab) {
@@ -344,7 +344,7 @@ void DrawCurrentPanel() {
   }
 }
 
-// Step 2: the focused field; with none, the main field last used gets the focus.
+// The focused field; with none, the main field last used gets the focus.
 int TrackFocus() {
   int focused = FocusedGadget(MainWindow);
   if (focused >= 0 && focused <= 15) WindowPlaces.Mpag = focused;
@@ -355,7 +355,7 @@ int TrackFocus() {
   return focused;
 }
 
-// Steps 19 to 23: captions and the tips that do not follow a unit selector.
+// Captions and the tips that do not follow a unit selector.
 void RefreshCaptionsAndTips() {
   DisableGadget(GadCalMag, false);
   DisableGadget(GadSetMag, false);

@@ -93,7 +93,7 @@ void FreeFonts() {
   for (const FontSpec& f : Fonts) DiscardFont(f.number);
 }
 
-// Step 2: every global back to the value a new process gives it.
+// Every global back to the value a new process gives it.
 void ResetGlobals() {
   Setup = DefaultSetup;
   Cond = DefaultConditions;
@@ -142,7 +142,7 @@ void BuildToolWindows() {
   BuildCustomReticleManagerDialog();
 }
 
-// Step 17: a user folder that is gone becomes the desktop folder.
+// A user folder that is gone becomes the desktop folder.
 void CheckUserPath() {
   if (!AppPaths.UserPath.empty() && QueryFileSize(AppPaths.UserPath) == -2) return;  // -2: a folder
   AppPaths.UserPath = UserFolder(UserDesktop);
