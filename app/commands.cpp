@@ -260,7 +260,7 @@ int64_t CurrentProjectileGroup() {
 }
 
 void MergeDatabase() {
-  const std::string chosen = ChooseFileToOpen("Please choose a .tsv file to merge", UserFolder(), "*.tsv");
+  const std::string chosen = ChooseFileToOpen("Please choose a .tsv file to merge", UserFilesFolder(), "*.tsv");
   if (chosen.empty()) return;
   AppPaths.UserPath = FolderPart(chosen);
   // only the file chosen is merged, and only when it is a tab-separated file
@@ -440,7 +440,7 @@ bool ProjectileCommand(int item) {
 
 }  // namespace
 
-std::string UserFolder() {
+std::string UserFilesFolder() {
   const std::string& path = AppPaths.UserPath;
   return path.empty() || path.back() == '/' ? path : path + "/";
 }

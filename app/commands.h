@@ -29,7 +29,7 @@ void SetMomentumUnit(int64_t unit);
 void SetAllUnits(bool metric);
 
 // The folder of the user's own files, ending with "/".
-std::string UserFolder();
+std::string UserFilesFolder();
 
 // Asks "<name> Exists" / "Overwrite ?" when a file is at path; true when the path is
 // free or the user answered Yes.

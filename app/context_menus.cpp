@@ -338,7 +338,7 @@ bool UnitCommand(int item) {
 // about first. "" when the requester was cancelled or the user kept the other file.
 std::string ChooseExportPath(const std::string& title, const std::string& defaultName, const std::string& patterns,
                              const std::string& extension) {
-  const std::string chosen = ChooseFileToSave(title, UserFolder() + defaultName, patterns);
+  const std::string chosen = ChooseFileToSave(title, UserFilesFolder() + defaultName, patterns);
   if (chosen.empty()) return "";
   AppPaths.UserPath = FolderPart(chosen);
   const std::string path = AppPaths.UserPath + FileNamePart(chosen, NameWithoutExtension) + extension;
@@ -411,7 +411,7 @@ void TakeStatsFile(const std::string& chosen) {
   if (!MayOverwrite(chosen)) return;
   AppPaths.UserPath = FolderPart(chosen);
   StatsFile.StatsFileName = FileNamePart(chosen);
-  SaveStatisticsData(UserFolder() + StatsFile.StatsFileName);
+  SaveStatisticsData(UserFilesFolder() + StatsFile.StatsFileName);
 }
 
 void ClearStats() {
@@ -430,7 +430,7 @@ void ClearStats() {
 void OpenStats() {
   if (StatsFile.StatsFileName.empty() && StatsFile.StatsMarker > 3 &&
       ShowMessageBox("Save un-named file?", "Save unnamed file first?", 1) == AnswerYes) {
-    const std::string chosen = ChooseFileToSave("Save Current Stats as:", UserFolder(), "*.*");
+    const std::string chosen = ChooseFileToSave("Save Current Stats as:", UserFilesFolder(), "*.*");
     if (!chosen.empty()) TakeStatsFile(chosen);
   }
   OpenStatsFile();
@@ -443,7 +443,7 @@ void SaveStats(bool saveAs) {
   std::string name = StatsFile.StatsFileName;
   if (!saveAs && name.empty()) name = "Editor.txt";
   const std::string chosen =
-      ChooseFileToSave(saveAs ? "Save Stats as:" : "Save Stats to File ...", UserFolder() + name, "*.*");
+      ChooseFileToSave(saveAs ? "Save Stats as:" : "Save Stats to File ...", UserFilesFolder() + name, "*.*");
   if (!chosen.empty()) TakeStatsFile(chosen);
   Redraw();
 }
