@@ -174,3 +174,38 @@ TEST_F(PopupTest, AnImpossibleHoldoverKeepsTheZeroRange) {
 
 }  // namespace
 }  // namespace command_tests
+
+namespace command_tests {
+namespace {
+
+TEST_F(PopupTest, ChoicesArriveFromThePopupsTheirButtonsOpen) {
+  Start();
+  struct Case {
+    int gadget;
+    int subKind;
+    int menu;
+    int item;
+  };
+  const Case cases[] = {
+      {CanSHMenu, LeftClick, MenuSightHeight, 623},  {CanWSMenu, RightClick, MenuWindSpeed, 670},
+      {CanWAMenu, LeftClick, MenuWindFrom, 655},     {CanBCUp, RightClick, MenuBcIncrement, 614},
+      {CanClickMenu, LeftClick, MenuClickSize, 645}, {CanZeroMenu, LeftClick, MenuZeroOptions, 629},
+  };
+  for (const Case& c : cases) {
+    Drain();
+    ClearScriptedDialogs();
+    QueuePopupChoice(c.item);
+    PostGadgetEvent(MainWindow, c.gadget, c.subKind);
+    for (int pass = 0; pass < 5; ++pass) RunEventLoopPass(100);
+    EXPECT_TRUE(Logged("Popup|" + std::to_string(c.menu))) << c.gadget << "\n" << LogText();
+  }
+  EXPECT_FLOAT_EQ(::Setup.SH, 2.25f);
+  EXPECT_FLOAT_EQ(Cond.WS, 42.0f);
+  EXPECT_EQ(Cond.WA, 180);
+  EXPECT_EQ(AppSettings.BCIncrement, 0.1f);
+  EXPECT_FLOAT_EQ(::Setup.CPMOA, 8.0f);
+  EXPECT_FLOAT_EQ(::Setup.ZR, ::Setup.TR);
+}
+
+}  // namespace
+}  // namespace command_tests
