@@ -549,10 +549,19 @@ void WaitKeepingEvents(int64_t until) {
 }
 
 void DropLayoutEcho() {
-  const int kind = WaitForEvent(0);
-  if (kind == NoEvent || kind == SizeWindowEvent) return;
-  if (kind == GadgetEvent && CurrentEventGadget() == ConPanelArea) return;
-  Requeue({CurrentHeldEvent()});
+  // Everything queued is taken and queued again in its order, but for the first event
+  // the layout raised by itself.
+  std::vector<HeldEvent> held;
+  bool dropped = false;
+  for (int kind = WaitForEvent(0); kind != NoEvent; kind = WaitForEvent(0)) {
+    const bool echo = kind == SizeWindowEvent || (kind == GadgetEvent && CurrentEventGadget() == ConPanelArea);
+    if (echo && !dropped) {
+      dropped = true;
+      continue;
+    }
+    held.push_back(CurrentHeldEvent());
+  }
+  Requeue(held);
 }
 
 void InstallMainShortcuts() {

@@ -47,6 +47,7 @@ constexpr int SelTemperature = 290;
 constexpr int SelPressure = 292;
 
 constexpr const char* TemperatureUnitNames[] = {"°C", "°F", "°K", "°R"};
+
 // The selected entry of a selector; the record's value when the selector does not
 // exist (a tool window not built yet).
 int64_t SelectorState(int gadget, int64_t recordValue) {

@@ -147,6 +147,21 @@ TEST_F(EventLoopTest, PanelKeys) {
   EXPECT_FALSE(SetupChanged());
 }
 
+TEST_F(EventLoopTest, PanelAreaChangeDropsOnlyItsOwnEcho) {
+  StartQuietly();
+  FlushEvents();
+  PostGadgetEvent(MainWindow, ConPanelArea, Changed);
+  PostGadgetEvent(MainWindow, ConPanelArea, Changed);  // the layout's own echo
+  PostMenuEvent(MainWindow, ShortcutExtraDecimals);
+  PostMenuEvent(MainWindow, ShortcutQuit);
+  RunEventLoopPass(100);
+  ASSERT_EQ(QueuedEventCount(), 2);
+  RunEventLoopPass(100);
+  EXPECT_EQ(PanelState.ExtraDecimals, 1);
+  RunEventLoopPass(100);
+  EXPECT_EQ(QuitRequested, 1);
+}
+
 TEST_F(EventLoopTest, EndOfPassClampsZeroAndTargetRange) {
   StartQuietly();
   ::Setup.ZR = 5000.0f;
