@@ -716,22 +716,23 @@ void SetWindowBackgroundImage(int window, int64_t imageHandle) {
 void SetWindowTitle(int window, const std::string& title) {
   TolvWindow* w = WindowWidget(window);
   if (!w) return;
+  // No "[*]" placeholder: the program writes its own unsaved mark into the title,
+  // and a second one from the window system would read " **". A literal "[*]"
+  // in the text is doubled so Qt shows it as it stands.
   QString text = ToQ(title);
-  // Qt reads "[*]" as the place of the edited mark: one at the end, the
-  // program's own escaped
-  text.replace("[*]", "[**]");
-  w->setWindowTitle(text + "[*]");
+  text.replace("[*]", "[*][*]");
+  w->setWindowTitle(text);
 }
 
 std::string GetWindowTitle(int window) {
   TolvWindow* w = WindowWidget(window);
   if (!w) return "";
   QString text = w->windowTitle();
-  text.chop(3);
-  text.replace("[**]", "[*]");
+  text.replace("[*][*]", "[*]");
   return FromQ(text);
 }
 
+// Kept as the window's state only; the title text carries the visible mark.
 void SetWindowEditedMark(int window, bool edited) {
   TolvWindow* w = WindowWidget(window);
   if (w) w->setWindowModified(edited);
