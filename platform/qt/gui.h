@@ -119,6 +119,7 @@ void SetWindowTitle(int window, const std::string& title);
 std::string GetWindowTitle(int window);
 // The edited mark of the window (unsaved changes).
 void SetWindowEditedMark(int window, bool edited);
+bool WindowEditedMark(int window);
 int GetWindowX(int window);
 int GetWindowY(int window);
 int GetWindowWidth(int window);   // inner width

@@ -732,10 +732,16 @@ std::string GetWindowTitle(int window) {
   return FromQ(text);
 }
 
-// Kept as the window's state only; the title text carries the visible mark.
+// Kept as the window's state only; the title text carries the visible mark
+// (Qt's own modified flag would want a placeholder in the title).
 void SetWindowEditedMark(int window, bool edited) {
   TolvWindow* w = WindowWidget(window);
-  if (w) w->setWindowModified(edited);
+  if (w) w->setProperty("tolvEdited", edited);
+}
+
+bool WindowEditedMark(int window) {
+  TolvWindow* w = WindowWidget(window);
+  return w && w->property("tolvEdited").toBool();
 }
 
 int GetWindowX(int window) {

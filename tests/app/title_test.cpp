@@ -53,17 +53,16 @@ TEST_F(TitleTest, TitleOfTheWindowAndItsUnsavedMark) {
   UpdateWindowTitle();
   const std::string saved =
       "TOLV | 2.4.1 | 177 Airgun | JSB Exact | Standard Half Mil-dot > Plots and Graphs > Velocity";
-  QWidget* window = WidgetOf(ConContent)->window();
   EXPECT_EQ(GetWindowTitle(MainWindow), saved);
-  EXPECT_FALSE(window->isWindowModified());
+  EXPECT_FALSE(WindowEditedMark(MainWindow));
   ::Setup.MV += 10;
   UpdateWindowTitle();
   EXPECT_EQ(GetWindowTitle(MainWindow), saved + " *");
-  EXPECT_TRUE(window->isWindowModified());
+  EXPECT_TRUE(WindowEditedMark(MainWindow));
   MarkSetupSaved();
   UpdateWindowTitle();
   EXPECT_EQ(GetWindowTitle(MainWindow), saved);
-  EXPECT_FALSE(window->isWindowModified());
+  EXPECT_FALSE(WindowEditedMark(MainWindow));
 }
 
 TEST_F(TitleTest, OutOfRangeIndicesGiveEmptyNames) {

@@ -384,7 +384,7 @@ TEST_F(WindowTest, NativeSettingsByTheirMessageNames) {
   EXPECT_EQ(static_cast<QLineEdit*>(FindGadget(FieldB)->widget.data())->alignment() & Qt::AlignHorizontal_Mask,
             Qt::AlignHCenter);
   EXPECT_TRUE(SendNativeMessage(WindowHandle(MainWin), "setDocumentEdited:", 1));
-  EXPECT_TRUE(WindowWidget(MainWin)->isWindowModified());
+  EXPECT_TRUE(WindowEditedMark(MainWin));
   EXPECT_EQ(GetWindowTitle(MainWin), "Gadgets");
   SetWindowTitle(MainWin, "TOLV 2.4.1 [*] 177 Airgun.dat *");
   EXPECT_EQ(GetWindowTitle(MainWin), "TOLV 2.4.1 [*] 177 Airgun.dat *");
