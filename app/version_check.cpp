@@ -119,6 +119,15 @@ int OfferDownload(const std::string& latest, const char* anew) {
 
 }  // namespace
 
+WebAddressesRecord WebAddressesUnder(const std::string& siteRoot) {
+  WebAddressesRecord addresses = DefaultWebAddresses;
+  addresses.ProductSite = siteRoot;
+  addresses.VersionFile = siteRoot + "TOLV_Version.txt";
+  addresses.DownloadPage = siteRoot + "TOLV.html";
+  addresses.ProbeTarget = siteRoot;
+  return addresses;
+}
+
 void SetProgramEndHook(ProgramEndHook hook) { EndHook = hook ? hook : EndProgram; }
 
 int IsInternetConnected() {

@@ -34,6 +34,11 @@ struct WebAddressesRecord {
 extern WebAddressesRecord WebAddresses;
 extern const WebAddressesRecord DefaultWebAddresses;
 
+// The addresses with the product web site at siteRoot (ending with "/") and the
+// probe aimed at siteRoot itself; the times as in DefaultWebAddresses. Tests
+// keep every check on 127.0.0.1 with it.
+WebAddressesRecord WebAddressesUnder(const std::string& siteRoot);
+
 // Result of the last probe, 0 or 1; 0 at start. Written on the interface thread
 // only: by IsInternetConnected when the probe ended in time or when it gave up.
 extern uint8_t InternetConnected;
