@@ -251,9 +251,11 @@ void OpenWebPageWhenOnline(const std::string& address) {
 }
 
 void CloseForDownload() {
-  SaveCurrentSetup();
+  // A setup that could not be saved keeps the program running (the user has
+  // been told why), so that the changes are not lost; the page opens anyway.
+  const bool saved = SaveCurrentSetup();
   StoreWindowPlacesAndSelections();
   SavePreferences();
   OpenWebPageWhenOnline(WebAddresses.DownloadPage);
-  EndHook();
+  if (saved) EndHook();
 }

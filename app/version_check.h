@@ -83,7 +83,9 @@ void OpenWebPageWhenOnline(const std::string& address);
 
 // "Close TOLV before download?" answered Yes: saves the setup and the
 // preferences, opens the download page and ends the program through the end
-// procedure (SetProgramEndHook). Returns only when the hook returns (tests).
+// procedure (SetProgramEndHook). When the setup cannot be saved the program
+// goes on running after the page has opened. Returns only when the program
+// goes on or the hook returns (tests).
 void CloseForDownload();
 
 // The procedure that ends the program after CloseForDownload; the shell points

@@ -425,6 +425,20 @@ TEST_F(VersionCheckTest, CloseBeforeDownloadSavesOpensAndEnds) {
   }
 }
 
+// A setup that cannot be written is not thrown away by ending the program.
+TEST_F(VersionCheckTest, CloseBeforeDownloadKeepsRunningWhenTheSetupCannotBeSaved) {
+  PublishVersion("2.5.0");
+  ::Setup.setupFileName = "Blocked.dat";
+  std::filesystem::create_directories(AppPaths.DataFolder + "Blocked.dat");  // a folder where the file should go
+  QueueMessageBoxAnswer(AnswerYes);
+  QueueMessageBoxAnswer(AnswerYes);
+  ManualVersionCheck(WebAddresses.VersionFile);
+  EXPECT_EQ(EndCalls, 0);
+  ASSERT_EQ(Log().size(), 4u);
+  EXPECT_NE(Log()[2].find("MessageBox|Setup not saved|"), std::string::npos) << Log()[2];
+  EXPECT_EQ(Log()[3], "OpenWebPage|" + WebAddresses.DownloadPage);
+}
+
 TEST_F(VersionCheckTest, WebPageOnlyWhenOnline) {
   OpenWebPageWhenOnline(WebAddresses.ProductSite);
   ASSERT_EQ(Log().size(), 1u);
