@@ -89,7 +89,8 @@ bool HandlePanelKey(int item) {
       Redraw();
       return true;
     case ShortcutMiniIcon: DisplayOptions.ShowMiniIcon = Toggle01(DisplayOptions.ShowMiniIcon); Redraw(); return true;
-    case ShortcutWhiteTable: DisplayOptions.WhiteTable = static_cast<uint8_t>(Toggle01(DisplayOptions.WhiteTable));
+    case ShortcutWhiteTable:
+      DisplayOptions.WhiteTable = static_cast<uint8_t>(Toggle01(DisplayOptions.WhiteTable));
       Redraw();
       return true;
     case ShortcutNoFocus: ActivateGadget(-1); return true;
@@ -388,7 +389,12 @@ bool PanelSwitch(int g) {
 bool InputPanelClick(int g, int s) {
   const bool click = s == LeftClick || s == RightClick;
   switch (g) {
-    case ImgZeroSwitch: if (click) { DisplayOptions.ShowFZR = Toggle01(DisplayOptions.ShowFZR); ShowZeroRange(); } return true;
+    case ImgZeroSwitch:
+      if (click) {
+        DisplayOptions.ShowFZR = Toggle01(DisplayOptions.ShowFZR);
+        ShowZeroRange();
+      }
+      return true;
     case ImgEnvironment: if (click) EnvironmentDialog(); return true;
     case ImgTools: if (click) ShowPopup(MenuToolsPopup); return true;
     case ImgSightBaseSwitch:
@@ -417,7 +423,10 @@ bool InputPanelClick(int g, int s) {
 // Lists and canvases of the display panels.
 bool PanelClick(int g, int s) {
   switch (g) {
-    case ListSummary: ActivateGadget(-1); if (s == RightClick) ShowPopup(MenuSummary); return true;
+    case ListSummary:
+      ActivateGadget(-1);
+      if (s == RightClick) ShowPopup(MenuSummary);
+      return true;
     case ListTableBody: case ListTableHeader:
       ActivateGadget(-1);
       if (s == RightClick) ShowPopup(MenuTables);
@@ -438,7 +447,10 @@ bool PanelClick(int g, int s) {
     case ButStatsMenu: if (s == LeftClick) ShowPopup(MenuStats); return true;
     case CanReticle:
       if (s == RightClick) ShowPopup(MenuReticleView);
-      if (s == LeftDoubleClick) { PanelState.POIMode = PanelState.POIMode + 1 > 7 ? 0 : PanelState.POIMode + 1; Redraw(); }
+      if (s == LeftDoubleClick) {
+        PanelState.POIMode = PanelState.POIMode + 1 > 7 ? 0 : PanelState.POIMode + 1;
+        Redraw();
+      }
       return true;
     case CanDriftFront:
       if (s == RightClick) ShowPopup(MenuVerticalDrift);
@@ -450,7 +462,10 @@ bool PanelClick(int g, int s) {
       return true;
     case CanScopeCapFront:
       if (s == RightClick) ShowPopup(MenuScopeCap);
-      if (s == LeftDoubleClick) { PanelState.LHS = PanelState.LHS + 1 > 3 ? 0 : PanelState.LHS + 1; Redraw(); }
+      if (s == LeftDoubleClick) {
+        PanelState.LHS = PanelState.LHS + 1 > 3 ? 0 : PanelState.LHS + 1;
+        Redraw();
+      }
       return true;
     case CanCardFront: RangeCardCanvas(s); return true;
     case ListAuxBody: case ListAuxHeader:
@@ -534,10 +549,19 @@ void WaitKeepingEvents(int64_t until) {
 }
 
 void DropLayoutEcho() {
-  const int kind = WaitForEvent(0);
-  if (kind == NoEvent || kind == SizeWindowEvent) return;
-  if (kind == GadgetEvent && CurrentEventGadget() == ConPanelArea) return;
-  Requeue({CurrentHeldEvent()});
+  // Everything queued is taken and queued again in its order, but for the first event
+  // the layout raised by itself.
+  std::vector<HeldEvent> held;
+  bool dropped = false;
+  for (int kind = WaitForEvent(0); kind != NoEvent; kind = WaitForEvent(0)) {
+    const bool echo = kind == SizeWindowEvent || (kind == GadgetEvent && CurrentEventGadget() == ConPanelArea);
+    if (echo && !dropped) {
+      dropped = true;
+      continue;
+    }
+    held.push_back(CurrentHeldEvent());
+  }
+  Requeue(held);
 }
 
 void InstallMainShortcuts() {

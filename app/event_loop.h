@@ -52,6 +52,6 @@ void EndOfPass();
 // (the splash window's waits).
 void WaitKeepingEvents(int64_t until);
 
-// After a layout of the panel area: takes the event the layout raised by itself, if
-// one is queued, and queues anything else again.
+// After a layout of the panel area: drops the event the layout raised by itself, if
+// one is queued, and keeps everything else in its order.
 void DropLayoutEcho();

@@ -1,7 +1,8 @@
 // Operations of the shell's command handlers, Preferences window and version check
 // that start-up, the refresh and the event loop call. Until each arrives, a stand-in
-// in app/later_stand_ins.cpp does nothing (or says plainly that the command is not
-// available yet); the file that brings the real one deletes its stand-in.
+// does nothing (app/later_stand_ins.cpp) or says plainly that the command is not
+// available yet (app/command_stand_in.cpp); the file that brings the real one deletes
+// its stand-in.
 #pragma once
 
 #include <string>

@@ -1,11 +1,4 @@
 // Stand-ins for the operations of app/later_services.h that have not arrived yet.
+// Every one has arrived: the menu commands are in app/commands.cpp, the Preferences
+// window, the version check and the help in their own files.
 #include "app/later_services.h"
-
-#include "platform/base/message.h"
-
-bool HandleMenuItem(int item) {
-  // Item numbers of the menu bar and the popups; the loop's own shortcuts never get here.
-  if (item <= 0) return false;
-  ShowMessageBox("Not available yet", "\rThis command is not available yet.", 0);
-  return true;
-}

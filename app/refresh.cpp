@@ -18,6 +18,7 @@
 #include "engine/drag.h"
 #include "engine/envelope.h"
 #include "engine/pbr.h"
+#include "engine/recalc.h"
 #include "engine/reticle_config.h"
 #include "engine/reticle_marks.h"
 #include "engine/scope.h"
@@ -46,6 +47,7 @@ constexpr int SelTemperature = 290;
 constexpr int SelPressure = 292;
 
 constexpr const char* TemperatureUnitNames[] = {"°C", "°F", "°K", "°R"};
+
 // The selected entry of a selector; the record's value when the selector does not
 // exist (a tool window not built yet).
 int64_t SelectorState(int gadget, int64_t recordValue) {
@@ -75,7 +77,7 @@ void ShowField(int gadget, int selector, const UnitEntry (&table)[N], double val
   if (FormatInUnit(table, N, GetGadgetState(selector), value, text)) SetGadgetText(gadget, text);
 }
 
-// Step 4: column titles that carry the current unit.
+// Column titles that carry the current unit.
 void RenameUnitColumns() {
   const std::string length = EntryText(SelSH, SightHeightUnits, Units.StateSH) + ")";
   const std::string velocity = EntryText(SelMV, VelocityUnits, Units.StateMV) + ")";
@@ -94,7 +96,7 @@ void RenameUnitColumns() {
   names[27] = "LoD (" + length;
 }
 
-// Step 6: the intercept chooser, one item per addressable BDC mark, at most ten.
+// The intercept chooser, one item per addressable BDC mark, at most ten.
 void RebuildInterceptPopup() {
   if (MenuExists(MenuIntercepts)) DiscardMenu(MenuIntercepts);
   NewPopupMenu(MenuIntercepts);
@@ -106,7 +108,7 @@ void RebuildInterceptPopup() {
   }
 }
 
-// Step 9: the input panel's tools popup.
+// The input panel's tools popup.
 void RebuildToolsPopup() {
   if (MenuExists(MenuToolsPopup)) DiscardMenu(MenuToolsPopup);
   NewPopupMenu(MenuToolsPopup);
@@ -128,7 +130,7 @@ void RebuildToolsPopup() {
   AddMenuItem(282, "Preferences ...");
 }
 
-// Step 10: temperature, pressure and humidity in the input panel's environment box.
+// Temperature, pressure and humidity in the input panel's environment box.
 void ShowEnvironmentCaptions() {
   const int64_t p = SelectorState(SelPressure, Units.StatePRES);
   const UnitEntry* pe = UnitEntryAt(PressureUnits, UnitCount(PressureUnits), p);
@@ -155,7 +157,7 @@ void ShowEnvironmentCaptions() {
   SetGadgetText(LabHumidity, humidity + " RH");
 }
 
-// Step 13: the point of impact and the holdover at the target range.
+// The point of impact and the holdover at the target range, on the current solution.
 void DeriveTargetValues() {
   if (Setup.TR > static_cast<float>(Traj.MaxValidRange)) Setup.TR = static_cast<float>(Traj.MaxValidRange);
   TargetPoI = PoIAt(Setup.TR);
@@ -165,7 +167,7 @@ void DeriveTargetValues() {
   if (Setup.ReticleType != 2) Setup.MAG = static_cast<float>(ParseReal(FormatReal(MagForDots(Setup.DOTS), 2)));
 }
 
-// Step 24: the scope-tape range step from its selector, repaired when it has no entry.
+// The scope-tape range step from its selector, repaired when it has no entry.
 void ReadTapeStep() {
   static constexpr int64_t Steps[] = {2, 5, 10, 20, 25};
   if (!GadgetExists(SelTapeStep)) return;
@@ -239,7 +241,7 @@ void ShowEnergy() {
   SetGadgetText(GadKE, FormatReal(MuzzleEnergy * EnergyUnits[e].factor, EnergyDecimals(MuzzleEnergy)));
 }
 
-// Table 2: the fields in a fixed unit.
+// The fields in a fixed unit.
 void ShowFixedUnitFields() {
   const std::string bcSpread = FormatReal(Cond.BCVAR, 4);
   SetGadgetText(GadBC, FormatReal(Setup.BC, 4));
@@ -256,7 +258,7 @@ void ShowFixedUnitFields() {
   SetGadgetText(GadWA, FormatReal(static_cast<double>(Cond.WA), 0) + "°");
 }
 
-// Step 25.
+// Every number field in the unit of its selector.
 void ShowInputFields() {
   ShowMuzzleVelocityFields();
   ShowRangeFields();
@@ -268,7 +270,7 @@ void ShowInputFields() {
   ShowZeroRange();
 }
 
-// Steps 31 to 36: the holdover field, the magnifications and what the scope type and
+// The holdover field, the magnifications and what the scope type and
 // the reticle type enable, disable, show and hide.
 void ShowScopeAndReticle() {
   if (Setup.ReticleType == 0) SetGadgetText(GadDots, FormatReal(std::fabs(Setup.DOTS), 1));
@@ -318,7 +320,7 @@ void ShowScopeAndReticle() {
   }
 }
 
-// Step 37: the drawer of the current panel.
+// The drawer of the current panel.
 void DrawCurrentPanel() {
   if (!WindowExists(MainWindow)) return;
   switch (PanelState.PanelTab) {
@@ -343,7 +345,7 @@ void DrawCurrentPanel() {
   }
 }
 
-// Step 2: the focused field; with none, the main field last used gets the focus.
+// The focused field; with none, the main field last used gets the focus.
 int TrackFocus() {
   int focused = FocusedGadget(MainWindow);
   if (focused >= 0 && focused <= 15) WindowPlaces.Mpag = focused;
@@ -354,7 +356,7 @@ int TrackFocus() {
   return focused;
 }
 
-// Steps 19 to 23: captions and the tips that do not follow a unit selector.
+// Captions and the tips that do not follow a unit selector.
 void RefreshCaptionsAndTips() {
   DisableGadget(GadCalMag, false);
   DisableGadget(GadSetMag, false);
@@ -370,10 +372,7 @@ void DeriveFieldValues() {
   MuzzleEnergy = EnergyFtLbf(Setup.MV, Setup.WT);
   if (GadgetExists(ChkTapeTurns)) Setup.ST_TURNS = GetGadgetState(ChkTapeTurns) + 1;
   ReadTapeStep();
-  const double bc = Setup.BC;
-  if (Cond.BCVAR > 0.25 * bc) Cond.BCVAR = static_cast<float>(0.25 * bc);
-  if (bc + Cond.BCVAR > static_cast<double>(1.2f)) Cond.BCVAR = static_cast<float>(1.2f - bc);
-  if (bc - Cond.BCVAR < static_cast<double>(0.004f)) Cond.BCVAR = static_cast<float>(bc - 0.004f);
+  LimitBcSpread();
 }
 
 }  // namespace
@@ -459,7 +458,7 @@ void RefreshMainWindow(int recalc) {
   } else {
     DeriveTargetValues();
   }
-  if (Cond.MVV > static_cast<double>(Setup.MV) * 0.05) Cond.MVV = static_cast<float>(static_cast<double>(Setup.MV) * 0.05);
+  LimitVelocitySpread();
   ComputeStringing();
   BcPrevValue = Setup.BC;
   EnvPrevTMP = Cond.TMP;

@@ -42,14 +42,7 @@ void NotAvailable(const std::string& tool) {
 }  // namespace
 
 // ---- Tables and summary -----------------------------------------------------
-void DrawTablesPanel() {
-  ClearGadgetItems(ListTableHeader);
-  ListPanelName(ListTableBody, 0);
-  UpdateMenuChecks();
-}
 void BuildSummaryPanel() { ListPanelName(ListSummary, 10); }
-void SaveTableCsv(const std::string&, int) { NotAvailable("Table CSV export"); }
-void PrintTable(int) { NotAvailable("Table printing"); }
 int SaveSummaryText(const std::string&) {
   NotAvailable("Summary export");
   return 0;

@@ -71,6 +71,8 @@ bool DecodeCarriedImage(int image) {
 // transparent ground) while the program carries none.
 void DecodeLogo() {
   if (DecodeCarriedImage(LogoImage)) return;
+  // drawn once: the closing splash comes after the fonts are freed
+  if (ImageExists(LogoImage)) return;
   constexpr int Size = 192;
   if (NewImage(LogoImage, Size, Size, 32, ImageTransparent) < 0) return;
   if (!BeginImageDrawing(LogoImage)) return;
@@ -91,7 +93,7 @@ void FreeFonts() {
   for (const FontSpec& f : Fonts) DiscardFont(f.number);
 }
 
-// Step 2: every global back to the value a new process gives it.
+// Every global back to the value a new process gives it.
 void ResetGlobals() {
   Setup = DefaultSetup;
   Cond = DefaultConditions;
@@ -140,7 +142,7 @@ void BuildToolWindows() {
   BuildCustomReticleManagerDialog();
 }
 
-// Step 17: a user folder that is gone becomes the desktop folder.
+// A user folder that is gone becomes the desktop folder.
 void CheckUserPath() {
   if (!AppPaths.UserPath.empty() && QueryFileSize(AppPaths.UserPath) == -2) return;  // -2: a folder
   AppPaths.UserPath = UserFolder(UserDesktop);

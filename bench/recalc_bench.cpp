@@ -1,6 +1,8 @@
 // One full recalculation (what the main window's refresh with recalculation has the
-// engine compute) for three setups, by the product code and by the plain step-by-step
-// version, side by side: run with --benchmark_filter=Recalc to see both.
+// engine compute) for three setups, by the product code (Recalc) and by the plain
+// step-by-step version (RecalcLiteral), side by side: run with
+// --benchmark_filter=Recalc to see both. RecalcNewZero times the common case of a
+// changed zero range, where the zero-range limit and the envelope stay as they were.
 #include <benchmark/benchmark.h>
 
 #include "engine/derived_tables.h"
@@ -32,6 +34,21 @@ void Recalc(benchmark::State& state, int which) {
   StartFrom(s);
   for (auto _ : state) {
     ApplyRecalcSetup(s);
+    ForgetLaunchResults();  // everything integrated anew
+    RecalculateAll();
+    benchmark::DoNotOptimize(Traj.MaxValidRange);
+  }
+}
+
+void RecalcNewZero(benchmark::State& state, int which) {
+  const RecalcSetup& s = kRecalcSetups[which];
+  StartFrom(s);
+  RecalculateAll();
+  float zero = s.zero;
+  for (auto _ : state) {
+    ApplyRecalcSetup(s);
+    zero = zero == s.zero ? s.zero + 5.0f : s.zero;
+    Setup.ZR = zero;
     RecalculateAll();
     benchmark::DoNotOptimize(Traj.MaxValidRange);
   }
@@ -55,3 +72,6 @@ BENCHMARK_CAPTURE(Recalc, limits, 2)->Unit(benchmark::kMillisecond)->UseRealTime
 BENCHMARK_CAPTURE(RecalcLiteral, pellet, 0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(RecalcLiteral, rimfire, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(RecalcLiteral, limits, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(RecalcNewZero, pellet, 0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(RecalcNewZero, rimfire, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(RecalcNewZero, limits, 2)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -19,6 +19,7 @@
 
 #include "data/options.h"
 #include "data/paths.h"
+#include "data/setup_file.h"
 #include "engine/state.h"
 #include "engine/units.h"
 #include "platform/base/files.h"
@@ -437,13 +438,7 @@ void LimitBcSpread() {
 }
 
 // The setup name names a file in the Data folder, never a path elsewhere.
-void KeepSetupNameInDataFolder() {
-  std::string name = Setup.setupFileName;
-  const size_t cut = name.find_last_of("/\\");
-  if (cut != std::string::npos) name = name.substr(cut + 1);
-  if (name.empty() || name == "." || name == "..") name = DefaultSetup.setupFileName;
-  Setup.setupFileName = name;
-}
+void KeepSetupNameInDataFolder() { Setup.setupFileName = SafeSetupFileName(Setup.setupFileName); }
 
 // The reader's own conversions and clamps, after every key is in.
 void ApplyReadLimits() {

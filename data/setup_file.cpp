@@ -185,7 +185,7 @@ static void BringSetupIntoRange(SetupState& s) {
 }
 
 // Steps of the reader that need nothing but the file: the keys, the reader's own
-// clamps, the range rules and MAG by the scope type. retFile receives "RetFile".
+// clamps and the range rules. retFile receives "RetFile".
 static bool ReadSetupKeys(const std::string& path, std::string& retFile) {
   const bool opened = OpenKeyValueFile(path);
   SetupState& s = Setup;

@@ -13,14 +13,15 @@ namespace {
 
 // The level shot ends at yard 3521 or when steep; this bound only stops a shot whose
 // numbers have gone bad.
-constexpr int64_t kMaxZeroRangeSteps = 100000000;
+constexpr int64_t kMaxZeroRangeSteps = 50000000;
 
 }  // namespace
 
 float ComputeMaxZeroRange() {
   const float mv = Setup.MV;
   const float bc = Setup.BC;
-  if (!(mv > 0.0f) || !(bc > 0.0f)) return 0.0f;
+  // Without a step that moves the shot (only from damaged values) there is no range.
+  if (!(mv > 0.0f) || !(bc > 0.0f) || !(StepLength > 0.0f)) return 0.0f;
   const float a = SpeedOfSound(Cond.TMP);
   // The air is the same at every step of this shot: take it once.
   const float rho = AirDensity(Cond.TMP, Cond.PRES, Cond.HUMID);

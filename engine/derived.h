@@ -6,7 +6,7 @@
 
 // Half the whole yards a level shot at MV travels before its path is steeper than 4 in 1
 // (fixed time step StepLength / MV); at most 3521 / 2 = 1760.5 yd. The caller stores it
-// in Traj.MaxZeroRange. 0 for an MV or BC not above 0.
+// in Traj.MaxZeroRange. 0 for an MV, BC or integration step not above 0.
 float ComputeMaxZeroRange();
 // Height (in) of the bore line above the line of sight at range r: r * 36 *
 // tan(LaunchAngleMoA) - SH; -SH at the muzzle.

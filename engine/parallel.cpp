@@ -16,9 +16,11 @@ void Worker(std::atomic<int64_t>& next, int64_t count, const std::function<void(
 
 }  // namespace
 
-void RunParallel(int64_t count, const std::function<void(int64_t)>& body) {
+void RunParallel(int64_t count, const std::function<void(int64_t)>& body) { RunParallel(count, body, [] {}); }
+
+void RunParallel(int64_t count, const std::function<void(int64_t)>& body, const std::function<void()>& first) {
   std::atomic<int64_t> next{0};
-  const int64_t helpers = std::min(ParallelThreadLimit, count) - 1;
+  const int64_t helpers = std::min(ParallelThreadLimit - 1, count);
   std::vector<std::thread> threads;
   if (helpers > 0) threads.reserve(static_cast<size_t>(helpers));
   for (int64_t h = 0; h < helpers; ++h) {
@@ -29,6 +31,7 @@ void RunParallel(int64_t count, const std::function<void(int64_t)>& body) {
       break;
     }
   }
+  first();
   Worker(next, count, body);
   for (auto& thread : threads) thread.join();
 }

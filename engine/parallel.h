@@ -10,6 +10,9 @@
 #include <functional>
 
 void RunParallel(int64_t count, const std::function<void(int64_t)>& body);
+// The same, with the calling thread first doing its own work (which must touch nothing
+// the pieces touch) while the other threads start on the pieces.
+void RunParallel(int64_t count, const std::function<void(int64_t)>& body, const std::function<void()>& first);
 
 // The number of threads RunParallel uses at most (the core count; 1 runs everything
 // on the calling thread). Tests set it to compare a one-thread run with a parallel one.

@@ -1,9 +1,12 @@
 #include "engine/recalc.h"
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "engine/derived.h"
+#include "engine/derived_tables.h"
+#include "engine/drag_index.h"
 #include "engine/envelope.h"
 #include "engine/mark_ranges.h"
 #include "engine/parallel.h"
@@ -36,8 +39,8 @@ void RecalculateTrajectory() {
 
 namespace {
 
-// The independent pieces of one recalculation, run side by side once the trajectory is
-// solved: nothing in them writes what another reads.
+// The independent pieces of one recalculation, run side by side: nothing in them writes
+// what another reads.
 struct SideBySide {
   std::vector<PbrRowPlan> pbr;
   bool varied = false;
@@ -46,48 +49,108 @@ struct SideBySide {
   float maxZero = 0.0f;
 };
 
-// Piece i: the long single integrations first, so that the rows fill in around them.
-void RunPiece(SideBySide& work, int64_t i) {
-  if (i == 0) {
+// Pieces that need only the setup and the air: the zero-range limit (the longest single
+// integration, first) and the envelope rows.
+void RunSetupPiece(SideBySide& work, int64_t i) {
+  if (i == 0)
     work.maxZero = ComputeMaxZeroRange();
-  } else if (i == 1) {
+  else
+    ComputeEnvelopeRow(i - 1, Setup.MV, Setup.BC);
+}
+
+// Pieces that need the solution: the two varied loads, then the point-blank rows.
+void RunSolutionPiece(SideBySide& work, int64_t i) {
+  if (i == 0) {
     if (work.varied) work.lowLast = StringingLoad(1, StringingVelocity(1), StringingBc(1), work.lowWork.data());
-  } else if (i == 2) {
+  } else if (i == 1) {
     if (work.varied) work.highLast = StringingLoad(2, StringingVelocity(2), StringingBc(2), Traj.TrajStringWork);
-  } else if (i < 3 + kEnvelopeRows) {
-    ComputeEnvelopeRow(i - 3, Setup.MV, Setup.BC);
   } else {
-    const int64_t row = i - 3 - kEnvelopeRows + 1;
-    ScanPbrRow(row, work.pbr[static_cast<size_t>(row)]);
+    ScanPbrRow(i - 1, work.pbr[static_cast<size_t>(i - 1)]);
   }
+}
+
+// What the zero-range limit and the range envelope depend on: nothing but the load, the
+// air, the step and the drag law's curve. A recalculation after, say, a new zero range,
+// sight height or wind finds them unchanged and takes the last results as they are.
+struct LaunchInputs {
+  float mv = 0, bc = 0, tmp = 0, pres = 0, humid = 0, step = 0;
+  int64_t law = 0;
+  DragCurve curve;
+};
+
+struct LaunchResults {
+  bool valid = false;
+  LaunchInputs inputs;
+  float maxZero = 0;
+  float envelope[kEnvelopeRows][4] = {};
+};
+
+LaunchResults LastLaunch;
+
+LaunchInputs CurrentLaunchInputs() {
+  LaunchInputs in;
+  in.mv = Setup.MV;
+  in.bc = Setup.BC;
+  in.tmp = Cond.TMP;
+  in.pres = Cond.PRES;
+  in.humid = Cond.HUMID;
+  in.step = StepLength;
+  in.law = Setup.CURVE;
+  BuildDragCurve(Setup.CURVE, &in.curve);
+  return in;
+}
+
+// Bit for bit, so that a NaN or a -0 never passes for another value.
+bool SameBits(const LaunchInputs& a, const LaunchInputs& b) {
+  const float fa[] = {a.mv, a.bc, a.tmp, a.pres, a.humid, a.step};
+  const float fb[] = {b.mv, b.bc, b.tmp, b.pres, b.humid, b.step};
+  return std::memcmp(fa, fb, sizeof(fa)) == 0 && a.law == b.law &&
+         std::memcmp(&a.curve, &b.curve, sizeof(DragCurve)) == 0;
 }
 
 }  // namespace
 
-// The same results as
-//   RecalculateTrajectory(); LimitVelocitySpread(); LimitBcSpread(); ComputeStringing();
-//   Traj.MaxZeroRange = ComputeMaxZeroRange(); ComputeReticleMarkRanges();
-// with the envelope rows, the point-blank rows, the two varied loads and the zero-range
-// limit computed together on all cores. The solution the point-blank table restores at
-// its end equals the first one in all these pieces read, so they need not wait for it.
+void ForgetLaunchResults() { LastLaunch.valid = false; }
+
+// The zero-range limit and the envelope rows need no trajectory: they start at once on
+// the other cores while this thread solves the trajectory and searches the point-blank
+// zeros. Then the varied loads and the point-blank rows run side by side. The solution
+// the point-blank table restores at its end equals the first one in all that these
+// pieces read, so they need not wait for it. The spreads are limited first: nothing
+// before the stringing reads them.
 void RecalculateAll() {
-  SolveTrajectory(0.0f);
   const int64_t start = EngineMilliseconds();
-  UpdateUnitFactors();
-  SideBySide work;
-  PlanPbrTable(&work.pbr);
   LimitVelocitySpread();
   LimitBcSpread();
-  CopyNominalRows();
-  work.varied = StringingVaries();
+  SideBySide work;
+  const auto solveAndPlan = [&work] {
+    SolveTrajectory(0.0f);
+    UpdateUnitFactors();
+    PlanPbrTable(&work.pbr);
+    CopyNominalRows();
+    work.varied = StringingVaries();
+  };
+  const LaunchInputs inputs = CurrentLaunchInputs();
+  if (LastLaunch.valid && SameBits(inputs, LastLaunch.inputs)) {
+    solveAndPlan();
+    work.maxZero = LastLaunch.maxZero;
+    std::memcpy(Derived.RangeEnvelope, LastLaunch.envelope, sizeof(LastLaunch.envelope));
+  } else {
+    RunParallel(1 + kEnvelopeRows, [&work](int64_t i) { RunSetupPiece(work, i); }, solveAndPlan);
+    CorrectSteepRows();
+    LastLaunch.inputs = inputs;
+    LastLaunch.maxZero = work.maxZero;
+    std::memcpy(LastLaunch.envelope, Derived.RangeEnvelope, sizeof(LastLaunch.envelope));
+    LastLaunch.valid = true;
+  }
   const int64_t pbrRows = static_cast<int64_t>(work.pbr.size()) - 1;
-  RunParallel(3 + kEnvelopeRows + pbrRows, [&work](int64_t i) { RunPiece(work, i); });
-  // The envelope and the stringing were computed together: both show that time.
-  TimingRecord[2] = TimingRecord[9] = EngineMilliseconds() - start;
-  CorrectSteepRows();
+  RunParallel(2 + pbrRows, [&work](int64_t i) { RunSolutionPiece(work, i); });
   if (work.varied) MergeStringingWork(work.lowWork.data(), work.lowLast, work.highLast);
+  // The envelope and the stringing were computed together with the rest: each shows
+  // the time of the whole.
+  TimingRecord[2] = TimingRecord[9] = EngineMilliseconds() - start;
   SolveTrajectory(0.0f);
+  TimingRecord[8] = EngineMilliseconds() - start;
   Traj.MaxZeroRange = work.maxZero;
-  TimingRecord[8] = EngineMilliseconds() - start;  // the point-blank table ends with a solve
   ComputeReticleMarkRangesFast();
 }

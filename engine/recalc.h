@@ -21,4 +21,9 @@ void RecalculateTrajectory();
 // call returns when everything is done. The refresh with recalculation can call it in
 // place of its solve, point-blank table and envelope; the target-range values it then
 // derives read the same solution.
+// The zero-range limit and the envelope depend only on MV, BC, the drag law, the air and
+// the integration step: while those stay as they were at the last call, it takes the
+// last results instead of integrating them again.
 void RecalculateAll();
+// Makes the next RecalculateAll integrate the zero-range limit and the envelope anew.
+void ForgetLaunchResults();

@@ -29,13 +29,14 @@ void ComputeReticleMarkRanges() {
   int zeroMark = 0;
   const double farEnd = static_cast<double>(t.MaxValidRange - 1);
   // Without a usable magnification the marks are read at their calibrated size.
-  const double magScale = Setup.MAG > 0.0f ? static_cast<double>(Setup.CMAG) / Setup.MAG : 1.0;
+  const bool scaled = Setup.MAG > 0.0f;
 
   for (int i = 0; i < kReticleMarks; ++i) {
     const float dot = Reticle.DotArray[i];
     if (!(dot > -99.0f)) continue;
     if (dot == 0.0f) zeroMark = i;
-    const float e = static_cast<float>(dot * magScale);
+    // Subtension times calibration power, then over the power in use, in that order.
+    const float e = scaled ? static_cast<float>(static_cast<double>(dot) * Setup.CMAG / Setup.MAG) : dot;
 
     for (float h = farStart; static_cast<double>(h) + 0.01 < farEnd; h = Step(h, 0.01)) {
       if (PathAngle(h) >= e && PathAngle(Step(h, 0.01)) <= e) {
@@ -45,7 +46,8 @@ void ComputeReticleMarkRanges() {
         break;
       }
     }
-    for (float c = nearStart; c > 0.001f; c = Step(c, -0.001)) {
+    // Down to a thousandth of a yard, not to its single-precision neighbour just above.
+    for (float c = nearStart; static_cast<double>(c) > 0.001; c = Step(c, -0.001)) {
       if (PathAngle(c) <= e && PathAngle(Step(c, 0.001)) >= e) {
         near[i] = Step(c, -0.001);
         nearStart = near[i];

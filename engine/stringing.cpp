@@ -15,7 +15,7 @@ namespace {
 
 constexpr float kNoPeak = -123456.0f;
 // A case ends at yard 3521 or when steep; this bound only stops one gone bad.
-constexpr int64_t kMaxStringingSteps = 100000000;
+constexpr int64_t kMaxStringingSteps = 20000000;
 
 }  // namespace
 
@@ -120,7 +120,7 @@ int64_t StringingLoad(int64_t stringCase, float v, float bc, float* work) {
   float* target = stringCase == 1 ? Traj.TrajStringLow : Traj.TrajStringHigh;
   int64_t n = -1;
   float nearZero = -1.0f, farZero = -1.0f;
-  if (v > 0.0f && bc > 0.0f) {
+  if (v > 0.0f && bc > 0.0f && StepLength > 0.0f) {
     n = IntegrateCase(v, bc, work);
     // The scans stop at the case's own last yard: the scratch beyond it still holds an
     // earlier case.

@@ -14,7 +14,7 @@
 // Runs the three cases in order and stores the elapsed time in TimingRecord[9].
 void ComputeStringing();
 // One case: 0, 1 or 2; v muzzle velocity ft/s, bc ballistic coefficient.
-// A case with v or bc not above 0 is not integrated: its zeros read -1 and its PoI
+// A case with v, bc or the integration step not above 0 is not integrated: its zeros read -1 and its PoI
 // arrays keep the nominal values.
 void ComputeStringingCase(int64_t stringCase, float v, float bc);
 // Traj.TrajStringWork read with the accessor pattern of PoIAt (no special case at 0).

@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "data/paths.h"
+#include "data/setup_file.h"
 #include "engine/accessors.h"
 #include "engine/drag.h"
 #include "engine/state.h"
@@ -24,10 +26,15 @@ namespace {
 
 constexpr int kBadUsage = 2;
 
-// Reads a setup file into Setup before the options apply. Setup files are read by the
-// data library; until it is linked here a file name is refused.
-bool LoadSetupFile(const std::string& path, std::string& error) {
-  error = "reading setup files is not available in this build: " + path;
+// Reads a setup file into Setup before the options apply: a path as given, or else a
+// name in the program's Data folder ("177 Airgun.dat").
+bool ReadSetupArgument(const std::string& path, std::string& error) {
+  if (LoadSetupFromPath(path)) return true;
+  if (path.find('/') == std::string::npos) {
+    BuildAppPaths(ResolveHomeFolder());
+    if (!AppPaths.DataFolder.empty() && LoadSetupFromPath(AppPaths.DataFolder + path)) return true;
+  }
+  error = "cannot read the setup file: " + path;
   return false;
 }
 
@@ -171,7 +178,7 @@ int main(int argc, char** argv) {
   InitStaticTables();
   std::string error;
   // The file is read first; the options given with it override its values.
-  if (!setupFile.empty() && !LoadSetupFile(setupFile, error)) return Fail(error);
+  if (!setupFile.empty() && !ReadSetupArgument(setupFile, error)) return Fail(error);
   status = ApplyOptions(argc, argv);
   if (status != 0) return status;
   SolveTrajectory(0.0f);

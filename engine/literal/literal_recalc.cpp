@@ -9,7 +9,7 @@
 #include "engine/derived_tables.h"
 #include "engine/drag.h"
 #include "engine/recalc.h"
-#include "engine/reticle_marks.h"
+#include "engine/reticle_config.h"
 #include "engine/state.h"
 #include "engine/trajectory.h"
 #include "engine/units.h"
@@ -42,7 +42,7 @@ void StringCase(int64_t c, float v, float bc) {
   if (c != 1 && c != 2) return;
   int64_t n = -1;
   float nearZ = -1, farZ = -1;
-  if (v > 0.0f && bc > 0.0f) {
+  if (v > 0.0f && bc > 0.0f && StepLength > 0.0f) {
     float theta = F(Traj.LaunchAngleMoA / 60.0 * 0.017453292519943295);
     float vx = F(v * std::cos(static_cast<double>(theta)));
     float vy = F(v * std::sin(static_cast<double>(theta)));
@@ -51,7 +51,7 @@ void StringCase(int64_t c, float v, float bc) {
     float a = SpeedOfSound(Cond.TMP);
     float rho = AirDensity(Cond.TMP, Cond.PRES, Cond.HUMID);
     int64_t i = 0;
-    for (int64_t step = 0; step < 100000000; ++step) {
+    for (int64_t step = 0; step < 20000000; ++step) {
       float u = F(std::sqrt(static_cast<double>(vx) * vx + static_cast<double>(vy) * vy));
       float cd = DragCoefficient(Setup.CURVE, F(static_cast<double>(u) / a));
       float k = F(static_cast<double>(cd) * u * u / bc * rho * 0.00272707695624114);
@@ -293,12 +293,12 @@ void LiteralComputePbrTable() {
 }
 
 float LiteralComputeMaxZeroRange() {
-  if (!(Setup.MV > 0.0f) || !(Setup.BC > 0.0f)) return 0;
+  if (!(Setup.MV > 0.0f) || !(Setup.BC > 0.0f) || !(StepLength > 0.0f)) return 0;
   float a = SpeedOfSound(Cond.TMP);
   float vx = Setup.MV, vy = 0, x = 0, y = 0;
   float dt = F(static_cast<double>(StepLength) / Setup.MV);
   int64_t n = 0;
-  for (int64_t step = 0; step < 100000000; ++step) {
+  for (int64_t step = 0; step < 50000000; ++step) {
     float u = F(std::sqrt(static_cast<double>(vx) * vx + static_cast<double>(vy) * vy));
     float rho = AirDensity(Cond.TMP, Cond.PRES, Cond.HUMID);
     float cd = DragCoefficient(Setup.CURVE, F(static_cast<double>(u) / a));
@@ -317,6 +317,41 @@ float LiteralComputeMaxZeroRange() {
   return F(static_cast<double>(n) / 2.0);
 }
 
+void LiteralComputeReticleMarkRanges() {
+  for (int i = 0; i < kReticleMarks; ++i) {
+    Derived.ReticleMarkRanges[0][i] = 0;
+    Derived.ReticleMarkRanges[1][i] = 0;
+  }
+  Traj.ReticleRange = 0;
+  float F0 = Traj.MoaPeakRange;
+  float N0 = Traj.MoaPeakRange;
+  int k = 0;
+  double scale = 1.0;
+  if (Setup.MAG > 0.0f) scale = static_cast<double>(Setup.CMAG) / Setup.MAG;
+  for (int i = 0; i < kReticleMarks; ++i) {
+    if (!(Reticle.DotArray[i] > -99.0f)) continue;
+    if (Reticle.DotArray[i] == 0.0f) k = i;
+    float e = F(Reticle.DotArray[i] * scale);
+    for (float h = F0; static_cast<double>(h) + 0.01 < static_cast<double>(Traj.MaxValidRange - 1); h = F(h + 0.01)) {
+      if (PoIToMoA(h, PoIAt(h)) >= e && PoIToMoA(F(h + 0.01), PoIAt(F(h + 0.01))) <= e) {
+        Derived.ReticleMarkRanges[1][i] = F(h + 0.005);
+        Traj.ReticleRange = h;
+        F0 = F(h + 0.01);
+        break;
+      }
+    }
+    for (float c = N0; c > 0.001f; c = F(c - 0.001)) {
+      if (PoIToMoA(c, PoIAt(c)) <= e && PoIToMoA(F(c + 0.001), PoIAt(F(c + 0.001))) >= e) {
+        Derived.ReticleMarkRanges[0][i] = F(c - 0.001);
+        N0 = F(c - 0.001);
+        break;
+      }
+    }
+  }
+  if (Derived.ReticleMarkRanges[1][k] == 0.0f) Derived.ReticleMarkRanges[1][k] = Traj.FarZeroRange;
+  if (Derived.ReticleMarkRanges[0][k] == 0.0f) Derived.ReticleMarkRanges[0][k] = Traj.NearZeroRange;
+}
+
 void LiteralRecalculateAll() {
   SolveTrajectory(0);
   LiteralComputePbrTable();
@@ -325,5 +360,5 @@ void LiteralRecalculateAll() {
   LimitBcSpread();
   LiteralComputeStringing();
   Traj.MaxZeroRange = LiteralComputeMaxZeroRange();
-  ComputeReticleMarkRanges();
+  LiteralComputeReticleMarkRanges();
 }

@@ -9,5 +9,8 @@ void LiteralComputeStringing();
 void LiteralComputeRangeEnvelope();
 void LiteralComputePbrTable();
 float LiteralComputeMaxZeroRange();
+// The reticle mark ranges read step by step (every 0.01 yd outward, every 0.001 yd
+// inward), without passing over any yard.
+void LiteralComputeReticleMarkRanges();
 // The same sequence as RecalculateAll.
 void LiteralRecalculateAll();

@@ -1,5 +1,6 @@
 // Start-up, the event queue, windows, timers, screens and the keyboard
 // shortcut table of the desktop layer.
+#include <algorithm>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -512,6 +513,7 @@ int WaitForEvent(int timeoutMs) {
   if (!Gui().queue.empty()) return TakeEvent();
   QDeadlineTimer deadline = timeoutMs < 0 ? QDeadlineTimer(QDeadlineTimer::Forever) : QDeadlineTimer(timeoutMs);
   QTimer wake;  // wakes the blocking wait when the time is up
+  wake.setTimerType(Qt::PreciseTimer);
   if (timeoutMs >= 0) {
     wake.setSingleShot(true);
     wake.start(timeoutMs);
@@ -526,6 +528,9 @@ int WaitForEvent(int timeoutMs) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (!Gui().queue.empty()) return TakeEvent();
     if (timeoutMs >= 0 && deadline.hasExpired()) break;
+    // a timer may fire a little early: arm it again for what is left, or the next
+    // blocking wait would sleep until some unrelated event arrives
+    if (timeoutMs > 0 && !wake.isActive()) wake.start(static_cast<int>(std::max<qint64>(1, deadline.remainingTime())));
   }
   Gui().current = QueuedEvent{};
   return NoEvent;

@@ -54,6 +54,10 @@ TEST_F(EventLoopTest, MuzzleVelocityInEachUnitThroughTheQueue) {
   EXPECT_FLOAT_EQ(::Setup.MV, 4000.0f);
   EXPECT_EQ(RecalculationCount, recalculations);
   EXPECT_EQ(GetGadgetText(GadMV), "4000.0");
+  // Shift+Return commits as well and keeps the focus
+  TypeAndCommit(GadMV, "880", KeyShift + KeyReturn);
+  EXPECT_FLOAT_EQ(::Setup.MV, 880.0f);
+  EXPECT_EQ(FocusedGadget(MainWindow), GadMV);
 }
 
 TEST_F(EventLoopTest, SavingClearsTheChangedMark) {
@@ -143,6 +147,21 @@ TEST_F(EventLoopTest, PanelKeys) {
   EXPECT_FALSE(SetupChanged());
 }
 
+TEST_F(EventLoopTest, PanelAreaChangeDropsOnlyItsOwnEcho) {
+  StartQuietly();
+  FlushEvents();
+  PostGadgetEvent(MainWindow, ConPanelArea, Changed);
+  PostGadgetEvent(MainWindow, ConPanelArea, Changed);  // the layout's own echo
+  PostMenuEvent(MainWindow, ShortcutExtraDecimals);
+  PostMenuEvent(MainWindow, ShortcutQuit);
+  RunEventLoopPass(100);
+  ASSERT_EQ(QueuedEventCount(), 2);
+  RunEventLoopPass(100);
+  EXPECT_EQ(PanelState.ExtraDecimals, 1);
+  RunEventLoopPass(100);
+  EXPECT_EQ(QuitRequested, 1);
+}
+
 TEST_F(EventLoopTest, EndOfPassClampsZeroAndTargetRange) {
   StartQuietly();
   ::Setup.ZR = 5000.0f;
@@ -176,6 +195,60 @@ TEST_F(EventLoopTest, BcArrowsStayWithinTheirLimits) {
   PostGadgetEvent(MainWindow, CanBCDown, LeftClick);
   RunQueuedPasses();
   EXPECT_FLOAT_EQ(::Setup.BC, 0.004f);
+}
+
+TEST_F(EventLoopTest, IconsAndCanvasesOpenTheirPopups) {
+  StartQuietly();
+  PanelState.PlotType = 0;
+  struct Case {
+    int gadget;
+    int subKind;
+    int popup;
+  };
+  const Case cases[] = {
+      {ImgTools, LeftClick, MenuToolsPopup},        {CanSHMenu, RightClick, MenuSightHeight},
+      {CanZeroMenu, LeftClick, MenuZeroOptions},    {CanDisplayMenu, LeftClick, MenuDisplayOptions},
+      {CanBCVarTables, LeftClick, MenuBcVariation}, {CanMVVPlots, RightClick, MenuMvVariation},
+      {CanClickMenu, LeftClick, MenuClickSize},     {CanWSMenu, LeftClick, MenuWindSpeed},
+      {CanWAMenu, LeftClick, MenuWindFrom},         {CanBCUp, RightClick, MenuBcIncrement},
+      {ButIntercept, LeftClick, MenuIntercepts},    {ListTableBody, RightClick, MenuTables},
+      {CanReticle, RightClick, MenuReticleView},    {CanRangefinder, RightClick, MenuRangefinder},
+  };
+  for (const Case& c : cases) {
+    ClearScriptedDialogs();
+    PostGadgetEvent(MainWindow, c.gadget, c.subKind);
+    RunQueuedPasses();
+    const auto& log = ScriptedDialogLog();
+    ASSERT_FALSE(log.empty()) << c.gadget;
+    EXPECT_EQ(log.back(), "Popup|" + std::to_string(c.popup)) << c.gadget;
+  }
+  // a plot canvas: the bottom band, a side band, the middle (the plot drawer builds
+  // these menus; plain ones serve here)
+  for (int menu : {MenuPlotUnitsRange, MenuPlotUnitsValue, MenuPlots}) {
+    NewPopupMenu(menu);
+    AddMenuItem(-1, "Plot:");
+  }
+  const int x = GadgetX(CanPlot, GadgetCoordWindow);
+  const int h = GadgetHeight(CanPlot);
+  const int w = GadgetWidth(CanPlot);
+  const Case bands[] = {{x + w / 2, h - 10, MenuPlotUnitsRange}, {x + 10, h / 2, MenuPlotUnitsValue},
+                        {x + w / 2, h / 2, MenuPlots}};
+  for (const Case& b : bands) {
+    ClearScriptedDialogs();
+    PostGadgetEvent(MainWindow, CanPlot, RightClick, b.gadget, b.subKind);
+    RunQueuedPasses();
+    ASSERT_FALSE(ScriptedDialogLog().empty());
+    EXPECT_EQ(ScriptedDialogLog().back(), "Popup|" + std::to_string(b.popup));
+  }
+  // the stringing plot always offers the plot menu; a double click swaps its two kinds
+  PanelState.PlotType = 11;
+  ClearScriptedDialogs();
+  PostGadgetEvent(MainWindow, CanPlot, RightClick, x + w / 2, h - 10);
+  RunQueuedPasses();
+  EXPECT_EQ(ScriptedDialogLog().back(), "Popup|" + std::to_string(MenuPlots));
+  PostGadgetEvent(MainWindow, CanPlot, LeftDoubleClick);
+  RunQueuedPasses();
+  EXPECT_EQ(PanelState.PlotType, 10);
 }
 
 // Changes the setup, closes the window and answers the question with `answer`.

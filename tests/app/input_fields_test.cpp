@@ -87,7 +87,7 @@ TEST_F(InputFieldsTest, RealFieldsClampRefuseAndConvert) {
   }
 }
 
-TEST_F(InputFieldsTest, SpecialFieldRules) {
+TEST_F(InputFieldsTest, FieldsWithRulesOfTheirOwn) {
   StartQuietly();
   // the BC field shows what was stored
   SetGadgetText(GadBC, "0.001");

@@ -7,8 +7,6 @@ namespace {
 
 TEST_F(ShellTest, PanelsShowTheirNameAndToolsSayTheyAreNotAvailable) {
   BuildMainWindow();
-  DrawTablesPanel();
-  EXPECT_EQ(GetGadgetItemText(ListTableBody, 0), "Tables");
   BuildSummaryPanel();
   EXPECT_EQ(GetGadgetItemText(ListSummary, 0), "Summary");
   const struct {

@@ -13,6 +13,7 @@
 #include "engine/trajectory.h"
 #include "engine/units.h"
 #include "platform/base/clock.h"
+#include "platform/base/files.h"
 #include "shell_test_home.h"
 
 namespace {
@@ -50,16 +51,20 @@ TEST_F(StartupTest, FirstStartOnAnEmptyHomeFolder) {
 TEST_F(StartupTest, MissingSetupFallsBackWithoutReplacingTheUsersOwn) {
   WriteQuietPreferences();
   // the user's own edited "177 Airgun.dat" must be loaded as it is
-  ASSERT_TRUE(LoadSetupFromPath(AppPaths.DataFolder + "177 Airgun.dat"));
-  ::Setup.MV = 812.5f;
-  ASSERT_TRUE(WriteSetupValues(AppPaths.DataFolder + "177 Airgun.dat"));
+  const std::string path = AppPaths.DataFolder + "177 Airgun.dat";
+  std::string text;
+  ASSERT_TRUE(ReadFileBytes(path, text));
+  const size_t at = text.find("\nMV = ");
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at, text.find('\n', at + 1) - at, "\nMV = 812.5");
+  ASSERT_TRUE(WriteFileBytes(path, text));
   ::Setup.setupFileName = "Gone Away.dat";
   ASSERT_TRUE(SavePreferences());
 
   ASSERT_TRUE(StartUp(0, nullptr));
   EXPECT_EQ(::Setup.setupFileName, "177 Airgun.dat");
   EXPECT_FLOAT_EQ(::Setup.MV, 812.5f);
-  EXPECT_TRUE(Messages.empty());
+  for (const RecordedMessage& m : Messages) ADD_FAILURE() << m.title << ": " << m.text;
 }
 
 TEST_F(StartupTest, MissingFallbackSetupIsWrittenFromTheBuiltInCopy) {

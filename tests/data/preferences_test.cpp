@@ -360,9 +360,10 @@ TEST_F(Preferences, TruncatedOrBinaryFilesGiveDefaultsWithoutHarm) {
 TEST_F(Preferences, SetupNameStaysInTheDataFolder) {
   struct { const char* stored; const char* expected; } cases[] = {
       {"Field Target.dat", "Field Target.dat"},
-      {"../../.bashrc", ".bashrc"},
-      {"/etc/passwd", "passwd"},
-      {"..\\..\\x.dat", "x.dat"},
+      {"../../.bashrc", "177 Airgun.dat"},
+      {"/etc/passwd", "177 Airgun.dat"},
+      {"..\\..\\x.dat", "177 Airgun.dat"},
+      {"notes.txt", "177 Airgun.dat"},
       {"..", "177 Airgun.dat"},
       {"sub/", "177 Airgun.dat"},
   };

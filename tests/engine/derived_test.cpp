@@ -24,6 +24,10 @@ TEST_F(DerivedTest, LargestZeroRange) {
   ::Setup.BC = 0.02f;
   ::Setup.MV = 0.0f;
   EXPECT_EQ(ComputeMaxZeroRange(), 0.0f);
+  ::Setup.MV = 800.0f;
+  StepLength = 0.0f;  // a step that never moves the shot must not loop
+  EXPECT_EQ(ComputeMaxZeroRange(), 0.0f);
+  StepLength = kStepLength;
 }
 
 TEST_F(DerivedTest, LineOfDepartureAndCant) {

@@ -1,6 +1,7 @@
 // The fast recalculation against the plain step-by-step one: every per-yard array,
 // every scalar and every derived table must match bit for bit, over a table of setups.
 #include <cstring>
+#include <random>
 #include <string>
 
 #include "engine/literal/literal_recalc.h"
@@ -10,6 +11,7 @@
 #include "engine/drag.h"
 #include "engine/drag_index.h"
 #include "engine/mark_ranges.h"
+#include "engine/pbr.h"
 #include "engine/reticle_marks.h"
 #include "recalc_fixture.h"
 
@@ -81,6 +83,7 @@ void ExpectIdentical(const Snapshot& fast, const Snapshot& plain) {
 class FastLiteralIdentityTest : public RecalcTest {
  protected:
   static void StartFrom(const RecalcSetup& s) {
+    ForgetLaunchResults();
     Traj = DefaultTrajectoryResults;
     Derived = DefaultDerivedTables;
     ApplyRecalcSetup(s);
@@ -116,6 +119,38 @@ TEST_F(FastLiteralIdentityTest, FurtherSetups) {
   for (const RecalcSetup& s : more) Compare(s);
 }
 
+// After a change that leaves the load and the air alone the zero-range limit and the
+// envelope are taken from the last recalculation; after one that does not they are
+// integrated anew. Either way the results are those of the step-by-step run.
+TEST_F(FastLiteralIdentityTest, LastLaunchResultsAreReusedOnlyWhenValid) {
+  const RecalcSetup base = kRecalcSetups[0];
+  StartFrom(base);
+  RecalculateAll();
+  const auto change = [](float zero, float mv, float temp) {
+    ::Setup.ZR = zero;
+    ::Setup.MV = mv;
+    Cond.TMP = temp;
+  };
+  const struct {
+    float zero, mv, temp;
+  } edits[] = {{25.0f, 800.0f, 20.0f}, {25.0f, 810.0f, 20.0f}, {25.0f, 810.0f, 5.0f}, {35.0f, 810.0f, 5.0f}};
+  for (const auto& e : edits) {
+    SCOPED_TRACE(e.zero + e.mv + e.temp);
+    // The step-by-step run from the same records, then the fast one that remembers.
+    const TrajectoryResults keepTraj = Traj;
+    const DerivedTables keepDerived = Derived;
+    change(e.zero, e.mv, e.temp);
+    LiteralRecalculateAll();
+    const Snapshot plain = Take();
+    Traj = keepTraj;
+    Derived = keepDerived;
+    ApplyRecalcSetup(base);
+    change(e.zero, e.mv, e.temp);
+    RecalculateAll();
+    ExpectIdentical(Take(), plain);
+  }
+}
+
 // The side-by-side recalculation against the engine's own procedures called one after
 // the other.
 TEST_F(FastLiteralIdentityTest, SideBySideEqualsOneAfterTheOther) {
@@ -144,6 +179,56 @@ TEST_F(FastLiteralIdentityTest, SingleCoreEqualsManyCores) {
   StartFrom(kRecalcSetups[1]);
   RecalculateAll();
   ExpectIdentical(Take(), one);
+}
+
+// A sweep over setups drawn across the input ranges (fixed seed): the point-blank table,
+// the varied loads, the zero-range limit and the mark ranges, each against its
+// step-by-step twin from the same solution.
+TEST_F(FastLiteralIdentityTest, SweepOfSetups) {
+  std::mt19937 random(20261214);
+  const auto pick = [&random](double low, double high) {
+    return static_cast<float>(std::uniform_real_distribution<double>(low, high)(random));
+  };
+  for (int k = 0; k < 16; ++k) {
+    StartFrom(kRecalcSetups[k % 2]);
+    ::Setup.MV = std::exp(pick(std::log(250.0), std::log(2500.0)));
+    ::Setup.BC = std::exp(pick(std::log(0.004), std::log(1.2)));
+    ::Setup.CURVE = k % 11;
+    ::Setup.SH = pick(0.5, 6.0);
+    ::Setup.SB = k % 3 == 0 ? 0.0f : pick(0.0, 30.0);
+    ::Setup.TR = pick(10.0, 300.0);
+    ::Setup.MAG = pick(3.0, 24.0);
+    Cond.MVV = pick(0.0, 0.05 * ::Setup.MV);
+    Cond.BCVAR = k % 4 == 0 ? 0.0f : pick(0.0, 0.2 * ::Setup.BC);
+    Units.StateIZ = k % 3;
+    ::Setup.ZR = std::min(pick(5.0, 150.0), ComputeMaxZeroRange());
+    SCOPED_TRACE(testing::Message() << "MV " << ::Setup.MV << " BC " << ::Setup.BC << " law " << ::Setup.CURVE
+                                    << " ZR " << ::Setup.ZR << " SH " << ::Setup.SH);
+    LimitBcSpread();
+    SolveTrajectory(0.0f);
+    const TrajectoryResults solved = Traj;
+
+    LiteralComputePbrTable();
+    LiteralComputeStringing();
+    LiteralComputeReticleMarkRanges();
+    const Snapshot plain = Take();
+    const float plainLimit = LiteralComputeMaxZeroRange();
+
+    Traj = solved;
+    Derived = DefaultDerivedTables;
+    ComputePbrTable();
+    ComputeStringing();
+    ComputeReticleMarkRangesFast();
+    const Snapshot fast = Take();
+    EXPECT_EQ(ComputeMaxZeroRange(), plainLimit);
+    ExpectSameBits(fast.derived.PbrTable, plain.derived.PbrTable, "PbrTable");
+    ExpectSameBits(fast.derived.StringingTable, plain.derived.StringingTable, "StringingTable");
+    ExpectSameBits(fast.derived.ReticleMarkRanges, plain.derived.ReticleMarkRanges, "ReticleMarkRanges");
+    ExpectSameBits(fast.traj.TrajStringLow, plain.traj.TrajStringLow, "TrajStringLow");
+    ExpectSameBits(fast.traj.TrajStringHigh, plain.traj.TrajStringHigh, "TrajStringHigh");
+    ExpectSameBits(fast.traj.TrajStringWork, plain.traj.TrajStringWork, "TrajStringWork");
+    ExpectSameScalar(fast.traj.ReticleRange, plain.traj.ReticleRange, "ReticleRange");
+  }
 }
 
 // The lookup by direct index gives what the row-0 search gives, bit for bit, over the
@@ -183,7 +268,7 @@ TEST_F(FastLiteralIdentityTest, MarkRangesMatch) {
           ::Setup.MAG = mag;
           for (int i = 0; i < kReticleSlots; ++i) Reticle.DotArray[i] = i < 5 ? marks[i] : kEmptyMark;
           SolveTrajectory(0.0f);
-          ComputeReticleMarkRanges();
+          LiteralComputeReticleMarkRanges();
           float plain[3][kReticleMarks];
           std::memcpy(plain, Derived.ReticleMarkRanges, sizeof(plain));
           const float plainRange = Traj.ReticleRange;
@@ -192,6 +277,8 @@ TEST_F(FastLiteralIdentityTest, MarkRangesMatch) {
           EXPECT_EQ(std::memcmp(plain, Derived.ReticleMarkRanges, sizeof(plain)), 0)
               << s.name << " SB " << sightBase << " MAG " << mag << " first mark " << marks[0];
           EXPECT_EQ(plainRange, Traj.ReticleRange);
+          ComputeReticleMarkRanges();
+          EXPECT_EQ(std::memcmp(plain, Derived.ReticleMarkRanges, sizeof(plain)), 0) << "engine core";
         }
       }
     }

@@ -92,6 +92,54 @@ TEST_F(ReticleMarksTest, HigherMagnificationBringsFarRangesTowardTheZero) {
   EXPECT_EQ(Far()[1], at10[0]);
 }
 
+// A hand-made path: the point of impact per yard, no sight base, MaxValidRange 100.
+void SetPath(float peak, float sightBase, std::initializer_list<float> firstYards, float rest) {
+  Traj = DefaultTrajectoryResults;
+  Traj.MaxValidRange = 100;
+  Traj.MoaPeakRange = peak;
+  Traj.NearZeroRange = 55.0f;  // stand-ins the centre mark falls back to
+  Traj.FarZeroRange = 77.0f;
+  for (float& poi : Traj.TrajPoI) poi = rest;
+  int j = 0;
+  for (float poi : firstYards) Traj.TrajPoI[j++] = poi;
+  ::Setup.SB = sightBase;
+}
+
+TEST_F(ReticleMarksTest, MarkAngleIsSubtensionTimesCalibrationOverPower) {
+  // 13.3 MoA calibrated at 14x, seen at 3x: the product first, then the division. The
+  // other grouping, 13.3 * (14 / 3), lands one step of single precision higher.
+  SetMarks({13.3f});
+  ::Setup.CMAG = 14.0f;
+  ::Setup.MAG = 3.0f;
+  const float e = static_cast<float>(static_cast<double>(13.3f) * 14.0f / 3.0f);
+  ASSERT_NE(e, static_cast<float>(static_cast<double>(13.3f) * (14.0 / 3.0)));
+  // A path whose angle at yard 10 is exactly e and which drops steeply after it.
+  SetPath(10.0f, 0.0f, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, -1000.0f);
+  float poi = 6.5f;
+  for (int n = 0; n < 4000 && PoIToMoA(10.0f, poi) != e; ++n)
+    poi = std::nextafter(poi, PoIToMoA(10.0f, poi) < e ? 7.0f : 6.0f);
+  ASSERT_EQ(PoIToMoA(10.0f, poi), e);
+  Traj.TrajPoI[10] = poi;
+  ComputeReticleMarkRanges();
+  EXPECT_EQ(Far()[0], 10.005f);
+  EXPECT_EQ(Traj.ReticleRange, 10.0f);
+}
+
+TEST_F(ReticleMarksTest, NearScanGoesOnUntilItIsAtOrBelowAThousandthOfAYard) {
+  // From 0.002 yd one step down lands on the single-precision 0.001, which lies just
+  // above a thousandth of a yard: the scan still looks there.
+  ASSERT_EQ(static_cast<float>(static_cast<double>(0.002f) - 0.001), 0.001f);
+  SetMarks({-32.5f});
+  // A path 0.01 in below the line of sight, seen from a sight base of 1 in: its angle
+  // rises from about -33.2 MoA at 0.001 yd to -32.1 MoA at 0.002 yd.
+  SetPath(0.002f, 1.0f, {}, -0.01f);
+  ASSERT_LE(PoIToMoA(0.001f, PoIAt(0.001f)), -32.5f);
+  ASSERT_GE(PoIToMoA(0.002f, PoIAt(0.002f)), -32.5f);
+  ComputeReticleMarkRanges();
+  EXPECT_EQ(Near()[0], static_cast<float>(static_cast<double>(0.001f) - 0.001));
+  EXPECT_GT(Near()[0], 0.0f);
+}
+
 TEST_F(ReticleMarksTest, SolveRefreshesTheMarks) {
   SetMarks({0.0f, -5.0f});
   SolveTrajectory(0.0f);

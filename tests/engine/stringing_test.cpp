@@ -96,6 +96,11 @@ TEST_F(StringingTest, LoadThatCannotFlyIsLeftOut) {
   ComputeStringingCase(0, ::Setup.MV, ::Setup.BC);
   ComputeStringingCase(2, 0.0f, ::Setup.BC);
   EXPECT_EQ(Derived.StringingTable[2][1], -1.0f);
+  StepLength = 0.0f;  // a step that never moves the load must not loop
+  ComputeStringingCase(1, ::Setup.MV, ::Setup.BC);
+  EXPECT_EQ(Derived.StringingTable[1][2], -1.0f);
+  StepLength = kStepLength;
+  EXPECT_EQ(Derived.StringingTable[2][1], -1.0f);
   EXPECT_EQ(Derived.StringingTable[2][3], PoIAt(::Setup.TR));
 }
 

@@ -72,3 +72,67 @@ TEST_F(GuiTest, SaveRequesterOffersThePatternsAndTheDefaultName) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every operation on a number that names nothing does nothing and says so.
+TEST_F(GuiTest, UnknownNumbersAreHarmless) {
+  EXPECT_EQ(CreateGadget(TextGadget, 1, 0, 0, 10, 10), -1);  // no window to put it in
+  NewWindow(1, 0, 0, 100, 100, "x", WindowStartsHidden);
+  EXPECT_EQ(CreateGadget(99, 1, 0, 0, 10, 10), -1);  // no such kind
+  const int none = 4242;
+  SetGadgetText(none, "a");
+  EXPECT_EQ(GetGadgetText(none), "");
+  SetGadgetState(none, 1);
+  EXPECT_EQ(GetGadgetState(none), -1);
+  EXPECT_EQ(AddGadgetItem(none, -1, "a"), -1);
+  EXPECT_EQ(CountGadgetItems(none), 0);
+  EXPECT_EQ(GetGadgetItemText(none, 0), "");
+  ClearGadgetItems(none);
+  RemoveGadgetItem(none, 0);
+  ResizeGadget(none, 1, 1, 1, 1);
+  HideGadget(none, true);
+  DisableGadget(none, true);
+  GadgetToolTip(none, "tip");
+  SetGadgetColor(none, GadgetFrontColour, 0);
+  SetGadgetFont(none, FontHandle(none));
+  SetGadgetAttribute(none, AttributeMaxLength, 3);
+  EXPECT_EQ(GetGadgetAttribute(none, AttributeImage), 0);
+  ActivateGadget(none);
+  FreeGadget(none);
+  EXPECT_EQ(GadgetWidth(none), 0);
+  EXPECT_FALSE(BeginCanvasDrawing(none));
+  EXPECT_FALSE(BeginImageDrawing(none));
+  EXPECT_EQ(DuplicateImage(none, 2), -1);
+  EXPECT_FALSE(SaveImageFile(none, TempPath("none.png")));
+  EXPECT_EQ(ImageFromHandle(2, 12345), -1);
+  EXPECT_EQ(DecodeImageFromMemory(2, nullptr, 0), -1);
+  const char junk[] = "\x89PNG\r\n\x1a\n not really";
+  EXPECT_EQ(DecodeImageFromMemory(2, junk, sizeof junk), -1);
+  SetWindowHidden(none, false);
+  ResizeWindow(none, 1, 1, 1, 1);
+  EXPECT_EQ(GetWindowWidth(none), 0);
+  EXPECT_EQ(WindowHandle(none), 0);
+  StartWindowTimer(none, 1, 10);
+  AddKeyShortcut(none, KeyReturn, 1);
+  EXPECT_EQ(CreateMenuBar(5, WindowHandle(none)), -1);
+  SetMenuItemChecked(none, 1, true);
+  ShowPopupMenu(none, WindowHandle(1));
+  DiscardMenu(none);
+  CloseWindow(none);
+  // drawing calls without an output
+  DrawBox(0, 0, 5, 5, 0);
+  DrawTextAt(0, 0, "x");
+  FloodFill(0, 0, 0, 0);
+  EXPECT_EQ(ReadPixel(0, 0), 0);
+  EXPECT_EQ(DrawingWidth(), 0);
+  // vector calls without a job
+  MovePathTo(1, 1);
+  AddPathRect(0, 0, 1, 1);
+  StrokeCurrentPath(0.1);
+  DrawVectorString("x");
+  DrawVectorPicture(0, 1, 1);
+  EXPECT_TRUE(DrainEvents().empty());
+}
+
+}  // namespace

@@ -1,0 +1,27 @@
+// The items of the display panels' context menus: Tables, Summary, Plots and Graphs
+// with its auxiliary table and unit popups, the reticle and scope panels and the
+// Simple Statistics panel. The panels' drawers build the menus; the shell performs
+// the items here. One item number has one effect in every menu that offers it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The statistics data file the Simple Statistics panel works on; its folder is the
+// user folder (AppPaths.UserPath).
+struct StatisticsFileRecord {
+  std::string StatsFileName;  // file name with extension; "" for unnamed data
+  int64_t StatsCount = 0;     // values parsed from the editor
+  int64_t StatsMarker = -1;   // values of the last analysis that succeeded; -1 none
+};
+
+extern StatisticsFileRecord StatsFile;
+extern const StatisticsFileRecord DefaultStatsFile;
+
+// True when the item was a context-menu item (including the explanation lines of the
+// unit popups, which do nothing).
+bool HandleContextMenuItem(int item);
+
+// The default CSV file name of the auxiliary table for a plot kind (and the time
+// option of the time plot). The Tables panel's are TableCsvDefaultName's.
+std::string AuxTableCsvName(int64_t plotType, int64_t timeOption);

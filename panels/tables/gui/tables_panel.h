@@ -1,0 +1,38 @@
+// The Tables panel on screen: the drawer, the CSV export and the print of the two
+// list gadgets, over the desktop layer. The shell lays the panel out (container 83,
+// header list 84 above body list 82, font 12) and calls DrawTablesPanel on every
+// refresh while the Tables panel is shown.
+#pragma once
+
+#include <string>
+
+constexpr int GadgetTablesHeader = 84;
+constexpr int GadgetTablesBody = 82;
+constexpr int GadgetAuxHeader = 392;
+constexpr int GadgetAuxBody = 393;
+// Input-panel gadgets whose texts the Wind Drift title repeats.
+constexpr int GadgetWindSpeed = 13;
+constexpr int GadgetWindUnit = 226;
+constexpr int GadgetWindAngle = 14;
+
+// Updates the unit factors, rebuilds popup menu 673 with its check marks, and fills
+// lists 84 and 82 with the table that PanelState.TableType names.
+void DrawTablesPanel();
+
+// Rebuilds popup menu 673 from the current state, check marks included.
+void BuildTablesMenu();
+
+// which 0: the Tables panel (lists 84, 82); any other value the auxiliary table
+// (lists 392, 393). Writes the lists as CSV to path, then says "Saved as:" with the
+// path. A file that cannot be created ends it silently; a write that fails leaves
+// any old file as it was and says so instead of claiming success.
+void SaveTableCsv(const std::string& path, int which);
+
+// The "Save Table as .CSV" command of the Tables panel: asks for a file under the
+// kind's default name, writes it with ".csv" as its extension, and asks before
+// replacing a file the dialog did not already ask about. UserPath follows the folder.
+void SaveTablesPanelCsv();
+
+// Prints the lists (which as for SaveTableCsv) through the print dialog as the job
+// " Print Job", in Courier New scaled so that every body line fits the page width.
+void PrintTable(int which);

@@ -1,0 +1,158 @@
+// The Custom table: up to ten chosen columns (CustomIndex slots) against range.
+//
+// Column codes: 0 blank, 1-5 PoI (length, MoA, mil, dots, clicks), 6-10 drift (the
+// same), 11 velocity, 12 energy, 13 momentum, 14 drop from the bore line, 15-17
+// elapsed, dwell and vacuum time, 18-19 velocity components, 20-21 acceleration
+// components, 22-23 reference and projectile Cd, 24 drag force, 25 constant-Cd BC,
+// 26 penetration, 27 line of departure, 28 power factor, 29 impact angle.
+// A code outside 0..29 (only from a hand-edited preferences file) is skipped.
+#include "data/options.h"
+#include "engine/accessors.h"
+#include "engine/derived.h"
+#include "engine/scope.h"
+#include "engine/state.h"
+#include "engine/units.h"
+#include "panels/tables/tables_internal.h"
+#include "panels/tables/text_cells.h"
+
+namespace {
+
+constexpr int kWidth = 10;
+constexpr int kSlots = 10;
+
+bool KnownCode(int64_t code) { return code >= 0 && code <= 29; }
+
+struct ColumnHeader {
+  std::string title;
+  std::string unit;
+};
+
+ColumnHeader CustomHeader(int64_t code, const TableSetup& s) {
+  const std::string dot = "(" + TableDotUnitName() + ")";
+  const std::string law = DragLawShortName();
+  switch (code) {
+    case 1: return {"PoI", s.lengthLabel};
+    case 2: return {"PoI", "(MoA)"};
+    case 3: return {"PoI", "(Mil)"};
+    case 4: return {"PoI", dot};
+    case 5: return {"PoI", "(clk)"};
+    case 6: return {"Drift", s.lengthLabel};
+    case 7: return {"Drift", "(MoA)"};
+    case 8: return {"Drift", "(Mil)"};
+    case 9: return {"(Drift)", dot};
+    case 10: return {"Drift", "(clk)"};
+    case 11: return {"Velocity", s.velocityLabel};
+    case 12: return {"Energy", s.energyLabel};
+    case 13: return {"Momentum", s.momentumLabel};
+    case 14: return {"Drop", s.lengthLabel};
+    case 15: return {"Elapsed", "(sec)"};
+    case 16: return {"Dwell", "(sec)"};
+    case 17: return {"Vacuum", "(sec)"};
+    case 18: return {"Vel.H", s.velocityLabel};
+    case 19: return {"Vel.V", s.velocityLabel};
+    case 20: return {"Acc.H", "(g)"};
+    case 21: return {"Acc.V", "(g)"};
+    case 22: return {"Cd.ref", law};
+    case 23: return {"Cd.proj", law};
+    case 24: return {"Drag", Units.StateWT == 1 ? "(Gram)" : "(Grain)"};
+    case 25: return {"Cd=0.204", "(BC)"};
+    case 26: return {"Pen.", s.lengthLabel};
+    case 27: return {"LoD", s.lengthLabel};
+    case 28: return {"Power", "Factor"};
+    case 29: return {"Impact", "Angle°"};
+    default: return {"", ""};
+  }
+}
+
+std::string Value(double value, int decimals) { return NumberCell(value, decimals, kWidth); }
+std::string Fixed(const char* text) { return TextCell(text, kWidth); }
+
+// The impact angle in degrees, as the column's unit says, whichever unit the plots use.
+double ImpactAngleDegrees(float r) {
+  const double angle = PlotValue(20, 0, r);
+  return PlotOptions.ShowImpactAsDeg1 == 1 ? angle : angle / 60.0;
+}
+
+// Codes 1..10: the point of impact and the drift in their five forms.
+std::string PoIOrDriftCell(int64_t code, const TableSetup& s, float r, float x) {
+  const int d = s.extra;
+  const bool atMuzzle = r == 0;
+  const bool dots = Setup.ReticleType == 0;
+  const float poi = PoIAt(x);
+  const float drift = WindDriftAt(x);
+  switch (code) {
+    case 1: return Value(static_cast<double>(poi) * s.lengthFactor, s.lengthDecimals + d);
+    case 2: return atMuzzle ? Fixed("---") : Value(PoIToMoA(x, poi), 2 + d);
+    case 3: return atMuzzle ? Fixed("---") : Value(DropToMil(x, poi), 2 + d);
+    case 4:
+      if (!dots) return Fixed("N/A");
+      return atMuzzle ? Fixed("---") : Value(DropToDotsAtMag(x, poi), 2 + d);
+    case 5: return atMuzzle ? Fixed("---") : Value(-static_cast<double>(ClicksAt(1, x, poi)), d);
+    case 6: return Value(-static_cast<double>(drift) * s.lengthFactor, s.lengthDecimals + d);
+    case 7: return Value(-static_cast<double>(PoIToMoA(x, drift)), 2 + d);
+    case 8: return Value(-static_cast<double>(DropToMil(x, drift)), 2 + d);
+    case 9: return dots ? Value(-static_cast<double>(DropToDotsAtMag(x, drift)), 2 + d) : Fixed("N/A");
+    case 10: return Value(ClicksAt(1, x, drift), d);
+    default: return "";
+  }
+}
+
+std::string CustomCell(int64_t code, const TableSetup& s, float r, float x) {
+  const int d = s.extra;
+  if (code >= 1 && code <= 10) return PoIOrDriftCell(code, s, r, x);
+  switch (code) {
+    case 0: return Fixed("");
+    case 11: return Value(static_cast<double>(VelocityAt(x)) * s.velocityFactor, s.velocityDecimals + d);
+    case 12: return Value(static_cast<double>(EnergyFtLbf(VelocityAt(x), Setup.WT)) * UnitFactors.EnergyUnit, 2 + d);
+    case 13: return Value(PlotValue(17, 0, r), s.momentumDecimals + d);
+    case 14: return Value(static_cast<double>(HeightAt(x)) * s.lengthFactor, 2 + d);
+    case 15: return Value(TimeAt(x), 4 + d);
+    case 16: return Value(DwellTimeAt(x), 4 + d);
+    case 17: return Value(Setup.MV != 0 ? 3.0 * x / Setup.MV : 0.0, 4 + d);
+    case 18: return Value(static_cast<double>(HorizVelocityAt(x)) * s.velocityFactor, s.velocityDecimals + d);
+    case 19: return Value(static_cast<double>(VertVelocityAt(x)) * s.velocityFactor, s.velocityDecimals + d);
+    case 20: return Value(HorizAccelAt(x), 2 + d);
+    case 21: return Value(VertAccelAt(x), 2 + d);
+    // the two drag coefficients keep 4 decimals whatever ExtraDecimals says
+    case 22: return Value(ReferenceCdAt(VelocityAt(x), s.speedOfSound), 4);
+    case 23: return Value(ReferenceCdAt(VelocityAt(x), s.speedOfSound) * s.formFactor, 4);
+    case 24: return Value(PlotValue(18, 0, r), 1 + d);
+    case 25: return r == 0 ? Fixed("------") : Value(ConstCdEquivalentBC(Setup.MV, VelocityAt(x), x), 4 + d);
+    case 26: return Value(static_cast<double>(PenetrationInches(VelocityAt(x))) * s.lengthFactor, s.lengthDecimals + d);
+    case 27: return Value(static_cast<double>(LineOfDepartureHeight(x)) * s.lengthFactor, s.lengthDecimals + d);
+    case 28: return Value(PlotValue(23, 0, r), 2 + d);
+    case 29: return Value(ImpactAngleDegrees(r), 3 + d);
+    default: return "";
+  }
+}
+
+}  // namespace
+
+bool CustomSlotsUse(std::initializer_list<int64_t> codes) {
+  for (int slot = 0; slot < kSlots; ++slot)
+    for (int64_t code : codes)
+      if (CustomColumns.CustomIndex[slot] == code) return true;
+  return false;
+}
+
+void BuildCustomTable(const TableSetup& s, TableLines& lines) {
+  std::string titles = PadLeft("Range", 6, " ");
+  std::string units = PadLeft(s.rangeLabel, 6, " ");
+  for (int slot = 0; slot < kSlots; ++slot) {
+    const int64_t code = CustomColumns.CustomIndex[slot];
+    if (!KnownCode(code)) continue;
+    const ColumnHeader header = CustomHeader(code, s);
+    titles += TextCell(header.title, kWidth);
+    units += TextCell(header.unit, kWidth);
+  }
+  lines.header.push_back(TrimTrailingSpaces(titles));
+  lines.header.push_back(TrimTrailingSpaces(units));
+  AddRangeRows(s, 6, [&](float r, float x) {
+    std::string row;
+    for (int slot = 0; slot < kSlots; ++slot) {
+      const int64_t code = CustomColumns.CustomIndex[slot];
+      if (KnownCode(code)) row += CustomCell(code, s, r, x);
+    }
+    return row;
+  }, lines);
+}

@@ -1,0 +1,37 @@
+// Shared by the table kinds: the cell helpers and the range-row loop.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <string>
+
+#include "panels/tables/tables_text.h"
+
+// A number right-aligned in a cell of `width` characters with `decimals` decimals.
+std::string NumberCell(double value, int decimals, int width);
+// A fixed text right-aligned in a cell of `width` characters.
+std::string TextCell(const std::string& text, int width);
+
+// Row cells of one range: r the display range, x the same range in yards.
+using RowCells = std::function<std::string(float r, float x)>;
+
+// The range rows from 0 to the table end in steps of TableStep display units, each
+// line the range cell then the kind's cells, trailing spaces removed, with a blank
+// line after every GapEvery rows while Gaps is on. rangeWidth 5 puts one space after
+// the range (the standard kinds); 6 puts none (the Custom table).
+void AddRangeRows(const TableSetup& setup, int rangeWidth, const RowCells& cells, TableLines& lines);
+
+// The short name of the projectile's drag law ("G1", "GA2", "KCd" ...).
+std::string DragLawShortName();
+// The reference Cd of the projectile's law at a velocity (ft/s), with its law factor.
+double ReferenceCdAt(double velocity, double speedOfSound);
+
+void BuildPoITable(const TableSetup& setup, TableLines& lines);
+void BuildWindDriftTable(const TableSetup& setup, const TablePanelTexts& texts, TableLines& lines);
+void BuildBallisticsPractical(const TableSetup& setup, TableLines& lines);
+void BuildBallisticsEsoteric(const TableSetup& setup, TableLines& lines);
+void BuildCustomTable(const TableSetup& setup, TableLines& lines);
+
+// True when one of the ten Custom table slots holds one of the codes.
+bool CustomSlotsUse(std::initializer_list<int64_t> codes);

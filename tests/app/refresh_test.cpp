@@ -1,0 +1,119 @@
+// The main window refresh: when it recalculates, what it limits, and what the fields,
+// captions and enabled states show afterwards.
+#include <gtest/gtest.h>
+
+#include <QWidget>
+
+#include "app/input_fields.h"
+#include "app/refresh.h"
+#include "engine/reticle_config.h"
+#include "engine/state.h"
+#include "engine/trajectory.h"
+#include "shell_fixture.h"
+#include "shell_test_home.h"
+
+namespace {
+
+using RefreshTest = ProgramTest;
+
+bool Enabled(int gadget) { return WidgetOf(gadget) != nullptr && WidgetOf(gadget)->isEnabled(); }
+
+TEST_F(RefreshTest, ACalibreChangeRecalculatesOnce) {
+  StartQuietly();
+  const int64_t count = RecalculationCount;
+  RefreshMainWindow(0);
+  EXPECT_EQ(RecalculationCount, count);
+  ::Setup.CAL = 0.22f;
+  RefreshMainWindow(0);
+  EXPECT_EQ(RecalculationCount, count + 1);
+  RefreshMainWindow(0);
+  EXPECT_EQ(RecalculationCount, count + 1);
+}
+
+TEST_F(RefreshTest, SpreadsAreLimited) {
+  StartQuietly();
+  ::Setup.MV = 800.0f;
+  Cond.MVV = 70.0f;
+  RefreshMainWindow(0);
+  EXPECT_FLOAT_EQ(Cond.MVV, 40.0f);
+  struct Case {
+    float bc, spread, expected;
+  };
+  const Case cases[] = {{0.02f, 0.01f, 0.005f}, {1.18f, 0.05f, 0.02f}, {0.005f, 0.01f, 0.001f}};
+  for (const Case& c : cases) {
+    ::Setup.BC = c.bc;
+    Cond.BCVAR = c.spread;
+    RefreshMainWindow(0);
+    EXPECT_NEAR(Cond.BCVAR, c.expected, 1e-6) << c.bc;
+  }
+}
+
+TEST_F(RefreshTest, FieldsFollowTheirUnits) {
+  StartQuietly();
+  ::Setup.PITCH = 16.0f;
+  SetGadgetState(SelPitch, 2);
+  RefreshMainWindow(0);
+  EXPECT_EQ(GetGadgetText(GadPitch), "406");
+  SetGadgetState(SelPitch, 1);
+  RefreshMainWindow(0);
+  EXPECT_EQ(GetGadgetText(GadPitch), "40.6");
+  // a selector without an entry leaves the field and the value alone
+  SetGadgetState(SelPitch, -1);
+  SetGadgetText(GadPitch, "kept");
+  RefreshMainWindow(0);
+  EXPECT_EQ(GetGadgetText(GadPitch), "kept");
+  EXPECT_FLOAT_EQ(::Setup.PITCH, 16.0f);
+
+  EXPECT_EQ(EnergyDecimals(500.0f), 1);
+  EXPECT_EQ(EnergyDecimals(50.0f), 2);
+  EXPECT_EQ(EnergyDecimals(500.1f), 0);
+
+  // a target range beyond the solution is pulled back to its last yard
+  ::Setup.TR = 5000.0f;
+  RefreshMainWindow(0);
+  EXPECT_FLOAT_EQ(::Setup.TR, static_cast<float>(Traj.MaxValidRange));
+}
+
+TEST_F(RefreshTest, ScopeAndReticleStates) {
+  StartQuietly();
+  ::Setup.ScopeMode = 1;  // first focal plane, mil-dot reticle
+  ::Setup.ReticleType = 0;
+  ::Setup.TR = Traj.FarZeroRange + 20.0f;
+  RefreshMainWindow(0);
+  EXPECT_EQ(GetGadgetText(GadSetMag), "N/A");
+  EXPECT_EQ(GetGadgetText(GadCalMag), "N/A");
+  EXPECT_FALSE(Enabled(GadSetMag));
+  EXPECT_FALSE(Enabled(GadCalMag));
+  EXPECT_TRUE(Enabled(GadDots));
+
+  ::Setup.TR = Traj.FarZeroRange - 1.0f;
+  RefreshMainWindow(0);
+  EXPECT_FALSE(Enabled(GadDots));
+
+  ::Setup.ScopeMode = 0;
+  ::Setup.ReticleType = 2;  // a BDC reticle with twelve marks offers ten
+  Reticle.FirstBDCDot = 3;
+  Reticle.LastBDCDot = 14;
+  ::Setup.TR = Traj.FarZeroRange + 20.0f;
+  RefreshMainWindow(0);
+  EXPECT_TRUE(IsGadgetHidden(GadDots));
+  EXPECT_FALSE(IsGadgetHidden(ButIntercept));
+  EXPECT_EQ(GetGadgetToolTip(ButIntercept), "Intercept @ Target (#1 - #10)");
+  EXPECT_EQ(GetGadgetText(LabDots), "Intercepts");
+  Reticle.FirstBDCDot = 2;
+  Reticle.LastBDCDot = 5;
+  RefreshMainWindow(0);
+  EXPECT_EQ(GetGadgetToolTip(ButIntercept), "Intercept @ Target (#1 - #4)");
+}
+
+TEST_F(RefreshTest, FocusReturnsToTheLastMainField) {
+  StartQuietly();
+  ActivateGadget(GadWT);
+  RefreshMainWindow(0);
+  EXPECT_EQ(WindowPlaces.Mpag, GadWT);
+  ActivateGadget(-1);
+  RefreshMainWindow(0);
+  EXPECT_EQ(FocusedGadget(MainWindow), GadWT);
+}
+
+}  // namespace

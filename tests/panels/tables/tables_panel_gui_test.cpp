@@ -1,0 +1,238 @@
+// The Tables panel over the desktop layer: the lists it fills, its popup menu, the
+// CSV export read back from the lists, the Save as CSV command and the print.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "data/paths.h"
+#include "panels/tables/gui/tables_panel.h"
+#include "panels/tables/table_output.h"
+#include "panels/tables/tables_menu.h"
+#include "platform/base/message.h"
+#include "platform/qt/gui.h"
+#include "platform/qt/gui_testing.h"
+#include "tests/panels/tables/tables_fixture.h"
+#include "tests/platform/scratch.h"
+
+namespace {
+
+struct AskedMessage {
+  std::string title;
+  std::string text;
+  int flags;
+};
+std::vector<AskedMessage> Asked;
+int NextAnswer = AnswerOk;
+
+int RecordMessage(const std::string& title, const std::string& text, int flags) {
+  Asked.push_back({title, text, flags});
+  return NextAnswer;
+}
+
+std::vector<std::string> ListLines(int gadget) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < CountGadgetItems(gadget); ++i) lines.push_back(GetGadgetItemText(gadget, i));
+  return lines;
+}
+
+// The value of attribute name="..." in the text from position at on (-1 when missing).
+double Attribute(const std::string& text, size_t at, const std::string& name) {
+  const size_t start = text.find(name + "=\"", at);
+  return start == std::string::npos ? -1.0 : std::stod(text.substr(start + name.size() + 2));
+}
+
+struct Word {
+  double xMin, yMin, xMax, yMax;
+  std::string text;
+};
+
+// The words of pdftotext -bbox output.
+std::vector<Word> Words(const std::string& html) {
+  std::vector<Word> words;
+  for (size_t at = html.find("<word "); at != std::string::npos; at = html.find("<word ", at + 1)) {
+    const size_t open = html.find('>', at);
+    const size_t close = html.find("</word>", open);
+    words.push_back({Attribute(html, at, "xMin"), Attribute(html, at, "yMin"), Attribute(html, at, "xMax"),
+                     Attribute(html, at, "yMax"), html.substr(open + 1, close - open - 1)});
+  }
+  return words;
+}
+
+bool ToolAvailable(const char* tool) {
+  return std::system((std::string("command -v ") + tool + " > /dev/null 2>&1").c_str()) == 0;
+}
+
+}  // namespace
+
+class TablesPanelTest : public TablesTest {
+ protected:
+  void SetUp() override {
+    TablesTest::SetUp();
+    ASSERT_TRUE(InitPlatform());
+    UseScriptedDialogs(true);
+    ClearScriptedDialogs();
+    Asked.clear();
+    NextAnswer = AnswerOk;
+    SetMessageBoxHook(RecordMessage);
+    ASSERT_EQ(NewWindow(53, 0, 0, 900, 600, "TOLV", WindowStartsHidden), 53);
+    CreateGadget(ListViewGadget, GadgetTablesHeader, 0, 0, 900, 50);
+    CreateGadget(ListViewGadget, GadgetTablesBody, 0, 50, 900, 500);
+    CreateGadget(ListViewGadget, GadgetAuxHeader, 0, 550, 400, 20);
+    CreateGadget(ListViewGadget, GadgetAuxBody, 400, 550, 400, 20);
+  }
+  void TearDown() override {
+    SetMessageBoxHook(nullptr);
+    SetPrinterPdfOutput("");
+    UseScriptedDialogs(false);
+    ClearScriptedDialogs();
+    EndPlatform();
+  }
+};
+
+TEST_F(TablesPanelTest, DrawingFillsBothListsAndTheMenu) {
+  PanelState.TableType = 2;
+  DrawTablesPanel();
+  TableLines expected;
+  BuildTableLines(TablePanelTextsFromState(), expected);
+  EXPECT_EQ(ListLines(GadgetTablesHeader), expected.header);
+  EXPECT_EQ(ListLines(GadgetTablesBody), expected.body);
+  ASSERT_TRUE(MenuExists(TablesMenuNumber));
+  EXPECT_TRUE(GetMenuItemChecked(TablesMenuNumber, 676));
+  EXPECT_FALSE(GetMenuItemChecked(TablesMenuNumber, 674));
+  EXPECT_TRUE(GetMenuItemChecked(TablesMenuNumber, 690));  // step 5
+  EXPECT_TRUE(GetMenuItemChecked(TablesMenuNumber, 707));  // far zero range
+
+  // a redraw after a unit change replaces everything
+  Units.StateTR = 0;
+  PanelState.TableType = 0;
+  DrawTablesPanel();
+  EXPECT_EQ(ListLines(GadgetTablesHeader)[1].substr(0, 6), "(Foot)");
+  EXPECT_TRUE(GetMenuItemChecked(TablesMenuNumber, 674));
+  EXPECT_FALSE(GetMenuItemChecked(TablesMenuNumber, 676));
+}
+
+TEST_F(TablesPanelTest, WindDriftTitleReadsTheInputPanel) {
+  UseGadgetList(53);
+  CreateGadget(StringGadget, GadgetWindSpeed, 0, 580, 50, 20, "8.0");
+  CreateGadget(ComboBoxGadget, GadgetWindUnit, 60, 580, 80, 20);
+  for (const char* unit : {"MPH", "Ft/s", "Km/h"}) AddGadgetItem(GadgetWindUnit, -1, unit);
+  SetGadgetState(GadgetWindUnit, 2);
+  CreateGadget(StringGadget, GadgetWindAngle, 150, 580, 50, 20, "270");
+  PanelState.TableType = 1;
+  DrawTablesPanel();
+  const std::string units = ListLines(GadgetTablesHeader).at(1);
+  EXPECT_EQ(units.substr(units.size() - 20), "    (8.0 Km/h @ 270)");
+}
+
+TEST_F(TablesPanelTest, CsvIsWrittenFromTheListsAndReported) {
+  ScratchFolder scratch;
+  DrawTablesPanel();
+  const std::string path = scratch.path + "POI Table.csv";
+  SaveTableCsv(path, 0);
+  EXPECT_EQ(ReadAll(path), TableCsvText(ListLines(GadgetTablesHeader), ListLines(GadgetTablesBody), false));
+  ASSERT_EQ(Asked.size(), 1u);
+  EXPECT_EQ(Asked[0].title, "CSV File:");
+  EXPECT_EQ(Asked[0].text, "Saved as:\r" + path);
+
+  // the auxiliary table's lists
+  AddGadgetItem(GadgetAuxHeader, -1, "  Range   PoI");
+  AddGadgetItem(GadgetAuxBody, -1, "");
+  AddGadgetItem(GadgetAuxBody, -1, "   10   1.25");
+  SaveTableCsv(scratch.path + "aux.csv", 1);
+  EXPECT_EQ(ReadAll(scratch.path + "aux.csv"), "Range,PoI\r10,1.25\r");
+
+  // nowhere to write: no file, no message
+  Asked.clear();
+  SaveTableCsv(scratch.path + "missing/x.csv", 0);
+  EXPECT_TRUE(Asked.empty());
+}
+
+TEST_F(TablesPanelTest, SaveCommandRewritesTheExtensionAndAsksBeforeReplacing) {
+  ScratchFolder scratch;
+  AppPaths.UserPath = scratch.path;
+  DrawTablesPanel();
+  const std::string csv = scratch.path + "mine.csv";
+
+  QueueFileDialogAnswer(scratch.path + "mine.txt");
+  SaveTablesPanelCsv();
+  ASSERT_FALSE(ScriptedDialogLog().empty());
+  EXPECT_EQ(ScriptedDialogLog().back(),
+            "SaveFile|Save Table as CSV|" + scratch.path + "POI Table.csv|CSV Files (.csv)|*.csv");
+  EXPECT_NE(ReadAll(csv).find("Range,PoI"), std::string::npos);
+  ASSERT_EQ(Asked.size(), 1u);  // only the "Saved as" note: nothing was there to replace
+  EXPECT_EQ(AppPaths.UserPath, scratch.path);
+
+  // the rewritten name exists now: asked, and No keeps the file
+  WriteAll(csv, "keep me");
+  Asked.clear();
+  NextAnswer = AnswerNo;
+  QueueFileDialogAnswer(scratch.path + "mine.txt");
+  SaveTablesPanelCsv();
+  ASSERT_EQ(Asked.size(), 1u);
+  EXPECT_EQ(Asked[0].title, "mine.csv Exists");
+  EXPECT_EQ(Asked[0].text, "Overwrite ?");
+  EXPECT_EQ(Asked[0].flags, 1);
+  EXPECT_EQ(ReadAll(csv), "keep me");
+
+  NextAnswer = AnswerYes;
+  QueueFileDialogAnswer(scratch.path + "mine.txt");
+  SaveTablesPanelCsv();
+  EXPECT_NE(ReadAll(csv).find("Range,PoI"), std::string::npos);
+
+  // a cancelled dialog writes nothing
+  Asked.clear();
+  SaveTablesPanelCsv();
+  EXPECT_TRUE(Asked.empty());
+}
+
+TEST_F(TablesPanelTest, PrintedPageKeepsItsTextInsideTheMargins) {
+  if (!ToolAvailable("pdftotext")) GTEST_SKIP() << "poppler-utils missing";
+  ScratchFolder scratch;
+  const std::string pdf = scratch.path + "table.pdf";
+  SetPrinterPdfOutput(pdf);
+  PanelState.TableType = 2;  // the widest kind
+  PanelState.TableExtent = 4;
+  PanelState.TableStep = 2;  // more rows than one page holds
+  DrawTablesPanel();
+  PrintTable(0);
+  const std::string html = scratch.path + "table.html";
+  ASSERT_EQ(std::system(("pdftotext -bbox '" + pdf + "' '" + html + "'").c_str()), 0);
+  const std::string text = ReadAll(html);
+
+  const size_t pageAt = text.find("<page ");
+  ASSERT_NE(pageAt, std::string::npos) << text.substr(0, 400);
+  const double width = Attribute(text, pageAt, "width");
+  const double height = Attribute(text, pageAt, "height");
+  int words = 0;
+  double leftmost = width;
+  for (const Word& w : Words(text)) {
+    ++words;
+    leftmost = std::min(leftmost, w.xMin);
+    EXPECT_GE(w.xMin, 72.0 - 1.0) << w.text;
+    EXPECT_LE(w.xMax, width - 72.0 + 1.0) << w.text;
+    EXPECT_GE(w.yMin, 72.0 - 2.0) << w.text;
+    EXPECT_LE(w.yMax, height - 72.0 + 2.0) << w.text;
+  }
+  EXPECT_GT(words, 100);
+  EXPECT_NEAR(leftmost, 72.0, 12.0);
+  EXPECT_NE(text.find(">Velocity</word>"), std::string::npos);
+  size_t pages = 0;
+  for (size_t at = text.find("<page "); at != std::string::npos; at = text.find("<page ", at + 1)) ++pages;
+  EXPECT_GE(pages, 2u);
+  // the header comes again at the top of every page
+  size_t headers = 0;
+  for (size_t at = text.find(">Velocity</word>"); at != std::string::npos; at = text.find(">Velocity</word>", at + 1))
+    ++headers;
+  EXPECT_EQ(headers, pages);
+
+  // a rejected print dialog prints nothing
+  SetPrinterPdfOutput("");
+  std::remove(pdf.c_str());
+  QueuePrintDialogAnswer(false);
+  PrintTable(0);
+  EXPECT_FALSE(std::ifstream(pdf).good());
+}
