@@ -119,6 +119,15 @@ int OfferDownload(const std::string& latest, const char* anew) {
 
 }  // namespace
 
+WebAddressesRecord WebAddressesUnder(const std::string& siteRoot) {
+  WebAddressesRecord addresses = DefaultWebAddresses;
+  addresses.ProductSite = siteRoot;
+  addresses.VersionFile = siteRoot + "TOLV_Version.txt";
+  addresses.DownloadPage = siteRoot + "TOLV.html";
+  addresses.ProbeTarget = siteRoot;
+  return addresses;
+}
+
 void SetProgramEndHook(ProgramEndHook hook) { EndHook = hook ? hook : EndProgram; }
 
 int IsInternetConnected() {
@@ -242,9 +251,11 @@ void OpenWebPageWhenOnline(const std::string& address) {
 }
 
 void CloseForDownload() {
-  SaveCurrentSetup();
+  // A setup that could not be saved keeps the program running (the user has
+  // been told why), so that the changes are not lost; the page opens anyway.
+  const bool saved = SaveCurrentSetup();
   StoreWindowPlacesAndSelections();
   SavePreferences();
   OpenWebPageWhenOnline(WebAddresses.DownloadPage);
-  EndHook();
+  if (saved) EndHook();
 }

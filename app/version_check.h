@@ -34,6 +34,11 @@ struct WebAddressesRecord {
 extern WebAddressesRecord WebAddresses;
 extern const WebAddressesRecord DefaultWebAddresses;
 
+// The addresses with the product web site at siteRoot (ending with "/") and the
+// probe aimed at siteRoot itself; the times as in DefaultWebAddresses. Tests
+// keep every check on 127.0.0.1 with it.
+WebAddressesRecord WebAddressesUnder(const std::string& siteRoot);
+
 // Result of the last probe, 0 or 1; 0 at start. Written on the interface thread
 // only: by IsInternetConnected when the probe ended in time or when it gave up.
 extern uint8_t InternetConnected;
@@ -78,7 +83,9 @@ void OpenWebPageWhenOnline(const std::string& address);
 
 // "Close TOLV before download?" answered Yes: saves the setup and the
 // preferences, opens the download page and ends the program through the end
-// procedure (SetProgramEndHook). Returns only when the hook returns (tests).
+// procedure (SetProgramEndHook). When the setup cannot be saved the program
+// goes on running after the page has opened. Returns only when the program
+// goes on or the hook returns (tests).
 void CloseForDownload();
 
 // The procedure that ends the program after CloseForDownload; the shell points

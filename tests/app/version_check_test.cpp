@@ -2,6 +2,8 @@
 // 127.0.0.1 that each test starts itself; no test contacts any other address.
 #include "app/version_check.h"
 
+#include "app/later_services.h"
+
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -145,14 +147,7 @@ std::string ClosedAddress() {
 // Every test of this program runs with the web addresses on a closed port of
 // 127.0.0.1, so that no check started by any test (start-up included) can
 // reach another machine; the tests here point them at their own server.
-WebAddressesRecord OfflineAddresses() {
-  WebAddressesRecord offline = DefaultWebAddresses;
-  offline.ProductSite = ClosedAddress();
-  offline.VersionFile = offline.ProductSite + "TOLV_Version.txt";
-  offline.DownloadPage = offline.ProductSite + "TOLV.html";
-  offline.ProbeTarget = offline.ProductSite;
-  return offline;
-}
+WebAddressesRecord OfflineAddresses() { return WebAddressesUnder(ClosedAddress()); }
 
 class OfflineEnvironment : public ::testing::Environment {
  public:
@@ -178,11 +173,8 @@ class VersionCheckTest : public ::testing::Test {
     ASSERT_GE(ProvisionBuiltInFilesAt(home_), 0);
     ::Setup = DefaultSetup;
     AppSettings = DefaultAppSettings;
-    WebAddresses = DefaultWebAddresses;
+    WebAddresses = WebAddressesUnder(server_.Url("/"));
     WebAddresses.ProbeTarget = server_.Url("/home");
-    WebAddresses.VersionFile = server_.Url("/TOLV_Version.txt");
-    WebAddresses.DownloadPage = server_.Url("/TOLV.html");
-    WebAddresses.ProductSite = server_.Url("/");
     WebAddresses.TickMs = 50;  // a quicker pace than the program's; the rules are the same
     server_.Set("/home", Reply{"200 OK", "<html>up</html>"});
     InternetConnected = 0;
@@ -433,6 +425,20 @@ TEST_F(VersionCheckTest, CloseBeforeDownloadSavesOpensAndEnds) {
   }
 }
 
+// A setup that cannot be written is not thrown away by ending the program.
+TEST_F(VersionCheckTest, CloseBeforeDownloadKeepsRunningWhenTheSetupCannotBeSaved) {
+  PublishVersion("2.5.0");
+  ::Setup.setupFileName = "Blocked.dat";
+  std::filesystem::create_directories(AppPaths.DataFolder + "Blocked.dat");  // a folder where the file should go
+  QueueMessageBoxAnswer(AnswerYes);
+  QueueMessageBoxAnswer(AnswerYes);
+  ManualVersionCheck(WebAddresses.VersionFile);
+  EXPECT_EQ(EndCalls, 0);
+  ASSERT_EQ(Log().size(), 4u);
+  EXPECT_NE(Log()[2].find("MessageBox|Setup not saved|"), std::string::npos) << Log()[2];
+  EXPECT_EQ(Log()[3], "OpenWebPage|" + WebAddresses.DownloadPage);
+}
+
 TEST_F(VersionCheckTest, WebPageOnlyWhenOnline) {
   OpenWebPageWhenOnline(WebAddresses.ProductSite);
   ASSERT_EQ(Log().size(), 1u);
@@ -451,7 +457,12 @@ TEST(WebAddresses, EveryDefaultIsHttps) {
     EXPECT_EQ(a.rfind("https://", 0), 0u) << a;
   }
   EXPECT_EQ(DefaultWebAddresses.VersionFile, DefaultWebAddresses.ProductSite + "TOLV_Version.txt");
+  EXPECT_EQ(std::string(VersionFileUrl), DefaultWebAddresses.VersionFile);  // the start-up check's address
   EXPECT_EQ(DefaultWebAddresses.DownloadPage, DefaultWebAddresses.ProductSite + "TOLV.html");
+  const WebAddressesRecord local = WebAddressesUnder("http://127.0.0.1:9/");
+  EXPECT_EQ(local.VersionFile, "http://127.0.0.1:9/TOLV_Version.txt");
+  EXPECT_EQ(local.DownloadPage, "http://127.0.0.1:9/TOLV.html");
+  EXPECT_EQ(local.ProbeTarget, "http://127.0.0.1:9/");
   EXPECT_EQ(DefaultWebAddresses.GiveUpMs, 2000);
   EXPECT_EQ(DefaultWebAddresses.TickMs, 250);
 }
