@@ -1,8 +1,5 @@
 // Operations of the shell's command handlers, Preferences window and version check
-// that start-up, the refresh and the event loop call. Until each arrives, a stand-in
-// does nothing (app/later_stand_ins.cpp) or says plainly that the command is not
-// available yet (app/command_stand_in.cpp); the file that brings the real one deletes
-// its stand-in.
+// that start-up, the refresh and the event loop call.
 #pragma once
 
 #include <string>
@@ -21,5 +18,3 @@ void BuildPreferencesDialog();
 // The start-up version check against the version file at url; may end the program.
 void AutoVersionCheck(const std::string& url);
 
-// The address of the version file on the product web site.
-extern const char* const VersionFileUrl;

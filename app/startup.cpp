@@ -1,4 +1,5 @@
 #include "app/startup.h"
+#include "app/version_check.h"
 
 #include "app/event_loop.h"
 #include "app/input_fields.h"
@@ -202,7 +203,7 @@ bool StartUp(int argc, char** argv) {
   RefreshMainWindow(1);
   MarkSetupSaved();  // whatever the first refresh adjusted, the setup starts unchanged
   if (AppSettings.AutoUpdateCheck) {
-    AutoVersionCheck(VersionFileUrl);
+    AutoVersionCheck(WebAddresses.VersionFile);
     TimingRecord[10] = MillisecondsElapsed() - StartTime;
   }
   if (AppSettings.AutoLogoCheck) {

@@ -18,7 +18,6 @@
 #include "platform/qt/gui_testing.h"
 
 const char* const RunningVersion = "2.4.1";
-const char* const VersionFileUrl = "https://www.tolv-ballistics.example/TOLV_Version.txt";
 
 const WebAddressesRecord DefaultWebAddresses{};
 WebAddressesRecord WebAddresses{};

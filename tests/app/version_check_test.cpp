@@ -457,7 +457,6 @@ TEST(WebAddresses, EveryDefaultIsHttps) {
     EXPECT_EQ(a.rfind("https://", 0), 0u) << a;
   }
   EXPECT_EQ(DefaultWebAddresses.VersionFile, DefaultWebAddresses.ProductSite + "TOLV_Version.txt");
-  EXPECT_EQ(std::string(VersionFileUrl), DefaultWebAddresses.VersionFile);  // the start-up check's address
   EXPECT_EQ(DefaultWebAddresses.DownloadPage, DefaultWebAddresses.ProductSite + "TOLV.html");
   const WebAddressesRecord local = WebAddressesUnder("http://127.0.0.1:9/");
   EXPECT_EQ(local.VersionFile, "http://127.0.0.1:9/TOLV_Version.txt");
