@@ -6,14 +6,13 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/app/shell_test_home.h"
 
 #include "app/event_loop.h"
 #include "app/main_window.h"
@@ -43,45 +42,18 @@ inline const char* OutcomeName(Outcome o) {
   return names[o];
 }
 
-class CommandTest : public testing::Test {
+// The shell's fixture, with the desktop layer's scripted message box in place of the
+// recorder, so that dialogs and messages share one log.
+class CommandTest : public ProgramTest {
  public:
-  std::string home;
-
   void SetUp() override {
-    namespace fs = std::filesystem;
-    home = testing::TempDir() + "tolv_commands_" + std::to_string(::getpid()) + "_" +
-           testing::UnitTest::GetInstance()->current_test_info()->name() + "/";
-    fs::remove_all(home);
-    fs::create_directories(home);
-    setenv("HOME", home.c_str(), 1);
-    InitPlatform();
-    UseScriptedDialogs(true);
-    ClearScriptedDialogs();
+    ProgramTest::SetUp();
     InstallMessageBoxDialog();
-  }
-
-  void TearDown() override {
-    SetMessageBoxHook(nullptr);
-    UseScriptedDialogs(false);
-    FlushEvents();
-    EndPlatform();
-    std::filesystem::remove_all(home);
   }
 
   // Start-up on the fresh home folder, quietly.
   void Start() {
-    ProvisionBuiltInFilesAt(home);
-    ::Setup = DefaultSetup;
-    Cond = DefaultConditions;
-    Units = DefaultUnits;
-    PanelState = DefaultPanelState;
-    DisplayOptions = DefaultDisplayOptions;
-    WindowPlaces = DefaultWindowPlaces;
-    AppSettings = DefaultAppSettings;
-    AppSettings.AutoLogoCheck = 0;
-    AppSettings.AutoUpdateCheck = 0;
-    SavePreferences();
-    ASSERT_TRUE(StartUp(0, nullptr));
+    StartQuietly();
     ClearScriptedDialogs();
   }
 

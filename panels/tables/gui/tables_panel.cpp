@@ -79,21 +79,6 @@ void SaveTableCsv(const std::string& path, int which) {
   if (result == TableCsvNotWritten) ShowMessageBox("CSV File:", "Could not be written:\r" + path, 8);
 }
 
-void SaveTablesPanelCsv() {
-  std::string folder = AppPaths.UserPath.empty() ? AppPaths.HomeFolder : AppPaths.UserPath;
-  if (!folder.empty() && folder.back() != '/') folder += "/";
-  const std::string chosen =
-      ChooseFileToSave("Save Table as CSV", folder + TableCsvDefaultName(PanelState.TableType), "CSV Files (.csv)|*.csv");
-  if (chosen.empty()) return;
-  AppPaths.UserPath = FolderPart(chosen);
-  const std::string path = TableCsvPathFor(chosen);
-  // The dialog asked about the name it returned; a name it never saw is asked here.
-  if (path != chosen && QueryFileSize(path) != -1) {
-    if (ShowMessageBox(FileNamePart(path) + " Exists", "Overwrite ?", 1) != AnswerYes) return;
-  }
-  SaveTableCsv(path, 0);
-}
-
 void PrintTable(int which) {
   const ListPair lists = ListsOf(which);
   if (!ShowPrintDialog()) return;

@@ -28,11 +28,6 @@ void BuildTablesMenu();
 // any old file as it was and says so instead of claiming success.
 void SaveTableCsv(const std::string& path, int which);
 
-// The "Save Table as .CSV" command of the Tables panel: asks for a file under the
-// kind's default name, writes it with ".csv" as its extension, and asks before
-// replacing a file the dialog did not already ask about. UserPath follows the folder.
-void SaveTablesPanelCsv();
-
 // Prints the lists (which as for SaveTableCsv) through the print dialog as the job
 // " Print Job", in Courier New scaled so that every body line fits the page width.
 void PrintTable(int which);

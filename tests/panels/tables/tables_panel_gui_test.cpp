@@ -151,44 +151,6 @@ TEST_F(TablesPanelTest, CsvIsWrittenFromTheListsAndReported) {
   EXPECT_TRUE(Asked.empty());
 }
 
-TEST_F(TablesPanelTest, SaveCommandRewritesTheExtensionAndAsksBeforeReplacing) {
-  ScratchFolder scratch;
-  AppPaths.UserPath = scratch.path;
-  DrawTablesPanel();
-  const std::string csv = scratch.path + "mine.csv";
-
-  QueueFileDialogAnswer(scratch.path + "mine.txt");
-  SaveTablesPanelCsv();
-  ASSERT_FALSE(ScriptedDialogLog().empty());
-  EXPECT_EQ(ScriptedDialogLog().back(),
-            "SaveFile|Save Table as CSV|" + scratch.path + "POI Table.csv|CSV Files (.csv)|*.csv");
-  EXPECT_NE(ReadAll(csv).find("Range,PoI"), std::string::npos);
-  ASSERT_EQ(Asked.size(), 1u);  // only the "Saved as" note: nothing was there to replace
-  EXPECT_EQ(AppPaths.UserPath, scratch.path);
-
-  // the rewritten name exists now: asked, and No keeps the file
-  WriteAll(csv, "keep me");
-  Asked.clear();
-  NextAnswer = AnswerNo;
-  QueueFileDialogAnswer(scratch.path + "mine.txt");
-  SaveTablesPanelCsv();
-  ASSERT_EQ(Asked.size(), 1u);
-  EXPECT_EQ(Asked[0].title, "mine.csv Exists");
-  EXPECT_EQ(Asked[0].text, "Overwrite ?");
-  EXPECT_EQ(Asked[0].flags, 1);
-  EXPECT_EQ(ReadAll(csv), "keep me");
-
-  NextAnswer = AnswerYes;
-  QueueFileDialogAnswer(scratch.path + "mine.txt");
-  SaveTablesPanelCsv();
-  EXPECT_NE(ReadAll(csv).find("Range,PoI"), std::string::npos);
-
-  // a cancelled dialog writes nothing
-  Asked.clear();
-  SaveTablesPanelCsv();
-  EXPECT_TRUE(Asked.empty());
-}
-
 TEST_F(TablesPanelTest, PrintedPageKeepsItsTextInsideTheMargins) {
   if (!ToolAvailable("pdftotext")) GTEST_SKIP() << "poppler-utils missing";
   ScratchFolder scratch;
