@@ -46,6 +46,24 @@ QString DialogText(const std::string& text) {
   return q;
 }
 
+// Tabs expanded to stops every eight characters in a fixed-pitch font, as the
+// columns of such a text were laid out.
+QString TabbedTextAsTable(const QString& text) {
+  QString out;
+  for (const QString& line : text.split('\n')) {
+    QString expanded;
+    for (QChar c : line) {
+      if (c == '\t') {
+        do expanded += ' '; while (expanded.size() % 8 != 0);
+      } else {
+        expanded += c;
+      }
+    }
+    out += expanded.toHtmlEscaped() + "\n";
+  }
+  return "<pre style=\"font-family:'Liberation Mono','Courier New',monospace\">" + out + "</pre>";
+}
+
 // "Text (*.txt)|*.txt|All|*.*" -> Qt's "Text (*.txt) (*.txt);;All (*.*)".
 QStringList NameFilters(const std::string& patterns) {
   QStringList parts = ToQ(patterns).split('|');
@@ -125,6 +143,9 @@ int MessageBoxDialog(const std::string& title, const std::string& text, int flag
   QMessageBox box;
   box.setWindowTitle(ToQ(title));
   box.setText(DialogText(text));
+  // a text laid out in tab-separated columns (the key bindings) shows as an aligned
+  // table whose lines never wrap
+  if (text.find('\t') != std::string::npos) box.setText(TabbedTextAsTable(DialogText(text)));
   box.setIcon((flags & 8) ? QMessageBox::Critical : buttons ? QMessageBox::Question : QMessageBox::Information);
   if (buttons == 0) {
     box.setStandardButtons(QMessageBox::Ok);
