@@ -511,26 +511,17 @@ bool SelectorChange(int g) {
   }
 }
 
-// An event taken while waiting, to be queued again afterwards.
-struct HeldEvent {
-  int kind;
-  int window;
-  int gadget;
-  int item;
-  int subKind;
-  int mouseX;
-  int mouseY;
-};
+}  // namespace
 
-HeldEvent CurrentHeldEvent() {
+void HoldCurrentEvent(std::vector<HeldEvent>& held) {
+  const int kind = CurrentEventKind();
+  if (kind != MenuEvent && kind != GadgetEvent && kind != CloseWindowEvent) return;
   const int window = CurrentEventWindow();
-  return {CurrentEventKind(), window, CurrentEventGadget(), CurrentEventMenuItem(), CurrentEventSubKind(),
-          MouseXInWindow(window), MouseYInWindow(window)};
+  held.push_back({kind, window, CurrentEventGadget(), CurrentEventMenuItem(), CurrentEventSubKind(),
+                  MouseXInWindow(window), MouseYInWindow(window)});
 }
 
-// Queues the held events again, in the order they came. Size, move and timer events
-// are not: their callbacks have already run when they were taken.
-void Requeue(const std::vector<HeldEvent>& held) {
+void RequeueHeldEvents(const std::vector<HeldEvent>& held) {
   for (const HeldEvent& e : held) {
     if (e.kind == MenuEvent) PostMenuEvent(e.window, e.item);
     if (e.kind == GadgetEvent) PostGadgetEvent(e.window, e.gadget, e.subKind, e.mouseX, e.mouseY);
@@ -538,14 +529,12 @@ void Requeue(const std::vector<HeldEvent>& held) {
   }
 }
 
-}  // namespace
-
 void WaitKeepingEvents(int64_t until) {
   std::vector<HeldEvent> held;
   while (MillisecondsElapsed() <= until) {
-    if (WaitForEvent(1) != NoEvent) held.push_back(CurrentHeldEvent());
+    if (WaitForEvent(1) != NoEvent) HoldCurrentEvent(held);
   }
-  Requeue(held);
+  RequeueHeldEvents(held);
 }
 
 void DropLayoutEcho() {
@@ -559,9 +548,9 @@ void DropLayoutEcho() {
       dropped = true;
       continue;
     }
-    held.push_back(CurrentHeldEvent());
+    HoldCurrentEvent(held);
   }
-  Requeue(held);
+  RequeueHeldEvents(held);
 }
 
 void InstallMainShortcuts() {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 // The two flags of one pass, cleared at its start.
 extern int64_t QuitRequested;   // close box, Escape, the Quit items
@@ -46,6 +47,24 @@ void HandleMenuEvent(int item);
 void HandleGadgetEvent(int gadget, int subKind);
 void CommitFocusedField(int id);
 void EndOfPass();
+
+// The user's input taken while some wait runs (a menu item or shortcut, a gadget
+// event, the close box), to be queued again when the wait is over.
+struct HeldEvent {
+  int kind;
+  int window;
+  int gadget;
+  int item;
+  int subKind;
+  int mouseX;
+  int mouseY;
+};
+
+// Keeps the event WaitForEvent just returned when it is user input; size, move and
+// timer events are not kept, since their callbacks have already run.
+void HoldCurrentEvent(std::vector<HeldEvent>& held);
+// Queues held events again, in the order they came.
+void RequeueHeldEvents(const std::vector<HeldEvent>& held);
 
 // Waiting without losing the user's input: waits until MillisecondsElapsed() passes
 // `until`, holding every event that arrives meanwhile and queueing it again afterwards

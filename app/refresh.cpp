@@ -77,6 +77,13 @@ void ShowField(int gadget, int selector, const UnitEntry (&table)[N], double val
   if (FormatInUnit(table, N, GetGadgetState(selector), value, text)) SetGadgetText(gadget, text);
 }
 
+// The two display options PlotValue reads live in the preferences; the tables, plots
+// and custom columns see them only through the engine's copy.
+void CopyPlotValueOptions() {
+  PlotOptions.UseMomentumUnit = AppSettings.UseMomentumUnit;
+  PlotOptions.ShowImpactAsDeg1 = DisplayOptions.ShowImpactAsDeg1;
+}
+
 // Column titles that carry the current unit.
 void RenameUnitColumns() {
   const std::string length = EntryText(SelSH, SightHeightUnits, Units.StateSH) + ")";
@@ -437,6 +444,7 @@ void RefreshMainWindow(int recalc) {
   UpdateMenuChecks();
   ApplyTableColours();
   CopySelectorsToRecords();
+  CopyPlotValueOptions();
   RenameUnitColumns();
   SetGadgetState(ChkGradient, Reticle.SCGradient);
   RebuildInterceptPopup();

@@ -106,6 +106,27 @@ TEST_F(RefreshTest, ScopeAndReticleStates) {
   EXPECT_EQ(GetGadgetToolTip(ButIntercept), "Intercept @ Target (#1 - #4)");
 }
 
+TEST_F(RefreshTest, PlotValueOptionsFollowTheSettings) {
+  // the momentum unit and the impact-angle unit come from the preferences; the tables,
+  // plots and custom columns read them through PlotValue, so every refresh hands them on
+  WriteQuietPreferences();
+  AppSettings.UseMomentumUnit = 2;
+  DisplayOptions.ShowImpactAsDeg1 = 1;
+  SavePreferences();
+  ASSERT_TRUE(StartUp(0, nullptr));
+  EXPECT_EQ(PlotOptions.UseMomentumUnit, 2);
+  EXPECT_EQ(PlotOptions.ShowImpactAsDeg1, 1);
+  const int64_t units[] = {0, 1, 2};
+  for (int64_t unit : units) {
+    AppSettings.UseMomentumUnit = unit;
+    DisplayOptions.ShowImpactAsDeg1 = static_cast<uint8_t>(unit == 1 ? 0 : 1);
+    PlotOptions = DefaultPlotOptions;
+    RefreshMainWindow(0);
+    EXPECT_EQ(PlotOptions.UseMomentumUnit, unit);
+    EXPECT_EQ(PlotOptions.ShowImpactAsDeg1, unit == 1 ? 0 : 1);
+  }
+}
+
 TEST_F(RefreshTest, FocusReturnsToTheLastMainField) {
   StartQuietly();
   ActivateGadget(GadWT);
