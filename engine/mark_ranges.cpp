@@ -36,15 +36,16 @@ bool ScanFar(const YardBounds& angles, float start, double end, float e, float* 
   return false;
 }
 
-// Inward from start in 0.001-yd steps while above 0.001: the first c at which the angle
-// rises through e between c and c + 0.001.
+// Inward from start in 0.001-yd steps while above a thousandth of a yard (compared in
+// double: the single-precision 0.001 lies just above it and is still scanned): the first
+// c at which the angle rises through e between c and c + 0.001.
 bool ScanNear(const YardBounds& angles, float start, float e, float* found) {
   float c = start;
-  while (c > 0.001f) {
+  while (static_cast<double>(c) > 0.001) {
     const float yardStart = static_cast<float>(static_cast<int64_t>(c));
     const float yardEnd = static_cast<float>(static_cast<int64_t>(c) + 1);
     if (LowestOver(angles, c, c) > e || HighestOver(angles, c, yardEnd) < e) {
-      c = ReplayWhile(c, -0.001, [yardStart](float x) { return x >= yardStart && x > 0.001f; });
+      c = ReplayWhile(c, -0.001, [yardStart](float x) { return x >= yardStart && static_cast<double>(x) > 0.001; });
       continue;
     }
     if (PathAngle(c) <= e && PathAngle(StepOf(c, 0.001)) >= e) {
@@ -71,12 +72,14 @@ void ComputeReticleMarkRangesFast() {
   float nearStart = t.MoaPeakRange;
   int zeroMark = 0;
   const double farEnd = static_cast<double>(t.MaxValidRange - 1);
-  const double magScale = Setup.MAG > 0.0f ? static_cast<double>(Setup.CMAG) / Setup.MAG : 1.0;
+  // Without a usable magnification the marks are read at their calibrated size.
+  const bool scaled = Setup.MAG > 0.0f;
   for (int i = 0; i < kReticleMarks; ++i) {
     const float dot = Reticle.DotArray[i];
     if (!(dot > -99.0f)) continue;
     if (dot == 0.0f) zeroMark = i;
-    const float e = static_cast<float>(dot * magScale);
+    // Subtension times calibration power, then over the power in use, in that order.
+    const float e = scaled ? static_cast<float>(static_cast<double>(dot) * Setup.CMAG / Setup.MAG) : dot;
     float h = 0.0f;
     if (ScanFar(angles, farStart, farEnd, e, &h)) {
       farRanges[i] = StepOf(h, 0.005);
