@@ -6,6 +6,7 @@
 #include "engine/accessors.h"
 #include "engine/atmosphere.h"
 #include "engine/drag.h"
+#include "engine/drag_index.h"
 #include "engine/drift.h"
 #include "engine/reticle_marks.h"
 #include "engine/state.h"
@@ -49,6 +50,9 @@ float Integrate() {
   const float rho = AirDensity(Cond.TMP, Cond.PRES, Cond.HUMID);
   const float mv = Setup.MV;
   const float bc = Setup.BC;
+  // The drag law's rows, looked up by index at every step.
+  DragCurve curve;
+  BuildDragCurve(Setup.CURVE, &curve);
 
   float x = 0, y = 0, t = 0, vx = mv, vy = 0;
   float dt = F(static_cast<double>(StepLength) / mv);
@@ -62,7 +66,7 @@ float Integrate() {
   for (;;) {
     const float vx0 = vx, vy0 = vy;
     const float v = F(std::sqrt(static_cast<double>(vx) * vx + static_cast<double>(vy) * vy));
-    const float cd = DragCoefficient(Setup.CURVE, F(static_cast<double>(v) / a));
+    const float cd = CurveCd(curve, F(static_cast<double>(v) / a));
     const float k = F(static_cast<double>(cd) * v * v / bc * rho * kDragConstant);
     const float ax = F(-static_cast<double>(vx) * k / v);
     const float ay = F(-static_cast<double>(vy) * k / v);
