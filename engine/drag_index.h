@@ -24,6 +24,9 @@ struct DragCurve {
 // The curve of a law (outside 0..10 read as G1) from the current drag table.
 void BuildDragCurve(int64_t law, DragCurve* curve);
 
+// Bit for bit the same rows (a NaN equals itself, 0 and -0 differ); padding is not read.
+bool SameCurve(const DragCurve& a, const DragCurve& b);
+
 inline float CurveCd(const DragCurve& curve, float mach) {
   constexpr int last = kDragRows - 1;
   if (!(mach <= curve.mach[last])) return curve.last;

@@ -1,6 +1,7 @@
 #include "engine/mark_ranges.h"
 
 #include <cstdint>
+#include <cstring>
 
 #include "engine/accessors.h"
 #include "engine/derived_tables.h"
@@ -57,10 +58,75 @@ bool ScanNear(const YardBounds& angles, float start, float e, float* found) {
   return false;
 }
 
+// Everything the scans read, and what they found. A solve that restores the solution
+// it had (the one after the point-blank table) finds the same marks: they are taken from
+// the last scans instead of scanning again.
+struct MarkScanInputs {
+  int64_t n = 0;
+  float scalars[6] = {};  // MoaPeakRange, NearZeroRange, FarZeroRange, SB, MAG, CMAG
+  float dots[kReticleMarks] = {};
+  float poi[kTrajSize] = {};  // yards 0..n
+};
+
+struct MarkScanMemo {
+  bool valid = false;
+  MarkScanInputs inputs;
+  float nearRanges[kReticleMarks] = {};
+  float farRanges[kReticleMarks] = {};
+  float reticleRange = 0;
+};
+
+MarkScanMemo LastMarkScan;
+
+// The yards the scans may read: 0..n once there is a second yard, none before.
+size_t PoIBytes(int64_t n) { return n >= 1 ? static_cast<size_t>(n + 1) * sizeof(float) : 0; }
+
+void TakeMarkScanInputs(MarkScanInputs* in) {
+  const TrajectoryResults& t = Traj;
+  in->n = t.MaxValidRange;
+  const float scalars[6] = {t.MoaPeakRange, t.NearZeroRange, t.FarZeroRange, Setup.SB, Setup.MAG, Setup.CMAG};
+  std::memcpy(in->scalars, scalars, sizeof(scalars));
+  std::memcpy(in->dots, Reticle.DotArray, sizeof(in->dots));
+  std::memcpy(in->poi, t.TrajPoI, PoIBytes(in->n));
+}
+
+// Bit for bit, so that a NaN or a -0 never passes for another value.
+bool SameMarkScanInputs(const MarkScanInputs& a) {
+  const TrajectoryResults& t = Traj;
+  if (a.n != t.MaxValidRange) return false;
+  const float scalars[6] = {t.MoaPeakRange, t.NearZeroRange, t.FarZeroRange, Setup.SB, Setup.MAG, Setup.CMAG};
+  return std::memcmp(a.scalars, scalars, sizeof(scalars)) == 0 &&
+         std::memcmp(a.dots, Reticle.DotArray, sizeof(a.dots)) == 0 &&
+         std::memcmp(a.poi, t.TrajPoI, PoIBytes(a.n)) == 0;
+}
+
+void ScanMarks();
+
 }  // namespace
 
 void ComputeReticleMarkRangesFast() {
   const int64_t started = EngineMilliseconds();
+  MarkScanMemo& memo = LastMarkScan;
+  float (&nearRanges)[kReticleMarks] = Derived.ReticleMarkRanges[0];
+  float (&farRanges)[kReticleMarks] = Derived.ReticleMarkRanges[1];
+  if (memo.valid && SameMarkScanInputs(memo.inputs)) {
+    std::memcpy(nearRanges, memo.nearRanges, sizeof(nearRanges));
+    std::memcpy(farRanges, memo.farRanges, sizeof(farRanges));
+    Traj.ReticleRange = memo.reticleRange;
+  } else {
+    TakeMarkScanInputs(&memo.inputs);
+    ScanMarks();
+    std::memcpy(memo.nearRanges, nearRanges, sizeof(nearRanges));
+    std::memcpy(memo.farRanges, farRanges, sizeof(farRanges));
+    memo.reticleRange = Traj.ReticleRange;
+    memo.valid = true;
+  }
+  TimingRecord[3] = EngineMilliseconds() - started;
+}
+
+namespace {
+
+void ScanMarks() {
   TrajectoryResults& t = Traj;
   float (&nearRanges)[kReticleMarks] = Derived.ReticleMarkRanges[0];
   float (&farRanges)[kReticleMarks] = Derived.ReticleMarkRanges[1];
@@ -94,5 +160,6 @@ void ComputeReticleMarkRangesFast() {
   }
   if (farRanges[zeroMark] == 0.0f) farRanges[zeroMark] = t.FarZeroRange;
   if (nearRanges[zeroMark] == 0.0f) nearRanges[zeroMark] = t.NearZeroRange;
-  TimingRecord[3] = EngineMilliseconds() - started;
 }
+
+}  // namespace

@@ -1,6 +1,7 @@
 #include "engine/trajectory.h"
 
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include "engine/accessors.h"
@@ -41,21 +42,39 @@ bool Usable(float v) { return std::isfinite(v) && v > 0.0f; }
 // The zero range the computation uses: the entered one, or 1 yd when it is not positive.
 float ZeroRange() { return Usable(Setup.ZR) ? Setup.ZR : 1.0f; }
 
+// Everything the integration reads: the zero range, the air, the load, the step and the
+// drag law's rows (looked up by index at every step).
+struct IntegrationInputs {
+  float zr = 0, a = 0, rho = 0, mv = 0, bc = 0, step = 0;
+  DragCurve curve;
+};
+
+IntegrationInputs CurrentIntegrationInputs() {
+  IntegrationInputs in;
+  in.zr = ZeroRange();
+  in.a = SpeedOfSound(Cond.TMP);
+  in.rho = AirDensity(Cond.TMP, Cond.PRES, Cond.HUMID);
+  in.mv = Setup.MV;
+  in.bc = Setup.BC;
+  in.step = StepLength;
+  BuildDragCurve(Setup.CURVE, &in.curve);
+  return in;
+}
+
 // Integrates the flight from a horizontal bore and records one sample per yard.
 // Returns the height (in) of the path where it first reached the zero range.
-float Integrate() {
+float IntegrateAnew(const IntegrationInputs& in) {
   TrajectoryResults& r = Traj;
-  const float zr = ZeroRange();
-  const float a = SpeedOfSound(Cond.TMP);
-  const float rho = AirDensity(Cond.TMP, Cond.PRES, Cond.HUMID);
-  const float mv = Setup.MV;
-  const float bc = Setup.BC;
-  // The drag law's rows, looked up by index at every step.
-  DragCurve curve;
-  BuildDragCurve(Setup.CURVE, &curve);
+  const float zr = in.zr;
+  const float a = in.a;
+  const float rho = in.rho;
+  const float mv = in.mv;
+  const float bc = in.bc;
+  const float stepLength = in.step;
+  const DragCurve& curve = in.curve;
 
   float x = 0, y = 0, t = 0, vx = mv, vy = 0;
-  float dt = F(static_cast<double>(StepLength) / mv);
+  float dt = F(static_cast<double>(stepLength) / mv);
   int64_t i = 0;
   float m = 0;
   float xp = 0, yp = 0, tp = 0, vp = mv;
@@ -97,10 +116,70 @@ float Integrate() {
     // Steeper than 4 in 1, or the arrays are full. A projectile that stops moving
     // forward (only with absurd drag) ends the record too.
     if (std::fabs(vy * 0.25) >= std::fabs(vx) || i >= kMaxRecordedYard + 1 || !(vx > 0.0f)) break;
-    dt = F(static_cast<double>(StepLength) / vx);
+    dt = F(static_cast<double>(stepLength) / vx);
     t = F(t + static_cast<double>(dt));
   }
   r.MaxValidRange = i - 1;
+  return m;
+}
+
+
+// The last integration, kept whole: a solve whose integration inputs are bit for bit
+// those of the last one (a new zero of the same load, a solve that restores the
+// solution after the point-blank table) takes its yards instead of integrating again.
+// Only what the integration writes is kept: yards 0..MaxValidRange of its nine arrays.
+struct IntegrationMemo {
+  bool valid = false;
+  IntegrationInputs inputs;
+  int64_t last = -1;
+  float heightAtZero = 0;
+  float arrays[9][kTrajSize] = {};
+};
+
+IntegrationMemo LastIntegration;
+
+float* const* IntegratedArrays() {
+  TrajectoryResults& r = Traj;
+  static float* const arrays[9] = {r.TrajHeight,       r.TrajVelocity,      r.TrajTime,
+                                   r.TrajHorizAccel,   r.TrajVertAccel,     r.TrajHorizVelocity,
+                                   r.TrajVertVelocity, r.TrajStepInches,    r.TrajTimeStepMs};
+  return arrays;
+}
+
+bool SameInputs(const IntegrationInputs& a, const IntegrationInputs& b) {
+  const float fa[] = {a.zr, a.a, a.rho, a.mv, a.bc, a.step};
+  const float fb[] = {b.zr, b.a, b.rho, b.mv, b.bc, b.step};
+  return std::memcmp(fa, fb, sizeof(fa)) == 0 && SameCurve(a.curve, b.curve);
+}
+
+// The yards an integration writes: all nine arrays at 0..last, and when it recorded no
+// yard, the time, vertical velocity and step duration it starts yard 0 with.
+void CopyIntegratedYards(float* const* from, float* const* to, int64_t last) {
+  if (last < 0) {
+    for (int k : {2, 6, 8}) to[k][0] = from[k][0];
+    return;
+  }
+  const size_t bytes = static_cast<size_t>(last + 1) * sizeof(float);
+  for (int k = 0; k < 9; ++k) std::memcpy(to[k], from[k], bytes);
+}
+
+float Integrate() {
+  IntegrationInputs in = CurrentIntegrationInputs();
+  IntegrationMemo& memo = LastIntegration;
+  float* const* traj = IntegratedArrays();
+  float* kept[9];
+  for (int k = 0; k < 9; ++k) kept[k] = memo.arrays[k];
+  if (memo.valid && SameInputs(in, memo.inputs)) {
+    CopyIntegratedYards(kept, traj, memo.last);
+    Traj.MaxValidRange = memo.last;
+    return memo.heightAtZero;
+  }
+  const float m = IntegrateAnew(in);
+  memo.inputs = in;
+  memo.last = Traj.MaxValidRange;
+  memo.heightAtZero = m;
+  CopyIntegratedYards(traj, kept, memo.last);
+  memo.valid = true;
   return m;
 }
 
