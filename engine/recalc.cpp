@@ -52,12 +52,11 @@ struct SideBySide {
 // Pieces that need only the setup and the air: the zero-range limit (the longest single
 // integration, first), then the envelope rows from the steepest down (the steeper the
 // row, the longer its flight: the long ones start first and the short ones fill in).
-constexpr int64_t kSetupPieces = 1 + kEnvelopeRows;
 void RunSetupPiece(SideBySide& work, int64_t i) {
   if (i == 0)
     work.maxZero = ComputeMaxZeroRange();
   else
-    ComputeEnvelopeRow(kEnvelopeRows - i, Setup.MV, Setup.BC);
+    ComputeEnvelopePiece(i - 1, Setup.MV, Setup.BC);
 }
 
 // Pieces that need the solution: the two varied loads, then the point-blank rows.
@@ -141,7 +140,7 @@ void RecalculateAll() {
   const auto solutionPiece = [&work](int64_t i) {
     if (i < 1 + static_cast<int64_t>(work.pbr.size())) RunSolutionPiece(work, i);
   };
-  RunParallelInTwoKinds(reuse ? 0 : kSetupPieces, setupPiece, solveAndPlan, solutionPieces, solutionPiece);
+  RunParallelInTwoKinds(reuse ? 0 : 1 + EnvelopePieceCount(), setupPiece, solveAndPlan, solutionPieces, solutionPiece);
   if (reuse) {
     work.maxZero = LastLaunch.maxZero;
     std::memcpy(Derived.RangeEnvelope, LastLaunch.envelope, sizeof(LastLaunch.envelope));
