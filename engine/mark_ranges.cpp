@@ -5,6 +5,7 @@
 
 #include "engine/accessors.h"
 #include "engine/derived_tables.h"
+#include "engine/last_results.h"
 #include "engine/reticle_config.h"
 #include "engine/scan.h"
 #include "engine/state.h"
@@ -103,6 +104,8 @@ bool SameMarkScanInputs(const MarkScanInputs& a) {
 void ScanMarks();
 
 }  // namespace
+
+void ForgetLastMarkScan() { LastMarkScan.valid = false; }
 
 void ComputeReticleMarkRangesFast() {
   const int64_t started = EngineMilliseconds();

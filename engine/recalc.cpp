@@ -8,6 +8,7 @@
 #include "engine/derived_tables.h"
 #include "engine/drag_index.h"
 #include "engine/envelope.h"
+#include "engine/last_results.h"
 #include "engine/mark_ranges.h"
 #include "engine/parallel.h"
 #include "engine/pbr.h"
@@ -111,7 +112,11 @@ bool SameBits(const LaunchInputs& a, const LaunchInputs& b) {
 
 }  // namespace
 
-void ForgetLaunchResults() { LastLaunch.valid = false; }
+void ForgetLaunchResults() {
+  LastLaunch.valid = false;
+  ForgetLastIntegration();
+  ForgetLastMarkScan();
+}
 
 // The zero-range limit and the envelope rows need no trajectory: they start at once on
 // the other cores while this thread solves the trajectory and searches the point-blank

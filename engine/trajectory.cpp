@@ -9,6 +9,7 @@
 #include "engine/drag.h"
 #include "engine/drag_index.h"
 #include "engine/drift.h"
+#include "engine/last_results.h"
 #include "engine/reticle_marks.h"
 #include "engine/state.h"
 #include "engine/timing.h"
@@ -314,6 +315,8 @@ void FindLaunchAngle() {
 }
 
 }  // namespace
+
+void ForgetLastIntegration() { LastIntegration.valid = false; }
 
 void SolveTrajectory(float inclination) {
   TrajectoryResults& r = Traj;
