@@ -70,8 +70,7 @@ inline bool StepFlight(EnvelopeFlight& g) {
   const float pres = StationPressure(g.pressure, y);
   const float rho = AirDensity(temp, pres, g.humidity);
   const float a = SpeedOfSound(temp);
-  const float cd = CurveCd(*g.curve, static_cast<float>(static_cast<double>(u) / a));
-  const float k = static_cast<float>(static_cast<double>(cd) * u * u / bc * rho * kDragConstant);
+  const float k = DragFactor(*g.curve, u, a, bc, rho);
   // At rest (u = 0) there is no drag and no direction to give it.
   const double dragX = u != 0.0f ? -static_cast<double>(vx0) / u * k : 0.0;
   const double dragY = u != 0.0f ? -static_cast<double>(vy0) / u * k : 0.0;

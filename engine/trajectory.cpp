@@ -86,8 +86,7 @@ float IntegrateAnew(const IntegrationInputs& in) {
   for (;;) {
     const float vx0 = vx, vy0 = vy;
     const float v = F(std::sqrt(static_cast<double>(vx) * vx + static_cast<double>(vy) * vy));
-    const float cd = CurveCd(curve, F(static_cast<double>(v) / a));
-    const float k = F(static_cast<double>(cd) * v * v / bc * rho * kDragConstant);
+    const float k = DragFactor(curve, v, a, bc, rho);
     const float ax = F(-static_cast<double>(vx) * k / v);
     const float ay = F(-static_cast<double>(vy) * k / v);
     vx = F(vx + static_cast<double>(dt) * ax);

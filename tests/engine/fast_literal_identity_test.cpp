@@ -253,6 +253,31 @@ TEST_F(FastLiteralIdentityTest, IndexedDragLookupMatches) {
   }
 }
 
+// The integrators' drag factor against the plain expression, bit for bit, over speeds,
+// air and loads across their ranges and beyond, and at the edges (at rest, a NaN speed).
+TEST_F(FastLiteralIdentityTest, DragFactorMatchesThePlainExpression) {
+  std::mt19937 random(4711);
+  const auto pick = [&random](double low, double high) {
+    return static_cast<float>(std::uniform_real_distribution<double>(low, high)(random));
+  };
+  const auto plain = [](int64_t law, float u, float a, float bc, float rho) {
+    const float cd = DragCoefficient(law, static_cast<float>(static_cast<double>(u) / a));
+    return static_cast<float>(static_cast<double>(cd) * u * u / bc * rho * kDragConstant);
+  };
+  for (int64_t law = 0; law < kDragLaws; ++law) {
+    DragCurve curve;
+    BuildDragCurve(law, &curve);
+    for (int k = 0; k < 20000; ++k) {
+      const float u = k % 100 == 0 ? static_cast<float>(k % 7) : pick(0.0, 6000.0);
+      const float a = pick(900.0, 1200.0), bc = pick(0.004, 1.2), rho = pick(0.04, 0.09);
+      const float expected = plain(law, u, a, bc, rho), got = DragFactor(curve, u, a, bc, rho);
+      ASSERT_EQ(std::memcmp(&expected, &got, sizeof(float)), 0) << law << " u " << u << " a " << a;
+    }
+    const float nan = std::nanf("");
+    EXPECT_TRUE(std::isnan(DragFactor(curve, nan, 1100.0f, 0.1f, 0.07f)));
+  }
+}
+
 // The mark scans that skip yards against the step-by-step ones, for several setups,
 // magnifications, sight bases and reticles (marks in order, out of order, unreachable).
 TEST_F(FastLiteralIdentityTest, MarkRangesMatch) {
