@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include "engine/accessors.h"
 #include "engine/atmosphere.h"
@@ -43,16 +44,21 @@ bool Usable(float v) { return std::isfinite(v) && v > 0.0f; }
 // The zero range the computation uses: the entered one, or 1 yd when it is not positive.
 float ZeroRange() { return Usable(Setup.ZR) ? Setup.ZR : 1.0f; }
 
-// Everything the integration reads: the zero range, the air, the load, the step and the
-// drag law's rows (looked up by index at every step).
+// Everything the flight depends on: the air, the load, the step and the drag law's rows
+// (looked up by index at every step). The zero range only picks the height reported.
 struct IntegrationInputs {
-  float zr = 0, a = 0, rho = 0, mv = 0, bc = 0, step = 0;
+  float a = 0, rho = 0, mv = 0, bc = 0, step = 0;
   DragCurve curve;
+};
+
+// Per step, the position x (ft) the zero-range test reads and the height (ft) of the
+// step before: enough to find the height at any other zero range without integrating.
+struct StepRecord {
+  std::vector<float> x, yBefore;
 };
 
 IntegrationInputs CurrentIntegrationInputs() {
   IntegrationInputs in;
-  in.zr = ZeroRange();
   in.a = SpeedOfSound(Cond.TMP);
   in.rho = AirDensity(Cond.TMP, Cond.PRES, Cond.HUMID);
   in.mv = Setup.MV;
@@ -62,11 +68,13 @@ IntegrationInputs CurrentIntegrationInputs() {
   return in;
 }
 
-// Integrates the flight from a horizontal bore and records one sample per yard.
-// Returns the height (in) of the path where it first reached the zero range.
-float IntegrateAnew(const IntegrationInputs& in) {
+// Integrates the flight from a horizontal bore and records one sample per yard, and into
+// steps the position and previous height of every step. Returns the height (in) of the
+// path where it first reached the zero range zr.
+float IntegrateAnew(const IntegrationInputs& in, float zr, StepRecord* steps) {
   TrajectoryResults& r = Traj;
-  const float zr = in.zr;
+  steps->x.clear();
+  steps->yBefore.clear();
   const float a = in.a;
   const float rho = in.rho;
   const float mv = in.mv;
@@ -110,6 +118,8 @@ float IntegrateAnew(const IntegrationInputs& in) {
       ++i;
     }
     if (static_cast<double>(x) / 3.0 >= zr && m == 0.0f) m = F(12.0 * InterpolateStep(xp, yp, x, y, zr));
+    steps->x.push_back(x);
+    steps->yBefore.push_back(yp);
     xp = x, yp = y, vp = v, tp = t;
     x = F(x + static_cast<double>(dt) * (static_cast<double>(vx) + vx0) / 2.0);
     y = F(y + static_cast<double>(dt) * (static_cast<double>(vy) + vy0) / 2.0);
@@ -124,17 +134,32 @@ float IntegrateAnew(const IntegrationInputs& in) {
 }
 
 
-// The last integration, kept whole: a solve whose integration inputs are bit for bit
-// those of the last one (a new zero of the same load, a solve that restores the
-// solution after the point-blank table) takes its yards instead of integrating again.
-// Only what the integration writes is kept: yards 0..MaxValidRange of its nine arrays.
+// The last integration, kept whole: a solve whose flight inputs are bit for bit those of
+// the last one (a new zero of the same load, a solve that restores the solution after
+// the point-blank table) takes its yards instead of integrating again. Only what the
+// integration writes is kept: yards 0..MaxValidRange of its nine arrays, and the steps
+// for the height at the zero range.
 struct IntegrationMemo {
   bool valid = false;
   IntegrationInputs inputs;
   int64_t last = -1;
-  float heightAtZero = 0;
+  StepRecord steps;
   float arrays[9][kTrajSize] = {};
 };
+
+// The zero-range test of the integration replayed over its recorded steps: the first
+// step at or past zr whose previous height is not 0 (a height of 0, at the muzzle, lets
+// the next step try again).
+float HeightAtZero(const StepRecord& steps, float zr) {
+  float m = 0;
+  for (size_t j = 0; j < steps.x.size(); ++j) {
+    if (static_cast<double>(steps.x[j]) / 3.0 >= zr && m == 0.0f) {
+      m = F(12.0 * steps.yBefore[j]);
+      if (m != 0.0f) break;
+    }
+  }
+  return m;
+}
 
 IntegrationMemo LastIntegration;
 
@@ -147,8 +172,8 @@ float* const* IntegratedArrays() {
 }
 
 bool SameInputs(const IntegrationInputs& a, const IntegrationInputs& b) {
-  const float fa[] = {a.zr, a.a, a.rho, a.mv, a.bc, a.step};
-  const float fb[] = {b.zr, b.a, b.rho, b.mv, b.bc, b.step};
+  const float fa[] = {a.a, a.rho, a.mv, a.bc, a.step};
+  const float fb[] = {b.a, b.rho, b.mv, b.bc, b.step};
   return std::memcmp(fa, fb, sizeof(fa)) == 0 && SameCurve(a.curve, b.curve);
 }
 
@@ -169,15 +194,16 @@ float Integrate() {
   float* const* traj = IntegratedArrays();
   float* kept[9];
   for (int k = 0; k < 9; ++k) kept[k] = memo.arrays[k];
+  const float zr = ZeroRange();
   if (memo.valid && SameInputs(in, memo.inputs)) {
     CopyIntegratedYards(kept, traj, memo.last);
     Traj.MaxValidRange = memo.last;
-    return memo.heightAtZero;
+    return HeightAtZero(memo.steps, zr);
   }
-  const float m = IntegrateAnew(in);
+  memo.valid = false;
+  const float m = IntegrateAnew(in, zr, &memo.steps);
   memo.inputs = in;
   memo.last = Traj.MaxValidRange;
-  memo.heightAtZero = m;
   CopyIntegratedYards(traj, kept, memo.last);
   memo.valid = true;
   return m;

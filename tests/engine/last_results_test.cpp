@@ -61,7 +61,14 @@ TEST_F(LastResultsTest, SolveIntegratesAnewAfterAnyChangeItReads) {
       {"MV", [] { ::Setup.MV = std::nextafter(::Setup.MV, 1e9f); }},
       {"BC", [] { ::Setup.BC = std::nextafter(::Setup.BC, 1.0f); }},
       {"law", [] { ::Setup.CURVE = 5; }},
+      // A new zero keeps the flight and only finds another height on it: near, at the
+      // muzzle's first steps, on a whole yard, past the end, and not usable (1 yd).
       {"zero", [] { ::Setup.ZR = 31.0f; }},
+      {"zero at the first step", [] { ::Setup.ZR = 1e-6f; }},
+      {"zero half a yard out", [] { ::Setup.ZR = 0.5f; }},
+      {"zero on a yard", [] { ::Setup.ZR = 100.0f; }},
+      {"zero past the end", [] { ::Setup.ZR = 5000.0f; }},
+      {"zero not usable", [] { ::Setup.ZR = -3.0f; }},
       {"temperature", [] { Cond.TMP = 5.0f; }},
       {"pressure", [] { Cond.PRES = 28.0f; }},
       {"humidity", [] { Cond.HUMID = 90.0f; }},
