@@ -1,7 +1,9 @@
 #include "engine/mark_ranges.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 #include "engine/accessors.h"
 #include "engine/derived_tables.h"
@@ -17,16 +19,37 @@ namespace {
 // The path's angle above the line of sight as seen from the scope, MoA.
 float PathAngle(float range) { return PoIToMoA(range, PoIAt(range)); }
 
+constexpr float kFarAway = std::numeric_limits<float>::infinity();
+
+// Whether the far test (A(h) >= e, then A(h + 0.01) <= e) can succeed in yard j: A(h)
+// needs the yard's highest angle, A(h + 0.01) the lowest of this yard and the next.
+bool FarMayLie(const YardBounds& angles, int64_t j, float e) {
+  const float at = static_cast<float>(j), next = static_cast<float>(j + 1);
+  return !(HighestOver(angles, at, at) < e || LowestOver(angles, at, next) > e);
+}
+
+// Whether the near test (A(c) <= e, then A(c + 0.001) >= e) can succeed in yard j.
+bool NearMayLie(const YardBounds& angles, int64_t j, float e) {
+  const float at = static_cast<float>(j), next = static_cast<float>(j + 1);
+  return !(LowestOver(angles, at, at) > e || HighestOver(angles, at, next) < e);
+}
+
+// The last yard with bounds of its own; every yard past it reads its bounds.
+int64_t LastBoundYard(const YardBounds& angles) { return std::max<int64_t>(angles.n - 1, 0); }
+
 // Outward from start in 0.01-yd steps while h + 0.01 stays short of end: the first h at
-// which the angle falls through e. Returns false when there is none.
+// which the angle falls through e. Returns false when there is none. From a yard where
+// the test cannot succeed the walk is replayed at once to the next yard where it can.
 bool ScanFar(const YardBounds& angles, float start, double end, float e, float* found) {
   float h = start;
   while (static_cast<double>(h) + 0.01 < end) {
-    const float yardEnd = static_cast<float>(static_cast<int64_t>(h) + 1);
-    // A(h) >= e needs the yard's highest angle; A(h + 0.01) <= e the lowest of this
-    // yard and the next.
-    if (HighestOver(angles, h, h) < e || LowestOver(angles, h, yardEnd) > e) {
-      h = ReplayWhile(h, 0.01, [yardEnd, end](float x) { return x < yardEnd && static_cast<double>(x) + 0.01 < end; });
+    const int64_t yard = static_cast<int64_t>(h);
+    if (!FarMayLie(angles, yard, e)) {
+      const int64_t last = LastBoundYard(angles);
+      int64_t next = yard + 1;
+      while (next <= last && !FarMayLie(angles, next, e)) ++next;
+      const float target = next > last ? kFarAway : static_cast<float>(next);
+      h = ReplayWhile(h, 0.01, [target, end](float x) { return x < target && static_cast<double>(x) + 0.01 < end; });
       continue;
     }
     if (PathAngle(h) >= e && PathAngle(StepOf(h, 0.01)) <= e) {
@@ -40,14 +63,17 @@ bool ScanFar(const YardBounds& angles, float start, double end, float e, float* 
 
 // Inward from start in 0.001-yd steps while above a thousandth of a yard (compared in
 // double: the single-precision 0.001 lies just above it and is still scanned): the first
-// c at which the angle rises through e between c and c + 0.001.
+// c at which the angle rises through e between c and c + 0.001. Yards where the test
+// cannot succeed are passed as in ScanFar.
 bool ScanNear(const YardBounds& angles, float start, float e, float* found) {
   float c = start;
   while (static_cast<double>(c) > 0.001) {
-    const float yardStart = static_cast<float>(static_cast<int64_t>(c));
-    const float yardEnd = static_cast<float>(static_cast<int64_t>(c) + 1);
-    if (LowestOver(angles, c, c) > e || HighestOver(angles, c, yardEnd) < e) {
-      c = ReplayWhile(c, -0.001, [yardStart](float x) { return x >= yardStart && static_cast<double>(x) > 0.001; });
+    const int64_t yard = static_cast<int64_t>(c);
+    if (!NearMayLie(angles, yard, e)) {
+      int64_t below = yard - 1;
+      while (below >= 0 && !NearMayLie(angles, below, e)) --below;
+      const float floor = below < 0 ? -kFarAway : static_cast<float>(below + 1);
+      c = ReplayWhile(c, -0.001, [floor](float x) { return x >= floor && static_cast<double>(x) > 0.001; });
       continue;
     }
     if (PathAngle(c) <= e && PathAngle(StepOf(c, 0.001)) >= e) {
