@@ -1,8 +1,10 @@
 // One full recalculation (what the main window's refresh with recalculation has the
 // engine compute) for three setups, by the product code (Recalc) and by the plain
 // step-by-step version (RecalcLiteral), side by side: run with
-// --benchmark_filter=Recalc to see both. RecalcNewZero times the common case of a
-// changed zero range, where the zero-range limit and the envelope stay as they were.
+// --benchmark_filter=Recalc to see both. Recalc forgets every kept result before each
+// run, so it integrates everything anew. RecalcNewZero times the common case of a
+// changed zero range, where the zero-range limit, the envelope and the flight itself
+// stay as they were.
 #include <benchmark/benchmark.h>
 
 #include "engine/derived_tables.h"
@@ -34,7 +36,7 @@ void Recalc(benchmark::State& state, int which) {
   StartFrom(s);
   for (auto _ : state) {
     ApplyRecalcSetup(s);
-    ForgetLaunchResults();  // everything integrated anew
+    ForgetLaunchResults();  // everything computed anew
     RecalculateAll();
     benchmark::DoNotOptimize(Traj.MaxValidRange);
   }

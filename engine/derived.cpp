@@ -32,8 +32,7 @@ float ComputeMaxZeroRange() {
   int64_t n = 0;
   for (int64_t step = 0; step < kMaxZeroRangeSteps; ++step) {
     const float u = static_cast<float>(std::sqrt(static_cast<double>(vx) * vx + static_cast<double>(vy) * vy));
-    const float cd = CurveCd(curve, static_cast<float>(static_cast<double>(u) / a));
-    const float k = static_cast<float>(static_cast<double>(cd) * u * u / bc * rho * kDragConstant);
+    const float k = DragFactor(curve, u, a, bc, rho);
     const float ax = static_cast<float>(-static_cast<double>(vx) / u * k);
     const float ay = static_cast<float>(-static_cast<double>(vy) / u * k);
     const float vxn = static_cast<float>(vx + static_cast<double>(dt) * ax);

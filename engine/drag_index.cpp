@@ -1,5 +1,7 @@
 #include "engine/drag_index.h"
 
+#include <cstring>
+
 void BuildDragCurve(int64_t law, DragCurve* curve) {
   if (law < 0 || law >= kDragLaws) law = LawG1;
   const auto& table = Drag.DragTable;
@@ -15,4 +17,9 @@ void BuildDragCurve(int64_t law, DragCurve* curve) {
     }
   }
   curve->last = std::fabs(table[kDragRows - 1][column]);
+}
+
+bool SameCurve(const DragCurve& a, const DragCurve& b) {
+  return std::memcmp(a.mach, b.mach, sizeof(a.mach)) == 0 && std::memcmp(a.cd, b.cd, sizeof(a.cd)) == 0 &&
+         std::memcmp(a.slope, b.slope, sizeof(a.slope)) == 0 && std::memcmp(&a.last, &b.last, sizeof(a.last)) == 0;
 }

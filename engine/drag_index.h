@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "engine/drag.h"
+#include "engine/trajectory.h"
 
 // One drag law's column of the drag table, ready for stepping.
 struct DragCurve {
@@ -24,17 +25,34 @@ struct DragCurve {
 // The curve of a law (outside 0..10 read as G1) from the current drag table.
 void BuildDragCurve(int64_t law, DragCurve* curve);
 
+// Bit for bit the same rows (a NaN equals itself, 0 and -0 differ); padding is not read.
+bool SameCurve(const DragCurve& a, const DragCurve& b);
+
 inline float CurveCd(const DragCurve& curve, float mach) {
   constexpr int last = kDragRows - 1;
   if (!(mach <= curve.mach[last])) return curve.last;
   int i = 0;
   if (mach > 0.0f) {  // Mach at or below 0 stays at row 0
-    i = static_cast<int>(static_cast<double>(mach) * 40.0) - 1;
-    if (i < 0) i = 0;
+    // The row the Mach number points to on a 0.025 grid; the two walks below settle on
+    // the bracketing rows from any start.
+    i = static_cast<int>(mach * 40.0f);
     if (i > last - 1) i = last - 1;
     while (i > 0 && mach <= curve.mach[i]) --i;
     while (i < last - 1 && mach > curve.mach[i + 1]) ++i;
   }
   const double cd = curve.cd[i] + curve.slope[i] * (static_cast<double>(mach) - curve.mach[i]);
   return static_cast<float>(std::fabs(cd));
+}
+
+// The drag factor of the integrators, cd(u / a) * u * u / bc * rho * kDragConstant rounded
+// to single, written so that a step waits as little as possible on the one before (the
+// same bits as the plain expression):
+//  - u / a is one quotient of two singles rounded to single: single precision gives it
+//    exactly, as the double quotient rounded again would;
+//  - cd * u and u * u are exact in double, so cd * (u * u) rounds the same exact
+//    product as (cd * u) * u, and u * u need not wait for the drag lookup.
+inline float DragFactor(const DragCurve& curve, float u, float a, float bc, float rho) {
+  const float cd = CurveCd(curve, u / a);
+  const double uu = static_cast<double>(u) * u;
+  return static_cast<float>(static_cast<double>(cd) * uu / bc * rho * kDragConstant);
 }

@@ -22,5 +22,13 @@ constexpr int64_t kEnvelopeRows = 91;
 // One row: elevation e degrees (0..90), muzzle velocity v ft/s, ballistic coefficient bc.
 // A v or bc not above 0 (only from a damaged file) gives a row of zeros.
 void ComputeEnvelopeRow(int64_t e, float v, float bc);
+// Rows e1 and e2 flown side by side on the calling thread: the same rows as two calls of
+// ComputeEnvelopeRow, in less time than the two take one after the other.
+void ComputeEnvelopeRowPair(int64_t e1, int64_t e2, float v, float bc);
+// The rows in pieces for the threads, the steepest (longest) first: piece p flies rows
+// 90 - 2p and 89 - 2p side by side; the last piece is row 0. Together the pieces fill
+// every row; CorrectSteepRows follows.
+int64_t EnvelopePieceCount();
+void ComputeEnvelopePiece(int64_t piece, float v, float bc);
 // The corrections of the steep rows 88, 89 and 90, once every row is computed.
 void CorrectSteepRows();

@@ -10,9 +10,15 @@
 #include <functional>
 
 void RunParallel(int64_t count, const std::function<void(int64_t)>& body);
-// The same, with the calling thread first doing its own work (which must touch nothing
-// the pieces touch) while the other threads start on the pieces.
-void RunParallel(int64_t count, const std::function<void(int64_t)>& body, const std::function<void()>& first);
+
+// Two kinds of pieces on the same threads: early(i) for i in 0..earlyCount-1 may start at
+// once; late(j) for j in 0..lateCount-1 only once first() (run on the calling thread)
+// has returned, and from then on a thread that looks for work takes a late piece before
+// an early one. Returns when everything is done. The same rules as above hold for the
+// pieces; first() may write what the late pieces read, but nothing the early ones touch.
+void RunParallelInTwoKinds(int64_t earlyCount, const std::function<void(int64_t)>& early,
+                           const std::function<void()>& first, int64_t lateCount,
+                           const std::function<void(int64_t)>& late);
 
 // The number of threads RunParallel uses at most (the core count; 1 runs everything
 // on the calling thread). Tests set it to compare a one-thread run with a parallel one.

@@ -8,6 +8,7 @@
 #include "engine/derived_tables.h"
 #include "engine/drag_index.h"
 #include "engine/envelope.h"
+#include "engine/last_results.h"
 #include "engine/mark_ranges.h"
 #include "engine/parallel.h"
 #include "engine/pbr.h"
@@ -50,12 +51,13 @@ struct SideBySide {
 };
 
 // Pieces that need only the setup and the air: the zero-range limit (the longest single
-// integration, first) and the envelope rows.
+// integration, first), then the envelope rows from the steepest down (the steeper the
+// row, the longer its flight: the long ones start first and the short ones fill in).
 void RunSetupPiece(SideBySide& work, int64_t i) {
   if (i == 0)
     work.maxZero = ComputeMaxZeroRange();
   else
-    ComputeEnvelopeRow(i - 1, Setup.MV, Setup.BC);
+    ComputeEnvelopePiece(i - 1, Setup.MV, Setup.BC);
 }
 
 // Pieces that need the solution: the two varied loads, then the point-blank rows.
@@ -105,19 +107,24 @@ bool SameBits(const LaunchInputs& a, const LaunchInputs& b) {
   const float fa[] = {a.mv, a.bc, a.tmp, a.pres, a.humid, a.step};
   const float fb[] = {b.mv, b.bc, b.tmp, b.pres, b.humid, b.step};
   return std::memcmp(fa, fb, sizeof(fa)) == 0 && a.law == b.law &&
-         std::memcmp(&a.curve, &b.curve, sizeof(DragCurve)) == 0;
+         SameCurve(a.curve, b.curve);
 }
 
 }  // namespace
 
-void ForgetLaunchResults() { LastLaunch.valid = false; }
+void ForgetLaunchResults() {
+  LastLaunch.valid = false;
+  ForgetLastIntegration();
+  ForgetLastMarkScan();
+}
 
 // The zero-range limit and the envelope rows need no trajectory: they start at once on
 // the other cores while this thread solves the trajectory and searches the point-blank
-// zeros. Then the varied loads and the point-blank rows run side by side. The solution
-// the point-blank table restores at its end equals the first one in all that these
-// pieces read, so they need not wait for it. The spreads are limited first: nothing
-// before the stringing reads them.
+// zeros. The varied loads and the point-blank rows follow as soon as the solution is
+// there, ahead of the envelope rows still waiting. The solution the point-blank table
+// restores at its end equals the first one in all that these pieces read, so they need
+// not wait for it. The spreads are limited first: nothing before the stringing reads
+// them.
 void RecalculateAll() {
   const int64_t start = EngineMilliseconds();
   LimitVelocitySpread();
@@ -131,26 +138,30 @@ void RecalculateAll() {
     work.varied = StringingVaries();
   };
   const LaunchInputs inputs = CurrentLaunchInputs();
-  if (LastLaunch.valid && SameBits(inputs, LastLaunch.inputs)) {
-    solveAndPlan();
+  const bool reuse = LastLaunch.valid && SameBits(inputs, LastLaunch.inputs);
+  // The point-blank rows planned after the solve: as many as the impact-zone unit asks.
+  const int64_t solutionPieces = 2 + PbrRowCount(Units.StateIZ);
+  const auto setupPiece = [&work](int64_t i) { RunSetupPiece(work, i); };
+  const auto solutionPiece = [&work](int64_t i) {
+    if (i < 1 + static_cast<int64_t>(work.pbr.size())) RunSolutionPiece(work, i);
+  };
+  RunParallelInTwoKinds(reuse ? 0 : 1 + EnvelopePieceCount(), setupPiece, solveAndPlan, solutionPieces, solutionPiece);
+  if (reuse) {
     work.maxZero = LastLaunch.maxZero;
     std::memcpy(Derived.RangeEnvelope, LastLaunch.envelope, sizeof(LastLaunch.envelope));
   } else {
-    RunParallel(1 + kEnvelopeRows, [&work](int64_t i) { RunSetupPiece(work, i); }, solveAndPlan);
     CorrectSteepRows();
     LastLaunch.inputs = inputs;
     LastLaunch.maxZero = work.maxZero;
     std::memcpy(LastLaunch.envelope, Derived.RangeEnvelope, sizeof(LastLaunch.envelope));
     LastLaunch.valid = true;
   }
-  const int64_t pbrRows = static_cast<int64_t>(work.pbr.size()) - 1;
-  RunParallel(2 + pbrRows, [&work](int64_t i) { RunSolutionPiece(work, i); });
   if (work.varied) MergeStringingWork(work.lowWork.data(), work.lowLast, work.highLast);
   // The envelope and the stringing were computed together with the rest: each shows
   // the time of the whole.
   TimingRecord[2] = TimingRecord[9] = EngineMilliseconds() - start;
+  // The restoring solve also reads the mark ranges again (the same, from the same path).
   SolveTrajectory(0.0f);
   TimingRecord[8] = EngineMilliseconds() - start;
   Traj.MaxZeroRange = work.maxZero;
-  ComputeReticleMarkRangesFast();
 }

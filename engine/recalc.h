@@ -25,5 +25,6 @@ void RecalculateTrajectory();
 // the integration step: while those stay as they were at the last call, it takes the
 // last results instead of integrating them again.
 void RecalculateAll();
-// Makes the next RecalculateAll integrate the zero-range limit and the envelope anew.
+// Makes the next RecalculateAll compute everything anew: the zero-range limit and the
+// envelope, and the solver's integration and mark scans (see last_results.h).
 void ForgetLaunchResults();

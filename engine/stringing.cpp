@@ -55,8 +55,7 @@ int64_t IntegrateCase(float v, float bc, float* work) {
   int64_t i = 0;
   for (int64_t step = 0; step < kMaxStringingSteps; ++step) {
     const float u = static_cast<float>(std::sqrt(static_cast<double>(vx) * vx + static_cast<double>(vy) * vy));
-    const float cd = CurveCd(curve, static_cast<float>(static_cast<double>(u) / a));
-    const float k = static_cast<float>(static_cast<double>(cd) * u * u / bc * rho * kDragConstant);
+    const float k = DragFactor(curve, u, a, bc, rho);
     const float ax = static_cast<float>(-static_cast<double>(vx) * k / u);
     const float ay = static_cast<float>(-static_cast<double>(vy) * k / u);
     const float vxn = static_cast<float>(vx + static_cast<double>(dt) * ax);

@@ -1,12 +1,16 @@
 #include "engine/trajectory.h"
 
 #include <cmath>
+#include <cstring>
 #include <utility>
+#include <vector>
 
 #include "engine/accessors.h"
 #include "engine/atmosphere.h"
 #include "engine/drag.h"
+#include "engine/drag_index.h"
 #include "engine/drift.h"
+#include "engine/last_results.h"
 #include "engine/reticle_marks.h"
 #include "engine/state.h"
 #include "engine/timing.h"
@@ -40,18 +44,46 @@ bool Usable(float v) { return std::isfinite(v) && v > 0.0f; }
 // The zero range the computation uses: the entered one, or 1 yd when it is not positive.
 float ZeroRange() { return Usable(Setup.ZR) ? Setup.ZR : 1.0f; }
 
-// Integrates the flight from a horizontal bore and records one sample per yard.
-// Returns the height (in) of the path where it first reached the zero range.
-float Integrate() {
+// Everything the flight depends on: the air, the load, the step and the drag law's rows
+// (looked up by index at every step). The zero range only picks the height reported.
+struct IntegrationInputs {
+  float a = 0, rho = 0, mv = 0, bc = 0, step = 0;
+  DragCurve curve;
+};
+
+// Per step, the position x (ft) the zero-range test reads and the height (ft) of the
+// step before: enough to find the height at any other zero range without integrating.
+struct StepRecord {
+  std::vector<float> x, yBefore;
+};
+
+IntegrationInputs CurrentIntegrationInputs() {
+  IntegrationInputs in;
+  in.a = SpeedOfSound(Cond.TMP);
+  in.rho = AirDensity(Cond.TMP, Cond.PRES, Cond.HUMID);
+  in.mv = Setup.MV;
+  in.bc = Setup.BC;
+  in.step = StepLength;
+  BuildDragCurve(Setup.CURVE, &in.curve);
+  return in;
+}
+
+// Integrates the flight from a horizontal bore and records one sample per yard, and into
+// steps the position and previous height of every step. Returns the height (in) of the
+// path where it first reached the zero range zr.
+float IntegrateAnew(const IntegrationInputs& in, float zr, StepRecord* steps) {
   TrajectoryResults& r = Traj;
-  const float zr = ZeroRange();
-  const float a = SpeedOfSound(Cond.TMP);
-  const float rho = AirDensity(Cond.TMP, Cond.PRES, Cond.HUMID);
-  const float mv = Setup.MV;
-  const float bc = Setup.BC;
+  steps->x.clear();
+  steps->yBefore.clear();
+  const float a = in.a;
+  const float rho = in.rho;
+  const float mv = in.mv;
+  const float bc = in.bc;
+  const float stepLength = in.step;
+  const DragCurve& curve = in.curve;
 
   float x = 0, y = 0, t = 0, vx = mv, vy = 0;
-  float dt = F(static_cast<double>(StepLength) / mv);
+  float dt = F(static_cast<double>(stepLength) / mv);
   int64_t i = 0;
   float m = 0;
   float xp = 0, yp = 0, tp = 0, vp = mv;
@@ -62,8 +94,7 @@ float Integrate() {
   for (;;) {
     const float vx0 = vx, vy0 = vy;
     const float v = F(std::sqrt(static_cast<double>(vx) * vx + static_cast<double>(vy) * vy));
-    const float cd = DragCoefficient(Setup.CURVE, F(static_cast<double>(v) / a));
-    const float k = F(static_cast<double>(cd) * v * v / bc * rho * kDragConstant);
+    const float k = DragFactor(curve, v, a, bc, rho);
     const float ax = F(-static_cast<double>(vx) * k / v);
     const float ay = F(-static_cast<double>(vy) * k / v);
     vx = F(vx + static_cast<double>(dt) * ax);
@@ -87,16 +118,94 @@ float Integrate() {
       ++i;
     }
     if (static_cast<double>(x) / 3.0 >= zr && m == 0.0f) m = F(12.0 * InterpolateStep(xp, yp, x, y, zr));
+    steps->x.push_back(x);
+    steps->yBefore.push_back(yp);
     xp = x, yp = y, vp = v, tp = t;
     x = F(x + static_cast<double>(dt) * (static_cast<double>(vx) + vx0) / 2.0);
     y = F(y + static_cast<double>(dt) * (static_cast<double>(vy) + vy0) / 2.0);
     // Steeper than 4 in 1, or the arrays are full. A projectile that stops moving
     // forward (only with absurd drag) ends the record too.
     if (std::fabs(vy * 0.25) >= std::fabs(vx) || i >= kMaxRecordedYard + 1 || !(vx > 0.0f)) break;
-    dt = F(static_cast<double>(StepLength) / vx);
+    dt = F(static_cast<double>(stepLength) / vx);
     t = F(t + static_cast<double>(dt));
   }
   r.MaxValidRange = i - 1;
+  return m;
+}
+
+
+// The last integration, kept whole: a solve whose flight inputs are bit for bit those of
+// the last one (a new zero of the same load, a solve that restores the solution after
+// the point-blank table) takes its yards instead of integrating again. Only what the
+// integration writes is kept: yards 0..MaxValidRange of its nine arrays, and the steps
+// for the height at the zero range.
+struct IntegrationMemo {
+  bool valid = false;
+  IntegrationInputs inputs;
+  int64_t last = -1;
+  StepRecord steps;
+  float arrays[9][kTrajSize] = {};
+};
+
+// The zero-range test of the integration replayed over its recorded steps: the first
+// step at or past zr whose previous height is not 0 (a height of 0, at the muzzle, lets
+// the next step try again).
+float HeightAtZero(const StepRecord& steps, float zr) {
+  float m = 0;
+  for (size_t j = 0; j < steps.x.size(); ++j) {
+    if (static_cast<double>(steps.x[j]) / 3.0 >= zr && m == 0.0f) {
+      m = F(12.0 * steps.yBefore[j]);
+      if (m != 0.0f) break;
+    }
+  }
+  return m;
+}
+
+IntegrationMemo LastIntegration;
+
+float* const* IntegratedArrays() {
+  TrajectoryResults& r = Traj;
+  static float* const arrays[9] = {r.TrajHeight,       r.TrajVelocity,      r.TrajTime,
+                                   r.TrajHorizAccel,   r.TrajVertAccel,     r.TrajHorizVelocity,
+                                   r.TrajVertVelocity, r.TrajStepInches,    r.TrajTimeStepMs};
+  return arrays;
+}
+
+bool SameInputs(const IntegrationInputs& a, const IntegrationInputs& b) {
+  const float fa[] = {a.a, a.rho, a.mv, a.bc, a.step};
+  const float fb[] = {b.a, b.rho, b.mv, b.bc, b.step};
+  return std::memcmp(fa, fb, sizeof(fa)) == 0 && SameCurve(a.curve, b.curve);
+}
+
+// The yards an integration writes: all nine arrays at 0..last, and when it recorded no
+// yard, the time, vertical velocity and step duration it starts yard 0 with.
+void CopyIntegratedYards(float* const* from, float* const* to, int64_t last) {
+  if (last < 0) {
+    for (int k : {2, 6, 8}) to[k][0] = from[k][0];
+    return;
+  }
+  const size_t bytes = static_cast<size_t>(last + 1) * sizeof(float);
+  for (int k = 0; k < 9; ++k) std::memcpy(to[k], from[k], bytes);
+}
+
+float Integrate() {
+  IntegrationInputs in = CurrentIntegrationInputs();
+  IntegrationMemo& memo = LastIntegration;
+  float* const* traj = IntegratedArrays();
+  float* kept[9];
+  for (int k = 0; k < 9; ++k) kept[k] = memo.arrays[k];
+  const float zr = ZeroRange();
+  if (memo.valid && SameInputs(in, memo.inputs)) {
+    CopyIntegratedYards(kept, traj, memo.last);
+    Traj.MaxValidRange = memo.last;
+    return HeightAtZero(memo.steps, zr);
+  }
+  memo.valid = false;
+  const float m = IntegrateAnew(in, zr, &memo.steps);
+  memo.inputs = in;
+  memo.last = Traj.MaxValidRange;
+  CopyIntegratedYards(traj, kept, memo.last);
+  memo.valid = true;
   return m;
 }
 
@@ -231,6 +340,8 @@ void FindLaunchAngle() {
 }
 
 }  // namespace
+
+void ForgetLastIntegration() { LastIntegration.valid = false; }
 
 void SolveTrajectory(float inclination) {
   TrajectoryResults& r = Traj;

@@ -326,12 +326,11 @@ void LiteralComputeReticleMarkRanges() {
   float F0 = Traj.MoaPeakRange;
   float N0 = Traj.MoaPeakRange;
   int k = 0;
-  double scale = 1.0;
-  if (Setup.MAG > 0.0f) scale = static_cast<double>(Setup.CMAG) / Setup.MAG;
   for (int i = 0; i < kReticleMarks; ++i) {
     if (!(Reticle.DotArray[i] > -99.0f)) continue;
     if (Reticle.DotArray[i] == 0.0f) k = i;
-    float e = F(Reticle.DotArray[i] * scale);
+    float e = Reticle.DotArray[i];
+    if (Setup.MAG > 0.0f) e = F(static_cast<double>(Reticle.DotArray[i]) * Setup.CMAG / Setup.MAG);
     for (float h = F0; static_cast<double>(h) + 0.01 < static_cast<double>(Traj.MaxValidRange - 1); h = F(h + 0.01)) {
       if (PoIToMoA(h, PoIAt(h)) >= e && PoIToMoA(F(h + 0.01), PoIAt(F(h + 0.01))) <= e) {
         Derived.ReticleMarkRanges[1][i] = F(h + 0.005);
@@ -340,7 +339,7 @@ void LiteralComputeReticleMarkRanges() {
         break;
       }
     }
-    for (float c = N0; c > 0.001f; c = F(c - 0.001)) {
+    for (float c = N0; static_cast<double>(c) > 0.001; c = F(c - 0.001)) {
       if (PoIToMoA(c, PoIAt(c)) <= e && PoIToMoA(F(c + 0.001), PoIAt(F(c + 0.001))) >= e) {
         Derived.ReticleMarkRanges[0][i] = F(c - 0.001);
         N0 = F(c - 0.001);

@@ -1,10 +1,12 @@
 // The fast recalculation against the plain step-by-step one: every per-yard array,
 // every scalar and every derived table must match bit for bit, over a table of setups.
+#include <cmath>
 #include <cstring>
 #include <random>
 #include <string>
 
 #include "engine/literal/literal_recalc.h"
+#include "engine/accessors.h"
 #include "engine/derived.h"
 #include "engine/recalc.h"
 #include "engine/stringing.h"
@@ -251,6 +253,31 @@ TEST_F(FastLiteralIdentityTest, IndexedDragLookupMatches) {
   }
 }
 
+// The integrators' drag factor against the plain expression, bit for bit, over speeds,
+// air and loads across their ranges and beyond, and at the edges (at rest, a NaN speed).
+TEST_F(FastLiteralIdentityTest, DragFactorMatchesThePlainExpression) {
+  std::mt19937 random(4711);
+  const auto pick = [&random](double low, double high) {
+    return static_cast<float>(std::uniform_real_distribution<double>(low, high)(random));
+  };
+  const auto plain = [](int64_t law, float u, float a, float bc, float rho) {
+    const float cd = DragCoefficient(law, static_cast<float>(static_cast<double>(u) / a));
+    return static_cast<float>(static_cast<double>(cd) * u * u / bc * rho * kDragConstant);
+  };
+  for (int64_t law = 0; law < kDragLaws; ++law) {
+    DragCurve curve;
+    BuildDragCurve(law, &curve);
+    for (int k = 0; k < 20000; ++k) {
+      const float u = k % 100 == 0 ? static_cast<float>(k % 7) : pick(0.0, 6000.0);
+      const float a = pick(900.0, 1200.0), bc = pick(0.004, 1.2), rho = pick(0.04, 0.09);
+      const float expected = plain(law, u, a, bc, rho), got = DragFactor(curve, u, a, bc, rho);
+      ASSERT_EQ(std::memcmp(&expected, &got, sizeof(float)), 0) << law << " u " << u << " a " << a;
+    }
+    const float nan = std::nanf("");
+    EXPECT_TRUE(std::isnan(DragFactor(curve, nan, 1100.0f, 0.1f, 0.07f)));
+  }
+}
+
 // The mark scans that skip yards against the step-by-step ones, for several setups,
 // magnifications, sight bases and reticles (marks in order, out of order, unreachable).
 TEST_F(FastLiteralIdentityTest, MarkRangesMatch) {
@@ -283,6 +310,96 @@ TEST_F(FastLiteralIdentityTest, MarkRangesMatch) {
       }
     }
   }
+}
+
+
+// Hand-made paths where the two rules of the mark scans decide the answer: the mark's
+// angle is its subtension times the calibration power, then over the power in use (the
+// other grouping lands a step of single precision away), and the near scan still looks
+// at the single-precision 0.001 yd, which lies just above a thousandth of a yard. The
+// fast scans, the step-by-step ones and the engine's own call must all find the answer.
+class MarkRuleTest : public FastLiteralIdentityTest {
+ protected:
+  // The point of impact per yard (no sight base unless given), MaxValidRange 100.
+  static void SetPath(float peak, float sightBase, std::initializer_list<float> firstYards, float rest) {
+    Traj = DefaultTrajectoryResults;
+    Derived = DefaultDerivedTables;
+    Traj.MaxValidRange = 100;
+    Traj.MoaPeakRange = peak;
+    Traj.NearZeroRange = 55.0f;  // what the centre mark falls back to
+    Traj.FarZeroRange = 77.0f;
+    for (float& poi : Traj.TrajPoI) poi = rest;
+    int j = 0;
+    for (float poi : firstYards) Traj.TrajPoI[j++] = poi;
+    ::Setup.SB = sightBase;
+  }
+  // The single-precision PoI whose angle at a range is exactly `angle`.
+  static float PoIWithAngle(float range, float angle) {
+    float poi = static_cast<float>(angle * (range + ::Setup.SB / 36.0) / 95.4929658551005);
+    for (int n = 0; n < 4000; ++n) {
+      const float at = PoIToMoA(range, poi);
+      if (at == angle) break;
+      poi = std::nextafter(poi, at < angle ? poi + 1.0f : poi - 1.0f);
+    }
+    EXPECT_EQ(PoIToMoA(range, poi), angle);
+    return poi;
+  }
+  static void SetMark(float mark) {
+    Reticle = DefaultReticleConfig;
+    Reticle.DotArray[0] = mark;
+  }
+  // Runs all three scans on the path in Traj; each must give these near and far ranges
+  // for mark 0 and this reticle range.
+  static void ExpectAllFind(float nearRange, float farRange, float reticleRange) {
+    const TrajectoryResults path = Traj;
+    const auto check = [&](const char* which) {
+      SCOPED_TRACE(which);
+      EXPECT_EQ(Derived.ReticleMarkRanges[0][0], nearRange);
+      EXPECT_EQ(Derived.ReticleMarkRanges[1][0], farRange);
+      EXPECT_EQ(Traj.ReticleRange, reticleRange);
+      Traj = path;
+      Derived = DefaultDerivedTables;
+    };
+    LiteralComputeReticleMarkRanges();
+    check("step by step");
+    ComputeReticleMarkRangesFast();
+    check("fast");
+    ComputeReticleMarkRanges();
+    check("engine");
+  }
+};
+
+TEST_F(MarkRuleTest, MarkAngleIsSubtensionTimesCalibrationOverPower) {
+  // 13.3 MoA calibrated at 14x, seen at 3x: 13.3 * 14 / 3, not 13.3 * (14 / 3).
+  const float productFirst = static_cast<float>(static_cast<double>(13.3f) * 14.0f / 3.0f);
+  ASSERT_NE(productFirst, static_cast<float>(static_cast<double>(13.3f) * (14.0 / 3.0)));
+  SetMark(13.3f);
+  ::Setup.CMAG = 14.0f;
+  ::Setup.MAG = 3.0f;
+  // Level to yard 10, where the angle is exactly the mark's, then a steep drop.
+  SetPath(10.0f, 0.0f, {}, -1000.0f);
+  for (int yard = 0; yard < 10; ++yard) Traj.TrajPoI[yard] = 0.0f;
+  Traj.TrajPoI[10] = PoIWithAngle(10.0f, productFirst);
+  // Inward, the angle rises through the mark in the last 0.001-yd step before yard 10.
+  const float lastStep = static_cast<float>(static_cast<double>(10.0f) - 0.001);
+  ExpectAllFind(static_cast<float>(static_cast<double>(lastStep) - 0.001), 10.005f, 10.0f);
+}
+
+TEST_F(MarkRuleTest, NearScanGoesOnUntilItIsAtOrBelowAThousandthOfAYard) {
+  // From 0.002 yd one step down lands on the single-precision 0.001.
+  ASSERT_EQ(static_cast<float>(static_cast<double>(0.002f) - 0.001), 0.001f);
+  SetMark(-32.5f);
+  ::Setup.CMAG = ::Setup.MAG = 10.0f;
+  // A path 0.01 in below the line of sight seen from a sight base of 1 in: its angle
+  // rises from about -33.2 MoA at 0.001 yd to -32.1 MoA at 0.002 yd, and stays far
+  // below the mark beyond.
+  SetPath(0.002f, 1.0f, {}, -0.01f);
+  ASSERT_LE(PoIToMoA(0.001f, PoIAt(0.001f)), -32.5f);
+  ASSERT_GE(PoIToMoA(0.002f, PoIAt(0.002f)), -32.5f);
+  const float nearRange = static_cast<float>(static_cast<double>(0.001f) - 0.001);
+  ASSERT_GT(nearRange, 0.0f);
+  // No far crossing: the only mark counts as the centre one and takes the far zero.
+  ExpectAllFind(nearRange, 77.0f, 0.0f);
 }
 
 }  // namespace
