@@ -1,5 +1,7 @@
 #include "app/version_check.h"
 
+#include "app/event_loop.h"
+
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -52,41 +54,17 @@ void ProbeInternetThread(std::shared_ptr<ProbeResult> probe, std::string url) {
   probe->finished.store(true, std::memory_order_release);
 }
 
-// The user's input that arrives while the probe runs: kept and queued again
-// once the wait is over, so a key or click made meanwhile is not lost.
-struct KeptEvent {
-  int kind;
-  int window;
-  int gadget;
-  int item;
-  int subKind;
-};
-
-void KeepCurrentEvent(std::vector<KeptEvent>& kept) {
-  const int kind = CurrentEventKind();
-  if (kind != MenuEvent && kind != GadgetEvent && kind != CloseWindowEvent) return;  // the rest has had its callbacks
-  kept.push_back({kind, CurrentEventWindow(), CurrentEventGadget(), CurrentEventMenuItem(), CurrentEventSubKind()});
-}
-
-void QueueKeptEvents(const std::vector<KeptEvent>& kept) {
-  for (const KeptEvent& e : kept) {
-    if (e.kind == MenuEvent) PostMenuEvent(e.window, e.item);
-    if (e.kind == GadgetEvent) PostGadgetEvent(e.window, e.gadget, e.subKind);
-    if (e.kind == CloseWindowEvent) PostCloseWindowEvent(e.window);
-  }
-}
-
 // Waits for one tick of the probe's wait. With the main window its timer
 // ticks; without it (tests, early start-up) the thread sleeps for one tick.
-bool WaitForProbeTick(bool timerRunning, std::vector<KeptEvent>& kept) {
+bool WaitForProbeTick(bool timerRunning, std::vector<HeldEvent>& kept) {
   if (timerRunning) {
     if (WaitForEvent(-1) == TimerEvent && CurrentEventWindow() == ProbeWindow && CurrentEventTimer() == ProbeTimer) {
       return true;
     }
-    KeepCurrentEvent(kept);
+    HoldCurrentEvent(kept);
     return false;
   }
-  while (WaitForEvent(0) != NoEvent) KeepCurrentEvent(kept);
+  while (WaitForEvent(0) != NoEvent) HoldCurrentEvent(kept);
   std::this_thread::sleep_for(std::chrono::milliseconds(WebAddresses.TickMs));
   return true;
 }
@@ -137,7 +115,7 @@ int IsInternetConnected() {
 
   const bool timerRunning = WindowExists(ProbeWindow);
   if (timerRunning) StartWindowTimer(ProbeWindow, ProbeTimer, WebAddresses.TickMs);
-  std::vector<KeptEvent> kept;
+  std::vector<HeldEvent> kept;
   for (;;) {
     if (!WaitForProbeTick(timerRunning, kept)) continue;
     if (probe->finished.load(std::memory_order_acquire)) {
@@ -150,7 +128,7 @@ int IsInternetConnected() {
     }
   }
   if (timerRunning) StopWindowTimer(ProbeWindow, ProbeTimer);
-  QueueKeptEvents(kept);
+  RequeueHeldEvents(kept);
   return InternetConnected;
 }
 

@@ -347,7 +347,8 @@ void SolveTrajectory(float inclination) {
   TrajectoryResults& r = Traj;
   const int64_t started = EngineMilliseconds();
   const float c = F(1.0 - std::cos(inclination * kDegToRad));
-  if (!Usable(Setup.MV) || !Usable(Setup.BC)) {
+  // a step that is not a small positive distance would never carry the shot forward
+  if (!Usable(Setup.MV) || !Usable(Setup.BC) || !Usable(StepLength)) {
     ClearSolution();
     TimingRecord[1] = EngineMilliseconds() - started;
     return;

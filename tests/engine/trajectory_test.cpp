@@ -215,6 +215,19 @@ TEST_F(SolverTest, HostileSetupsStayFinite) {
   }
 }
 
+// A step of zero (or not a number) would never move the shot: no solution, at once.
+TEST_F(SolverTest, UnusableStepGivesNoSolution) {
+  const float saved = StepLength;
+  for (float step : {0.0f, -0.04f, std::numeric_limits<float>::quiet_NaN()}) {
+    ResetEngineState();
+    Use(Pellet());
+    StepLength = step;
+    SolveTrajectory(0.0f);
+    EXPECT_EQ(Traj.MaxValidRange, 0) << step;
+  }
+  StepLength = saved;
+}
+
 TEST_F(SolverTest, HostileAirStaysFinite) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   struct Case { float tmp, pres, humid; };
