@@ -486,6 +486,37 @@ int AddFramedInput(int gadget, int x, int y, int width, int height, const std::s
   return number;
 }
 
+namespace {
+
+enum IconShape { IconMenuLines, IconPlus, IconMinus };
+
+// Paints an icon picture the program does not carry: white or black strokes
+// on a transparent ground, so the icon buttons never show as blank squares.
+void DrawMissingIcon(int image, IconShape shape, bool black) {
+  if (ImageExists(image)) return;
+  const int height = shape == IconMenuLines ? 27 : 12;
+  if (NewImage(image, 12, height, 32, ImageTransparent) < 0 || !BeginImageDrawing(image)) return;
+  SetDrawingMode(DrawingModeAllChannels);
+  const int64_t ink = black ? MakeRgba(0, 0, 0, 255) : MakeRgba(255, 255, 255, 255);
+  if (shape == IconMenuLines) {
+    for (int line = 0; line < 6; ++line) DrawBox(1, 2 + 4 * line, 10, 2, ink);
+  } else {
+    DrawBox(2, 5, 8, 2, ink);
+    if (shape == IconPlus) DrawBox(5, 2, 2, 8, ink);
+  }
+  EndDrawing();
+}
+
+void DrawMissingIcons() {
+  for (int black = 0; black < 2; ++black) {
+    DrawMissingIcon(ImageMenuIconWhite + black, IconMenuLines, black != 0);
+    DrawMissingIcon(ImagePlusWhite + black, IconPlus, black != 0);
+    DrawMissingIcon(ImageMinusWhite + black, IconMinus, black != 0);
+  }
+}
+
+}  // namespace
+
 int64_t PanelIconBackground(int64_t labelColour) { return labelColour == -1 ? DarkGrey : labelColour; }
 
 bool PanelIconsBlack(int64_t labelColour) {
@@ -495,6 +526,7 @@ bool PanelIconsBlack(int64_t labelColour) {
 void DrawPanelIcons() {
   const int64_t background = PanelIconBackground(DisplayOptions.LABFGC);
   const bool black = PanelIconsBlack(DisplayOptions.LABFGC);
+  DrawMissingIcons();
   for (const IconCanvas& c : IconCanvases) {
     if (!BeginCanvasDrawing(c.gadget)) continue;
     DrawBox(0, 0, GadgetWidth(c.gadget), GadgetHeight(c.gadget), background);

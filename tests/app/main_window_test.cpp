@@ -201,4 +201,33 @@ TEST_F(ShellTest, PanelIconColours) {
   }
 }
 
+// A program that carries no icon pictures still shows its icon buttons: the
+// menu lines, the plus and the minus sign in the icon colour.
+TEST_F(ShellTest, PanelIconsWithoutCarriedPictures) {
+  for (int image = ImageMenuIconWhite; image <= ImageMinusBlack; ++image) DiscardImage(image);
+  const struct {
+    int64_t label;
+    int64_t icon;
+  } cases[] = {{255, 16777215}, {16711935, 0}};
+  for (const auto& c : cases) {
+    DisplayOptions.LABFGC = c.label;
+    BuildMainWindow();
+    const struct {
+      int canvas;
+      int x, y;
+      bool icon;
+    } pixels[] = {{CanBCUp, 5, 3, true},  {CanBCUp, 2, 5, true},   {CanBCUp, 2, 2, false},
+                  {CanBCDown, 2, 5, true}, {CanBCDown, 5, 3, false}, {CanZeroMenu, 5, 2, true},
+                  {CanZeroMenu, 5, 4, false}, {CanDisplayMenu, 5, 22, true}};
+    for (const auto& p : pixels) {
+      ASSERT_TRUE(BeginCanvasDrawing(p.canvas));
+      EXPECT_EQ(ReadPixel(p.x, p.y), p.icon ? c.icon : c.label)
+          << "canvas " << p.canvas << " at " << p.x << ", " << p.y << " label " << c.label;
+      EndDrawing();
+    }
+    CloseWindow(MainWindow);
+  }
+  for (int image = ImageMenuIconWhite; image <= ImageMinusBlack; ++image) DiscardImage(image);
+}
+
 }  // namespace

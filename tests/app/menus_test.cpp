@@ -109,6 +109,29 @@ TEST_F(MenuTest, MenuBarTitlesAndItems) {
                                       "Check for updates\tF4", "About"}));
 }
 
+// The key equivalents written after the tab fire their items.
+TEST_F(MenuTest, KeyEquivalentsFireTheirItems) {
+  BuildMainWindow();
+  SetWindowHidden(MainWindow, false);
+  FlushEvents();
+  const struct {
+    int key;
+    int item;
+  } keys[] = {{KeyCommand + KeyShift + 'N', ItemNewSetup}, {KeyCommand + 'O', ItemOpenSetup},
+              {KeyCommand + 'S', ItemSaveSetup},         {KeyCommand + KeyShift + 'S', ItemSaveSetupAs},
+              {KeyCommand + KeyShift + 'R', ItemRenameSetup}, {KeyCommand + KeyShift + 'D', ItemResetSetups},
+              {KeyF1, ItemHelpTopics},                   {KeyF1 + 1, ItemHowTo},
+              {KeyF1 + 2, ItemWebsite},                  {KeyF1 + 3, ItemCheckUpdates}};
+  for (const auto& k : keys) {
+    SimulateKey(MainWindow, k.key);
+    int kind = NoEvent;
+    for (int i = 0; i < 20 && kind != MenuEvent; ++i) kind = PollEvent();
+    ASSERT_EQ(kind, MenuEvent) << "key " << k.key;
+    EXPECT_EQ(CurrentEventMenuItem(), k.item) << "key " << k.key;
+    FlushEvents();
+  }
+}
+
 TEST_F(MenuTest, EveryMenuOpens) {
   BuildMainWindow();
   SetWindowHidden(MainWindow, false);
