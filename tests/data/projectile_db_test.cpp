@@ -97,6 +97,7 @@ TEST_F(ProjectileDbTest, BuiltInDatabaseHasTheExpectedShape) {
   // "JSB Exact" lives in groups 1, 2, 3 and twice in 5, the 0.300 one first
   EXPECT_EQ(Line(FindProjectile("JSB Exact", 0.35)), "5|JSB Exact|0.300|47.00|0.0420|GA2");
   for (double cal : {0.177, 0.2, 0.22}) EXPECT_GE(FindProjectile("JSB Exact", cal), 0) << cal;
+  EXPECT_EQ(FindProjectile("JSB Exact", 0.25), -1) << "no JSB Exact among the .25 pellets";
 }
 
 TEST_F(ProjectileDbTest, EveryBuiltInSetupProjectileIsInTheDatabaseWithItsValues) {
