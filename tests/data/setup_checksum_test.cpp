@@ -162,6 +162,15 @@ TEST_F(SetupChecksumTest, ExtremeValuesStayDefined) {
   EXPECT_EQ(static_cast<int64_t>(SetupChecksum()) - big, 320);
 }
 
+// The default setup with the default label settings, term by term: name 756 + 74,
+// MV 7834, ZR 300, SH 175, BC 195, MAG 100, SMAG/FMAG/CMAG 1000 each, CPMOA 4364,
+// DOTS 50, CURVE 5000, TR 600, WT 844, CAL 18, PITCH 160, Cg 235 (0.2345f lies just
+// above 0.2345), SB 150, BL 132, both colours 16777215, SCD 198, tape 73 + 26 + 180 +
+// 38 + 115, and the four tape options that are on 29 + 37 + 41 + 43.
+TEST_F(SetupChecksumTest, DefaultSetupSumsItsTerms) {
+  EXPECT_EQ(SetupChecksum(), 33579197);
+}
+
 TEST_F(SetupChecksumTest, MarkSavedClearsTheChange) {
   EXPECT_EQ(::Setup.SavedSetupChecksum, 0);
   ::Setup.WT = 9.0f;
