@@ -218,14 +218,16 @@ int64_t RemoveDuplicateProjectiles() {
   return removed;
 }
 
-// Adds the setup's projectile, sorts, saves and tells the user it was missing.
+// Adds the setup's projectile, sorts, saves and tells the user it was put back. When
+// the file could not be written (or not read, so saving is refused) nothing was put
+// back, and nothing is claimed.
 static void AddSetupProjectileToDb() {
   if (!AddProjectileRecord(CalibreGroup(Setup.CAL), Setup.projectileName, Setup.CAL, Setup.WT, Setup.BC,
                            Setup.CURVE)) {
     return;  // the arrays are full: nothing can be added
   }
   SortProjectileDb();
-  SaveProjectileDb();
+  if (!SaveProjectileDb()) return;
   ShowMessageBox("Replaced Deleted Record...",
                  "Replaced \"" + FormatReal(Setup.CAL, 3) + ", " + Setup.projectileName + "\"\r" +
                      "which had previously been deleted\r" + "(but is used by the current setup).",

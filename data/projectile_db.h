@@ -103,8 +103,9 @@ bool AddProjectileRecord(int64_t group, const std::string& name, float calibre, 
 int64_t RemoveDuplicateProjectiles();
 
 // Reloads the file and, when the setup's projectile (name, CAL) is not in it, adds it
-// from the setup, saves and shows "Replaced Deleted Record...". The setup's name is
-// cleaned first (CleanProjectileName), so a refresh never adds the same projectile twice.
+// from the setup, saves and, once it is on disk, shows "Replaced Deleted Record...".
+// The setup's name is cleaned first (CleanProjectileName), so a refresh never adds the
+// same projectile twice.
 void EnsureCurrentProjectileInDb();
 
 // With AppSettings.AutoUpdateDB on: reloads, copies CAL, WT, BC and CURVE into the

@@ -351,12 +351,14 @@ TEST_F(ProjectileDbTest, InterruptedSaveLeavesTheOldFileIntact) {
 }
 
 // A database file that is there but cannot be read (here: too large to be one) leaves
-// the records empty, and no save may then replace the user's file with that.
+// the records empty, and no save may then replace the user's file with that. Nothing
+// was put back into the file, so no "Replaced Deleted Record..." claims it was.
 TEST_F(ProjectileDbTest, UnreadableFileIsNeverOverwritten) {
   WriteDb("1\tKeep Me\t0.177\t8.00\t0.0200\tGA2\n");
   std::filesystem::resize_file(ProjectileDbPath(), std::uintmax_t{300} << 20);  // sparse
   EnsureCurrentProjectileInDb();
   EXPECT_TRUE(ProjectileDbReadFailed());
+  EXPECT_TRUE(Messages().empty());
   EXPECT_FALSE(SaveProjectileDb());
   EXPECT_EQ(std::filesystem::file_size(ProjectileDbPath()), std::uintmax_t{300} << 20);
   WriteDb("1\tKeep Me\t0.177\t8.00\t0.0200\tGA2\n");
