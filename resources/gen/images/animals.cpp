@@ -118,11 +118,11 @@ RgbaImage DrawRatPicture() {
   const std::vector<Pt> tail = At(p, RatTailLine());
   FillPath(c, Path{TaperedStroke(tail, 12.0 * p.scale, 2.5 * p.scale)},
            LinearPaint(tail.front(), Rgb(150, 118, 108), tail.back(), Rgb(196, 160, 150)));
-  const Path body = At(p, RatBody());
+  const Path body = At(p, Join(RatBody(), Path{Positive(RatEar())}));
   FillPath(c, body, LinearPaint(At(p, Pt{0, 50}), Rgb(92, 72, 54), At(p, Pt{0, 210}), Rgb(168, 146, 120)));
   DrawFur(c, body, 190.0, 9.0, Rgb(60, 44, 32), Rgb(170, 146, 116), 1400, 7101);
   // ear, feet, nose
-  FillPath(c, Path{EllipseContour(At(p, Pt{80, 70}), 9.0, 10.5, -20.0)}, Rgb(196, 140, 134));
+  FillPath(c, Path{EllipseContour(At(p, Pt{81, 66}), 8.5, 10.5, -15.0)}, Rgb(196, 140, 134));
   FillPath(c, Path{EllipseContour(At(p, Pt{82, 201}), 9.0, 4.0), EllipseContour(At(p, Pt{214, 201}), 10.0, 4.0)},
            Rgb(214, 170, 160));
   FillPath(c, Path{CircleContour(At(p, Pt{8, 147}), 3.5)}, Rgb(200, 120, 120));

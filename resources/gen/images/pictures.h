@@ -28,6 +28,7 @@ RgbaImage DrawMagpieTarget();    // 78: 298 x 246
 
 Path RatBody();
 std::vector<Pt> RatTailLine();
+Contour RatEar();
 Path RabbitBody();
 Path SquirrelBody();
 std::vector<Pt> SquirrelTailLine();

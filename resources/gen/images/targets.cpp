@@ -41,8 +41,11 @@ std::vector<Pt> RatTailLine() {
                      {100, 220}, {56, 218}});
 }
 
+Contour RatEar() { return EllipseContour(Pt{80, 64}, 14.0, 17.0, -15.0); }
+
 RgbaImage DrawRatTarget() {
   Path p = RatBody();
+  p.push_back(Positive(RatEar()));
   p.push_back(TaperedStroke(RatTailLine(), 16.0, 3.0));
   return Faceplate(266, 226, p, 27.0);
 }
@@ -59,7 +62,7 @@ Path RabbitBody() {
 
 RgbaImage DrawRabbitTarget() {
   Path p = RabbitBody();
-  p.push_back(CircleContour(Pt{218, 296}, 9.0));  // the scut
+  p.push_back(Positive(CircleContour(Pt{212, 298}, 9.0)));  // the scut
   return Faceplate(226, 338, p, 24.0);
 }
 
@@ -103,9 +106,12 @@ RgbaImage DrawRookTarget() {
 // A magpie perched, side-on, facing left, its long tail out behind.
 RgbaImage DrawMagpieTarget() {
   Path p = Outline({{4, 62},    {24, 52},   {40, 38},   {60, 34},   {78, 42},   {90, 60},   {112, 76},
-                    {160, 86},  {196, 102}, {220, 122}, {268, 148}, {296, 170}, {292, 188}, {258, 182},
-                    {210, 162}, {182, 166}, {156, 172}, {140, 186}, {132, 210}, {142, 234}, {156, 242},
-                    {128, 242}, {116, 232}, {98, 242},  {78, 242},  {96, 230},  {106, 206}, {100, 184},
-                    {76, 160},  {62, 130},  {56, 104},  {44, 80},   {24, 70}});
+                    {160, 86},  {196, 102}, {222, 122}, {270, 150}, {296, 170}, {292, 186}, {258, 180},
+                    {212, 164}, {184, 170}, {156, 184}, {132, 196}, {108, 196}, {86, 180},  {68, 156},
+                    {58, 124},  {52, 100},  {42, 80},   {24, 70}});
+  const Path legs = Join(StrokePath({{112, 192}, {108, 236}}, 5.0), StrokePath({{128, 192}, {132, 236}}, 5.0));
+  const Path toes = Join(Join(StrokePath({{108, 236}, {90, 241}}, 4.0), StrokePath({{108, 236}, {118, 241}}, 3.5)),
+                         Join(StrokePath({{132, 236}, {120, 241}}, 3.5), StrokePath({{132, 236}, {150, 241}}, 4.0)));
+  p = Join(p, Join(legs, toes));
   return Faceplate(298, 246, p, 22.0);
 }
