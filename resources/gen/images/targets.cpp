@@ -13,10 +13,12 @@ namespace {
 const Colour PlateBlue = Rgb(22, 82, 196);
 const Colour KillZone = Rgb(255, 255, 255);
 
-// The silhouette, then the kill zone of radius r at the picture's centre.
-RgbaImage Faceplate(int w, int h, const Path& silhouette, double r) {
+// The silhouette less the cut (a see-through notch that separates parts), then the
+// kill zone of radius r at the picture's centre.
+RgbaImage Faceplate(int w, int h, const Path& silhouette, double r, const Path& cut = {}) {
   Canvas c = MakeCanvas(w, h);
   FillPath(c, silhouette, PlateBlue);
+  if (!cut.empty()) ErasePath(c, cut);
   FillPath(c, Path{CircleContour(Pt{w / 2.0, h / 2.0}, r)}, KillZone);
   return ToImage(c);
 }
@@ -85,7 +87,9 @@ double SquirrelTailWidth(double t) { return 20.0 + 44.0 * std::sin(3.14159 * std
 
 RgbaImage DrawSquirrelTarget() {
   const Path plume = BlobStroke(SquirrelTailLine(), SquirrelTailWidth);
-  return Faceplate(190, 262, Join(SquirrelBody(), plume), 20.0);
+  // a notch between the back of the head and the tail keeps the plume apart
+  const Path notch{TaperedStroke(SmoothOpen({{98, 40}, {104, 76}, {116, 106}}), 11.0, 1.5)};
+  return Faceplate(190, 262, Join(SquirrelBody(), plume), 20.0, notch);
 }
 
 // A rook standing, side-on, facing left: long stout beak, rounded crown, shaggy
