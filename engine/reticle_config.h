@@ -12,7 +12,7 @@
 #include <cstdint>
 
 constexpr int kReticleSlots = 42;
-constexpr float kEmptyMark = -999.0f;  // a slot not above -99 holds no mark
+constexpr float kEmptyMark = -999.0f;  // a slot at or below -999 holds no mark
 
 struct ReticleConfig {
   // Per mark, top to bottom: subtension in MoA at CMAG, positive above the zero

@@ -163,6 +163,31 @@ TEST_F(Preferences, WriterFormatAfterAnEmptyLoad) {
   for (const char* k : {"Twist", "StateST_RANGE", "StateST_INCH"}) EXPECT_EQ(value.count(k), 0u) << k;
 }
 
+// The first-run file pinned byte for byte: every key in the writer's order with its
+// decimals and default. fixtures/prefs/first-run.prefs is what SavePreferences writes
+// after loading no file, with the two folders set to fixed paths. When a key is added
+// or its format is changed on purpose, regenerate it the same way and check the
+// difference line by line before committing it.
+TEST_F(Preferences, FirstRunFileMatchesTheGoldenFileByteForByte) {
+  LoadPreferences();
+  AppPaths.downloadPath = "/home/shooter/Downloads/";
+  AppPaths.UserPath = "/home/shooter/Desktop/";
+  ASSERT_TRUE(SavePreferences());
+  const std::string golden = ReadAll(fs::path(TOLV_TEST_DATA_DIR) / "prefs" / "first-run.prefs");
+  ASSERT_FALSE(golden.empty());
+  const std::string file = ReadAll(PrefsFile());
+  EXPECT_TRUE(file == golden) << "the first-run file differs from fixtures/prefs/first-run.prefs";
+  // on a difference, name the first line that differs
+  const auto got = Lines(file);
+  const auto want = Lines(golden);
+  for (size_t i = 0; i < std::min(got.size(), want.size()); ++i) {
+    if (got[i] == want[i]) continue;
+    ADD_FAILURE() << "line " << i + 2 << ": " << got[i].first << " = " << got[i].second << ", expected "
+                  << want[i].first << " = " << want[i].second;
+    break;
+  }
+}
+
 // Every written key is read back into its field: a changed value survives load and save.
 TEST_F(Preferences, EveryKeyRoundTrips) {
   LoadPreferences();

@@ -53,6 +53,17 @@ TEST_F(TableCsvFileTest, CustomTableExportBytes) {
   EXPECT_EQ(ListFolder(scratch.path).size(), 1u);  // no temporary file left behind
 }
 
+TEST_F(TableCsvFileTest, ACustomTableWithoutColumnsKeepsOnlyItsLongRanges) {
+  for (int i = 0; i < 10; ++i) CustomColumns.CustomIndex[i] = 0;
+  PanelState.TableType = 10;
+  PanelState.TableExtent = 4;
+  PanelState.TableStep = 50;
+  Traj.MaxValidRange = 260;
+  const TableLines lines = Build();
+  // rows 0, 50 and the blank lines are at most two characters once trimmed
+  EXPECT_EQ(TableCsvText(lines.header, lines.body, false), "Range\r(Yard)\r100\r150\r200\r250\r");
+}
+
 TEST(TableCsvFile, AFileThatCannotBeCreatedIsReportedAndNothingIsWritten) {
   ScratchFolder scratch;
   EXPECT_EQ(WriteTableCsv(scratch.path + "missing/t.csv", {"a"}, {"bbb"}, false), TableCsvNotCreated);
