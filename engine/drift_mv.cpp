@@ -34,11 +34,13 @@ const Air& CurrentAir() {
 
 // One explicit Euler step of the velocities (vx, vy) over dt with drag for bc.
 void StepVelocity(const Air& air, float bc, float dt, float& vx, float& vy) {
-  const double u = std::sqrt(static_cast<double>(vx) * vx + static_cast<double>(vy) * vy);
-  const float cd = CurveCd(air.curve, static_cast<float>(u / air.soundSpeed));
-  const float k = static_cast<float>(cd * u * u / bc * air.density * kDragConstant);
-  const float nvx = static_cast<float>(vx + dt * (-vx / u * k));
-  const float nvy = static_cast<float>(vy + dt * (-vy / u * k) + dt * -kGravity);
+  // The speed is a value of the flight like any other: held in single precision.
+  const float u = static_cast<float>(std::sqrt(static_cast<double>(vx) * vx + static_cast<double>(vy) * vy));
+  const float k = DragFactor(air.curve, u, air.soundSpeed, bc, air.density);
+  const double du = u;
+  const float nvx = static_cast<float>(vx + static_cast<double>(dt) * (-static_cast<double>(vx) / du * k));
+  const float nvy = static_cast<float>(vy + static_cast<double>(dt) * (-static_cast<double>(vy) / du * k) +
+                                       static_cast<double>(dt) * -kGravity);
   vx = nvx;
   vy = nvy;
 }

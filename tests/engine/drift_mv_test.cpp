@@ -3,14 +3,87 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
 #include "engine/accessors.h"
+#include "engine/atmosphere.h"
 #include "engine/drag.h"
 #include "engine/state.h"
 #include "engine/trajectory.h"
 #include "tests/engine/trajectory_snapshot.h"
+
+namespace {
+
+// One step of the common model written out plainly: the speed is held in single
+// precision like every other value of the flight, each expression evaluated in double.
+void PlainStep(float bc, float dt, float& vx, float& vy) {
+  const float a = SpeedOfSound(Cond.TMP);
+  const float rho = AirDensity(Cond.TMP, Cond.PRES, Cond.HUMID);
+  const float u = static_cast<float>(std::sqrt(static_cast<double>(vx) * vx + static_cast<double>(vy) * vy));
+  const float cd = DragCoefficient(::Setup.CURVE, static_cast<float>(static_cast<double>(u) / a));
+  const float k = static_cast<float>(static_cast<double>(cd) * u * u / bc * rho * 0.00272707695624114);
+  const float nvx = static_cast<float>(vx + static_cast<double>(dt) * (-static_cast<double>(vx) / u * k));
+  const float nvy = static_cast<float>(vy + static_cast<double>(dt) * (-static_cast<double>(vy) / u * k) +
+                                       static_cast<double>(dt) * -32.174049377441406);
+  vx = nvx;
+  vy = nvy;
+}
+
+float PlainMaxRange(float v, float bc) {
+  const float dt = static_cast<float>(2.0 * StepLength / ::Setup.MV);
+  float vx = v, vy = 0.0f, x = 0.0f;
+  int64_t n = 0;
+  for (;;) {
+    const float vx0 = vx;
+    PlainStep(bc, dt, vx, vy);
+    x = static_cast<float>(x + static_cast<double>(dt) * (static_cast<double>(vx) + vx0) / 2);
+    if (static_cast<double>(x) / 3 > static_cast<double>(n)) ++n;
+    if (std::fabs(static_cast<double>(vy)) / 4 >= std::fabs(vx) || n >= 3521) break;
+  }
+  return static_cast<float>(n - 1);
+}
+
+float PlainDrift(float v, float wind, float range) {
+  float dt = static_cast<float>(4.0 * StepLength / v), t = 0.0f, x = 0.0f, vx = v, vy = 0.0f;
+  for (;;) {
+    const float vx0 = vx;
+    PlainStep(::Setup.BC, dt, vx, vy);
+    const double lag = std::max(0.0, t - 3.0 * range / v);
+    const float drift = static_cast<float>(wind * 1.466666666666667 * lag * 12.0);
+    if (static_cast<double>(x) / 3 >= range) return drift;
+    x = static_cast<float>(x + static_cast<double>(dt) * (static_cast<double>(vx) + vx0) / 2);
+    dt = static_cast<float>(4.0 * StepLength / vx);
+    t = static_cast<float>(static_cast<double>(t) + dt);
+  }
+}
+
+}  // namespace
+
+// Both integrators give, bit for bit, what the model gives step by step with every
+// value of the flight (the speed included) held in single precision.
+TEST(DriftMv, SameBitsAsThePlainModel) {
+  const struct {
+    float mv, bc;
+    int64_t law;
+  } setups[] = {{800.0f, 0.021f, LawGA}, {1080.0f, 0.125f, LawG1}, {2750.0f, 0.243f, LawG7}};
+  for (const auto& c : setups) {
+    SolveMainFromDefaults();
+    ::Setup.MV = c.mv;
+    ::Setup.BC = c.bc;
+    ::Setup.CURVE = c.law;
+    Cond.TMP = 15.0f;
+    Cond.PRES = 29.5f;
+    Cond.HUMID = 60.0f;
+    for (float v : {500.0f, c.mv, 1500.0f}) {
+      EXPECT_EQ(MaxRangeYardsFor(v, c.bc), PlainMaxRange(v, c.bc)) << c.mv << " " << v;
+      for (float range : {10.0f, 100.0f, 200.0f})
+        EXPECT_EQ(DriftAtRangeFor(v, 10.0f, range, 12345679.0f), PlainDrift(v, 10.0f, range))
+            << c.mv << " " << v << " " << range;
+    }
+  }
+}
 
 TEST(MaxRangeYardsFor, AFlatFastShotReachesTheLastRecordedYard) {
   SolveMainFromDefaults();
