@@ -8,32 +8,17 @@
 #include <string>
 
 #include "data/paths.h"
+#include "fuzz/fuzz_home.h"
 #include "data/projectile_db.h"
 #include "data/projectile_merge.h"
 #include "platform/base/files.h"
 #include "platform/base/message.h"
 #include "platform/base/text.h"
 
-static int Quiet(const std::string&, const std::string&, int) { return AnswerOk; }
-
-static std::string folder;
-
-// The work folder goes when the fuzzer ends.
-static void RemoveWorkFolder() {
-  std::error_code ec;
-  std::filesystem::remove_all(folder, ec);
-}
-
 static const std::string& WorkFolder() {
-  if (folder.empty()) {
-    std::string pattern = TempFolder() + "tolv-fuzz-db-XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    folder = pattern + "/";
-    std::atexit(RemoveWorkFolder);
-    BuildAppPaths(pattern);
-    MakeFolderPath(AppPaths.ProjectilesFolder);
-    SetMessageBoxHook(Quiet);
-  }
+  const std::string& folder = FuzzHome("db");
+  static const bool made = MakeFolderPath(AppPaths.ProjectilesFolder);
+  (void)made;
   return folder;
 }
 

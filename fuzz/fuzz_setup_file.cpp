@@ -7,31 +7,15 @@
 #include <string>
 
 #include "data/paths.h"
+#include "fuzz/fuzz_home.h"
 #include "data/setup_checksum.h"
 #include "data/setup_file.h"
 #include "engine/state.h"
 #include "platform/base/files.h"
 #include "platform/base/message.h"
 
-static int Quiet(const std::string&, const std::string&, int) { return AnswerOk; }
-
-static std::string folder;
-
-// The work folder goes when the fuzzer ends.
-static void RemoveWorkFolder() {
-  std::error_code ec;
-  std::filesystem::remove_all(folder, ec);
-}
-
 static const std::string& WorkFolder() {
-  if (folder.empty()) {
-    std::string pattern = TempFolder() + "tolv-fuzz-setup-XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    folder = pattern + "/";
-    std::atexit(RemoveWorkFolder);
-    BuildAppPaths(pattern);
-    SetMessageBoxHook(Quiet);
-  }
+  const std::string& folder = FuzzHome("setup");
   return folder;
 }
 
