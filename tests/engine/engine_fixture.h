@@ -8,13 +8,17 @@
 #include "engine/state.h"
 #include "engine/static_tables.h"
 #include "engine/trajectory.h"
+#include "engine/units.h"
 
 inline void ResetEngineState() {
   Setup = DefaultSetup;
   Cond = DefaultConditions;
+  Units = DefaultUnits;
   Traj = DefaultTrajectoryResults;
   Derived = DefaultDerivedTables;
   Reticle = DefaultReticleConfig;
+  UnitFactors = DefaultUnitFactors;
+  PlotOptions = DefaultPlotOptions;
   StaticHooks = StaticTableHooks{};
   InitStaticTables();
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/derived_tables.h"
+#include "tests/engine/engine_fixture.h"
 #include "engine/literal/recalc_setups.h"
 #include "engine/parallel.h"
 #include "engine/reticle_config.h"
@@ -17,18 +18,7 @@
 #include "engine/trajectory.h"
 #include "engine/units.h"
 
-inline void ResetRecalcState() {
-  Setup = DefaultSetup;
-  Cond = DefaultConditions;
-  Units = DefaultUnits;
-  Traj = DefaultTrajectoryResults;
-  Derived = DefaultDerivedTables;
-  Reticle = DefaultReticleConfig;
-  UnitFactors = DefaultUnitFactors;
-  PlotOptions = DefaultPlotOptions;
-  StaticHooks = StaticTableHooks{};
-  InitStaticTables();
-}
+inline void ResetRecalcState() { ResetEngineState(); }
 
 class RecalcTest : public ::testing::Test {
  protected:

@@ -16,20 +16,14 @@
 #include "engine/units.h"
 #include "panels/tables/tables_text.h"
 #include "platform/base/text.h"
+#include "tests/engine/engine_fixture.h"
 
 inline void ResetTableState() {
-  Setup = DefaultSetup;
-  Cond = DefaultConditions;
-  Units = DefaultUnits;
-  Traj = DefaultTrajectoryResults;
-  UnitFactors = DefaultUnitFactors;
-  PlotOptions = DefaultPlotOptions;
   PanelState = DefaultPanelState;
   DisplayOptions = DefaultDisplayOptions;
   CustomColumns = DefaultCustomColumns;
   AppSettings = DefaultAppSettings;
-  StaticHooks = StaticTableHooks{};
-  InitStaticTables();
+  ResetEngineState();
 }
 
 class TablesTest : public ::testing::Test {
