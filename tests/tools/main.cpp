@@ -1,0 +1,20 @@
+// The tool windows' and the Simple Statistics panel's tests. Qt starts headless before any test runs (the build lists the tests by
+// running this program without a display).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/qt/gui.h"
+
+// Under LeakSanitizer: the font configuration library keeps a few bytes for the life
+// of the process; that is the system's, not this program's.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  testing::InitGoogleTest(&argc, argv);
+  InitPlatform(argc, argv);
+  const int result = RUN_ALL_TESTS();
+  EndPlatform();
+  return result;
+}
