@@ -1,5 +1,6 @@
 // The Tables panel fixture with the tables the refresh derives before every drawing:
-// the stringing, the range envelope and the point-blank ranges of the default setup.
+// the stringing, the range envelope and the point-blank ranges of the default setup
+// (or of "177 Airgun.dat").
 #pragma once
 
 #include <string>
@@ -14,9 +15,27 @@ class DerivedKindsTest : public TablesTest {
  protected:
   void SetUp() override {
     TablesTest::SetUp();
+    Derive();
+  }
+
+  // The refresh's recalculation and stringing.
+  static void Derive() {
+    SolveTrajectory(0.0f);
     ComputePbrTable();
     ComputeRangeEnvelope();
     ComputeStringing();
+  }
+
+  // The values "177 Airgun.dat" holds where they differ from the default setup: zeroed
+  // at 31.8 yd, 1.6 in sight height, target at 50 yd, 6.92x kept for a fixed scope
+  // (the second-focal-plane scope stays at 10x).
+  static void Use177AirgunSetup() {
+    ::Setup.ZR = 31.8f;
+    ::Setup.SH = 1.6f;
+    ::Setup.TR = 50.0f;
+    ::Setup.FMAG = 6.92f;
+    ::Setup.BL = 12.5f;
+    Derive();
   }
 
   // The table of a kind in yards, inches and ft/s (metric: metres, mm and m/s, or Mach

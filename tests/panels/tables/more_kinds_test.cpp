@@ -1,6 +1,6 @@
 // The table kinds that are not plain value-against-range tables (envelope, PBR, cant)
 // and the inclined, reference-Cd and stringing tables, as text. Golden lines are for
-// the default setup (a .177 pellet at 783.4 ft/s on GA2, zeroed at 30 yd); when a
+// "177 Airgun.dat" (a .177 pellet at 783.4 ft/s on GA2, zeroed at 31.8 yd); when a
 // change to the solver or to a table is intended, regenerate them by printing
 // BuildKind(...).header / .body for the case, and check the changed cells by hand
 // against the derived tables and accessors the other tests compare with.
@@ -37,6 +37,7 @@ struct KindGolden {
 }  // namespace
 
 TEST_F(DerivedKindsTest, GoldenLinesOfEachKindInBothUnitSystemsAndWithExtraDecimals) {
+  Use177AirgunSetup();
   const KindGolden cases[] = {
       {4, false, 0,
        {" Angle    MaxRange   MaxHeight  @ Range        Time",
@@ -65,79 +66,79 @@ TEST_F(DerivedKindsTest, GoldenLinesOfEachKindInBothUnitSystemsAndWithExtraDecim
       {6, false, 0,
        {"  I.Zone     NPBR   NearZR   Apogee    FarZR     FPBR    PBR_Span",
         "  (Inch)   (Yard)   (Yard)   (Yard)   (Yard)   (Yard)      (Yard)"},
-       {"    0.00     23.0     23.0     23.0     23.0     23.0         0.0",
-        "    0.10     17.8     19.3     23.0     26.6     28.1        10.4",
-        "    0.20     15.9     18.1     23.3     28.4     30.5        14.7"}},
+       {"    0.00     22.0     22.0     22.0     22.0     22.0         0.0",
+        "    0.10     16.8     18.4     22.1     25.7     27.3        10.4",
+        "    0.20     14.9     17.1     22.4     27.5     29.7        14.8"}},
       {6, false, 1,
        {"  I.Zone     NPBR   NearZR   Apogee    FarZR     FPBR    PBR_Span",
         "  (Inch)   (Yard)   (Yard)   (Yard)   (Yard)   (Yard)      (Yard)"},
-       {"    0.00    23.00    23.00    23.00    23.00    23.00        0.00",
-        "    0.10    17.78    19.34    22.98    26.56    28.13       10.35",
-        "    0.20    15.86    18.06    23.26    28.36    30.52       14.66"}},
+       {"    0.00    22.00    22.00    22.00    22.00    22.00        0.00",
+        "    0.10    16.84    18.42    22.08    25.69    27.26       10.42",
+        "    0.20    14.93    17.14    22.38    27.51    29.68       14.75"}},
       {6, true, 0,
        {"  I.Zone     NPBR   NearZR   Apogee    FarZR     FPBR    PBR_Span",
         "    (mm)  (Metre)  (Metre)  (Metre)  (Metre)  (Metre)     (Metre)"},
-       {"       0     21.0     21.0     21.0     21.0     21.0         0.0",
-        "       1     17.9     18.8     20.9     22.9     23.8         5.9",
-        "       2     16.7     18.0     21.0     23.9     25.1         8.4"}},
+       {"       0     20.1     20.1     20.1     20.1     20.1         0.0",
+        "       1     17.1     17.9     20.0     22.1     23.0         6.0",
+        "       2     15.9     17.2     20.1     23.1     24.3         8.4"}},
       {6, true, 1,
        {"  I.Zone     NPBR   NearZR   Apogee    FarZR     FPBR    PBR_Span",
         "    (mm)  (Metre)  (Metre)  (Metre)  (Metre)  (Metre)     (Metre)"},
-       {"       0    21.03    21.03    21.03    21.03    21.03        0.00",
-        "       1    17.90    18.79    20.86    22.91    23.84        5.94",
-        "       2    16.74    18.00    20.96    23.87    25.14        8.39"}},
+       {"       0    20.12    20.12    20.12    20.12    20.12        0.00",
+        "       1    17.05    17.95    20.02    22.07    23.01        5.95",
+        "       2    15.90    17.15    20.12    23.06    24.33        8.43"}},
       {7, false, 0,
        {"     Range   ∆ Horiz    ∆ Vert  (@ 5° Cant)",
         "    (Yard)    (Inch)    (Inch)"},
-       {"         0    -0.153     0.000",
-        "         5    -0.085     0.000",
-        "        10    -0.018    -0.001",
-        "      11.3     0.000    -0.001 (approx. LoS/LoD incidence)"}},
+       {"         0    -0.139     0.000",
+        "         5    -0.073     0.000",
+        "        10    -0.006    -0.001",
+        "      10.5     0.000    -0.001 (approx. LoS/LoD incidence)"}},
       {7, false, 1,
        {"     Range   ∆ Horiz    ∆ Vert  (@ 5° Cant)",
         "    (Yard)    (Inch)    (Inch)"},
-       {"       0.0   -0.1525    0.0000",
-        "       5.0   -0.0852   -0.0003",
-        "      10.0   -0.0179   -0.0011",
-        "     11.33    0.0000   -0.0015 (approx. LoS/LoD incidence)"}},
+       {"       0.0   -0.1394    0.0000",
+        "       5.0   -0.0728   -0.0003",
+        "      10.0   -0.0061   -0.0011",
+        "     10.46    0.0000   -0.0012 (approx. LoS/LoD incidence)"}},
       {7, true, 0,
        {"     Range   ∆ Horiz    ∆ Vert  (@ 5° Cant)",
         "   (Metre)      (mm)      (mm)"},
-       {"         0      -3.9       0.0",
-        "         5      -2.0       0.0",
-        "        10      -0.1       0.0",
-        "      10.4       0.0       0.0 (approx. LoS/LoD incidence)"}},
+       {"         0      -3.5       0.0",
+        "         5      -1.7       0.0",
+        "       9.6       0.0       0.0 (approx. LoS/LoD incidence)",
+        "        10       0.2       0.0"}},
       {7, true, 1,
        {"     Range   ∆ Horiz    ∆ Vert  (@ 5° Cant)",
         "   (Metre)      (mm)      (mm)"},
-       {"       0.0     -3.87      0.00",
-        "       5.0     -2.00     -0.01",
-        "      10.0     -0.14     -0.03",
-        "     10.36      0.00     -0.04 (approx. LoS/LoD incidence)"}},
+       {"       0.0     -3.54      0.00",
+        "       5.0     -1.69     -0.01",
+        "      9.57      0.00     -0.03 (approx. LoS/LoD incidence)",
+        "      10.0      0.16     -0.03"}},
       {5, false, 0,
        {" Range   PoI:30.0°     PoI:0°     △ PoI         PoI:10°    PoI:15°    PoI:20°    PoI:25°    PoI:30°    PoI:35°    PoI:40°    PoI:45°    PoI:50°",
         "(Yard)     (Inch)     (Inch)     (Inch)         (Inch)     (Inch)     (Inch)     (Inch)     (Inch)     (Inch)     (Inch)     (Inch)     (Inch)"},
-       {"    0       -1.75      -1.75       0.00          -1.75      -1.75      -1.75      -1.75      -1.75      -1.75      -1.75      -1.75      -1.75",
-        "    5       -1.04      -1.05       0.01          -1.05      -1.05      -1.04      -1.04      -1.04      -1.03      -1.03      -1.03      -1.02",
-        "   10       -0.46      -0.50       0.04          -0.50      -0.49      -0.48      -0.47      -0.46      -0.45      -0.43      -0.41      -0.39"}},
+       {"    0       -1.60      -1.60       0.00          -1.60      -1.60      -1.60      -1.60      -1.60      -1.60      -1.60      -1.60      -1.60",
+        "    5       -0.89      -0.90       0.01          -0.90      -0.90      -0.90      -0.90      -0.89      -0.89      -0.89      -0.88      -0.88",
+        "   10       -0.32      -0.36       0.04          -0.36      -0.35      -0.34      -0.33      -0.32      -0.31      -0.29      -0.28      -0.26"}},
       {5, false, 1,
        {" Range   PoI:30.0°     PoI:0°     △ PoI         PoI:10°    PoI:15°    PoI:20°    PoI:25°    PoI:30°    PoI:35°    PoI:40°    PoI:45°    PoI:50°",
         "(Yard)     (Inch)     (Inch)     (Inch)         (Inch)     (Inch)     (Inch)     (Inch)     (Inch)     (Inch)     (Inch)     (Inch)     (Inch)"},
-       {"    0      -1.750     -1.750      0.000         -1.750     -1.750     -1.750     -1.750     -1.750     -1.750     -1.750     -1.750     -1.750",
-        "    5      -1.038     -1.048      0.010         -1.047     -1.046     -1.044     -1.041     -1.038     -1.035     -1.031     -1.027     -1.022",
-        "   10      -0.460     -0.500      0.040         -0.495     -0.489     -0.482     -0.472     -0.460     -0.446     -0.430     -0.413     -0.394"}},
+       {"    0      -1.600     -1.600      0.000         -1.600     -1.600     -1.600     -1.600     -1.600     -1.600     -1.600     -1.600     -1.600",
+        "    5      -0.894     -0.903      0.010         -0.902     -0.901     -0.899     -0.896     -0.894     -0.890     -0.886     -0.882     -0.877",
+        "   10      -0.323     -0.363      0.040         -0.358     -0.352     -0.345     -0.335     -0.323     -0.309     -0.293     -0.276     -0.257"}},
       {5, true, 0,
        {" Range   PoI:30.0°     PoI:0°     △ PoI         PoI:10°    PoI:15°    PoI:20°    PoI:25°    PoI:30°    PoI:35°    PoI:40°    PoI:45°    PoI:50°",
         "(Metre       (mm)       (mm)       (mm)           (mm)       (mm)       (mm)       (mm)       (mm)       (mm)       (mm)       (mm)       (mm)"},
-       {"    0         -44        -44          0            -44        -44        -44        -44        -44        -44        -44        -44        -44",
-        "    5         -25        -25          0            -25        -25        -25        -25        -25        -25        -25        -25        -24",
-        "   10          -9        -11          1            -10        -10        -10        -10         -9         -9         -8         -8         -7"}},
+       {"    0         -41        -41          0            -41        -41        -41        -41        -41        -41        -41        -41        -41",
+        "    5         -21        -22          0            -21        -21        -21        -21        -21        -21        -21        -21        -21",
+        "   10          -6         -7          1             -7         -7         -7         -6         -6         -5         -5         -4         -4"}},
       {5, true, 1,
        {" Range   PoI:30.0°     PoI:0°     △ PoI         PoI:10°    PoI:15°    PoI:20°    PoI:25°    PoI:30°    PoI:35°    PoI:40°    PoI:45°    PoI:50°",
         "(Metre       (mm)       (mm)       (mm)           (mm)       (mm)       (mm)       (mm)       (mm)       (mm)       (mm)       (mm)       (mm)"},
-       {"    0       -44.4      -44.4        0.0          -44.4      -44.4      -44.4      -44.4      -44.4      -44.4      -44.4      -44.4      -44.4",
-        "    5       -24.9      -25.2        0.3          -25.1      -25.1      -25.0      -25.0      -24.9      -24.8      -24.6      -24.5      -24.4",
-        "   10        -9.3      -10.5        1.2          -10.4      -10.2      -10.0       -9.7       -9.3       -8.9       -8.4       -7.9       -7.3"}},
+       {"    0       -40.6      -40.6        0.0          -40.6      -40.6      -40.6      -40.6      -40.6      -40.6      -40.6      -40.6      -40.6",
+        "    5       -21.2      -21.5        0.3          -21.5      -21.4      -21.4      -21.3      -21.2      -21.1      -21.0      -20.9      -20.7",
+        "   10        -5.9       -7.1        1.2           -6.9       -6.8       -6.5       -6.2       -5.9       -5.5       -5.0       -4.4       -3.9"}},
       {8, false, 0,
        {"  Vel.        G1        GA       GA2        GS        G7       RA4      SLG0      SLG1       WC0        GL",
         "(Ft/s)   (Cd.ref)  (Cd.ref)  (Cd.ref)  (Cd.ref)  (Cd.ref)  (Cd.ref)  (Cd.ref)  (Cd.ref)  (Cd.ref)  (Cd.ref)  (@ 20.0°C)"},
@@ -166,50 +167,50 @@ TEST_F(DerivedKindsTest, GoldenLinesOfEachKindInBothUnitSystemsAndWithExtraDecim
        {"        Item     Min. (a)    Nom. (b)    Max. (c)       Unit"},
        {"    Velocity       773.4       783.4       793.4        Ft/s",
         "     BC[GA2]      0.0174      0.0195      0.0216       Lbf/In²",
-        "     Near.ZR        17.8        17.1        16.6        Yard",
-        "      Far.ZR        27.6        30.0        32.1        Yard",
+        "     Near.ZR        15.1        14.7        14.5        Yard",
+        "      Far.ZR        29.8        31.8        33.6        Yard",
         "      Max.TR       287.0       319.0       352.0        Yard",
         "",
         "       Range       PoI(a)      PoI(b)      PoI(c)    PoI(a-b)    PoI(c-b)   Span(a-c)",
         "      (Yard)      (Inch)      (Inch)      (Inch)      (Inch)      (Inch)      (Inch)",
         "",
-        "          0       -1.75       -1.75       -1.75        0.00        0.00        0.00"}},
+        "          0       -1.60       -1.60       -1.60        0.00        0.00        0.00"}},
       {9, false, 1,
        {"        Item     Min. (a)    Nom. (b)    Max. (c)       Unit"},
        {"    Velocity      773.40      783.40      793.40        Ft/s",
         "     BC[GA2]      0.0174      0.0195      0.0216       Lbf/In²",
-        "     Near.ZR       17.83       17.06       16.58        Yard",
-        "      Far.ZR       27.62       30.00       32.07        Yard",
+        "     Near.ZR       15.13       14.72       14.48        Yard",
+        "      Far.ZR       29.82       31.80       33.62        Yard",
         "      Max.TR      287.00      319.00      352.00        Yard",
         "",
         "       Range       PoI(a)      PoI(b)      PoI(c)    PoI(a-b)    PoI(c-b)   Span(a-c)",
         "      (Yard)      (Inch)      (Inch)      (Inch)      (Inch)      (Inch)      (Inch)",
         "",
-        "          0      -1.750      -1.750      -1.750       0.000       0.000       0.000"}},
+        "          0      -1.600      -1.600      -1.600       0.000       0.000       0.000"}},
       {9, true, 0,
        {"        Item     Min. (a)    Nom. (b)    Max. (c)       Unit"},
        {"    Velocity       235.7       238.8       241.8         m/s",
         "     BC[GA2]      0.0174      0.0195      0.0216       Lbf/In²",
-        "     Near.ZR        16.3        15.6        15.2       Metre",
-        "      Far.ZR        25.3        27.4        29.3       Metre",
+        "     Near.ZR        13.8        13.5        13.2       Metre",
+        "      Far.ZR        27.3        29.1        30.7       Metre",
         "      Max.TR       262.4       291.7       321.9       Metre",
         "",
         "       Range       PoI(a)      PoI(b)      PoI(c)    PoI(a-b)    PoI(c-b)   Span(a-c)",
         "     (Metre)        (mm)        (mm)        (mm)        (mm)        (mm)        (mm)",
         "",
-        "          0         -44         -44         -44           0           0           0"}},
+        "          0         -41         -41         -41           0           0           0"}},
       {9, true, 1,
        {"        Item     Min. (a)    Nom. (b)    Max. (c)       Unit"},
        {"    Velocity      235.73      238.78      241.83         m/s",
         "     BC[GA2]      0.0174      0.0195      0.0216       Lbf/In²",
-        "     Near.ZR       16.30       15.60       15.16       Metre",
-        "      Far.ZR       25.26       27.43       29.33       Metre",
+        "     Near.ZR       13.83       13.46       13.24       Metre",
+        "      Far.ZR       27.27       29.08       30.75       Metre",
         "      Max.TR      262.43      291.69      321.87       Metre",
         "",
         "       Range       PoI(a)      PoI(b)      PoI(c)    PoI(a-b)    PoI(c-b)   Span(a-c)",
         "     (Metre)        (mm)        (mm)        (mm)        (mm)        (mm)        (mm)",
         "",
-        "          0       -44.4       -44.4       -44.4         0.0         0.0         0.0"}},
+        "          0       -40.6       -40.6       -40.6         0.0         0.0         0.0"}},
   };
   for (const KindGolden& c : cases) {
     SCOPED_TRACE("kind " + std::to_string(c.kind) + (c.metric ? " metric" : " imperial") + " extra " +
@@ -747,6 +748,7 @@ TEST_F(DerivedKindsTest, StringingMarksMissingZerosAndRangesBeyondEachLoad) {
 // CSV bytes
 
 TEST_F(DerivedKindsTest, StringingCsvKeepsItsBlankLinesAsASpace) {
+  Use177AirgunSetup();
   const TableLines lines = BuildKind(9);
   const std::string csv = TableCsvText(lines.header, lines.body, true);
   const std::string start =
@@ -754,14 +756,14 @@ TEST_F(DerivedKindsTest, StringingCsvKeepsItsBlankLinesAsASpace) {
       " \r"
       "Velocity,773.4,783.4,793.4,Ft/s\r"
       "BC[GA2],0.0174,0.0195,0.0216,Lbf/In\xC2\xB2\r"
-      "Near.ZR,17.8,17.1,16.6,Yard\r"
-      "Far.ZR,27.6,30.0,32.1,Yard\r"
+      "Near.ZR,15.1,14.7,14.5,Yard\r"
+      "Far.ZR,29.8,31.8,33.6,Yard\r"
       "Max.TR,287.0,319.0,352.0,Yard\r"
       " \r"
       "Range,PoI(a),PoI(b),PoI(c),PoI(a-b),PoI(c-b),Span(a-c)\r"
       "(Yard),(Inch),(Inch),(Inch),(Inch),(Inch),(Inch)\r"
       " \r"
-      "0,-1.75,-1.75,-1.75,0.00,0.00,0.00\r";
+      "0,-1.60,-1.60,-1.60,0.00,0.00,0.00\r";
   EXPECT_EQ(csv.substr(0, start.size()), start);
   size_t blanks = 0;
   for (const std::string& line : lines.body)
@@ -772,14 +774,15 @@ TEST_F(DerivedKindsTest, StringingCsvKeepsItsBlankLinesAsASpace) {
 }
 
 TEST_F(DerivedKindsTest, PbrCsvSkipsTheBlankLines) {
+  Use177AirgunSetup();
   const TableLines lines = BuildKind(6);
   const std::string csv = TableCsvText(lines.header, lines.body, false);
   const std::string start =
       "I.Zone,NPBR,NearZR,Apogee,FarZR,FPBR,PBR_Span\r"
       "(Inch),(Yard),(Yard),(Yard),(Yard),(Yard),(Yard)\r"
-      "0.00,23.0,23.0,23.0,23.0,23.0,0.0\r"
-      "0.10,17.8,19.3,23.0,26.6,28.1,10.4\r"
-      "0.20,15.9,18.1,23.3,28.4,30.5,14.7\r";
+      "0.00,22.0,22.0,22.0,22.0,22.0,0.0\r"
+      "0.10,16.8,18.4,22.1,25.7,27.3,10.4\r"
+      "0.20,14.9,17.1,22.4,27.5,29.7,14.8\r";
   EXPECT_EQ(csv.substr(0, start.size()), start);
   EXPECT_EQ(CountText(csv, "\r"), 2 + 41);
   EXPECT_EQ(csv.find(" "), std::string::npos);
