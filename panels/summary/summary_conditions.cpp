@@ -104,7 +104,8 @@ void AddTrajectory(SummaryReport& r) {
   AddLine(r, " Trajectory:");
   AddValue(r, "  Barrel/LoD Angle", Fixed(launch, 2) + " MoA = " + Fixed(launch / 60, 3) + "°");
   AddValue(r, "  C-C Impact Zone",
-           FixedOrNA(Setup.IZ, UnitFactors.ImpactZoneUnit, r.extra + 1) + " " + r.texts.impactZoneUnit);
+           IsMarker(Setup.IZ / 2) ? "N/A"
+                                  : Fixed(Setup.IZ * UnitFactors.ImpactZoneUnit, r.extra + 1) + " " + r.texts.impactZoneUnit);
   if (r.verbose) AddValue(r, "  LoS/LoD incidence", RangeText(t.LosLodRange, 2, r));
   AddValue(r, "  Near PBR", RangeText(t.NearPbr, 1, r));
   AddValue(r, "  Near Zero Range", ZeroText(t.NearZeroRange, r));
