@@ -43,7 +43,7 @@ void ReadSelector(int gadget, std::string& text) {
 // What the input panel shows, else the same made from the records.
 SummaryPanelTexts ReadPanelTexts() {
   SummaryPanelTexts t = SummaryPanelTextsFromState();
-  if (WindowExists(MainWindow)) t.muzzleEnergyFtLbf = MuzzleEnergy;
+  if (GadgetExists(GadKE)) t.muzzleEnergyFtLbf = MuzzleEnergy;  // as the input panel holds it
   const std::pair<int, std::string*> fields[] = {
       {GadMV, &t.muzzleVelocity}, {GadSH, &t.sightHeight}, {GadKE, &t.muzzleEnergy},
       {GadCalMag, &t.calibrationMag}, {GadSetMag, &t.setMag}, {GadWT, &t.weight},
