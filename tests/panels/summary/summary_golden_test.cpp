@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ostream>
 #include <string>
 
 #include "data/reticle_config_file.h"
@@ -31,6 +32,8 @@ const GoldenCase kGoldenCases[] = {
     {"177-airgun-verbose-metric", 1, 2, 2, 2, 2},
     {"177-airgun-concise-metric", 0, 2, 2, 2, 2},
 };
+
+void PrintTo(const GoldenCase& c, std::ostream* os) { *os << c.name; }
 
 // The built-in setup's values, read through the setup reader from its own bytes.
 void LoadBuiltInSetup(const std::string& name) {
