@@ -1,7 +1,9 @@
-// Panel/Summary/0: what BuildSummaryPanel does after a recalculation, in the verbose
-// format, the reachability probe excluded (it runs on its own thread): the outside
-// facts with both folder listings, and the report's lines, for the built-in .177
-// setup in a home folder holding the program's files.
+// Panel/Summary/0: BuildSummaryPanel after a recalculation, in the verbose format, for
+// the built-in .177 setup in a home folder holding the program's files: the popup,
+// the outside facts with both folder listings, the report's lines and list 95 filled
+// (headless). The reachability probe runs on its own thread and is not waited for;
+// it is pointed at a closed port of this machine. Without the desktop layer the case
+// times the report's lines alone.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -15,6 +17,13 @@
 #include "engine/static_tables.h"
 #include "engine/units.h"
 #include "panels/summary/summary_text.h"
+
+#ifdef TOLV_BENCH_SUMMARY_GUI
+#include "app/services.h"
+#include "app/version_check.h"
+#include "panels/summary/gui/summary_panel.h"
+#include "platform/qt/gui.h"
+#endif
 
 namespace {
 
@@ -34,12 +43,29 @@ void SummaryVerbose(benchmark::State& state) {
   DisplayOptions.LongSummary = 1;
   RecalculateAll();
   size_t lines = 0;
+#ifdef TOLV_BENCH_SUMMARY_GUI
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  if (!InitPlatform()) {
+    state.SkipWithError("the desktop layer did not start");
+    return;
+  }
+  WebAddresses = WebAddressesUnder("https://127.0.0.1:9/");
+  PanelState.PanelTab = 10;
+  NewWindow(53, 0, 0, 900, 700, "TOLV", WindowStartsHidden);
+  CreateGadget(ListViewGadget, GadgetSummaryList, 0, 0, 900, 700);
+  for (auto _ : state) {
+    BuildSummaryPanel();
+    lines = static_cast<size_t>(CountGadgetItems(GadgetSummaryList));
+  }
+  CloseWindow(53);
+#else
   for (auto _ : state) {
     UpdateUnitFactors();
     const SummaryFacts facts = GatherSummaryFacts(true);
     lines = BuildSummaryLines(SummaryPanelTextsFromState(), facts).size();
     benchmark::DoNotOptimize(lines);
   }
+#endif
   state.counters["lines"] = static_cast<double>(lines);
   std::filesystem::remove_all(home);
 }
