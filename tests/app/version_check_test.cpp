@@ -174,6 +174,36 @@ TEST_F(VersionCheckTest, LateAnswerDoesNotCount) {
   EXPECT_EQ(IsInternetConnected(), 0);
 }
 
+// The probe without the wait: the caller collects the result when it is there, and
+// a probe that hangs is given up after the same time as the waiting one.
+TEST_F(VersionCheckTest, BackgroundProbeIsCollectedWhenItEnds) {
+  struct Case {
+    Reply reply;
+    int result;
+  };
+  const Case cases[] = {{Reply{"200 OK", "up"}, 1}, {Reply{"503 Service Unavailable", "down"}, 0},
+                        {Reply{"200 OK", "", 0, true}, 0}};
+  WebAddresses.GiveUpMs = 600;
+  for (const Case& c : cases) {
+    server_.Set("/home", c.reply);
+    InternetConnected = c.result == 1 ? 0 : 1;  // the opposite, so the change shows
+    const auto t0 = std::chrono::steady_clock::now();
+    ASSERT_TRUE(StartProbeInBackground());
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(300));
+    EXPECT_TRUE(BackgroundProbeRunning());
+    EXPECT_FALSE(StartProbeInBackground());  // one at a time
+    bool collected = false;
+    for (int i = 0; i < 100 && !collected; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      collected = CollectBackgroundProbe();
+    }
+    ASSERT_TRUE(collected);
+    EXPECT_EQ(InternetConnected, c.result);
+    EXPECT_FALSE(BackgroundProbeRunning());
+    EXPECT_FALSE(CollectBackgroundProbe());  // once only
+  }
+}
+
 TEST_F(VersionCheckTest, ManualCheckReportsEveryOutcome) {
   struct Case {
     Reply reply;
