@@ -37,8 +37,6 @@ void NotAvailable(const std::string& tool) {
 }  // namespace
 
 // ---- Tables and summary -----------------------------------------------------
-void BuildCustomTableColumnsDialog() {}
-void CustomTableColumnsDialog() { NotAvailable("Custom Table Columns"); }
 
 // ---- Plots and graphs -------------------------------------------------------
 void DrawPlotsPanel() {
