@@ -79,8 +79,6 @@ void DrawScopeTapePanel() {
   if (WindowExists(MainWindow)) UpdateWindowTitle();
 }
 void DrawVisualisationPanel() { DrawPanelName(CanVisual, 9); }
-void PrintPanelImage(int) { NotAvailable("Panel printing"); }
-void SavePanelImage(int) { NotAvailable("Panel image export"); }
 void PrintCalibrationTarget() { NotAvailable("Calibration target printing"); }
 void BuildRangeCardColumnsDialog() {}
 void RangeCardColumnsDialog() { NotAvailable("Reverse Panel Columns"); }
