@@ -63,7 +63,6 @@ void FillAuxiliaryTable() {
 }
 
 // ---- Reticle and scope graphics -----------------------------------------------
-void DrawReticleDetailsPanel() { DrawPanelName(CanReticle, 2); }
 void DrawRangefinderPanel() { DrawPanelName(CanRangefinder, 3); }
 void DrawVerticalDriftPanel() {
   DrawPanelName(DisplayOptions.SlopePlotFlag != 0 ? CanDriftSlope : CanDriftFront, 4);

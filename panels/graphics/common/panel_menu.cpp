@@ -16,6 +16,14 @@ void BeginMenuSubEntry(PanelMenu& menu, const std::string& caption) {
 
 void EndMenuSubEntry(PanelMenu& menu) { menu.entries.push_back({PanelMenuEndSub, -1, "", false}); }
 
+void AddMenuUnitSub(PanelMenu& menu, const std::string& caption, int firstId,
+                    std::initializer_list<const char*> labels) {
+  BeginMenuSubEntry(menu, caption);
+  int id = firstId;
+  for (const char* label : labels) AddMenuItemEntry(menu, id++, label);
+  EndMenuSubEntry(menu);
+}
+
 const PanelMenuEntry* FindMenuItemEntry(const PanelMenu& menu, int id) {
   auto it = std::find_if(menu.entries.begin(), menu.entries.end(),
                          [id](const PanelMenuEntry& e) { return e.kind == PanelMenuItem && e.id == id && id != -1; });

@@ -13,6 +13,7 @@
 //   EndMenuSubEntry(m);
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,10 @@ void AddMenuTitleEntry(PanelMenu& menu, const std::string& text);
 void AddMenuSeparatorEntry(PanelMenu& menu);
 void BeginMenuSubEntry(PanelMenu& menu, const std::string& caption);
 void EndMenuSubEntry(PanelMenu& menu);
+// A sub-menu of items firstId, firstId + 1, ... with the labels, without check marks
+// (the unit popups: "Range Unit:" 884 "Foot", 885 "Yard", 886 "Metre").
+void AddMenuUnitSub(PanelMenu& menu, const std::string& caption, int firstId,
+                    std::initializer_list<const char*> labels);
 
 // The item entry with this id, nullptr when the menu has none.
 const PanelMenuEntry* FindMenuItemEntry(const PanelMenu& menu, int id);
