@@ -20,6 +20,8 @@
 #include "panels/plots/drawing/drawing.h"
 #include "platform/qt/gui.h"
 
+int64_t RangeCardDrawCount = 0;
+
 namespace {
 
 constexpr int64_t White = 0xFFFFFF;
@@ -350,6 +352,7 @@ void DrawRangeCardPanel() {
                (GadgetHeight(ConCardCanvases) - fit.height - GadgetHeight(BoxCard) - 5) / 2, fit.width, fit.height);
   const RangeCardTexts texts = ReadRangeCardTexts();
   if (!BeginCanvasDrawing(CanCard)) return;
+  ++RangeCardDrawCount;
   DrawRangeCardPicture(sideWidth, reverseLeft, height, texts);
   EndDrawing();
   ShowScaledCopy(CanCard, ImgCardCopy, CanCardFront, fit.width, fit.height);

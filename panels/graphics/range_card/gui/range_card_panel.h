@@ -3,7 +3,13 @@
 // scaled on canvas 94. PrintRangeCard prints canvas 93 at the set width.
 #pragma once
 
+#include <cstdint>
+
 #include "panels/graphics/range_card/range_card.h"
+
+// How many times the card was drawn on canvas 93 since start-up: a change made in the
+// column dialog shows as one more.
+extern int64_t RangeCardDrawCount;
 
 // The texts of the input panel's fields and selectors and of the Environment window,
 // read from the gadgets where they exist, else made from the records.

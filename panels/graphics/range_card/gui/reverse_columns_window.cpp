@@ -224,10 +224,12 @@ void OpenRangeCardColumnsWindow() {
 
 void RunRangeCardColumnsLoop() {
   if (!WindowExists(ReverseColumnsWindow)) return;
-  while (!Perform(CurrentEvent(WaitForEvent(-1)))) {  // blocks until the next event
+  while (!HandleRangeCardColumnsEvent(WaitForEvent(-1))) {  // blocks until the next event
   }
   CloseWindow();
 }
+
+bool HandleRangeCardColumnsEvent(int kind) { return Perform(CurrentEvent(kind)); }
 
 void RangeCardColumnsDialog() {
   OpenRangeCardColumnsWindow();

@@ -10,3 +10,6 @@ void RefreshRangeCardColumnsDialog();
 // first slot selected; then runs its loop until it closes and hides it.
 void OpenRangeCardColumnsWindow();
 void RunRangeCardColumnsLoop();
+// One event of the window's loop (the kind WaitForEvent gave); true when it closes the
+// window. Events of other windows are passed over.
+bool HandleRangeCardColumnsEvent(int kind);
