@@ -152,6 +152,23 @@ int NearTraces(double cx, const std::vector<int>& speeds, CardWindTraces& traces
   return speeds.back();
 }
 
+CardPoint Rounded(const CardPoint& p) { return {std::nearbyint(p.x), std::nearbyint(p.y)}; }
+
+// The first point of the trace between ranges inside (within the far circle) and
+// outside (on or beyond it) that lies on or just beyond the circle, to a hundredth of
+// a yard.
+CardPoint CircleCrossing(double cx, float inside, float outside, const CardPoint& centre) {
+  for (int step = 0; step < 24 && outside - inside > 0.01f; ++step) {
+    const float middle = (inside + outside) / 2.0f;
+    if (DistanceFrom(TracePoint(cx, middle), centre) >= FarTraceRadius) {
+      outside = middle;
+    } else {
+      inside = middle;
+    }
+  }
+  return TracePoint(cx, outside);
+}
+
 void FarTraces(double cx, const std::vector<int>& speeds, int lastWind, CardWindTraces& traces) {
   const CardPoint centre{cx, CentreRow()};
   int counter = 1;
@@ -161,15 +178,19 @@ void FarTraces(double cx, const std::vector<int>& speeds, int lastWind, CardWind
     CardPoint prev = TracePoint(cx, Traj.MoaPeakRange);
     CardPoint last = prev;
     bool ended = false;
+    float prevRange = Traj.MoaPeakRange;
     for (int64_t i = static_cast<int64_t>(std::nearbyint(Traj.MoaPeakRange)); i <= Traj.MaxValidRange; ++i) {
-      const CardPoint q = TracePoint(cx, static_cast<float>(i));
-      last = q;
+      CardPoint q = TracePoint(cx, static_cast<float>(i));
       if (DistanceFrom(q, centre) >= FarTraceRadius) {
+        // a yard can carry the trace a few pixels past the circle: its end is put on it
+        q = CircleCrossing(cx, prevRange, static_cast<float>(i), centre);
         ended = true;
-        break;
       }
-      traces.farLines.push_back({{std::nearbyint(q.x), std::nearbyint(q.y)}, {std::nearbyint(prev.x), std::nearbyint(prev.y)}});
+      traces.farLines.push_back({Rounded(q), Rounded(prev)});
+      last = q;
+      if (ended) break;
       prev = q;
+      prevRange = static_cast<float>(i);
     }
     if (last.y > CentreRow()) {
       // a trace that never reaches the circle has no end of its own to number

@@ -20,27 +20,12 @@
 #include "engine/accessors.h"
 #include "panels/tables/text_cells.h"
 #include "platform/base/text.h"
-#include "tests/panels/graphics/common/graphics_fixture.h"
+#include "tests/panels/graphics/range_card/range_card_fixture.h"
 
 namespace {
 
-DateRecord FixedDate() {
-  DateRecord d;
-  d.year = 2026, d.month = 3, d.day = 7;
-  return d;
-}
-
-class RangeCardReverseTest : public GraphicsPanelTest {
+class RangeCardReverseTest : public RangeCardFixture {
  protected:
-  void SetUp() override {
-    GraphicsPanelTest::SetUp();
-    RangeCardClock = FixedDate;
-    CustomColumns = DefaultCustomColumns;
-  }
-  void TearDown() override {
-    RangeCardClock = CurrentDate;
-    GraphicsPanelTest::TearDown();
-  }
   static void UseColumns(int64_t a, int64_t b, int64_t c, int64_t d) {
     const int64_t codes[] = {a, b, c, d};
     for (int i = 0; i < 4; ++i) CustomColumns.CustomRCIndex[i] = codes[i];
