@@ -51,17 +51,6 @@ void PrintSummary() { NotAvailable("Summary printing"); }
 void BuildCustomTableColumnsDialog() {}
 void CustomTableColumnsDialog() { NotAvailable("Custom Table Columns"); }
 
-// ---- Plots and graphs -------------------------------------------------------
-void DrawPlotsPanel() {
-  HideGadget(CanPlotSpare, true);
-  DrawPanelName(CanPlot, 1);
-  UpdateMenuChecks();
-}
-void FillAuxiliaryTable() {
-  ClearGadgetItems(ListAuxHeader);
-  ClearGadgetItems(ListAuxBody);
-}
-
 // ---- Reticle and scope graphics -----------------------------------------------
 void DrawReticleDetailsPanel() { DrawPanelName(CanReticle, 2); }
 void DrawRangefinderPanel() { DrawPanelName(CanRangefinder, 3); }

@@ -47,9 +47,7 @@ ListPair ListsOf(int which) {
 
 }  // namespace
 
-void BuildTablesMenu() {
-  if (NewPopupMenu(TablesMenuNumber) < 0) return;  // no menu: the lists are drawn all the same
-  const std::vector<TablesMenuEntry> entries = TablesMenuEntries();
+void AddMenuEntries(const std::vector<TablesMenuEntry>& entries) {
   for (const TablesMenuEntry& entry : entries) {
     switch (entry.kind) {
       case TablesMenuItem: AddMenuItem(entry.id, entry.text); break;
@@ -59,6 +57,12 @@ void BuildTablesMenu() {
       default: break;
     }
   }
+}
+
+void BuildTablesMenu() {
+  if (NewPopupMenu(TablesMenuNumber) < 0) return;  // no menu: the lists are drawn all the same
+  const std::vector<TablesMenuEntry> entries = TablesMenuEntries();
+  AddMenuEntries(entries);
   for (const TablesMenuEntry& entry : entries)
     if (entry.kind == TablesMenuItem && entry.checked) SetMenuItemChecked(TablesMenuNumber, entry.id, true);
 }

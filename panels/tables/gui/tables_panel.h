@@ -5,6 +5,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "panels/tables/tables_menu.h"
 
 constexpr int GadgetTablesHeader = 84;
 constexpr int GadgetTablesBody = 82;
@@ -18,6 +21,9 @@ constexpr int GadgetWindAngle = 14;
 // Updates the unit factors, rebuilds popup menu 673 with its check marks, and fills
 // lists 84 and 82 with the table that PanelState.TableType names.
 void DrawTablesPanel();
+
+// Adds menu entries (items, separators, sub-menus) to the current popup menu.
+void AddMenuEntries(const std::vector<TablesMenuEntry>& entries);
 
 // Rebuilds popup menu 673 from the current state, check marks included.
 void BuildTablesMenu();
