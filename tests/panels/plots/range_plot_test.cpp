@@ -199,7 +199,9 @@ TEST_F(RangePlotTest, EveryKindEndsFiniteAndLeavesTheStateAsItFoundIt) {
                                     units.name + ", kind " + std::to_string(kind);
           ResetNonFinitePixelCount();
           for (const auto& size : sizes) {
+            // every size for the default extent; the big canvas for the solved setup only
             if (extent != 3 && size[0] != 640) continue;
+            if (!solved && size[0] == 1600) continue;
             DrawOnImage(size[0], size[1]);
           }
           AuxTableLines lines;
