@@ -16,6 +16,8 @@
 
 #include "app/services.h"
 #include "data/setup_file.h"
+#include "engine/derived_tables.h"
+#include "engine/reticle_config.h"
 #include "engine/state.h"
 #include "engine/trajectory.h"
 #include "panels/plots/aux_table.h"
@@ -113,6 +115,66 @@ TEST_F(RangePlotTest, KCdBannerAndBlackCurve) {
   }
   EXPECT_TRUE(banner);
   EXPECT_TRUE(redMarker);
+}
+
+bool AnyCall(const std::vector<std::string>& calls, const std::string& start, const std::string& part) {
+  for (const std::string& c : calls)
+    if (c.rfind(start, 0) == 0 && c.find(part) != std::string::npos) return true;
+  return false;
+}
+
+TEST_F(RangePlotTest, ImpactZoneBoxWithoutAPointBlankSpan) {
+  DisplayOptions.ShowIZ = 1;
+  EXPECT_TRUE(AnyCall(RecordKind(0, 1000, 700), "Text ", "\"PBR: 11.0 - 35 Yard\""));
+  Traj.FarPbr = Traj.NearPbr;
+  const std::vector<std::string> calls = RecordKind(0, 1000, 700);
+  EXPECT_TRUE(AnyCall(calls, "Text ", "\"P.B.R: None\""));
+  EXPECT_TRUE(AnyCall(calls, "Text ", "\"C-C Impact Zone: 0.5 Inch\""));
+}
+
+TEST_F(RangePlotTest, StringingWithoutSpreadDrawsOnlyTheNominalCurve) {
+  SetPlotAuxColours();
+  const std::string blue = " " + std::to_string(DisplayOptions.PlotAuxColourA);
+  const std::string green = " " + std::to_string(DisplayOptions.PlotAuxColourB);
+  auto strings = [&](const std::vector<std::string>& calls) {
+    int stamps = 0;
+    for (const std::string& c : calls) {
+      const bool aux = c.size() > blue.size() && (c.compare(c.size() - blue.size(), blue.size(), blue) == 0 ||
+                                                  c.compare(c.size() - green.size(), green.size(), green) == 0);
+      if (c.rfind("Circle ", 0) == 0 && aux) ++stamps;
+    }
+    return stamps;
+  };
+  EXPECT_GT(strings(RecordKind(10, 1000, 700)), 100);
+  Cond.MVV = 0;
+  Cond.BCVAR = 0;
+  EXPECT_EQ(strings(RecordKind(10, 1000, 700)), 0);
+}
+
+TEST_F(RangePlotTest, ReticleMarksFollowTheirMarkerTypes) {
+  DisplayOptions.ShowDots = 1;
+  SetPlotAuxColours();
+  const std::string halfColour = " " + std::to_string(DisplayOptions.PlotAuxColourA);
+  auto halfDots = [&] {
+    int dots = 0;
+    for (const std::string& c : RecordKind(0, 1000, 700))
+      if (c.rfind("Circle ", 0) == 0 && c.find(" " + std::to_string(DisplayOptions.DotRadius) + halfColour) !=
+                                            std::string::npos)
+        ++dots;
+    return dots;
+  };
+  int marked = 0;
+  for (int i = 0; i < kReticleMarks; ++i)
+    if (Reticle.OffsetArray[i] == 1 && Derived.ReticleMarkRanges[1][i] > 0) ++marked;
+  ASSERT_GT(marked, 0) << "the reticle has half marks in range";
+  DisplayOptions.ShowNDots = 1;
+  EXPECT_GE(halfDots(), marked);
+  DisplayOptions.ShowNDots = 0;
+  EXPECT_EQ(halfDots(), 0);
+  for (int i = 0; i < kReticleMarks; ++i)
+    if (Reticle.OffsetArray[i] == 1) Reticle.OffsetArray[i] = 3;  // never shown
+  DisplayOptions.ShowNDots = 1;
+  EXPECT_EQ(halfDots(), 0);
 }
 
 // The state a drawing must leave as it found it.
