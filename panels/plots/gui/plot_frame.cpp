@@ -64,8 +64,9 @@ void DrawXCaption(const PlotScale& s, const std::string& rangeUnit) {
 }
 
 void DrawYCaptions(const PlotScale& s, const std::string& left, const std::string& right) {
-  PxRotatedText(2, (s.h + TextWidth(left)) / 2.0, left, 90, PlotBlack);
-  PxRotatedText(s.w - TextHeight(right) - 5, (s.h + TextWidth(right)) / 2.0, right, 90, PlotBlack);
+  const double y = (s.h + TextWidth(left)) / 2.0;
+  PxRotatedText(2, y, left, 90, PlotBlack);
+  PxRotatedText(s.w - TextHeight(right) - 5, y, right, 90, PlotBlack);
 }
 
 void DrawXTickLabels(const PlotScale& s) {

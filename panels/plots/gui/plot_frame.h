@@ -37,7 +37,8 @@ void DrawPlotPage(const PlotScale& s);
 void DrawPlotTitles(const PlotScale& s, const std::string& title, const std::string& extentLine);
 // Step F7: "Range (" + unit + ")" centred at the bottom.
 void DrawXCaption(const PlotScale& s, const std::string& rangeUnit);
-// Step F8: the y caption upwards at both sides (the right one may differ).
+// Step F8: the y caption upwards at both sides, at the height that centres the left one
+// (the right one may differ).
 void DrawYCaptions(const PlotScale& s, const std::string& left, const std::string& right);
 // Step F9: the whole-number range at every x tick.
 void DrawXTickLabels(const PlotScale& s);
