@@ -38,17 +38,6 @@ void NotAvailable(const std::string& tool) {
 
 // ---- Tables and summary -----------------------------------------------------
 
-// ---- Plots and graphs -------------------------------------------------------
-void DrawPlotsPanel() {
-  HideGadget(CanPlotSpare, true);
-  DrawPanelName(CanPlot, 1);
-  UpdateMenuChecks();
-}
-void FillAuxiliaryTable() {
-  ClearGadgetItems(ListAuxHeader);
-  ClearGadgetItems(ListAuxBody);
-}
-
 // ---- Reticle and scope graphics -----------------------------------------------
 void DrawRangefinderPanel() { DrawPanelName(CanRangefinder, 3); }
 void DrawVerticalDriftPanel() {

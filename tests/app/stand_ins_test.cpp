@@ -10,8 +10,7 @@ TEST_F(ShellTest, PanelsShowTheirNameAndToolsSayTheyAreNotAvailable) {
   const struct {
     void (*draw)();
     int canvas;
-  } drawers[] = {{DrawPlotsPanel, CanPlot},           {DrawRangefinderPanel, CanRangefinder},
-                 {DrawScopeCapLabelPanel, CanScopeCapFront},
+  } drawers[] = {{DrawRangefinderPanel, CanRangefinder}, {DrawScopeCapLabelPanel, CanScopeCapFront},
                  {DrawRangeCardPanel, CanCardFront}, {DrawScopeTapePanel, CanTapeFront},
                  {DrawVisualisationPanel, CanVisual}, {DrawStatisticsPanel, CanStatsFront}};
   for (const auto& d : drawers) {
