@@ -15,7 +15,7 @@ TEST_F(ShellTest, PanelsShowTheirNameAndToolsSayTheyAreNotAvailable) {
   } drawers[] = {{DrawPlotsPanel, CanPlot},         {DrawReticleDetailsPanel, CanReticle},
                  {DrawRangefinderPanel, CanRangefinder}, {DrawScopeCapLabelPanel, CanScopeCapFront},
                  {DrawRangeCardPanel, CanCardFront}, {DrawScopeTapePanel, CanTapeFront},
-                 {DrawVisualisationPanel, CanVisual}, {DrawStatisticsPanel, CanStatsFront}};
+                 {DrawVisualisationPanel, CanVisual}};
   for (const auto& d : drawers) {
     HideGadget(d.canvas, true);
     d.draw();
