@@ -18,10 +18,16 @@ namespace {
 class StatsPanelTest : public ProgramTest {
  protected:
   void ShowPanel() {
+    StatsOptions = DefaultStatsOptions;  // the preferences written for the start hold them
+    Stats = DefaultStatisticsData;
     StartQuietly();
     // the headless platform activates no window by itself; focus events need one
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     for (QWidget* w : QApplication::allWidgets()) {
-      if (w->property("tolvGadget").toInt() == EdStats) QApplication::setActiveWindow(w->window());
+      QVariant number = w->property("tolvGadget");
+      if (number.isValid() && number.toInt() == EdStats && w->window()->isVisible()) {
+        QApplication::setActiveWindow(w->window());
+      }
     }
     PostMenuEvent(MainWindow, ItemFirstPanel + 8);
     RunQueuedPasses();
