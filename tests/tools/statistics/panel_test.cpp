@@ -17,6 +17,13 @@ namespace {
 
 class StatsPanelTest : public ProgramTest {
  protected:
+  // As at quit: the window is hidden (the editor loses the focus while the window is
+  // whole) before the desktop layer closes it.
+  void TearDown() override {
+    if (WindowExists(MainWindow)) SetWindowHidden(MainWindow, true);
+    ProgramTest::TearDown();
+  }
+
   void ShowPanel() {
     StatsOptions = DefaultStatsOptions;  // the preferences written for the start hold them
     Stats = DefaultStatisticsData;
