@@ -121,6 +121,24 @@ TEST_F(StatsPanelTest, TypedValuesAreAnalysedByShiftReturn) {
   EXPECT_EQ(StatsOptions.STATS_LAST, 4);
 }
 
+TEST_F(StatsPanelTest, ALargerWindowShowsALargerPicture) {
+  ShowPanel();
+  TypeAndAnalyse({"812.5", "815", "809.25", "811", "810.5", "813"});
+  const int small = GadgetWidth(CanStatsFront);
+  ResizeWindow(MainWindow, Keep, Keep, 1500, 1000);
+  RunQueuedPasses();
+  LayoutPanels();
+  SaveShot("statistics-large-window.png");
+  EXPECT_GT(GadgetWidth(CanStatsFront), small);
+  EXPECT_LE(GadgetWidth(CanStatsFront), RoundPixel(720 * 1.25));
+  EXPECT_LE(GadgetHeight(CanStatsFront), GadgetHeight(ConPanelArea) - GadgetHeight(BoxStats) - 25);
+  // centred beside the editor column
+  const int left = GadgetX(CanStatsFront) - GadgetWidth(ConStatsEditor);
+  const int right = GadgetWidth(ConPanelArea) - GadgetX(CanStatsFront) - GadgetWidth(CanStatsFront);
+  EXPECT_NEAR(left, right, 5);
+  EXPECT_EQ(NonFinitePixelCount(), 0);
+}
+
 TEST_F(StatsPanelTest, MessageScreensForUnusableData) {
   ShowPanel();
   struct Case {

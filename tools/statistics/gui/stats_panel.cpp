@@ -145,8 +145,8 @@ void DrawStatisticsPanel() {
     DrawStatsPicture(in);
     ShowScaledCopy(sw, sh);
     picture = true;
-  } else if (!plottable) {
-    DrawMessageScreen();
+  } else if (!plottable || s > 0.0) {
+    DrawMessageScreen();  // no usable data, or a canvas that cannot be drawn on
   }
   BuildImageMenu(picture);
   PlaceStretchBox(Stats.StatsCount > 2 && plottable);
