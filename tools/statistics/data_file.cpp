@@ -7,7 +7,7 @@
 #include "tools/statistics/editor.h"
 #include "tools/statistics/statistics.h"
 
-bool StatsFileBytesAccepted(const std::string& bytes) {
+bool CheckStatsFileBytes(const std::string& bytes) {
   return bytes.find_first_not_of(std::string("0123456789-.\r\n")) == std::string::npos;
 }
 
@@ -36,7 +36,7 @@ bool ReadStatsFile(const std::string& path, StatsFileContent& content) {
   const int64_t size = QueryFileSize(path);
   if (size < 0 || size > StatsFileLargest) return false;
   std::string bytes;
-  if (!ReadFileBytes(path, bytes, StatsFileLargest) || !StatsFileBytesAccepted(bytes)) return false;
+  if (!ReadFileBytes(path, bytes, StatsFileLargest) || !CheckStatsFileBytes(bytes)) return false;
   for (const std::string& line : SplitLines(bytes)) {
     if (line.empty()) continue;
     if (static_cast<int>(content.values.size()) == StatsMaxSamples) break;

@@ -10,7 +10,7 @@ constexpr int64_t StatsFileLargest = 65536;  // bytes; a larger file is no list 
 constexpr float StatsFileLimit = 99999.0f;   // values beyond +-99999 are held there
 
 // True when every byte is a digit, "-", ".", CR or LF (an empty text passes).
-bool StatsFileBytesAccepted(const std::string& bytes);
+bool CheckStatsFileBytes(const std::string& bytes);
 
 // What a data file holds once read.
 struct StatsFileContent {
