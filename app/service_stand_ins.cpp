@@ -48,8 +48,6 @@ int SaveSummaryText(const std::string&) {
   return 0;
 }
 void PrintSummary() { NotAvailable("Summary printing"); }
-void BuildCustomTableColumnsDialog() {}
-void CustomTableColumnsDialog() { NotAvailable("Custom Table Columns"); }
 
 // ---- Plots and graphs -------------------------------------------------------
 void DrawPlotsPanel() {

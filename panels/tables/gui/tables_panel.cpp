@@ -12,13 +12,17 @@
 
 namespace {
 
-// The input-panel texts when the input panel is there, else the same values made
-// from the records.
+// The window texts when the windows are there, else the same values made from the
+// records.
 TablePanelTexts ReadPanelTexts() {
   TablePanelTexts texts = TablePanelTextsFromState();
   if (GadgetExists(GadgetWindSpeed)) texts.windSpeed = GetGadgetText(GadgetWindSpeed);
   if (GadgetExists(GadgetWindUnit)) texts.windUnit = GetGadgetText(GadgetWindUnit);
   if (GadgetExists(GadgetWindAngle)) texts.windAngle = GetGadgetText(GadgetWindAngle);
+  if (GadgetExists(GadgetSetMag)) texts.setMag = GetGadgetText(GadgetSetMag);
+  if (GadgetExists(GadgetCalMag)) texts.calMag = GetGadgetText(GadgetCalMag);
+  if (GadgetExists(GadgetTemperature)) texts.temperature = GetGadgetText(GadgetTemperature);
+  if (GadgetExists(GadgetTemperatureUnit)) texts.temperatureUnit = GetGadgetText(GadgetTemperatureUnit);
   return texts;
 }
 

@@ -14,6 +14,12 @@ constexpr int GadgetAuxBody = 393;
 constexpr int GadgetWindSpeed = 13;
 constexpr int GadgetWindUnit = 226;
 constexpr int GadgetWindAngle = 14;
+// The magnification fields the Inclined title repeats, and the Environment window's
+// temperature field and unit selector the Reference Cd title repeats.
+constexpr int GadgetCalMag = 7;
+constexpr int GadgetSetMag = 8;
+constexpr int GadgetTemperature = 20;
+constexpr int GadgetTemperatureUnit = 290;
 
 // Updates the unit factors, rebuilds popup menu 673 with its check marks, and fills
 // lists 84 and 82 with the table that PanelState.TableType names.
