@@ -8,6 +8,8 @@
 #include "app/layout.h"
 #include "app/menus.h"
 #include "app/services.h"
+#include "data/paths.h"
+#include "platform/base/files.h"
 #include "panels/plots/drawing/drawing.h"
 #include "tests/app/shell_test_home.h"
 #include "tools/statistics/gui/statistics_panel.h"
@@ -137,6 +139,41 @@ TEST_F(StatsPanelTest, ALargerWindowShowsALargerPicture) {
   const int right = GadgetWidth(ConPanelArea) - GadgetX(CanStatsFront) - GadgetWidth(CanStatsFront);
   EXPECT_NEAR(left, right, 5);
   EXPECT_EQ(NonFinitePixelCount(), 0);
+}
+
+// The full-size picture as PNG bytes.
+std::string PictureBytes(const std::string& path) {
+  const int image = ImageFromHandle(-1, GetGadgetAttribute(CanStats, AttributeImage));
+  if (image < 0 || !SaveImageFile(image, path)) return "";
+  DiscardImage(image);
+  std::string bytes;
+  ReadFileBytes(path, bytes);
+  return bytes;
+}
+
+TEST_F(StatsPanelTest, ASavedFileOpensToTheSamePicture) {
+  ShowPanel();
+  TypeAndAnalyse({"812.5", "815", "809.25", "811", "810.5", "813"});
+  AppPaths.UserPath = home;
+  QueueFileDialogAnswer(home + "group.txt");
+  PostMenuEvent(MainWindow, 136);
+  RunQueuedPasses();
+  ASSERT_EQ(Stats.StatsFileName, "group.txt");
+  const std::string saved = PictureBytes(home + "saved.png");
+  ASSERT_FALSE(saved.empty());
+
+  MessageAnswers.push_back(AnswerYes);  // "Clear the Editor?"
+  PostMenuEvent(MainWindow, 133);
+  RunQueuedPasses();
+  EXPECT_EQ(GetGadgetText(EdStats), "");
+  EXPECT_EQ(Stats.StatsMarker, StatsNoData);
+
+  QueueFileDialogAnswer(home + "group.txt");
+  PostMenuEvent(MainWindow, 134);
+  RunQueuedPasses();
+  EXPECT_EQ(GetGadgetText(EdStats), "812.50\n815.00\n809.25\n811.00\n810.50\n813.00");
+  EXPECT_EQ(Stats.StatsFileName, "group.txt");
+  EXPECT_TRUE(PictureBytes(home + "opened.png") == saved) << "the picture differs after opening";
 }
 
 TEST_F(StatsPanelTest, MessageScreensForUnusableData) {
