@@ -30,11 +30,6 @@ void DrawPanelName(int canvas, int64_t panel) {
   HideGadget(canvas, false);
 }
 
-void ListPanelName(int list, int64_t panel) {
-  ClearGadgetItems(list);
-  AddGadgetItem(list, -1, PanelNames[panel]);
-}
-
 void NotAvailable(const std::string& tool) {
   ShowMessageBox(tool, "\r" + tool + " is not available yet.", 0);
 }
@@ -42,12 +37,6 @@ void NotAvailable(const std::string& tool) {
 }  // namespace
 
 // ---- Tables and summary -----------------------------------------------------
-void BuildSummaryPanel() { ListPanelName(ListSummary, 10); }
-int SaveSummaryText(const std::string&) {
-  NotAvailable("Summary export");
-  return 0;
-}
-void PrintSummary() { NotAvailable("Summary printing"); }
 
 // ---- Plots and graphs -------------------------------------------------------
 void DrawPlotsPanel() {

@@ -7,8 +7,6 @@ namespace {
 
 TEST_F(ShellTest, PanelsShowTheirNameAndToolsSayTheyAreNotAvailable) {
   BuildMainWindow();
-  BuildSummaryPanel();
-  EXPECT_EQ(GetGadgetItemText(ListSummary, 0), "Summary");
   const struct {
     void (*draw)();
     int canvas;
