@@ -181,12 +181,26 @@ bool WriteFileBytes(const std::string& path, const std::string& bytes) {
 
 // ---- Reading --------------------------------------------------------------
 
+// Opens a regular file for reading; -1 for anything else. The open never waits: a
+// FIFO or a device in a file's place would otherwise block until a writer comes.
+static int OpenRegularFile(const std::string& path, struct stat& st) {
+  if (path.empty()) return -1;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return -1;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return -1;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
 bool ReadFileBytes(const std::string& path, std::string& bytes, int64_t maxBytes) {
   bytes.clear();
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > maxBytes) {
+  const int fd = OpenRegularFile(path, st);
+  if (fd < 0) return false;
+  if (st.st_size > maxBytes) {
     ::close(fd);
     return false;
   }
@@ -254,13 +268,9 @@ std::vector<std::string> SplitLines(const std::string& text) {
 // ---- Copy, rename, remove, folders -----------------------------------------
 
 bool CopyFileTo(const std::string& from, const std::string& to) {
-  const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-  if (in < 0) return false;
   struct stat st {};
-  if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(in);
-    return false;
-  }
+  const int in = OpenRegularFile(from, st);
+  if (in < 0) return false;
   const int out = FileCreate(to);
   if (!out) {
     ::close(in);

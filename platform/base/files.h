@@ -54,7 +54,8 @@ bool WriteFileBytes(const std::string& path, const std::string& bytes);
 // ---- Reading --------------------------------------------------------------
 
 // Opens a file for reading line by line. Returns a handle or 0. A leading UTF-8
-// byte-order mark is skipped. Files larger than 256 MiB are refused.
+// byte-order mark is skipped. Files larger than 256 MiB and anything but a regular
+// file are refused.
 int FileOpenRead(const std::string& path);
 
 // The next line without its end; lines end at CR, LF or CR LF. At the end of the
@@ -64,8 +65,9 @@ std::string FileReadLine(int handle);
 // True when no byte is left to read (also for a bad handle).
 bool FileAtEnd(int handle);
 
-// Reads a whole file (no byte-order-mark handling). False when it cannot be read
-// or is larger than maxBytes.
+// Reads a whole file (no byte-order-mark handling). False when it cannot be read,
+// is larger than maxBytes or is no regular file (a FIFO or a device is refused at
+// once, never waited on).
 bool ReadFileBytes(const std::string& path, std::string& bytes,
                    int64_t maxBytes = int64_t{256} << 20);
 

@@ -1,5 +1,6 @@
 #include "platform/base/files.h"
 
+#include "tests/platform/hang_guard.h"
 #include "tests/platform/scratch.h"
 
 #include <gtest/gtest.h>
@@ -227,4 +228,25 @@ TEST(Files, HomeUserAndTemporaryFolders) {
   const std::string tmp = TempFolder();
   EXPECT_EQ(tmp.back(), '/');
   EXPECT_EQ(QueryFileSize(tmp), -2);
+}
+
+// Anything but a regular file in a file's place is refused at once by every reader:
+// a FIFO would otherwise keep the open waiting for a writer for ever.
+TEST(Files, ReadersRefuseWhatIsNoRegularFile) {
+  ScratchFolder s;
+  const std::string fifo = s.path + "fifo";
+  ASSERT_TRUE(MakeFifo(fifo));
+  ::mkdir((s.path + "folder").c_str(), 0777);
+  ASSERT_EQ(::symlink(fifo.c_str(), (s.path + "link-to-fifo").c_str()), 0);
+  const std::string places[] = {fifo, s.path + "folder", s.path + "link-to-fifo", "/dev/null"};
+  for (const std::string& place : places) {
+    HangGuard guard({fifo});
+    std::string bytes = "stale";
+    EXPECT_FALSE(ReadFileBytes(place, bytes)) << place;
+    EXPECT_EQ(bytes, "") << place;
+    EXPECT_EQ(FileOpenRead(place), 0) << place;
+    EXPECT_FALSE(CopyFileTo(place, s.path + "copy")) << place;
+    EXPECT_FALSE(guard.Finish()) << place << ": the read waited on the FIFO";
+  }
+  EXPECT_EQ(QueryFileSize(s.path + "copy"), -1);
 }
