@@ -313,6 +313,7 @@ static std::string SaveFailureReason(const std::string& path, int error) {
   const int64_t folder = QueryFileSize(FolderPart(path));
   if (folder != -2) return "the Data folder does not exist";
   if (QueryFileSize(path) == -2) return "a folder has that name";
+  if (FileIsReadOnly(path)) return "the file is read-only";
   if (error != 0) return std::strerror(error);
   return "the file could not be written";
 }

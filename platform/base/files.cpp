@@ -49,6 +49,10 @@ int NewFileHandle() {
   return static_cast<int>(OpenFiles.size());
 }
 
+// The name of every temporary file a write goes through starts so, six random
+// characters follow.
+constexpr const char* WriteTemporaryPrefix = ".tolv-write-";
+
 // The mode bits new files get: 0666 less the process's umask, read once.
 mode_t NewFileMode() {
   static const mode_t mode = [] {
@@ -80,6 +84,13 @@ void SyncFolder(const std::string& folder) {
   ::close(fd);
 }
 
+// A file the user made read-only is not replaced, even where the folder would allow
+// the rename. No write bit at all counts as read-only for the administrator too.
+bool MayReplace(const std::string& path, const struct stat& st) {
+  if ((st.st_mode & 0222) == 0) return false;
+  return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
 }  // namespace
 
 // ---- Queries -------------------------------------------------------------
@@ -90,6 +101,17 @@ int64_t QueryFileSize(const std::string& path) {
   if (S_ISDIR(st.st_mode)) return -2;
   if (!S_ISREG(st.st_mode)) return -1;
   return static_cast<int64_t>(st.st_size);
+}
+
+bool PathTaken(const std::string& path) {
+  struct stat st {};
+  return !path.empty() && ::lstat(path.c_str(), &st) == 0;
+}
+
+bool FileIsReadOnly(const std::string& path) {
+  struct stat st {};
+  if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  return !MayReplace(path, st);
 }
 
 // ---- Writing ------------------------------------------------------------------
@@ -106,10 +128,14 @@ int FileCreate(const std::string& path) {
   mode_t mode = NewFileMode();
   if (::stat(target.c_str(), &st) == 0) {
     if (!S_ISREG(st.st_mode)) return 0;  // a folder or a device is never replaced
+    if (!MayReplace(target, st)) {
+      errno = EACCES;  // the rename would replace it anyway: refused as a plain open would be
+      return 0;
+    }
     mode = st.st_mode & 07777;
   }
   const std::string folder = FolderPart(target);
-  std::string temp = (folder.empty() ? std::string("./") : folder) + ".tolv-write-XXXXXX";
+  std::string temp = (folder.empty() ? std::string("./") : folder) + WriteTemporaryPrefix + "XXXXXX";
   const int fd = ::mkstemp(temp.data());
   if (fd < 0) return 0;
   ::fchmod(fd, mode);

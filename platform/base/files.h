@@ -19,11 +19,21 @@
 // cannot be examined), -2 when it is a folder. Symbolic links are followed.
 int64_t QueryFileSize(const std::string& path);
 
+// True when anything is at path: a file, a folder, a FIFO, a device or a symbolic
+// link (also one that leads nowhere).
+bool PathTaken(const std::string& path);
+
+// True when a regular file is at path that the user may not write: no write
+// permission for the user, or no write bit at all (read-only for everyone, the
+// administrator included). FileCreate refuses to replace such a file.
+bool FileIsReadOnly(const std::string& path);
+
 // ---- Writing (through a temporary file) ----------------------------------
 
 // Opens a new, empty version of the file at path for writing. Returns a handle,
-// or 0 when the file cannot be created (missing or unwritable folder, or the
-// path names a folder). The old file, if any, is untouched until FileClose.
+// or 0 when the file cannot be created (missing or unwritable folder, the path
+// names a folder or a device, or the file is read-only: FileIsReadOnly). The old
+// file, if any, is untouched until FileClose.
 int FileCreate(const std::string& path);
 
 // Appends bytes / UTF-8 text. Returns false (and marks the handle failed, so

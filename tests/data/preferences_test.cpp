@@ -24,6 +24,7 @@
 #include "engine/state.h"
 #include "engine/units.h"
 #include "platform/base/text.h"
+#include "tests/platform/hang_guard.h"
 
 namespace fs = std::filesystem;
 
@@ -429,3 +430,16 @@ TEST_F(Preferences, FailedSaveLeavesTheTargetAlone) {
 }
 
 }  // namespace
+
+
+
+
+// A read-only preferences file stays as the user left it.
+TEST_F(Preferences, ReadOnlyFileIsNotReplaced) {
+  WriteAll(PrefsFile(), "\xEF\xBB\xBF\nPanelTab = 6\n");
+  fs::permissions(PrefsFile(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  LoadPreferences();
+  PanelState.PanelTab = 3;
+  EXPECT_FALSE(SavePreferences());
+  EXPECT_EQ(ReadAll(PrefsFile()), "\xEF\xBB\xBF\nPanelTab = 6\n");
+}

@@ -12,6 +12,7 @@
 #include "platform/base/text.h"
 #include "resources/embedded.h"
 #include "tests/data/projectile_test_home.h"
+#include "tests/platform/hang_guard.h"
 
 using d3test::Messages;
 using d3test::ReadBytes;
@@ -381,3 +382,16 @@ TEST_F(ProjectileDbTest, BackupRestoreAndReset) {
 }
 
 }  // namespace
+
+
+// A database the user made read-only is not replaced, and nothing claims a record
+// was put back into it.
+TEST_F(ProjectileDbTest, ReadOnlyFileIsNotReplaced) {
+  WriteDb("1\tKeep Me\t0.177\t8.00\t0.0200\tGA2\n");
+  std::filesystem::permissions(ProjectileDbPath(), std::filesystem::perms::owner_read |
+                                                       std::filesystem::perms::group_read |
+                                                       std::filesystem::perms::others_read);
+  EnsureCurrentProjectileInDb();  // "JSB Exact" is missing and would be put back
+  EXPECT_EQ(ReadBytes(ProjectileDbPath()), "1\tKeep Me\t0.177\t8.00\t0.0200\tGA2\n");
+  EXPECT_TRUE(Messages().empty());
+}

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "platform/base/text.h"
 #include "resources/embedded.h"
 #include "tests/data/projectile_test_home.h"
+#include "tests/platform/hang_guard.h"
 
 using d3test::Messages;
 using d3test::ReadBytes;
@@ -434,3 +436,21 @@ TEST_F(SetupFileTest, LoadFromPathReadsValuesOnly) {
 }
 
 }  // namespace
+
+
+// A setup the user made read-only loads, but a save over it fails and says why.
+TEST_F(SetupFileTest, ReadOnlySetupIsNotReplaced) {
+  LoadText("\nMV = 912.0\n", "Locked.dat");
+  const std::string before = ReadBytes(DataPath("Locked.dat"));
+  std::filesystem::permissions(DataPath("Locked.dat"), std::filesystem::perms::owner_read |
+                                                           std::filesystem::perms::group_read |
+                                                           std::filesystem::perms::others_read);
+  Messages().clear();
+  ::Setup.MV = 800.0f;
+  EXPECT_FALSE(SaveSetupFile());
+  EXPECT_TRUE(SetupChanged());
+  EXPECT_EQ(ReadBytes(DataPath("Locked.dat")), before);
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_EQ(Messages()[0].title, "Setup not saved");
+  EXPECT_NE(Messages()[0].text.find("read-only"), std::string::npos) << Messages()[0].text;
+}

@@ -250,3 +250,26 @@ TEST(Files, ReadersRefuseWhatIsNoRegularFile) {
   }
   EXPECT_EQ(QueryFileSize(s.path + "copy"), -1);
 }
+
+// Writing over a file the user made read-only fails, although the folder would let
+// the rename replace it; the old bytes stay. No write bit at all stops the
+// administrator too, so this holds when the tests run as root.
+TEST(Files, ReadOnlyFileIsNotReplaced) {
+  ScratchFolder s;
+  const std::string path = s.path + "kept.dat";
+  WriteAll(path, "the user's values");
+  for (const mode_t mode : {0444, 0400, 0000}) {
+    ::chmod(path.c_str(), mode);
+    EXPECT_TRUE(FileIsReadOnly(path)) << std::oct << mode;
+    EXPECT_EQ(FileCreate(path), 0) << std::oct << mode;
+    EXPECT_FALSE(WriteFileBytes(path, std::string("defaults"))) << std::oct << mode;
+    EXPECT_FALSE(CopyFileTo(path, path)) << std::oct << mode;
+    EXPECT_EQ(ReadAll(path), "the user's values") << std::oct << mode;
+  }
+  ::chmod(path.c_str(), 0644);
+  EXPECT_FALSE(FileIsReadOnly(path));
+  EXPECT_FALSE(FileIsReadOnly(s.path + "missing"));
+  EXPECT_TRUE(WriteFileBytes(path, std::string("saved")));
+  EXPECT_EQ(ReadAll(path), "saved");
+  EXPECT_EQ(ListFolder(s.path).size(), 1u);  // no temporary left by the refusals
+}
