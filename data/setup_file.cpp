@@ -184,10 +184,21 @@ static void BringSetupIntoRange(SetupState& s) {
   s.StateST_RANGE = InRangeOr(s.StateST_RANGE, 0, 1, DefaultSetup.StateST_RANGE);
 }
 
+// What the reader found at a setup path.
+enum { SetupNotRead = 0, SetupWithoutKeys = 1, SetupWithKeys = 2 };
+
+// True when the store just opened holds at least one of the setup keys.
+static bool StoreHoldsSetupKey() {
+  for (const SetupKey& k : SetupKeys)
+    if (ReadKeyString(k.key, "\x01") != "\x01") return true;
+  return false;
+}
+
 // Steps of the reader that need nothing but the file: the keys, the reader's own
 // clamps and the range rules. retFile receives "RetFile".
-static bool ReadSetupKeys(const std::string& path, std::string& retFile) {
+static int ReadSetupKeys(const std::string& path, std::string& retFile) {
   const bool opened = OpenKeyValueFile(path);
+  const bool anyKey = opened && StoreHoldsSetupKey();
   SetupState& s = Setup;
   for (const SetupKey& k : SetupKeys) ReadOneKey(k, s, retFile);
   CloseKeyValueFile();
@@ -195,7 +206,8 @@ static bool ReadSetupKeys(const std::string& path, std::string& retFile) {
   if (s.Twist > 2) s.Twist = 2;
   if (s.Pellet > 2) s.Pellet = 2;
   BringSetupIntoRange(s);
-  return opened;
+  if (!opened) return SetupNotRead;
+  return anyKey ? SetupWithKeys : SetupWithoutKeys;
 }
 
 static void SetMagByScopeMode(SetupState& s) {
@@ -260,9 +272,9 @@ void LoadSetupFile() {
 
 bool LoadSetupFromPath(const std::string& path) {
   std::string retFile;
-  const bool opened = ReadSetupKeys(path, retFile);
+  const int found = ReadSetupKeys(path, retFile);
   SetMagByScopeMode(Setup);
-  return opened;
+  return found == SetupWithKeys;
 }
 
 // ---- Writing --------------------------------------------------------------------

@@ -44,8 +44,8 @@ void LoadSetupFile();
 
 // Reads the setup values of the file at path into Setup, without the reticle, the
 // projectile database or the checksum: for tools that only solve a setup (the
-// command-line solver). False when the file cannot be read (Setup then holds the
-// reader's defaults).
+// command-line solver). False when the file cannot be read or holds none of the
+// setup keys (Setup then holds the reader's defaults).
 bool LoadSetupFromPath(const std::string& path);
 
 // Writes Setup to its file (through a temporary file, so the old file survives any

@@ -454,3 +454,22 @@ TEST_F(SetupFileTest, ReadOnlySetupIsNotReplaced) {
   EXPECT_EQ(Messages()[0].title, "Setup not saved");
   EXPECT_NE(Messages()[0].text.find("read-only"), std::string::npos) << Messages()[0].text;
 }
+
+// Files that hold none of the setup keys are no setup for the command-line solver.
+TEST_F(SetupFileTest, LoadFromPathRefusesFilesWithoutSetupKeys) {
+  const struct {
+    const char* what;
+    std::string bytes;
+    bool setup;
+  } cases[] = {
+      {"a password file", "root:x:0:0:root:/root:/bin/bash\ndaemon:x:1:1::/:/bin/false\n", false},
+      {"random bytes", std::string("\x00\x9f\xff=\x01\x02\r\n\x7f", 10), false},
+      {"keys of another file", "\nwinX(0) = 10\nPanelTab = 3\n", false},
+      {"an empty file", "", false},
+      {"one setup key", "\nmv = 900.0\n", true},
+  };
+  for (const auto& c : cases) {
+    WriteBytes(DataPath("x.dat"), c.bytes);
+    EXPECT_EQ(LoadSetupFromPath(DataPath("x.dat")), c.setup) << c.what;
+  }
+}
