@@ -491,7 +491,14 @@ void WriteRow(const PrefKey& k) {
 
 std::string PreferencesPath() { return AppPaths.PrefsFolder + PreferencesFileName; }
 
+// Set when the last load found the file but could not read it: saving would replace
+// the user's preferences with the first-run values, so it is refused until a load
+// reads the file.
+bool ReadFailed = false;
+
 }  // namespace
+
+bool PreferencesReadFailed() { return ReadFailed; }
 
 std::vector<std::string> PreferenceKeysInWriterOrder() {
   std::vector<std::string> keys;
@@ -503,7 +510,7 @@ std::vector<std::string> PreferenceKeysInWriterOrder() {
 void LoadPreferences() {
   // Without a home folder there is no preferences file: the first-run values.
   if (!AppPathsUsable()) OpenKeyValueFile("");
-  else OpenKeyValueFile(PreferencesPath());
+  else ReadFailed = !OpenKeyValueFile(PreferencesPath()) && PathTaken(PreferencesPath());
   for (const PrefKey& k : KeyTable()) {
     ReadRow(k);
     if (k.key == "BCVAR") LimitBcSpread();
@@ -514,6 +521,7 @@ void LoadPreferences() {
 
 bool SavePreferences() {
   if (!AppPathsUsable()) return false;
+  if (ReadFailed && PathTaken(PreferencesPath())) return false;
   if (!CreateKeyValueFile(PreferencesPath())) return false;
   for (const PrefKey& k : KeyTable()) WriteRow(k);
   return CloseKeyValueFile();

@@ -258,10 +258,36 @@ static void TakeProjectileFromDb() {
   BringSetupIntoRange(Setup);  // a record edited by hand may hold a calibre or BC of 0
 }
 
+// The setup file that was there at the last load but could not be read. Saving
+// over it would replace the user's values with the reader's defaults, so
+// SaveSetupFile refuses that path until a load reads it.
+static std::string UnreadSetupPath;
+
+// Why the file at path could not be read, in words for the user.
+static std::string ReadFailureReason(const std::string& path) {
+  const int64_t size = QueryFileSize(path);
+  if (size == -2) return "a folder has that name";
+  if (size < 0) return "it is no regular file";
+  if (size > KeyValueFileLimit) return "it is larger than " + FormatInteger(KeyValueFileLimit >> 20) + " MB";
+  return "no permission to read it";
+}
+
+// Tells the user the setup file is there but unreadable, and marks it as not to be
+// saved over.
+static void ReportUnreadSetup(const std::string& path) {
+  UnreadSetupPath = path;
+  ShowMessageBox("Setup not read", "The setup file could not be read:\r" + path + "\r(" + ReadFailureReason(path) +
+                                       ")\rThe default values are shown; the file is left as it is and is not saved over.",
+                 8);
+}
+
+bool SetupFileUnread() { return !UnreadSetupPath.empty() && UnreadSetupPath == SetupFilePath(); }
+
 void LoadSetupFile() {
   const std::string path = SetupFilePath();
   std::string retFile;
-  ReadSetupKeys(path, retFile);
+  UnreadSetupPath.clear();
+  if (ReadSetupKeys(path, retFile) == SetupNotRead && PathTaken(path)) ReportUnreadSetup(path);
   CheckSetupReticle(path, retFile);
   SetMagByScopeMode(Setup);
   SelectReticle(Setup.RetID);
@@ -332,6 +358,11 @@ static std::string SaveFailureReason(const std::string& path, int error) {
 
 bool SaveSetupFile() {
   const std::string path = SetupFilePath();
+  if (SetupFileUnread() && PathTaken(path)) {
+    ShowMessageBox("Setup not saved", "The setup could not be saved to:\r" + path +
+                                          "\r(the file there could not be read, so it is not replaced)", 8);
+    return false;
+  }
   errno = 0;
   if (!WriteSetupValues(path)) {
     const int error = errno;

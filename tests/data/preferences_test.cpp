@@ -491,6 +491,43 @@ TEST_F(Preferences, ConditionKeysReadWithinTheirFieldLimits) {
   }
 }
 
+// A preferences file that is there but cannot be read is never saved over: the
+// user's settings stay for a later run that can read them.
+TEST_F(Preferences, UnreadableFileIsNotSavedOver) {
+  const std::string big = "\xEF\xBB\xBF\nPanelTab = 6\n" + std::string((16 << 20) + 1, ';');
+  WriteAll(PrefsFile(), big);
+  LoadPreferences();
+  EXPECT_TRUE(PreferencesReadFailed());
+  EXPECT_EQ(PanelState.PanelTab, 1);  // the first-run values meanwhile
+  EXPECT_FALSE(SavePreferences());
+  EXPECT_EQ(fs::file_size(PrefsFile()), big.size());
+
+  // read again once it is readable; then saving works as before
+  WriteAll(PrefsFile(), "\xEF\xBB\xBF\nPanelTab = 6\n");
+  LoadPreferences();
+  EXPECT_FALSE(PreferencesReadFailed());
+  EXPECT_EQ(PanelState.PanelTab, 6);
+  EXPECT_TRUE(SavePreferences());
+
+  // a FIFO in its place is refused at once and stays
+  fs::remove(PrefsFile());
+  ASSERT_TRUE(MakeFifo(PrefsFile().string()));
+  {
+    HangGuard guard({PrefsFile().string()});
+    LoadPreferences();
+    EXPECT_FALSE(guard.Finish()) << "the preferences reader waited on a FIFO";
+  }
+  EXPECT_TRUE(PreferencesReadFailed());
+  EXPECT_FALSE(SavePreferences());
+  EXPECT_TRUE(fs::is_fifo(PrefsFile()));
+
+  // a missing file is no failure: the first run writes its file
+  fs::remove(PrefsFile());
+  LoadPreferences();
+  EXPECT_FALSE(PreferencesReadFailed());
+  EXPECT_TRUE(SavePreferences());
+  EXPECT_TRUE(fs::exists(PrefsFile()));
+}
 
 // A read-only preferences file stays as the user left it.
 TEST_F(Preferences, ReadOnlyFileIsNotReplaced) {

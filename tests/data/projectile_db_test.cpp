@@ -383,6 +383,22 @@ TEST_F(ProjectileDbTest, BackupRestoreAndReset) {
 
 }  // namespace
 
+// A FIFO in the database's place is refused at once: no wait, no records, no save,
+// no built-in copy written over it.
+TEST_F(ProjectileDbTest, FifoInPlaceOfTheFileIsRefusedWithoutWaiting) {
+  ASSERT_TRUE(MakeFifo(ProjectileDbPath()));
+  {
+    HangGuard guard({ProjectileDbPath()});
+    LoadProjectileDb();
+    EXPECT_EQ(ProjectileDb.DbCount, 0);
+    EnsureCurrentProjectileInDb();
+    EXPECT_FALSE(guard.Finish()) << "the database reader waited on the FIFO";
+  }
+  EXPECT_TRUE(ProjectileDbReadFailed());
+  EXPECT_FALSE(SaveProjectileDb());
+  EXPECT_TRUE(std::filesystem::is_fifo(ProjectileDbPath()));
+  EXPECT_TRUE(Messages().empty());
+}
 
 // A database the user made read-only is not replaced, and nothing claims a record
 // was put back into it.

@@ -437,6 +437,63 @@ TEST_F(SetupFileTest, LoadFromPathReadsValuesOnly) {
 
 }  // namespace
 
+// A setup file that is there but cannot be read is said so, the defaults load, and
+// neither a plain Save nor an auto-save replaces it; saving under another name works.
+TEST_F(SetupFileTest, UnreadableSetupIsReportedAndNeverSavedOver) {
+  const std::string path = DataPath("Mine.dat");
+  const std::uintmax_t tooLarge = (std::uintmax_t{16} << 20) + 1;
+  const struct {
+    const char* what;
+    std::function<void()> make;
+    std::function<bool()> untouched;
+  } cases[] = {
+      {"past the size limit",
+       [&] {
+         WriteBytes(path, "\nMV = 912.0\n");
+         std::filesystem::resize_file(path, tooLarge);  // sparse
+       },
+       [&] { return std::filesystem::file_size(path) == tooLarge; }},
+      {"a folder in its place", [&] { std::filesystem::create_directory(path); },
+       [&] { return std::filesystem::is_directory(path); }},
+      {"a FIFO in its place", [&] { MakeFifo(path); }, [&] { return std::filesystem::is_fifo(path); }},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove_all(path);
+    std::filesystem::remove_all(DataPath("Other.dat"));
+    c.make();
+    Messages().clear();
+    ::Setup.setupFileName = "Mine.dat";
+    {
+      HangGuard guard({path});
+      LoadSetupFile();
+      EXPECT_FALSE(guard.Finish()) << c.what << ": the setup reader waited on the FIFO";
+    }
+    EXPECT_EQ(::Setup.MV, 783.4f) << c.what;
+    EXPECT_TRUE(SetupFileUnread()) << c.what;
+    ASSERT_EQ(Messages().size(), 1u) << c.what;
+    EXPECT_EQ(Messages()[0].title, "Setup not read") << c.what;
+    EXPECT_NE(Messages()[0].text.find(path), std::string::npos) << c.what;
+
+    ::Setup.MV = 800.0f;
+    EXPECT_FALSE(SaveSetupFile()) << c.what;
+    EXPECT_TRUE(SetupChanged()) << c.what;
+    ASSERT_EQ(Messages().size(), 2u) << c.what;
+    EXPECT_EQ(Messages()[1].title, "Setup not saved") << c.what;
+    EXPECT_TRUE(c.untouched()) << c.what;
+
+    ::Setup.setupFileName = "Other.dat";  // Save as
+    EXPECT_FALSE(SetupFileUnread()) << c.what;
+    EXPECT_TRUE(SaveSetupFile()) << c.what;
+    EXPECT_TRUE(FileExists(DataPath("Other.dat"))) << c.what;
+    EXPECT_TRUE(c.untouched()) << c.what;
+  }
+  // once the file reads again, it saves as any other
+  std::filesystem::remove_all(path);
+  LoadText("\nMV = 912.0\n", "Mine.dat");
+  EXPECT_FALSE(SetupFileUnread());
+  EXPECT_EQ(::Setup.MV, 912.0f);
+  EXPECT_TRUE(SaveSetupFile());
+}
 
 // A setup the user made read-only loads, but a save over it fails and says why.
 TEST_F(SetupFileTest, ReadOnlySetupIsNotReplaced) {
