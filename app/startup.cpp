@@ -181,6 +181,7 @@ bool StartUp(int argc, char** argv) {
   EnablePngCodec();
   StartTime = MillisecondsElapsed();
   LoadPreferences();
+  RemoveStaleTemporaries();
   if (AppSettings.AutoLogoCheck) {
     ShowSplashWindow();
   } else {

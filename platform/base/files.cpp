@@ -12,6 +12,7 @@
 #include <limits.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <ctime>
 #include <unistd.h>
 
 // ---- The table of open files ---------------------------------------------------
@@ -189,6 +190,21 @@ bool FileClose(int handle) {
   else ::unlink(f->temp.c_str());
   *f = OpenFile{};
   return ok;
+}
+
+int RemoveStaleWriteTemporaries(const std::string& folder, int64_t minAgeSeconds) {
+  if (folder.empty()) return 0;
+  const std::string base = folder.back() == '/' ? folder : folder + "/";
+  const time_t now = ::time(nullptr);
+  int removed = 0;
+  for (const FolderEntry& e : ListFolder(base, std::string(WriteTemporaryPrefix) + "??????")) {
+    struct stat st {};
+    const std::string path = base + e.name;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (static_cast<int64_t>(now - st.st_mtime) < minAgeSeconds) continue;
+    if (::unlink(path.c_str()) == 0) ++removed;
+  }
+  return removed;
 }
 
 bool WriteFileBytes(const std::string& path, const void* data, size_t size) {

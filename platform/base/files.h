@@ -57,6 +57,12 @@ bool FileClose(int handle);
 // Drops a write handle without touching the target (the new version is deleted).
 void FileAbandon(int handle);
 
+// Removes the temporary files that writes killed part-way left in folder (the
+// ".tolv-write-" files of FileCreate), when they were last changed at least
+// minAgeSeconds ago: a younger one may belong to a save running right now in
+// another copy of the program. Nothing else is touched. Returns how many it removed.
+int RemoveStaleWriteTemporaries(const std::string& folder, int64_t minAgeSeconds = 60);
+
 // Writes a whole file in one go through the temporary file; true on success.
 bool WriteFileBytes(const std::string& path, const void* data, size_t size);
 bool WriteFileBytes(const std::string& path, const std::string& bytes);

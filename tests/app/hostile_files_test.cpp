@@ -110,4 +110,26 @@ TEST_F(HostileFilesTest, EachStartGivesAWindowAndLeavesTheFileAsItWas) {
   }
 }
 
+// Temporaries that killed saves left behind are removed at start-up from the folders
+// the program writes; a young one (a save running right now) and every other file stay.
+TEST_F(HostileFilesTest, StartRemovesStaleTemporariesOnly) {
+  WriteQuietPreferences();
+  const std::string folders[] = {AppPaths.PrefsFolder, AppPaths.DataFolder, AppPaths.ConfigFolder,
+                                 AppPaths.ProjectilesFolder};
+  const timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
+  for (const std::string& f : folders) {
+    ASSERT_TRUE(WriteFileBytes(f + ".tolv-write-aB3xYz", std::string("half a save")));
+    ::utimensat(AT_FDCWD, (f + ".tolv-write-aB3xYz").c_str(), old, 0);
+    ASSERT_TRUE(WriteFileBytes(f + ".tolv-write-young1", std::string("a save right now")));
+    ASSERT_TRUE(WriteFileBytes(f + "my.tolv-write-abcdef", std::string("the user's")));
+    ::utimensat(AT_FDCWD, (f + "my.tolv-write-abcdef").c_str(), old, 0);
+  }
+  ASSERT_TRUE(StartUp(0, nullptr));
+  for (const std::string& f : folders) {
+    EXPECT_FALSE(PathTaken(f + ".tolv-write-aB3xYz")) << f;
+    EXPECT_TRUE(PathTaken(f + ".tolv-write-young1")) << f;
+    EXPECT_TRUE(PathTaken(f + "my.tolv-write-abcdef")) << f;
+  }
+}
+
 }  // namespace

@@ -273,3 +273,31 @@ TEST(Files, ReadOnlyFileIsNotReplaced) {
   EXPECT_EQ(ReadAll(path), "saved");
   EXPECT_EQ(ListFolder(s.path).size(), 1u);  // no temporary left by the refusals
 }
+
+// Temporaries of killed saves go once they are old enough to belong to no running save;
+// everything else in the folder stays.
+TEST(Files, StaleWriteTemporariesAreRemovedAndNothingElse) {
+  ScratchFolder s;
+  const timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
+  const struct {
+    const char* name;
+    bool old;
+    bool removed;
+  } cases[] = {
+      {".tolv-write-aB3xYz", true, true},   {".tolv-write-000000", true, true},
+      {".tolv-write-young1", false, false}, {".tolv-write-short", true, false},
+      {".tolv-write-toolong", true, false}, {"tolv-write-abcdef", true, false},
+      {"Mine.dat", true, false},            {".tolv-write-abcdef.dat", true, false},
+  };
+  for (const auto& c : cases) {
+    WriteAll(s.path + c.name, "x");
+    if (c.old) ::utimensat(AT_FDCWD, (s.path + c.name).c_str(), old, 0);
+  }
+  ::mkdir((s.path + ".tolv-write-folder").c_str(), 0777);  // a folder of that shape stays
+  ::utimensat(AT_FDCWD, (s.path + ".tolv-write-folder").c_str(), old, 0);
+  EXPECT_EQ(RemoveStaleWriteTemporaries(s.path), 2);
+  for (const auto& c : cases) EXPECT_EQ(PathTaken(s.path + c.name), !c.removed) << c.name;
+  EXPECT_EQ(QueryFileSize(s.path + ".tolv-write-folder"), -2);
+  EXPECT_EQ(RemoveStaleWriteTemporaries(s.path + "missing/"), 0);
+  EXPECT_EQ(RemoveStaleWriteTemporaries(""), 0);
+}
