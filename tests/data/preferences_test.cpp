@@ -25,6 +25,7 @@
 #include "engine/units.h"
 #include "platform/base/text.h"
 #include "tests/platform/hang_guard.h"
+#include "tests/platform/unprivileged.h"
 
 namespace fs = std::filesystem;
 
@@ -536,5 +537,19 @@ TEST_F(Preferences, ReadOnlyFileIsNotReplaced) {
   LoadPreferences();
   PanelState.PanelTab = 3;
   EXPECT_FALSE(SavePreferences());
+  EXPECT_EQ(ReadAll(PrefsFile()), "\xEF\xBB\xBF\nPanelTab = 6\n");
+}
+
+// Preferences without read permission (chmod 000) are not saved over, though the folder
+// would let the save replace them.
+TEST_F(Preferences, FileWithoutReadPermissionIsNotSavedOver) {
+  WriteAll(PrefsFile(), "\xEF\xBB\xBF\nPanelTab = 6\n");
+  OpenFoldersFor(home_.string() + "/", AppPaths.PrefsFolder);
+  fs::permissions(PrefsFile(), fs::perms::none);
+  EXPECT_TRUE(CheckAsUnprivilegedUser([] {
+    LoadPreferences();
+    return PreferencesReadFailed() && PanelState.PanelTab == 1 && !SavePreferences();
+  }));
+  fs::permissions(PrefsFile(), fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_EQ(ReadAll(PrefsFile()), "\xEF\xBB\xBF\nPanelTab = 6\n");
 }

@@ -17,6 +17,7 @@
 #include "resources/embedded.h"
 #include "tests/data/projectile_test_home.h"
 #include "tests/platform/hang_guard.h"
+#include "tests/platform/unprivileged.h"
 
 using d3test::Messages;
 using d3test::ReadBytes;
@@ -529,4 +530,22 @@ TEST_F(SetupFileTest, LoadFromPathRefusesFilesWithoutSetupKeys) {
     WriteBytes(DataPath("x.dat"), c.bytes);
     EXPECT_EQ(LoadSetupFromPath(DataPath("x.dat")), c.setup) << c.what;
   }
+}
+
+// A setup without read permission (chmod 000) is reported and not saved over, though
+// the folder would let the save replace it.
+TEST_F(SetupFileTest, SetupWithoutReadPermissionIsNotSavedOver) {
+  LoadText("\nMV = 912.0\n", "Mine.dat");
+  const std::string path = DataPath("Mine.dat");
+  const std::string before = ReadBytes(path);
+  OpenFoldersFor(home_ + "/", AppPaths.DataFolder);
+  ::chmod(path.c_str(), 0000);
+  EXPECT_TRUE(CheckAsUnprivilegedUser([] {
+    ::Setup = DefaultSetup;
+    ::Setup.setupFileName = "Mine.dat";
+    LoadSetupFile();
+    return SetupFileUnread() && ::Setup.MV == 783.4f && !SaveSetupFile();
+  }));
+  ::chmod(path.c_str(), 0644);
+  EXPECT_EQ(ReadBytes(path), before);
 }
