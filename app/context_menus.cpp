@@ -359,10 +359,12 @@ void SaveAuxTableCsv() {
   if (!path.empty()) SaveTableCsv(path, 1);
 }
 
+// The user folder moves to the chosen one only when the report was written there.
 void SaveSummary() {
+  const std::string userPath = AppPaths.UserPath;
   const std::string path =
       ChooseExportPath("Save Summary to .txt file", "Summary.txt", "Text Files (.txt)|*.txt", ".txt");
-  if (!path.empty()) SaveSummaryText(path);
+  if (path.empty() || SaveSummaryText(path) == 0) AppPaths.UserPath = userPath;
 }
 
 // The plot the Vertical Drift panel shows: the slope plot or the deflection plot.

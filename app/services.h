@@ -20,7 +20,7 @@ void BuildSummaryPanel();
 void SaveTableCsv(const std::string& path, int which);
 // which 0: the Tables panel, 1: the auxiliary table.
 void PrintTable(int which);
-// Writes the summary list to path; returns 0.
+// Writes the summary list to path; 1 when the whole file was written, else 0.
 int SaveSummaryText(const std::string& path);
 void PrintSummary();
 // The Custom Table Columns window 487: built hidden once, shown modal.

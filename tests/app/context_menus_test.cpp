@@ -1,12 +1,15 @@
 // The panels' context-menu items through the event queue: option values and how each
 // pass ends, toggles, the unit items' rules per panel and plot kind, go-to items, the
 // CSV and text exports and the statistics files.
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
 
 #include "app/context_menus.h"
 #include "app/menus.h"
+#include "app/refresh.h"
+#include "platform/base/files.h"
 #include "tests/app/command_test_home.h"
 
 namespace command_tests {
@@ -256,6 +259,38 @@ TEST_F(ContextMenuTest, CsvAndSummaryNames) {
   Run(852);
   EXPECT_TRUE(Logged("SaveFile|Save Summary to .txt file|" + home + "Summary.txt|Text Files (.txt)|*.txt"))
       << LogText();
+}
+
+TEST_F(ContextMenuTest, SummarySaveMovesTheUserFolderOnlyAfterItWorked) {
+  Start();
+  PanelState.PanelTab = 10;
+  RefreshMainWindow(0);
+  const std::string other = home + "reports/";
+  ASSERT_TRUE(MakeFolder(other));
+  AppPaths.UserPath = home;
+
+  // report.csv becomes report.txt; an existing report.txt is asked about, and No keeps it
+  WriteAll(other + "report.txt", "kept");
+  QueueFileDialogAnswer(other + "report.csv");
+  QueueMessageBoxAnswer(AnswerNo);
+  Run(852);
+  EXPECT_EQ(ReadAll(other + "report.txt"), "kept");
+  EXPECT_EQ(AppPaths.UserPath, home);
+
+  // a folder that cannot take the file: the user folder stays, and the user is told
+  QueueFileDialogAnswer(home + "missing/Summary.txt");
+  Run(852);
+  EXPECT_EQ(AppPaths.UserPath, home);
+  EXPECT_TRUE(Logged("MessageBox|Summary File:|Could not be written:")) << LogText();
+
+  // a save that worked: the list's rows, and the next requester opens there
+  QueueFileDialogAnswer(other + "Summary");
+  Run(852);
+  EXPECT_EQ(AppPaths.UserPath, other);
+  const std::string bytes = ReadAll(other + "Summary.txt");
+  EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\r'), CountGadgetItems(ListSummary));
+  EXPECT_EQ(bytes.substr(0, 2), "\r ");
+  EXPECT_TRUE(Logged("MessageBox|Summary File:|Saved as:\r" + other + "Summary.txt")) << LogText();
 }
 
 TEST_F(ContextMenuTest, StatisticsClearAsksOnlyAboutMoreThanThreeValues) {

@@ -15,6 +15,7 @@
 #include "app/main_window.h"
 #include "app/menus.h"
 #include "app/title.h"
+#include "app/version_check.h"
 #include "data/options.h"
 #include "data/preferences.h"
 #include "data/reticle_library.h"
@@ -54,6 +55,8 @@ inline void ResetShellState() {
   FillNameTables();
   Drag = DefaultDragData;
   FillDragTable();
+  // the reachability probe of a shown Summary stays on this machine, and fails at once
+  WebAddresses = WebAddressesUnder("https://127.0.0.1:9/");
   RecordedMessages().clear();
   SetMessageBoxHook(RecordMessage);
   UseScriptedDialogs(true);
