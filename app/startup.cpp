@@ -154,6 +154,17 @@ void CheckUserPath() {
 
 void OnWindowSized() { LayoutPanels(); }
 
+// Names the preferences and the projectile database when they are there but could
+// not be read: the program runs on defaults and leaves those files as they are.
+void ReportUnreadFiles() {
+  std::string names;
+  if (PreferencesReadFailed()) names += "\r" + AppPaths.PrefsFolder + PreferencesFileName;
+  if (ProjectileDbReadFailed()) names += "\r" + ProjectileDbPath();
+  if (names.empty()) return;
+  ShowMessageBox("Files not read", "These files could not be read:" + names +
+                                       "\r\rTOLV uses its defaults instead and leaves the files as they are.", 8);
+}
+
 }  // namespace
 
 std::string ChooseStartupSetup(const std::string& named) {
@@ -173,6 +184,7 @@ bool StartUp(int argc, char** argv) {
   EnablePngCodec();
   StartTime = MillisecondsElapsed();
   LoadPreferences();
+  RemoveStaleTemporaries();
   if (AppSettings.AutoLogoCheck) {
     ShowSplashWindow();
   } else {
@@ -190,6 +202,7 @@ bool StartUp(int argc, char** argv) {
   SelectEffectiveMag();
   CheckUserPath();
   LoadProjectileDb();
+  ReportUnreadFiles();
   EnablePngCodec();
   Setup.setupFileName = FileNamePart(chosen);
   BuildMainWindow();
