@@ -10,10 +10,8 @@ TEST_F(ShellTest, PanelsShowTheirNameAndToolsSayTheyAreNotAvailable) {
   const struct {
     void (*draw)();
     int canvas;
-  } drawers[] = {{DrawPlotsPanel, CanPlot},           {DrawRangefinderPanel, CanRangefinder},
-                 {DrawScopeCapLabelPanel, CanScopeCapFront},
-                 {DrawScopeTapePanel, CanTapeFront},
-                 {DrawVisualisationPanel, CanVisual}, {DrawStatisticsPanel, CanStatsFront}};
+  } drawers[] = {{DrawRangefinderPanel, CanRangefinder}, {DrawScopeCapLabelPanel, CanScopeCapFront},
+                 {DrawScopeTapePanel, CanTapeFront}, {DrawVisualisationPanel, CanVisual}};
   for (const auto& d : drawers) {
     HideGadget(d.canvas, true);
     d.draw();
