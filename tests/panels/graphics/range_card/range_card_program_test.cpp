@@ -151,6 +151,9 @@ TEST_F(RangeCardProgramTest, DefaultClearStepAndPbr) {
     EXPECT_EQ(GetGadgetText(ReverseColumnsStartLabel), "Start Range (Yard)");
     EXPECT_EQ(GetGadgetText(ReverseColumnsStepLabel), "Step Size (Yard)");
     EXPECT_EQ(GetGadgetText(ReverseColumnsFirstLabel), "PoI (Inch)");
+    const std::string shot = home + "reverse-panel-columns.png";
+    EXPECT_TRUE(SaveWindowScreenshot(ReverseColumnsWindow, shot));
+    KeepArtifact(shot, "reverse-panel-columns.png");
     SimulateClick(ReverseColumnsClearButton, LeftClick);
     Close();
   });
