@@ -60,15 +60,10 @@ void DrawRangeCardPanel() {
   DrawPanelName(CanCardFront, 5);
   UpdateMenuChecks();
 }
-void DrawScopeTapePanel() {
-  DrawPanelName(CanTapeFront, 7);
-  if (WindowExists(MainWindow)) UpdateWindowTitle();
-}
 void DrawVisualisationPanel() { DrawPanelName(CanVisual, 9); }
 void PrintCalibrationTarget() { NotAvailable("Calibration target printing"); }
 void BuildRangeCardColumnsDialog() {}
 void RangeCardColumnsDialog() { NotAvailable("Reverse Panel Columns"); }
-void PrintScopeTape() { NotAvailable("Scope tape printing"); }
 void PrintScopeCapPage() { NotAvailable("Scope cap label printing"); }
 void PrintRangeCard() { NotAvailable("Range card printing"); }
 

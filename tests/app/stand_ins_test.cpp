@@ -12,7 +12,7 @@ TEST_F(ShellTest, PanelsShowTheirNameAndToolsSayTheyAreNotAvailable) {
     int canvas;
   } drawers[] = {{DrawPlotsPanel, CanPlot},           {DrawRangefinderPanel, CanRangefinder},
                  {DrawScopeCapLabelPanel, CanScopeCapFront},
-                 {DrawRangeCardPanel, CanCardFront}, {DrawScopeTapePanel, CanTapeFront},
+                 {DrawRangeCardPanel, CanCardFront},
                  {DrawVisualisationPanel, CanVisual}, {DrawStatisticsPanel, CanStatsFront}};
   for (const auto& d : drawers) {
     HideGadget(d.canvas, true);
