@@ -50,7 +50,6 @@ void FillAuxiliaryTable() {
 }
 
 // ---- Reticle and scope graphics -----------------------------------------------
-void DrawRangefinderPanel() { DrawPanelName(CanRangefinder, 3); }
 void DrawVerticalDriftPanel() {
   DrawPanelName(DisplayOptions.SlopePlotFlag != 0 ? CanDriftSlope : CanDriftFront, 4);
   UpdateMenuChecks();

@@ -10,7 +10,7 @@ TEST_F(ShellTest, PanelsShowTheirNameAndToolsSayTheyAreNotAvailable) {
   const struct {
     void (*draw)();
     int canvas;
-  } drawers[] = {{DrawPlotsPanel, CanPlot},           {DrawRangefinderPanel, CanRangefinder},
+  } drawers[] = {{DrawPlotsPanel, CanPlot},
                  {DrawScopeCapLabelPanel, CanScopeCapFront},
                  {DrawRangeCardPanel, CanCardFront},
                  {DrawVisualisationPanel, CanVisual}, {DrawStatisticsPanel, CanStatsFront}};
