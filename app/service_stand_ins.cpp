@@ -54,7 +54,6 @@ void DrawVerticalDriftPanel() {
   DrawPanelName(DisplayOptions.SlopePlotFlag != 0 ? CanDriftSlope : CanDriftFront, 4);
   UpdateMenuChecks();
 }
-void DrawScopeCapLabelPanel() { DrawPanelName(CanScopeCapFront, 6); }
 void DrawRangeCardPanel() {
   DrawPanelName(CanCardFront, 5);
   UpdateMenuChecks();
@@ -63,7 +62,6 @@ void DrawVisualisationPanel() { DrawPanelName(CanVisual, 9); }
 void PrintCalibrationTarget() { NotAvailable("Calibration target printing"); }
 void BuildRangeCardColumnsDialog() {}
 void RangeCardColumnsDialog() { NotAvailable("Reverse Panel Columns"); }
-void PrintScopeCapPage() { NotAvailable("Scope cap label printing"); }
 void PrintRangeCard() { NotAvailable("Range card printing"); }
 
 // ---- Tools and editors --------------------------------------------------------

@@ -11,7 +11,6 @@ TEST_F(ShellTest, PanelsShowTheirNameAndToolsSayTheyAreNotAvailable) {
     void (*draw)();
     int canvas;
   } drawers[] = {{DrawPlotsPanel, CanPlot},
-                 {DrawScopeCapLabelPanel, CanScopeCapFront},
                  {DrawRangeCardPanel, CanCardFront},
                  {DrawVisualisationPanel, CanVisual}, {DrawStatisticsPanel, CanStatsFront}};
   for (const auto& d : drawers) {
