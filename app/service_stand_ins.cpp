@@ -59,7 +59,6 @@ void DrawRangeCardPanel() {
   UpdateMenuChecks();
 }
 void DrawVisualisationPanel() { DrawPanelName(CanVisual, 9); }
-void PrintCalibrationTarget() { NotAvailable("Calibration target printing"); }
 void BuildRangeCardColumnsDialog() {}
 void RangeCardColumnsDialog() { NotAvailable("Reverse Panel Columns"); }
 void PrintRangeCard() { NotAvailable("Range card printing"); }
