@@ -38,17 +38,6 @@ void NotAvailable(const std::string& tool) {
 
 // ---- Tables and summary -----------------------------------------------------
 
-// ---- Plots and graphs -------------------------------------------------------
-void DrawPlotsPanel() {
-  HideGadget(CanPlotSpare, true);
-  DrawPanelName(CanPlot, 1);
-  UpdateMenuChecks();
-}
-void FillAuxiliaryTable() {
-  ClearGadgetItems(ListAuxHeader);
-  ClearGadgetItems(ListAuxBody);
-}
-
 // ---- Reticle and scope graphics -----------------------------------------------
 void DrawVerticalDriftPanel() {
   DrawPanelName(DisplayOptions.SlopePlotFlag != 0 ? CanDriftSlope : CanDriftFront, 4);
@@ -72,17 +61,3 @@ void BuildBcCalculatorDialog() {}
 void BcCalculatorDialog() { NotAvailable("BC Calculator"); }
 void BuildCustomReticleManagerDialog() {}
 void CustomReticleManager() { NotAvailable("Custom Reticle Management"); }
-void DrawStatisticsPanel() {
-  DrawPanelName(CanStatsFront, 8);
-  UpdateMenuChecks();
-}
-void NormaliseStatsEditor() {}
-void ReadStatsFirstItem() {}
-void ReadStatsLastItem() {}
-void ClampStatsRange() {}
-int OpenStatsFile() {
-  NotAvailable("Statistics files");
-  return 0;
-}
-void SaveStatisticsData(const std::string&) { NotAvailable("Statistics files"); }
-void StatsEditorFocusCallback() {}

@@ -10,9 +10,7 @@ TEST_F(ShellTest, PanelsShowTheirNameAndToolsSayTheyAreNotAvailable) {
   const struct {
     void (*draw)();
     int canvas;
-  } drawers[] = {{DrawPlotsPanel, CanPlot},
-                 {DrawRangeCardPanel, CanCardFront},
-                 {DrawVisualisationPanel, CanVisual}, {DrawStatisticsPanel, CanStatsFront}};
+  } drawers[] = {{DrawRangeCardPanel, CanCardFront}, {DrawVisualisationPanel, CanVisual}};
   for (const auto& d : drawers) {
     HideGadget(d.canvas, true);
     d.draw();

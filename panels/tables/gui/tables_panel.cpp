@@ -51,8 +51,7 @@ ListPair ListsOf(int which) {
 
 }  // namespace
 
-void BuildPopupFromEntries(int menu, const std::vector<TablesMenuEntry>& entries) {
-  if (NewPopupMenu(menu) < 0) return;  // no menu: the lists are drawn all the same
+void AddMenuEntries(const std::vector<TablesMenuEntry>& entries) {
   for (const TablesMenuEntry& entry : entries) {
     switch (entry.kind) {
       case TablesMenuItem: AddMenuItem(entry.id, entry.text); break;
@@ -62,6 +61,11 @@ void BuildPopupFromEntries(int menu, const std::vector<TablesMenuEntry>& entries
       default: break;
     }
   }
+}
+
+void BuildPopupFromEntries(int menu, const std::vector<TablesMenuEntry>& entries) {
+  if (NewPopupMenu(menu) < 0) return;  // no menu: the lists are drawn all the same
+  AddMenuEntries(entries);
   for (const TablesMenuEntry& entry : entries)
     if (entry.kind == TablesMenuItem && entry.checked) SetMenuItemChecked(menu, entry.id, true);
 }

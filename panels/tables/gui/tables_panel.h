@@ -30,6 +30,9 @@ constexpr int GadgetTemperatureUnit = 290;
 // lists 84 and 82 with the table that PanelState.TableType names.
 void DrawTablesPanel();
 
+// Adds menu entries (items, separators, sub-menus) to the current popup menu.
+void AddMenuEntries(const std::vector<TablesMenuEntry>& entries);
+
 // Rebuilds popup menu 673 from the current state, check marks included.
 void BuildTablesMenu();
 
