@@ -162,11 +162,11 @@ void DrawRangeUnitTitle(const ScopeCapTexts& texts) {
 }
 
 // Step 2: the colour selector shows the disc colour's entry; the Gradient box only for
-// a colour that can be graduated.
+// a colour that can be graduated (Grey to Orange), as the layout shows it.
 void SetColourSelector(const ScopeCapScheme& scheme) {
   if (GadgetExists(SelScopeCapColour))
     SetGadgetState(SelScopeCapColour, scheme.entry < ScopeCapColourCount ? scheme.entry : -1);
-  if (GadgetExists(ChkGradient)) HideGadget(ChkGradient, scheme.entry == 0 || scheme.entry == 9);
+  if (GadgetExists(ChkGradient)) HideGadget(ChkGradient, scheme.entry < 1 || scheme.entry > 7);
 }
 
 std::string TextOf(int gadget, const std::string& fallback) {

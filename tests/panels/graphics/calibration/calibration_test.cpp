@@ -115,9 +115,11 @@ TEST_F(CalibrationTest, PortraitAndLandscapePages) {
   ASSERT_NE(Find(ffp, " Cal Mag: N/A"), nullptr);
   ASSERT_NE(Find(ffp, "N/A   6.7"), nullptr);
   EXPECT_EQ(ffp.lines.back().text, "Range is measured from target To scope's focal plane.");
-  ASSERT_NE(Find(CalibrationLayout(10.5, 8.0, texts), "N/S   6.7"), nullptr);
+  const CalibrationPage ffpLandscape = CalibrationLayout(10.5, 8.0, texts);
+  ASSERT_NE(Find(ffpLandscape, "N/S   6.7"), nullptr);
   Scope(2, 10.0f, 6.0f, 4.0f, 1);
-  const CalibrationLine* fixed = Find(CalibrationLayout(8.0, 10.5, texts), "6.0   4.0");
+  const CalibrationPage fixedPage = CalibrationLayout(8.0, 10.5, texts);
+  const CalibrationLine* fixed = Find(fixedPage, "6.0   4.0");
   ASSERT_NE(fixed, nullptr);
   EXPECT_DOUBLE_EQ(fixed->y, 7.28125);
 }
