@@ -57,6 +57,9 @@ enum EventSubKind {
   GotFocus = 256,
   LostFocus = 512,
   Changed = 768,
+  // A string gadget lost the keyboard focus holding text the user typed since the
+  // program last set it. Queued, unlike the focus events themselves.
+  EditedTextLeft = 1024,
 };
 
 // Blocks until an event is queued or timeoutMs passed (negative: no limit),
@@ -207,6 +210,8 @@ void DisableGadget(int gadget, bool disabled);
 // entry), list (the selected row's first column).
 void SetGadgetText(int gadget, const std::string& text);
 std::string GetGadgetText(int gadget);
+// A string gadget holds text the user typed since the program last set it.
+bool GadgetTextEdited(int gadget);
 // State: check box and option 0/1; combo box and list the selected entry (-1
 // none); image gadget an image handle. Setting it posts no event.
 void SetGadgetState(int gadget, int64_t state);

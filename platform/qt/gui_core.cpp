@@ -12,6 +12,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -182,6 +183,11 @@ class InputFilter : public QObject {
         e.window = record->window;
         e.subKind = type == QEvent::FocusIn ? GotFocus : LostFocus;
         RunCallbacks(e, true);
+        auto* edit = qobject_cast<QLineEdit*>(widget);
+        if (type == QEvent::FocusOut && edit && edit->isModified()) {
+          e.subKind = EditedTextLeft;
+          PostEvent(e);
+        }
       }
       return false;
     }

@@ -379,6 +379,12 @@ void SetGadgetText(int gadget, const std::string& text) {
   }
 }
 
+bool GadgetTextEdited(int gadget) {
+  GadgetRecord* record = FindGadget(gadget);
+  if (!record || record->kind != StringGadget) return false;
+  return static_cast<QLineEdit*>(record->widget.data())->isModified();
+}
+
 std::string GetGadgetText(int gadget) {
   GadgetRecord* record = FindGadget(gadget);
   if (!record) return "";
