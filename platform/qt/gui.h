@@ -183,6 +183,10 @@ enum GadgetAttribute {
   AttributeVerticalScroller = 4,
 };
 
+// The follower list scrolls sideways with the leader (a header list above its body,
+// the follower usually without scroll bars of its own).
+void FollowHorizontalScroll(int follower, int leader);
+
 // Creates a gadget in the current gadget list (the innermost open container,
 // else the last window opened or chosen by UseGadgetList). Returns the number
 // or -1. A container stays open for its children until EndGadgetContainer.

@@ -501,6 +501,21 @@ void SetGadgetAttribute(int gadget, int attribute, int64_t value) {
   }
 }
 
+void FollowHorizontalScroll(int follower, int leader) {
+  QTreeWidget* to = ListOf(FindGadget(follower));
+  QTreeWidget* from = ListOf(FindGadget(leader));
+  if (!to || !from || to == from) return;
+  QScrollBar* toBar = to->horizontalScrollBar();
+  QScrollBar* fromBar = from->horizontalScrollBar();
+  QObject::connect(fromBar, &QScrollBar::valueChanged, toBar, &QScrollBar::setValue, Qt::UniqueConnection);
+  if (!toBar->property("tolvFollows").toBool()) {
+    toBar->setProperty("tolvFollows", true);
+    // refilled, the follower takes the leader's place again
+    QObject::connect(toBar, &QScrollBar::rangeChanged, fromBar, [toBar, fromBar]() { toBar->setValue(fromBar->value()); });
+  }
+  toBar->setValue(fromBar->value());
+}
+
 int64_t GetGadgetAttribute(int gadget, int attribute) {
   GadgetRecord* record = FindGadget(gadget);
   if (!record) return 0;
