@@ -653,7 +653,10 @@ int RunEventLoopPass(int timeoutMs) {
   RecalcPending = 0;
   const int kind = WaitForEvent(timeoutMs);
   if (kind == NoEvent) return kind;
-  if (kind == CloseWindowEvent && CurrentEventWindow() == MainWindow) QuitRequested = 1;
+  if (kind == CloseWindowEvent && CurrentEventWindow() == MainWindow) {
+    CommitLeftField(FocusedGadget(MainWindow));  // the question is about what the fields show
+    QuitRequested = 1;
+  }
   if (kind == MenuEvent) HandleMenuEvent(CurrentEventMenuItem());
   if (kind == GadgetEvent) HandleGadgetEvent(CurrentEventGadget(), CurrentEventSubKind());
   EndOfPass();

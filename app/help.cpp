@@ -30,14 +30,15 @@ const KeyLine UniversalKeys[] = {
     {"F9", 4, "- Clear selected Text Box (for printing)"},
 };
 
-const KeyLine MacKeys[] = {
-    {"Command+Shift+N", 2, "- New/Clone Setup"},
-    {"Command+S", 2, "- Save Current Setup"},
-    {"Command+O", 2, "- Open Existing Setup"},
-    {"Command+Shift+S", 1, "- Save Setup As..."},
-    {"Command+Shift+R", 1, "- Rename Current Setup"},
-    {"Command+Shift+D", 1, "- Reset Default Setups"},
-    {"Command+Q", 2, "- Quit"},
+// The menus' keys, named as the menus here show them.
+const KeyLine MenuKeys[] = {
+    {"Ctrl+Shift+N", 2, "- New/Clone Setup"},
+    {"Ctrl+S", 2, "- Save Current Setup"},
+    {"Ctrl+O", 2, "- Open Existing Setup"},
+    {"Ctrl+Shift+S", 1, "- Save Setup As..."},
+    {"Ctrl+Shift+R", 1, "- Rename Current Setup"},
+    {"Ctrl+Shift+D", 1, "- Reset Default Setups"},
+    {"Ctrl+Q", 2, "- Quit"},
 };
 
 template <size_t N>
@@ -65,7 +66,7 @@ void OpenHelpPdf() { OpenHelpDocument(AppPaths.HelpPdfPath); }
 void OpenHowToPdf() { OpenHelpDocument(AppPaths.HowToPdfPath); }
 
 std::string KeyBindingsText() {
-  return KeySection("Universal Key Bindings:", UniversalKeys) + "\r" + KeySection("MacOS Key Bindings:", MacKeys);
+  return KeySection("Universal Key Bindings:", UniversalKeys) + "\r" + KeySection("Menu Key Bindings:", MenuKeys);
 }
 
 std::string AboutText() {

@@ -381,6 +381,43 @@ TEST_F(EventLoopTest, UnchangedSetupQuitsWithoutAQuestion) {
   EXPECT_TRUE(Messages.empty());
 }
 
+// Escape, Ctrl+Q and the Quit items all quit; a key goes through the window's real
+// shortcut table, as the user presses it.
+TEST_F(EventLoopTest, QuitKeysAndItems) {
+  StartQuietly();
+  for (int key : {static_cast<int>(KeyEscape), KeyControl + 'Q'}) {
+    SimulateKey(MainWindow, key);
+    RunQueuedPasses();
+    EXPECT_EQ(QuitRequested, 1) << key;
+  }
+  for (int item : {static_cast<int>(ItemQuit), 552}) {
+    PostMenuEvent(MainWindow, item);
+    RunQueuedPasses();
+    EXPECT_EQ(QuitRequested, 1) << item;
+  }
+  EXPECT_TRUE(Messages.empty());
+}
+
+// A value still being typed when the user quits is the one the question is about.
+TEST_F(EventLoopTest, QuittingWhileTypingSavesWhatIsOnScreen) {
+  StartQuietly();
+  for (bool closeBox : {false, true}) {
+    SetGadgetText(GadMV, "");
+    SimulateTyping(GadMV, closeBox ? "905" : "910");
+    MessageAnswers.push_back(AnswerYes);
+    if (closeBox) {
+      PostCloseWindowEvent(MainWindow);
+    } else {
+      SimulateKey(MainWindow, KeyControl + 'Q');
+    }
+    RunQueuedPasses();
+    EXPECT_EQ(QuitRequested, 1);
+    ASSERT_FALSE(Messages.empty());
+    EXPECT_EQ(Messages.back().title, "Data Changed");
+    EXPECT_FLOAT_EQ(SavedVelocity(), closeBox ? 905.0f : 910.0f);
+  }
+}
+
 TEST_F(EventLoopTest, AutoSaveSavesWithoutAsking) {
   StartQuietly(true);
   TypeAndCommit(GadMV, "920");

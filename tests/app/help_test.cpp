@@ -64,15 +64,15 @@ TEST(KeyBindings, LinesAndTabs) {
       "F8\t\t\t\t- Toggle Table background (in DarkMode)",
       "F9\t\t\t\t- Clear selected Text Box (for printing)",
       "",
-      "MacOS Key Bindings:",
+      "Menu Key Bindings:",
       "",
-      "Command+Shift+N\t\t- New/Clone Setup",
-      "Command+S\t\t- Save Current Setup",
-      "Command+O\t\t- Open Existing Setup",
-      "Command+Shift+S\t- Save Setup As...",
-      "Command+Shift+R\t- Rename Current Setup",
-      "Command+Shift+D\t- Reset Default Setups",
-      "Command+Q\t\t- Quit",
+      "Ctrl+Shift+N\t\t- New/Clone Setup",
+      "Ctrl+S\t\t- Save Current Setup",
+      "Ctrl+O\t\t- Open Existing Setup",
+      "Ctrl+Shift+S\t- Save Setup As...",
+      "Ctrl+Shift+R\t- Rename Current Setup",
+      "Ctrl+Shift+D\t- Reset Default Setups",
+      "Ctrl+Q\t\t- Quit",
   };
   EXPECT_EQ(Lines(text), expected);
 }
