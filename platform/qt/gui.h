@@ -338,7 +338,8 @@ std::string AskForText(const std::string& title, const std::string& message, con
 bool ShowPrintDialog();
 
 // Opens a web address or a document with the desktop's default application,
-// without a shell. True when handed over.
+// without a shell. True when handed over; a document is false when it is missing
+// or the desktop has no program to show it (the caller says so).
 bool OpenWebPage(const std::string& url);
 bool OpenDocument(const std::string& path);
 // Runs a program with one parameter, without a shell. "open" is the desktop's

@@ -9,6 +9,7 @@
 #include <QDeadlineTimer>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QKeyEvent>
@@ -18,15 +19,20 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QStyleFactory>
 #include <QTimer>
 #include <QProcess>
 #include <QUrl>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <climits>
 #include <clocale>
 #include <cstdlib>
-#include <unistd.h>
+#include <ctime>
 
 #include "platform/qt/gui_internal.h"
 #include "platform/qt/gui_testing.h"
@@ -923,10 +929,49 @@ int ParseKeyText(const std::string& text) {
 // ---------------------------------------------------------------------------
 // Desktop
 
+namespace {
+
+// Runs the desktop's opener on one file, without a shell, and tells whether it took
+// the file. An opener that cannot show it (no viewer for the type) says so within a
+// moment; one still running after graceMs has handed the file to a viewer and is left
+// to run on by itself, outliving this program if need be.
+bool RunDesktopOpener(const std::string& opener, const std::string& file, int graceMs) {
+  std::string program = opener;
+  std::string argument = file;
+  char* argv[] = {program.data(), argument.data(), nullptr};
+  const pid_t child = fork();
+  if (child < 0) return false;
+  if (child == 0) {
+    // only async-signal-safe calls from here on
+    const pid_t run = fork();
+    if (run < 0) _exit(127);
+    if (run == 0) {
+      execv(argv[0], argv);
+      _exit(127);
+    }
+    for (int waited = 0; waited < graceMs; waited += 20) {
+      int status = 0;
+      const pid_t r = waitpid(run, &status, WNOHANG);
+      if (r == run) _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 126);
+      if (r < 0) _exit(126);
+      const struct timespec tick = {0, 20 * 1000 * 1000};
+      nanosleep(&tick, nullptr);
+    }
+    _exit(0);
+  }
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0) {
+    if (errno != EINTR) return false;
+  }
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+}  // namespace
+
 bool OpenWebPage(const std::string& url) {
   if (ScriptedActive()) {
     ScriptLog("OpenWebPage|" + url);
-    return true;
+    return ScriptNextDesktopAnswer();
   }
   if (!InitPlatform()) return false;
   QUrl address(ToQ(url), QUrl::StrictMode);
@@ -937,9 +982,14 @@ bool OpenWebPage(const std::string& url) {
 bool OpenDocument(const std::string& path) {
   if (ScriptedActive()) {
     ScriptLog("OpenDocument|" + path);
-    return true;
+    return ScriptNextDesktopAnswer();
   }
   if (!InitPlatform()) return false;
+  if (!QFileInfo(ToQ(path)).isFile()) return false;
+  // xdg-open reports a type without a viewer in its exit status, which the desktop
+  // services of Qt do not look at
+  const QString opener = QStandardPaths::findExecutable("xdg-open");
+  if (!opener.isEmpty()) return RunDesktopOpener(FromQ(opener), path, 1500);
   return QDesktopServices::openUrl(QUrl::fromLocalFile(ToQ(path)));
 }
 

@@ -22,6 +22,7 @@ struct Script {
   std::deque<std::string> textAnswers;
   std::deque<bool> printAnswers;
   std::deque<int> popupChoices;
+  std::deque<bool> desktopAnswers;
   std::vector<std::string> log;
 };
 
@@ -113,6 +114,7 @@ bool ScriptedActive() { return Scripted().active; }
 void ScriptLog(const std::string& line) { Scripted().log.push_back(line); }
 
 int ScriptNextPopupChoice() { return NextAnswer(Scripted().popupChoices, 0); }
+bool ScriptNextDesktopAnswer() { return NextAnswer(Scripted().desktopAnswers, true); }
 
 void UseScriptedDialogs(bool scripted) { Scripted().active = scripted; }
 bool ScriptedDialogsActive() { return Scripted().active; }
@@ -121,6 +123,7 @@ void QueueFileDialogAnswer(const std::string& path) { Scripted().fileAnswers.pus
 void QueueTextInputAnswer(const std::string& text) { Scripted().textAnswers.push_back(text); }
 void QueuePrintDialogAnswer(bool accept) { Scripted().printAnswers.push_back(accept); }
 void QueuePopupChoice(int item) { Scripted().popupChoices.push_back(item); }
+void QueueDesktopAnswer(bool opened) { Scripted().desktopAnswers.push_back(opened); }
 const std::vector<std::string>& ScriptedDialogLog() { return Scripted().log; }
 
 void ClearScriptedDialogs() {

@@ -115,3 +115,28 @@ TEST_F(HelpTest, DocumentsOpenAsFilesAndBoxesShowTheirTexts) {
   OpenHowToPdf();
   EXPECT_TRUE(ScriptedDialogLog().empty());
 }
+
+// A desktop that cannot show the document: the user is told so and where it is.
+TEST_F(HelpTest, NoViewerSaysSoAndGivesThePath) {
+  BuildAppPaths("/home/someone");
+  struct Case {
+    void (*open)();
+    const char* title;
+    const char* path;
+  };
+  const Case cases[] = {
+      {OpenHelpPdf, "Help Topics", "/home/someone/ProgramData/TOLV/Help/TOLVHelp.pdf"},
+      {OpenHowToPdf, "HowTo", "/home/someone/ProgramData/TOLV/Help/TOLVHowTo.pdf"},
+  };
+  for (const Case& c : cases) {
+    ClearScriptedDialogs();
+    QueueDesktopAnswer(false);
+    c.open();
+    const std::vector<std::string>& log = ScriptedDialogLog();
+    ASSERT_EQ(log.size(), 2u) << c.title;
+    EXPECT_EQ(log[0], std::string("OpenDocument|") + c.path);
+    EXPECT_EQ(log[1].rfind(std::string("MessageBox|") + c.title + "|", 0), 0u) << log[1];
+    EXPECT_NE(log[1].find(std::string("\r") + c.path + "|0"), std::string::npos) << log[1];
+    EXPECT_NE(log[1].find("could not be opened"), std::string::npos) << log[1];
+  }
+}

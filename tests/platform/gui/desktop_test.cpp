@@ -2,9 +2,11 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QDir>
+#include <QFile>
 #include <QTimer>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 
 #include "tests/platform/gui/gui_fixture.h"
@@ -28,6 +30,50 @@ TEST_F(GuiTest, ProgramsRunWithoutAShell) {
   ASSERT_EQ(ScriptedDialogLog().size(), 2u);
   EXPECT_EQ(ScriptedDialogLog()[0], "OpenWebPage|https://example.invalid/download");
   EXPECT_EQ(ScriptedDialogLog()[1], "OpenDocument|/home/u/ProgramData/TOLV/Help/TOLVHelp.pdf");
+}
+
+// The desktop's opener stood in for by a script on the PATH: a document is opened
+// when the opener takes it (ends well, or is still showing it after a moment), and
+// not when it ends with an error (no viewer) or there is no file.
+TEST_F(GuiTest, DocumentsOpenOnlyWhenTheDesktopTakesThem) {
+  const std::string folder = TempPath("opener/");
+  QDir().mkpath(QString::fromStdString(folder));
+  const std::string document = folder + "Help me; now.pdf";
+  std::ofstream(document) << "%PDF-1.4";
+  const std::string seen = folder + "seen";
+  struct Case {
+    const char* what;
+    const char* script;  // the opener's body; "" for no opener on the PATH
+    const char* path;    // nullptr: the document
+    bool opened;
+  };
+  const Case cases[] = {
+      {"viewer found", "printf '%s' \"$1\" > '%SEEN%'; exit 0", nullptr, true},
+      {"no viewer", "exit 3", nullptr, false},
+      {"viewer keeps running", "sleep 3", nullptr, true},
+      {"no such document", "exit 0", "/nonexistent/TOLVHelp.pdf", false},
+  };
+  const char* savedPath = std::getenv("PATH");
+  const std::string path = savedPath ? savedPath : "";
+  for (const Case& c : cases) {
+    std::string body = c.script;
+    const size_t at = body.find("%SEEN%");
+    if (at != std::string::npos) body.replace(at, 6, seen);
+    {
+      std::ofstream opener(folder + "xdg-open");
+      opener << "#!/bin/sh\n" << body << "\n";
+    }
+    QFile::setPermissions(QString::fromStdString(folder + "xdg-open"), QFile::ReadOwner | QFile::ExeOwner);
+    setenv("PATH", (folder + ":" + path).c_str(), 1);
+    EXPECT_EQ(OpenDocument(c.path ? c.path : document), c.opened) << c.what;
+    setenv("PATH", path.c_str(), 1);
+  }
+  // the opener was given the file name as one argument
+  std::ifstream given(seen);
+  std::string name;
+  std::getline(given, name);
+  EXPECT_EQ(name, document);
+  QDir(QString::fromStdString(folder)).removeRecursively();
 }
 
 TEST_F(GuiTest, OnlyWebAddressesGoToTheBrowser) {
