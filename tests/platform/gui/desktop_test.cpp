@@ -3,8 +3,11 @@
 #include <QFileDialog>
 #include <QDir>
 #include <QFile>
+#include <QInputDialog>
+#include <QLabel>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -122,6 +125,44 @@ TEST_F(GuiTest, SaveRequesterOffersThePatternsAndTheDefaultName) {
 namespace {
 
 // Every operation on a number that names nothing does nothing and says so.
+// The text prompt a person sees: its message has room on both sides, however long
+// the setup name in it; OK gives the edited text, Cancel nothing.
+TEST_F(GuiTest, TextPromptIsSizedToItsMessage) {
+  struct Case {
+    const char* message;
+    const char* answer;
+    bool accept;
+  };
+  const Case cases[] = {
+      {"Rename: \"177 Airgun.dat\" as ...\r(Edit name to suit)", "Garden.dat", true},
+      {"Rename: \"A much longer setup name for the club's .22 rimfire.dat\" as ...\r(Edit name to suit)", "x", true},
+      {"New Setup File Clone...\r(Edit name to suit)", "ignored", false},
+  };
+  for (const Case& c : cases) {
+    static int room;
+    static int textWidth;
+    static const Case* current;
+    current = &c;
+    room = -1;
+    QTimer::singleShot(0, []() {
+      auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      QLabel* label = dialog->findChild<QLabel*>();
+      textWidth = 0;
+      for (const QString& line : label->text().split('\n')) {
+        textWidth = std::max(textWidth, label->fontMetrics().horizontalAdvance(line));
+      }
+      room = dialog->width() - textWidth;
+      dialog->setTextValue(QString::fromUtf8(current->answer));
+      QMetaObject::invokeMethod(dialog, current->accept ? "accept" : "reject");
+    });
+    const std::string typed = AskForText("Rename file as ...", c.message, "177 Airgun.dat");
+    EXPECT_EQ(typed, c.accept ? c.answer : "") << c.message;
+    // the margins and at least a few characters' room beside the longest line
+    EXPECT_GE(room, 40) << c.message << ": text " << textWidth;
+  }
+}
+
 TEST_F(GuiTest, UnknownNumbersAreHarmless) {
   EXPECT_EQ(CreateGadget(TextGadget, 1, 0, 0, 10, 10), -1);  // no window to put it in
   NewWindow(1, 0, 0, 100, 100, "x", WindowStartsHidden);
