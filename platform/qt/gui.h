@@ -31,7 +31,8 @@
 bool InitPlatform(int argc = 0, char** argv = nullptr);
 // Closes every window, menu, image and font; the process may then end.
 void EndPlatform();
-// Exits the process after EndPlatform.
+// Exits the process after EndPlatform, at once: output is flushed, and neither the
+// toolkit's teardown nor the exit handlers of the libraries run.
 [[noreturn]] void EndProcess(int status);
 // True when the resolved families of "Courier New" and "Helvetica" are the
 // Liberation fonts (metric twins); false means layouts will drift.

@@ -497,9 +497,12 @@ void EndPlatform() {
 
 void EndProcess(int status) {
   EndPlatform();
-  delete OwnApplication;
-  OwnApplication = nullptr;
-  std::exit(status);
+  // Everything the program writes is closed by now. The toolkit's own teardown and the
+  // libraries' exit handlers are skipped: on a desktop they can wait on its services
+  // (the session bus, a clipboard manager, a half-finished lookup of the Internet
+  // probe) for seconds after the last window has gone.
+  std::fflush(nullptr);
+  std::_Exit(status);
 }
 
 bool MetricFontsAvailable() {
