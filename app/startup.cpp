@@ -33,6 +33,7 @@
 #include "platform/base/text.h"
 #include "platform/qt/gui.h"
 #include "resources/embedded.h"
+#include "tools/statistics/statistics.h"
 
 int64_t StartTime = 0;
 int64_t DesktopWidth = 0;
@@ -105,6 +106,8 @@ void ResetGlobals() {
   DisplayOptions = DefaultDisplayOptions;
   CustomColumns = DefaultCustomColumns;
   StatsOptions = DefaultStatsOptions;
+  Stats = DefaultStatisticsData;
+  StatsResults = DefaultStatsResults;
   AppSettings = DefaultAppSettings;
   WindowPlaces = DefaultWindowPlaces;
   Traj = DefaultTrajectoryResults;
@@ -234,8 +237,6 @@ void ShutDown() {
   StoreWindowPlacesAndSelections();
   SavePreferences();
   SetWindowHidden(MainWindow, true);
-  const std::string printImage = TempFolder() + "Image.png";
-  if (FileExists(printImage)) RemoveFile(printImage);
   FreeFonts();
   if (AppSettings.AutoLogoCheck) {
     StartTime = MillisecondsElapsed();

@@ -57,12 +57,14 @@ class CommandTest : public ProgramTest {
     ClearScriptedDialogs();
   }
 
-  // Posts the item as a menu event of the main window and runs one pass.
-  Outcome Run(int item) {
+  // Posts the item as a menu event of the main window and runs one pass. A modal
+  // window the item opens runs until the close box of closeWindow, posted after it.
+  Outcome Run(int item, int closeWindow = -1) {
     Drain();
     SetWindowTitle(MainWindow, "stale");
     const int64_t recalculations = RecalculationCount;
     PostMenuEvent(MainWindow, item);
+    if (closeWindow >= 0) PostCloseWindowEvent(closeWindow);
     for (int pass = 0; pass < 20 && RunEventLoopPass(100) != MenuEvent; ++pass) {
     }
     if (RecalcPending) return MarkedChanged;
