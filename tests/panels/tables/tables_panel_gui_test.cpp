@@ -197,7 +197,7 @@ TEST_F(TablesPanelTest, PrintedPageKeepsItsTextInsideTheMargins) {
 }
 
 TEST_F(TablesPanelTest, TheInclinedTablePrintsScaledToThePageWidth) {
-  ASSERT_TRUE(ToolAvailable("pdftotext")) << "pdftotext (poppler-utils) is needed to read the printed page";
+  ASSERT_TRUE(ToolInstalled("pdftotext", "poppler-utils"));
   ScratchFolder scratch;
   const char* artifacts = std::getenv("TOLV_ARTIFACTS");
   const std::string folder = artifacts != nullptr && *artifacts != '\0' ? std::string(artifacts) + "/" : scratch.path;
