@@ -86,12 +86,11 @@ bool PanelImageFramedWhenPrinted(int canvas) {
   return e != nullptr && e->framedPrinted;
 }
 
-PrintedImageSize PanelImagePrintSize(int canvas, int imageWidth, int imageHeight, int canvasWidth, double printSize,
+PrintedImageSize PanelImagePrintSize(int canvas, int imageWidth, int imageHeight, int /*canvasWidth*/, double printSize,
                                      double scd, double pageWidth) {
   PrintedImageSize size;
   if (imageWidth < 1 || imageHeight < 1) return size;
   if (canvas == ScopeCapImageCanvas) {
-    (void)canvasWidth;
     const double side = ScopeCapPrintDiameter(scd) * (imageWidth / 400.0);
     if (std::isfinite(side) && side > 0.0) size.width = size.height = side;
     return size;

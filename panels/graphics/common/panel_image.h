@@ -64,7 +64,8 @@ constexpr double PrintedFrameWidth = 0.01;  // inch
 // so the disc measures scd whatever the picture lost at its edges. Any other canvas
 // prints printSize inches high keeping the picture's proportions, shrunk to the page
 // width less 1 inch when wider. An empty picture or a page narrower than 1 inch gives
-// 0 x 0 (nothing is printed).
+// 0 x 0 (nothing is printed). The canvas width no longer counts: the picture's own
+// width says how many pixels it kept.
 PrintedImageSize PanelImagePrintSize(int canvas, int imageWidth, int imageHeight, int canvasWidth, double printSize,
                                      double scd, double pageWidth);
 

@@ -128,9 +128,8 @@ std::vector<ReticleBox> ScopeCapPbrBars(const ScopeCapReference& ref) {
   return bars;
 }
 
-std::vector<std::string> ScopeCapTextBlock(const std::string& rangeUnitText, int64_t rangeUnitEntry,
-                                           const std::string& impactZoneUnitText) {
-  (void)rangeUnitText;  // the block names no range unit: the title at the bottom does
+std::vector<std::string> ScopeCapTextBlock(int64_t rangeUnitEntry, const std::string& impactZoneUnitText) {
+  // the block names no range unit: the title at the bottom of the label does
   const double ru = UnitFactors.RangeUnit;
   const float apogee = Traj.ApogeeRange;
   const float halfZone = Setup.IZ / 2.0f;

@@ -72,8 +72,8 @@ std::vector<ReticleBox> ScopeCapPbrBars(const ScopeCapReference& ref);
 
 // The text block: "Apogee: ", the apogee line, "IZ: ..." and "PBR: ..."; the first two
 // black, the others in the scheme's text colour.
-std::vector<std::string> ScopeCapTextBlock(const std::string& rangeUnitText, int64_t rangeUnitEntry,
-                                           const std::string& impactZoneUnitText);
+// The near end of the point-blank range has no decimals in feet (range unit entry 0).
+std::vector<std::string> ScopeCapTextBlock(int64_t rangeUnitEntry, const std::string& impactZoneUnitText);
 // "10.0x" (1 + ExtraDecimals decimals); "" for a first-focal-plane scope.
 std::string ScopeCapMagnificationLine();
 

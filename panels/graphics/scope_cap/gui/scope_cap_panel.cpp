@@ -69,7 +69,7 @@ void DrawPbrDetail(const ScopeCapReference& ref, const ScopeCapScheme& scheme, c
   SetDrawingMode(DrawingModeTransparent);
   const int h = LineHeight();
   const double yA = static_cast<double>(Reticle.SCLogoOffset) - 2.0 * h + 10.0;
-  const std::vector<std::string> lines = ScopeCapTextBlock(texts.rangeUnit, texts.rangeUnitEntry, texts.impactZoneUnit);
+  const std::vector<std::string> lines = ScopeCapTextBlock(texts.rangeUnitEntry, texts.impactZoneUnit);
   for (size_t i = 0; i < lines.size(); ++i) {
     const int64_t colour = i < 2 ? Black : scheme.pbrText;
     PxText(TextX() - TextWidth(lines[i]) / 2.0, yA + static_cast<double>(i) * h, lines[i], colour);

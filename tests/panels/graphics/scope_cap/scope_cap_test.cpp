@@ -3,6 +3,7 @@
 // panel at several sizes, options and units.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -155,7 +156,7 @@ TEST_F(ScopeCapTest, TextBlockMagnificationAndTitle) {
   for (int64_t unit : {0, 1, 2}) {
     ::Units.StateTR = unit;
     UpdateUnitFactors();
-    const std::vector<std::string> block = ScopeCapTextBlock("", unit, "Inch");
+    const std::vector<std::string> block = ScopeCapTextBlock(unit, "Inch");
     ASSERT_EQ(block.size(), 4u);
     const double ru = UnitFactors.RangeUnit;
     EXPECT_EQ(block[3], "PBR: " + FormatReal(Traj.NearPbr * ru, unit == 0 ? 0 : 1) + " - " +
@@ -171,10 +172,10 @@ TEST_F(ScopeCapTest, BlankLabelShowsOnlyDiscAndReticle) {
   PanelState.LHS = 3;
   const std::vector<std::string> calls = Record();
   EXPECT_TRUE(RecordedTexts(calls).empty());
-  EXPECT_EQ(MenuOutline(ScopeCapMenu())[MenuOutline(ScopeCapMenu()).size() > 0 ? 0 : 0], "title Scope Cap Label:");
-  bool filled = false;
-  for (const std::string& line : MenuOutline(ScopeCapMenu())) filled |= line == "item 815 Filled Image";
-  EXPECT_TRUE(filled);
+  const std::vector<std::string> menu = MenuOutline(ScopeCapMenu());
+  ASSERT_FALSE(menu.empty());
+  EXPECT_EQ(menu.front(), "title Scope Cap Label:");
+  EXPECT_NE(std::find(menu.begin(), menu.end(), "item 815 Filled Image"), menu.end());
 }
 
 TEST_F(ScopeCapTest, LeftLabelsByLhs) {
