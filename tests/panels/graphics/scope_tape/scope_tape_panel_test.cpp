@@ -277,4 +277,22 @@ TEST_F(ScopeTapeTest, SavedAndPrintedAtRealSize) {
   EXPECT_NEAR(box.bottom + 1 - box.top, 140, 2);
 }
 
+TEST_F(ScopeTapeTest, ATapeWiderThanThePageIsRefusedNotShrunk) {
+  BuildMainWindow();
+  ResizeGadget(ConPanelArea, Keep, Keep, 1000, 700);
+  ResizeGadget(ConScopeTape, Keep, Keep, 1000, 700);
+  ::Setup.ST_DIA = 2.0f;  // 7.28 in of tape
+  DrawScopeTapePanel();
+  const std::string pdf = home.path + "narrow-tape.pdf";
+  SetPrinterPdfOutput(pdf, 1.5);  // 5.5 in of printable width
+  PrintScopeTape();
+  SetPrinterPdfOutput("");
+  ASSERT_EQ(ShownMessages.size(), 1u);
+  EXPECT_EQ(ShownMessages[0].title, "Print Error");
+  EXPECT_NE(ShownMessages[0].text.find("The scope tape prints at its real size and needs 7.78 x 1.90 in"),
+            std::string::npos)
+      << ShownMessages[0].text;
+  EXPECT_EQ(InkBoxOf(RasterisePdf(pdf, 50)).left, -1);  // nothing printed
+}
+
 }  // namespace
