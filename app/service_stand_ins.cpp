@@ -89,14 +89,8 @@ void PrintScopeCapPage() { NotAvailable("Scope cap label printing"); }
 void PrintRangeCard() { NotAvailable("Range card printing"); }
 
 // ---- Tools and editors --------------------------------------------------------
-void BuildEnvironmentDialog() {}
-void EnvironmentDialog() { NotAvailable("Environment"); }
-void BuildSelectProjectileDialog() {}
-void ProjectileSelectWindow(int64_t) { NotAvailable("Select Projectile"); }
 void BuildBcCalculatorDialog() {}
 void BcCalculatorDialog() { NotAvailable("BC Calculator"); }
-void BuildCustomReticleManagerDialog() {}
-void CustomReticleManager() { NotAvailable("Custom Reticle Management"); }
 void DrawStatisticsPanel() {
   DrawPanelName(CanStatsFront, 8);
   UpdateMenuChecks();

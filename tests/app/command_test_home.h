@@ -58,11 +58,14 @@ class CommandTest : public ProgramTest {
   }
 
   // Posts the item as a menu event of the main window and runs one pass.
-  Outcome Run(int item) {
+  // thenWindow, thenItem: a menu event for the tool window the item opens (its
+  // Escape), queued behind the item so that the window's own loop takes it.
+  Outcome Run(int item, int thenWindow = -1, int thenItem = 0) {
     Drain();
     SetWindowTitle(MainWindow, "stale");
     const int64_t recalculations = RecalculationCount;
     PostMenuEvent(MainWindow, item);
+    if (thenWindow >= 0) PostMenuEvent(thenWindow, thenItem);
     for (int pass = 0; pass < 20 && RunEventLoopPass(100) != MenuEvent; ++pass) {
     }
     if (RecalcPending) return MarkedChanged;

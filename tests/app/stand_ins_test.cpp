@@ -26,10 +26,8 @@ TEST_F(ShellTest, PanelsShowTheirNameAndToolsSayTheyAreNotAvailable) {
   }
   EXPECT_TRUE(RecordedMessages().empty());
   CustomTableColumnsDialog();
-  EnvironmentDialog();
-  ASSERT_EQ(RecordedMessages().size(), 2u);
+  ASSERT_EQ(RecordedMessages().size(), 1u);
   EXPECT_EQ(RecordedMessages()[0], "Custom Table Columns|\rCustom Table Columns is not available yet.");
-  EXPECT_EQ(RecordedMessages()[1], "Environment|\rEnvironment is not available yet.");
 }
 
 }  // namespace
