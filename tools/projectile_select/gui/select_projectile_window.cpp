@@ -547,6 +547,9 @@ void BuildSelectProjectileDialog() {
   CreateGadget(ContainerGadget, SpListFrame, 5, 5, 580, 355, "", GadgetBorder);
   CreateGadget(ListViewGadget, GadProjectileList, 0, 0, 580, 355);
   SetGadgetFont(GadProjectileList, FontHandle(ListFont));
+  // the rows fit the list's width; a scroll bar appearing later would hide the row
+  // just scrolled into view
+  SetGadgetAttribute(GadProjectileList, AttributeHorizontalScroller, 0);
   EndGadgetContainer();
   AddEditor();
   AddButtons();
