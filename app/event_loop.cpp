@@ -426,6 +426,7 @@ bool PanelClick(int g, int s) {
     case ListSummary:
       ActivateGadget(-1);
       if (s == RightClick) ShowPopup(MenuSummary);
+      SetGadgetState(ListSummary, -1);
       return true;
     case ListTableBody: case ListTableHeader:
       ActivateGadget(-1);

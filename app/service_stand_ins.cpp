@@ -30,11 +30,6 @@ void DrawPanelName(int canvas, int64_t panel) {
   HideGadget(canvas, false);
 }
 
-void ListPanelName(int list, int64_t panel) {
-  ClearGadgetItems(list);
-  AddGadgetItem(list, -1, PanelNames[panel]);
-}
-
 void NotAvailable(const std::string& tool) {
   ShowMessageBox(tool, "\r" + tool + " is not available yet.", 0);
 }
@@ -42,28 +37,8 @@ void NotAvailable(const std::string& tool) {
 }  // namespace
 
 // ---- Tables and summary -----------------------------------------------------
-void BuildSummaryPanel() { ListPanelName(ListSummary, 10); }
-int SaveSummaryText(const std::string&) {
-  NotAvailable("Summary export");
-  return 0;
-}
-void PrintSummary() { NotAvailable("Summary printing"); }
-void BuildCustomTableColumnsDialog() {}
-void CustomTableColumnsDialog() { NotAvailable("Custom Table Columns"); }
-
-// ---- Plots and graphs -------------------------------------------------------
-void DrawPlotsPanel() {
-  HideGadget(CanPlotSpare, true);
-  DrawPanelName(CanPlot, 1);
-  UpdateMenuChecks();
-}
-void FillAuxiliaryTable() {
-  ClearGadgetItems(ListAuxHeader);
-  ClearGadgetItems(ListAuxBody);
-}
 
 // ---- Reticle and scope graphics -----------------------------------------------
-void DrawReticleDetailsPanel() { DrawPanelName(CanReticle, 2); }
 void DrawRangefinderPanel() { DrawPanelName(CanRangefinder, 3); }
 void DrawVerticalDriftPanel() {
   DrawPanelName(DisplayOptions.SlopePlotFlag != 0 ? CanDriftSlope : CanDriftFront, 4);
@@ -79,8 +54,6 @@ void DrawScopeTapePanel() {
   if (WindowExists(MainWindow)) UpdateWindowTitle();
 }
 void DrawVisualisationPanel() { DrawPanelName(CanVisual, 9); }
-void PrintPanelImage(int) { NotAvailable("Panel printing"); }
-void SavePanelImage(int) { NotAvailable("Panel image export"); }
 void PrintCalibrationTarget() { NotAvailable("Calibration target printing"); }
 void BuildRangeCardColumnsDialog() {}
 void RangeCardColumnsDialog() { NotAvailable("Reverse Panel Columns"); }
@@ -91,17 +64,3 @@ void PrintRangeCard() { NotAvailable("Range card printing"); }
 // ---- Tools and editors --------------------------------------------------------
 void BuildBcCalculatorDialog() {}
 void BcCalculatorDialog() { NotAvailable("BC Calculator"); }
-void DrawStatisticsPanel() {
-  DrawPanelName(CanStatsFront, 8);
-  UpdateMenuChecks();
-}
-void NormaliseStatsEditor() {}
-void ReadStatsFirstItem() {}
-void ReadStatsLastItem() {}
-void ClampStatsRange() {}
-int OpenStatsFile() {
-  NotAvailable("Statistics files");
-  return 0;
-}
-void SaveStatisticsData(const std::string&) { NotAvailable("Statistics files"); }
-void StatsEditorFocusCallback() {}

@@ -1,5 +1,7 @@
 // The Select Projectile window's list filled with 400 records, as at every opening,
-// Return and drag-law change (offscreen; the list is a real list gadget).
+// Return and drag-law change (offscreen; the list is a real list gadget). The goal is
+// at most 10 ms.
+#ifdef TOLV_BENCH_TOOLS
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -13,20 +15,23 @@
 
 namespace {
 
-void StartWindow() {
+bool StartWindow() {
   static const bool started = [] {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    InitPlatform();
+    if (!InitPlatform()) return false;
     Drag = DefaultDragData;
     FillDragTable();
     BuildSelectProjectileDialog();
-    return true;
+    return WindowExists(SelectProjectileWindow);
   }();
-  (void)started;
+  return started;
 }
 
 void FillList(benchmark::State& state) {
-  StartWindow();
+  if (!StartWindow()) {
+    state.SkipWithError("the Select Projectile window could not be built");
+    return;
+  }
   ProjectileDb = DefaultProjectileDb;
   for (int i = 0; i < 400; ++i) {
     char name[40];
@@ -42,3 +47,4 @@ void FillList(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(FillList)->Name("Panel/SelectProjectile/FillList")->Unit(benchmark::kMillisecond);
+#endif

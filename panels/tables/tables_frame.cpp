@@ -13,14 +13,7 @@
 #include "panels/tables/text_cells.h"
 #include "platform/base/text.h"
 
-const char* const TableNotAvailableText = "This table is not available yet.";
-
 namespace {
-
-// A selection outside its table reads as the table's first entry.
-int64_t Pick(int64_t selection, int64_t count) {
-  return selection >= 0 && selection < count ? selection : 0;
-}
 
 constexpr const char* kRangeLabels[] = {"(Foot)", "(Yard)", "(Metre)"};
 constexpr float kYardsPerRangeUnit[] = {0.33333334f, 1.0f, 1.0936133f};
@@ -35,6 +28,10 @@ constexpr int kMomentumDecimals[] = {4, 1, 4};
 
 }  // namespace
 
+int64_t PickEntry(int64_t selection, int64_t count) {
+  return selection >= 0 && selection < count ? selection : 0;
+}
+
 std::string NumberCell(double value, int decimals, int width) {
   return PadLeft(FormatReal(value, decimals), width, " ");
 }
@@ -43,25 +40,25 @@ std::string TextCell(const std::string& text, int width) { return PadLeft(text, 
 
 TableSetup ComputeTableSetup() {
   TableSetup s;
-  const int64_t range = Pick(Units.StateTR, 3);
+  const int64_t range = PickEntry(Units.StateTR, 3);
   s.rangeLabel = kRangeLabels[range];
   s.yardsPerRangeUnit = kYardsPerRangeUnit[range];
   s.rangeDecimals = PanelState.TableStep < 1 ? 1 : 0;
-  const int64_t length = Pick(Units.StateSH, 3);
+  const int64_t length = PickEntry(Units.StateSH, 3);
   s.lengthLabel = kLengthLabels[length];
   s.lengthFactor = kLengthFactors[length];
   s.lengthDecimals = kLengthDecimals[length];
   s.speedOfSound = SpeedOfSound(Cond.TMP);
-  const int64_t velocity = Pick(Units.StateMV, 3);
+  const int64_t velocity = PickEntry(Units.StateMV, 3);
   s.velocityLabel = kVelocityLabels[velocity];
   s.velocityDecimals = kVelocityDecimals[velocity];
   if (velocity == 0) s.velocityFactor = 1.0f;
   if (velocity == 1) s.velocityFactor = 0.3048f;
   // Mach; air colder than any real air has no speed of sound: show 0 rather than Inf
   if (velocity == 2) s.velocityFactor = s.speedOfSound > 0 ? static_cast<float>(1.0 / s.speedOfSound) : 0.0f;
-  s.energyLabel = kEnergyLabels[Pick(Units.StateKE, 2)];
+  s.energyLabel = kEnergyLabels[PickEntry(Units.StateKE, 2)];
   // the same momentum unit PlotValue converts with, so label and numbers agree
-  const int64_t momentum = Pick(PlotOptions.UseMomentumUnit, 3);
+  const int64_t momentum = PickEntry(PlotOptions.UseMomentumUnit, 3);
   s.momentumLabel = kMomentumLabels[momentum];
   s.momentumDecimals = kMomentumDecimals[momentum];
   s.formFactor = FormFactor(Setup.WT, Setup.CAL, Setup.BC);
@@ -81,8 +78,12 @@ int32_t ComputeTableEnd() {
     case 4: end = static_cast<double>(Traj.MaxValidRange); break;
     default: return 0;
   }
+  return CapTableEnd(end);
+}
+
+int32_t CapTableEnd(double end) {
   // Past the last recorded yard every accessor repeats that yard, so nothing is lost.
-  const double cap = static_cast<double>(kMaxRecordedYard) + std::max(step, 0.0);
+  const double cap = static_cast<double>(kMaxRecordedYard) + std::max(static_cast<double>(PanelState.TableStep), 0.0);
   if (!(end <= cap)) end = cap;  // NaN too
   if (end < -1.0) end = -1.0;    // any negative end gives no rows
   return static_cast<int32_t>(end);
@@ -99,10 +100,12 @@ void AddRangeRows(const TableSetup& setup, int rangeWidth, const RowCells& cells
                                        : PadLeft(FormatReal(r, setup.rangeDecimals), rangeWidth, " ");
     line += cells(r, x);
     lines.body.push_back(TrimTrailingSpaces(line));
-    ++count;
-    if (DisplayOptions.Gaps != 0 && PanelState.GapEvery > 0 && count % PanelState.GapEvery == 0)
-      lines.body.push_back("");
+    AddGapAfterRow(++count, lines);
   }
+}
+
+void AddGapAfterRow(int64_t count, TableLines& lines) {
+  if (DisplayOptions.Gaps != 0 && PanelState.GapEvery > 0 && count % PanelState.GapEvery == 0) lines.body.push_back("");
 }
 
 std::string DragLawShortName() {
@@ -120,10 +123,18 @@ std::string TableDotUnitName() { return Setup.MAG == Setup.CMAG ? "m.dot" : "dot
 
 TablePanelTexts TablePanelTextsFromState() {
   TablePanelTexts texts;
-  const int64_t wind = Pick(Units.StateWS, UnitCount(WindUnits));
+  const int64_t wind = PickEntry(Units.StateWS, UnitCount(WindUnits));
   texts.windSpeed = FormatReal(static_cast<double>(Cond.WS) * WindUnits[wind].factor, 1);
   texts.windUnit = WindUnits[wind].label;
   texts.windAngle = FormatInteger(Cond.WA);
+  texts.setMag = FormatReal(Setup.MAG, 2) + "x";
+  texts.calMag = FormatReal(Setup.CMAG, 2) + "x";
+  static const char* const kTemperatureUnits[] = {"°C", "°F", "°K", "°R"};
+  const int64_t unit = PickEntry(Units.StateTMP, 4);
+  const double celsius = Cond.TMP;
+  const double shown[] = {celsius, celsius * 1.8 + 32.0, celsius + 273.15, celsius * 1.8 + 32.0 + 459.67};
+  texts.temperature = FormatReal(shown[unit], 1);
+  texts.temperatureUnit = kTemperatureUnits[unit];
   return texts;
 }
 
@@ -137,10 +148,13 @@ void BuildTableLines(const TablePanelTexts& texts, TableLines& lines) {
     case 1: BuildWindDriftTable(setup, texts, lines); break;
     case 2: BuildBallisticsPractical(setup, lines); break;
     case 3: BuildBallisticsEsoteric(setup, lines); break;
+    case 4: BuildRangeEnvelopeTable(lines); break;
+    case 5: BuildInclinedTable(setup, texts, lines); break;
+    case 6: BuildPbrTable(setup, lines); break;
+    case 7: BuildCantTable(setup, lines); break;
+    case 8: BuildReferenceCdTable(texts, lines); break;
+    case 9: BuildStringingTable(setup, lines); break;
     case 10: BuildCustomTable(setup, lines); break;
-    case 4: case 5: case 6: case 7: case 8: case 9:
-      lines.body.push_back(TableNotAvailableText);
-      break;
     default: break;
   }
   lines.body.push_back("");

@@ -8,6 +8,9 @@
 
 #include "panels/tables/tables_text.h"
 
+// A selection outside its table of count entries reads as the table's first entry.
+int64_t PickEntry(int64_t selection, int64_t count);
+
 // A number right-aligned in a cell of `width` characters with `decimals` decimals.
 std::string NumberCell(double value, int decimals, int width);
 // A fixed text right-aligned in a cell of `width` characters.
@@ -32,6 +35,16 @@ void BuildWindDriftTable(const TableSetup& setup, const TablePanelTexts& texts, 
 void BuildBallisticsPractical(const TableSetup& setup, TableLines& lines);
 void BuildBallisticsEsoteric(const TableSetup& setup, TableLines& lines);
 void BuildCustomTable(const TableSetup& setup, TableLines& lines);
+void BuildRangeEnvelopeTable(TableLines& lines);
+void BuildPbrTable(const TableSetup& setup, TableLines& lines);
+void BuildCantTable(const TableSetup& setup, TableLines& lines);
+void BuildInclinedTable(const TableSetup& setup, const TablePanelTexts& texts, TableLines& lines);
+void BuildReferenceCdTable(const TablePanelTexts& texts, TableLines& lines);
+void BuildStringingTable(const TableSetup& setup, TableLines& lines);
+
+// The blank-line rule: after every GapEvery-th row (count counts the rows so far,
+// this one included) a blank line, while Gaps is on.
+void AddGapAfterRow(int64_t count, TableLines& lines);
 
 // True when one of the ten Custom table slots holds one of the codes.
 bool CustomSlotsUse(std::initializer_list<int64_t> codes);

@@ -11,11 +11,15 @@
 #include <string>
 #include <vector>
 
-// The input-panel texts the Wind Drift title repeats, as the panel last wrote them.
+// The window texts the table titles repeat, as the windows last wrote them.
 struct TablePanelTexts {
   std::string windSpeed;  // wind-speed field, in the selected wind unit
   std::string windUnit;   // selected entry of the wind-unit selector ("MPH", "Ft/s", ...)
   std::string windAngle;  // wind-angle field, whole degrees
+  std::string setMag;     // magnification field ("10.00x")
+  std::string calMag;     // calibration magnification field
+  std::string temperature;      // Environment window's temperature field, in its unit
+  std::string temperatureUnit;  // its unit selector's entry ("°C", "°F", "°K", "°R")
 };
 
 // The two lists of the panel. Header lines keep their trailing spaces (the Custom
@@ -54,9 +58,13 @@ TableSetup ComputeTableSetup();
 // extent). Capped a step past the last recordable yard, so a "never reached"
 // sentinel held in an extent range cannot ask for millions of rows.
 int32_t ComputeTableEnd();
+// A table end in yards (rounded already) held to the same cap; below 0 gives no rows.
+int32_t CapTableEnd(double end);
 
 // The texts the panel shows when the gadgets do not exist: the wind speed in the
-// selected wind unit with one decimal, the unit's name and the angle in degrees.
+// selected wind unit with one decimal, the unit's name and the angle in degrees; the
+// magnifications with two decimals and an "x"; the temperature with one decimal in
+// the selected temperature unit.
 TablePanelTexts TablePanelTextsFromState();
 
 // "m.dot" while the set magnification equals the calibration magnification, else "dot".
@@ -65,6 +73,3 @@ std::string TableDotUnitName();
 // The whole table: header lines, then a blank body line, the kind's rows and a blank
 // last body line. The caller has run UpdateUnitFactors.
 void BuildTableLines(const TablePanelTexts& texts, TableLines& lines);
-
-// The text a kind that this version does not list yet shows in its body.
-extern const char* const TableNotAvailableText;

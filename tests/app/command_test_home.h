@@ -57,15 +57,14 @@ class CommandTest : public ProgramTest {
     ClearScriptedDialogs();
   }
 
-  // Posts the item as a menu event of the main window and runs one pass.
-  // thenWindow, thenItem: a menu event for the tool window the item opens (its
-  // Escape), queued behind the item so that the window's own loop takes it.
-  Outcome Run(int item, int thenWindow = -1, int thenItem = 0) {
+  // Posts the item as a menu event of the main window and runs one pass. A modal
+  // window the item opens runs until the close box of closeWindow, posted after it.
+  Outcome Run(int item, int closeWindow = -1) {
     Drain();
     SetWindowTitle(MainWindow, "stale");
     const int64_t recalculations = RecalculationCount;
     PostMenuEvent(MainWindow, item);
-    if (thenWindow >= 0) PostMenuEvent(thenWindow, thenItem);
+    if (closeWindow >= 0) PostCloseWindowEvent(closeWindow);
     for (int pass = 0; pass < 20 && RunEventLoopPass(100) != MenuEvent; ++pass) {
     }
     if (RecalcPending) return MarkedChanged;

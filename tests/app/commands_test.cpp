@@ -383,8 +383,8 @@ TEST_F(CommandTest, ProjectileGroupsOpenTheWindowOrSayTheGroupIsEmpty) {
                         {ItemAllProjectiles, true},   {284, true},           {ItemCurrentProjectile, true}};
   for (const Case& c : cases) {
     ClearScriptedDialogs();
-    // the window runs until its Escape
-    Run(c.item, c.opens ? 160 : -1, 2);
+    // the window runs until its close box
+    Run(c.item, c.opens ? 160 : -1);
     EXPECT_EQ(Logged("MessageBox|No Projectiles in this group|Select Tools > 'Reset Projectile Database' to "
                      "restore"),
               !c.opens)
@@ -478,7 +478,8 @@ TEST_F(CommandTest, ToolPopupSwitchesAndTheToolWindows) {
   EXPECT_EQ(Run(275), Redrawn);
   EXPECT_EQ(DisplayOptions.ShowTarget, 1 - target);
   // the column windows are followed by a redraw whatever they did
-  for (int item : std::initializer_list<int>{ItemCustomColumns, 280, ItemReverseColumns, 281}) EXPECT_EQ(Run(item), Redrawn) << item;
+  for (int item : std::initializer_list<int>{ItemCustomColumns, 280}) EXPECT_EQ(Run(item, 487), Redrawn) << item;
+  for (int item : std::initializer_list<int>{ItemReverseColumns, 281}) EXPECT_EQ(Run(item), Redrawn) << item;
   // every other tool and help item reaches its window or says plainly that it cannot;
   // the web addresses lead nowhere but this machine
   WebAddresses.ProductSite = "https://127.0.0.1:9/";

@@ -8,6 +8,7 @@
 #include "app/file_commands.h"
 #include "app/input_fields.h"
 #include "app/menus.h"
+#include "app/refresh.h"
 #include "data/options.h"
 #include "data/setup_checksum.h"
 #include "data/setup_file.h"
@@ -249,6 +250,21 @@ TEST_F(EventLoopTest, IconsAndCanvasesOpenTheirPopups) {
   PostGadgetEvent(MainWindow, CanPlot, LeftDoubleClick);
   RunQueuedPasses();
   EXPECT_EQ(PanelState.PlotType, 10);
+}
+
+TEST_F(EventLoopTest, SummaryListOpensItsPopupAndKeepsNoRowSelected) {
+  StartQuietly();
+  PanelState.PanelTab = 10;
+  RefreshMainWindow(0);
+  ASSERT_GT(CountGadgetItems(ListSummary), 10);
+  for (int subKind : {RightClick, LeftClick}) {
+    SetGadgetState(ListSummary, 5);
+    ClearScriptedDialogs();
+    PostGadgetEvent(MainWindow, ListSummary, subKind);
+    RunQueuedPasses();
+    EXPECT_EQ(GetGadgetState(ListSummary), -1) << subKind;
+    EXPECT_EQ(!ScriptedDialogLog().empty() && ScriptedDialogLog().back() == "Popup|851", subKind == RightClick);
+  }
 }
 
 // Changes the setup, closes the window and answers the question with `answer`.

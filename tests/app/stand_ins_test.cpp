@@ -7,15 +7,12 @@ namespace {
 
 TEST_F(ShellTest, PanelsShowTheirNameAndToolsSayTheyAreNotAvailable) {
   BuildMainWindow();
-  BuildSummaryPanel();
-  EXPECT_EQ(GetGadgetItemText(ListSummary, 0), "Summary");
   const struct {
     void (*draw)();
     int canvas;
-  } drawers[] = {{DrawPlotsPanel, CanPlot},         {DrawReticleDetailsPanel, CanReticle},
-                 {DrawRangefinderPanel, CanRangefinder}, {DrawScopeCapLabelPanel, CanScopeCapFront},
+  } drawers[] = {{DrawRangefinderPanel, CanRangefinder}, {DrawScopeCapLabelPanel, CanScopeCapFront},
                  {DrawRangeCardPanel, CanCardFront}, {DrawScopeTapePanel, CanTapeFront},
-                 {DrawVisualisationPanel, CanVisual}, {DrawStatisticsPanel, CanStatsFront}};
+                 {DrawVisualisationPanel, CanVisual}};
   for (const auto& d : drawers) {
     HideGadget(d.canvas, true);
     d.draw();
@@ -25,9 +22,9 @@ TEST_F(ShellTest, PanelsShowTheirNameAndToolsSayTheyAreNotAvailable) {
     EndDrawing();
   }
   EXPECT_TRUE(RecordedMessages().empty());
-  CustomTableColumnsDialog();
+  BcCalculatorDialog();
   ASSERT_EQ(RecordedMessages().size(), 1u);
-  EXPECT_EQ(RecordedMessages()[0], "Custom Table Columns|\rCustom Table Columns is not available yet.");
+  EXPECT_EQ(RecordedMessages()[0], "BC Calculator|\rBC Calculator is not available yet.");
 }
 
 }  // namespace

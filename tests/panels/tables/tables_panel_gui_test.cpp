@@ -198,3 +198,38 @@ TEST_F(TablesPanelTest, PrintedPageKeepsItsTextInsideTheMargins) {
   PrintTable(0);
   EXPECT_FALSE(std::ifstream(pdf).good());
 }
+
+TEST_F(TablesPanelTest, TheInclinedTablePrintsScaledToThePageWidth) {
+  ASSERT_TRUE(ToolAvailable("pdftotext")) << "pdftotext (poppler-utils) is needed to read the printed page";
+  ScratchFolder scratch;
+  const char* artifacts = std::getenv("TOLV_ARTIFACTS");
+  const std::string folder = artifacts != nullptr && *artifacts != '\0' ? std::string(artifacts) + "/" : scratch.path;
+  const std::string pdf = folder + "Inclined Table.pdf";
+  SetPrinterPdfOutput(pdf);
+  PanelState.TableType = 5;  // the widest kind: 142 characters a row
+  PanelState.TableExtent = 4;
+  PanelState.TableStep = 5;
+  DrawTablesPanel();
+  PrintTable(0);
+  const std::string html = scratch.path + "inclined.html";
+  ASSERT_EQ(std::system(("pdftotext -bbox '" + pdf + "' '" + html + "'").c_str()), 0);
+  const std::string text = ReadAll(html);
+  const size_t pageAt = text.find("<page ");
+  ASSERT_NE(pageAt, std::string::npos);
+  const double width = Attribute(text, pageAt, "width");
+  double rightmost = 0.0;
+  for (const Word& w : Words(text)) {
+    EXPECT_GE(w.xMin, 72.0 - 1.0) << w.text;
+    EXPECT_LE(w.xMax, width - 72.0 + 1.0) << w.text;
+    rightmost = std::max(rightmost, w.xMax);
+  }
+  EXPECT_GT(rightmost, width - 72.0 - 36.0);  // the widest line fills the width between the margins
+  size_t pages = 0;
+  for (size_t at = text.find("<page "); at != std::string::npos; at = text.find("<page ", at + 1)) ++pages;
+  size_t headers = 0;
+  for (size_t at = text.find(">PoI:50°</word>"); at != std::string::npos; at = text.find(">PoI:50°</word>", at + 1))
+    ++headers;
+  EXPECT_EQ(headers, pages);
+  EXPECT_NE(text.find(">Ranges</word>"), std::string::npos);
+  EXPECT_NE(text.find(">Near</word>"), std::string::npos);
+}

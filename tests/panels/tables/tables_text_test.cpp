@@ -337,19 +337,21 @@ TEST_F(TablesTest, WindDriftTitleRepeatsTheInputPanelTexts) {
   PanelState.TableType = 1;
   UpdateUnitFactors();
   TableLines lines;
-  BuildTableLines({"8.0", "Km/h", "270"}, lines);
+  TablePanelTexts texts = TablePanelTextsFromState();
+  texts.windSpeed = "8.0";
+  texts.windUnit = "Km/h";
+  texts.windAngle = "270";
+  BuildTableLines(texts, lines);
   ASSERT_EQ(lines.header.size(), 2u);
   const std::string suffix = "    (8.0 Km/h @ 270)";
   EXPECT_EQ(lines.header[1].substr(lines.header[1].size() - suffix.size()), suffix);
 }
 
-TEST_F(TablesTest, KindsStillToComeSayTheyAreNotAvailable) {
-  for (int64_t kind = 4; kind <= 9; ++kind) {
+TEST_F(TablesTest, AnUnknownKindGivesTheTwoBlankLinesOnly) {
+  for (int64_t kind : {-1, 11, 99}) {
     PanelState.TableType = kind;
     const TableLines lines = Build();
     EXPECT_TRUE(lines.header.empty());
-    EXPECT_EQ(lines.body, (std::vector<std::string>{"", TableNotAvailableText, ""}));
+    EXPECT_EQ(lines.body, (std::vector<std::string>{"", ""}));
   }
-  PanelState.TableType = 11;  // unknown: the two blank lines only
-  EXPECT_EQ(Build().body, (std::vector<std::string>{"", ""}));
 }
