@@ -253,7 +253,7 @@ TEST_F(ReticleManagerTest, ClonesNeedANewPlainName) {
       {"", "", ""},
       {".x", "", "Not a good choice ..."},
       {"a/b", "b", "New Reticle added..."},  // reduced to its base name
-      {"Generic MOA", "", "Not a good choice ..."},
+      {"Generic MOA", "", "Generic MOA.png Exists!|Reticle names must be unique"},
       {"generic moa.txt", "", "Not a good choice ..."},
       {"My Ret.txt", "My Ret", "New Reticle added..."},
       {"My Ret", "", "My Ret.png Exists!|Reticle names must be unique"},

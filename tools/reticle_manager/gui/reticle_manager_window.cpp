@@ -143,13 +143,13 @@ void CloneCurrent() {
   const std::string text = AskForText("Clone Current Reticle", "Clone Reticle as ...\r(Edit name to suit)", current);
   if (text.empty()) return;
   const std::string name = TrimSpaces(FileNamePart(TrimSpaces(text), NameWithoutExtension));
-  if (!IsNewReticleNameAllowed(name)) {
-    ShowMessageBox("Not a good choice ...", "\"" + name + "\" cannot name a custom reticle", 0);
+  if (!name.empty() && (QueryFileSize(AppPaths.ConfigFolder + name + ".png") != -1 ||
+                        QueryFileSize(AppPaths.ConfigFolder + name + ".txt") != -1)) {
+    ShowMessageBox(name + ".png" + " Exists!", "Reticle names must be unique", 0);
     return;
   }
-  if (QueryFileSize(AppPaths.ConfigFolder + name + ".png") != -1 ||
-      QueryFileSize(AppPaths.ConfigFolder + name + ".txt") != -1) {
-    ShowMessageBox(name + ".png" + " Exists!", "Reticle names must be unique", 0);
+  if (!IsNewReticleNameAllowed(name)) {
+    ShowMessageBox("Not a good choice ...", "\"" + name + "\" cannot name a custom reticle", 0);
     return;
   }
   const KeptReticle kept = KeepCurrent();
