@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QPageLayout>
 #include <QPrinter>
 
@@ -22,6 +23,7 @@
 #include "data/projectile_db.h"
 #include "engine/state.h"
 #include "platform/base/files.h"
+#include "platform/base/text.h"
 #include "platform/qt/gui.h"
 #include "platform/qt/gui_internal.h"
 #include "platform/qt/gui_testing.h"
@@ -177,6 +179,38 @@ TEST_F(SelectProjectileTest, ReturnInAFieldCommitsThenReturnAccepts) {
   EXPECT_EQ(::Setup.projectileName, name);
   EXPECT_FLOAT_EQ(::Setup.WT, 9.56f);
   EXPECT_FLOAT_EQ(::Setup.BC, 0.03f);
+}
+
+TEST_F(SelectProjectileTest, LeavingAFieldCommitsItAndACalibreOutsideTheGroupIsSaidOnce) {
+  StartQuietly();
+  Open(2);
+  const int64_t rec = RecordShown();
+  QApplication::processEvents();  // the window becomes active, as on a desktop
+  ActivateGadget(SpWeight);
+  QApplication::processEvents();
+  SetGadgetText(SpWeight, "14.25");
+  ActivateGadget(SpName);  // the weight field loses the focus
+  QApplication::processEvents();
+  EXPECT_FLOAT_EQ(ProjectileDb.DbWeight[rec], 14.25f);
+  const float calibre = ProjectileDb.DbCalibre[rec];
+  SetGadgetText(SpCalibre, "0.177");
+  ActivateGadget(SpCalibre);
+  QApplication::processEvents();
+  Messages.clear();
+  // a real message box takes the focus from the field while it is shown
+  SetMessageBoxHook([](const std::string& title, const std::string& text, int flags) {
+    ActivateGadget(GadProjectileList);
+    QApplication::processEvents();
+    return RecordAnsweredMessage(title, text, flags);
+  });
+  Key(KeyReturn);
+  SetMessageBoxHook(RecordAnsweredMessage);
+  ASSERT_EQ(Messages.size(), 1u);
+  EXPECT_EQ(Messages[0].title, "Bad Calibre");
+  EXPECT_EQ(Messages[0].text, "Wrong Group!\rCalibre for this group must be\rBetween 0.191\" and 0.210\"");
+  EXPECT_FLOAT_EQ(ProjectileDb.DbCalibre[rec], calibre);
+  EXPECT_EQ(GetGadgetText(SpCalibre), FormatReal(calibre, 3));
+  Escape();
 }
 
 TEST_F(SelectProjectileTest, AcceptWithARefusedWeightKeepsTheOldOne) {

@@ -34,7 +34,7 @@ constexpr int EditorLawCount = 9;
 // One run of the window.
 struct RunState {
   bool open = false;       // between opening and the closing save
-  bool committing = false; // a field commit is under way (its message box may move the focus)
+  bool committing = false; // a commit or an event is under way: focus changes commit nothing
   int64_t group = 0;
   int64_t row = -1;
   int64_t rec = -1;
@@ -327,8 +327,7 @@ void HandleGadget(int gadget, int sub) {
   }
 }
 
-void HandleEvent(int kind) {
-  if (kind == NoEvent || CurrentEventWindow() != SelectProjectileWindow) return;
+void HandleEventKind(int kind) {
   if (kind == CloseWindowEvent) {
     Reject();
     Run.quit = true;
@@ -340,6 +339,14 @@ void HandleEvent(int kind) {
   }
 }
 
+void HandleEvent(int kind) {
+  if (kind == NoEvent || CurrentEventWindow() != SelectProjectileWindow) return;
+  // the handlers commit what they need themselves: a message box they show takes the
+  // focus from a field, which must not commit it a second time
+  Run.committing = true;
+  HandleEventKind(kind);
+  Run.committing = false;
+}
 }  // namespace
 
 void CloseSelectProjectileWindow() {
