@@ -53,11 +53,5 @@ void RangeCardColumnsDialog() { NotAvailable("Reverse Panel Columns"); }
 void PrintRangeCard() { NotAvailable("Range card printing"); }
 
 // ---- Tools and editors --------------------------------------------------------
-void BuildEnvironmentDialog() {}
-void EnvironmentDialog() { NotAvailable("Environment"); }
-void BuildSelectProjectileDialog() {}
-void ProjectileSelectWindow(int64_t) { NotAvailable("Select Projectile"); }
 void BuildBcCalculatorDialog() {}
 void BcCalculatorDialog() { NotAvailable("BC Calculator"); }
-void BuildCustomReticleManagerDialog() {}
-void CustomReticleManager() { NotAvailable("Custom Reticle Management"); }

@@ -20,9 +20,9 @@ TEST_F(ShellTest, PanelsShowTheirNameAndToolsSayTheyAreNotAvailable) {
     EndDrawing();
   }
   EXPECT_TRUE(RecordedMessages().empty());
-  EnvironmentDialog();
+  BcCalculatorDialog();
   ASSERT_EQ(RecordedMessages().size(), 1u);
-  EXPECT_EQ(RecordedMessages()[0], "Environment|\rEnvironment is not available yet.");
+  EXPECT_EQ(RecordedMessages()[0], "BC Calculator|\rBC Calculator is not available yet.");
 }
 
 }  // namespace
