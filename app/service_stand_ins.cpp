@@ -61,7 +61,6 @@ void FillAuxiliaryTable() {
 }
 
 // ---- Reticle and scope graphics -----------------------------------------------
-void DrawReticleDetailsPanel() { DrawPanelName(CanReticle, 2); }
 void DrawRangefinderPanel() { DrawPanelName(CanRangefinder, 3); }
 void DrawVerticalDriftPanel() {
   DrawPanelName(DisplayOptions.SlopePlotFlag != 0 ? CanDriftSlope : CanDriftFront, 4);
@@ -77,8 +76,6 @@ void DrawScopeTapePanel() {
   if (WindowExists(MainWindow)) UpdateWindowTitle();
 }
 void DrawVisualisationPanel() { DrawPanelName(CanVisual, 9); }
-void PrintPanelImage(int) { NotAvailable("Panel printing"); }
-void SavePanelImage(int) { NotAvailable("Panel image export"); }
 void PrintCalibrationTarget() { NotAvailable("Calibration target printing"); }
 void BuildRangeCardColumnsDialog() {}
 void RangeCardColumnsDialog() { NotAvailable("Reverse Panel Columns"); }

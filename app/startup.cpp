@@ -234,8 +234,6 @@ void ShutDown() {
   StoreWindowPlacesAndSelections();
   SavePreferences();
   SetWindowHidden(MainWindow, true);
-  const std::string printImage = TempFolder() + "Image.png";
-  if (FileExists(printImage)) RemoveFile(printImage);
   FreeFonts();
   if (AppSettings.AutoLogoCheck) {
     StartTime = MillisecondsElapsed();

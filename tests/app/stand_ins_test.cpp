@@ -12,8 +12,8 @@ TEST_F(ShellTest, PanelsShowTheirNameAndToolsSayTheyAreNotAvailable) {
   const struct {
     void (*draw)();
     int canvas;
-  } drawers[] = {{DrawPlotsPanel, CanPlot},         {DrawReticleDetailsPanel, CanReticle},
-                 {DrawRangefinderPanel, CanRangefinder}, {DrawScopeCapLabelPanel, CanScopeCapFront},
+  } drawers[] = {{DrawPlotsPanel, CanPlot},           {DrawRangefinderPanel, CanRangefinder},
+                 {DrawScopeCapLabelPanel, CanScopeCapFront},
                  {DrawRangeCardPanel, CanCardFront}, {DrawScopeTapePanel, CanTapeFront},
                  {DrawVisualisationPanel, CanVisual}, {DrawStatisticsPanel, CanStatsFront}};
   for (const auto& d : drawers) {
