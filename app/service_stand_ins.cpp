@@ -88,8 +88,6 @@ void BuildEnvironmentDialog() {}
 void EnvironmentDialog() { NotAvailable("Environment"); }
 void BuildSelectProjectileDialog() {}
 void ProjectileSelectWindow(int64_t) { NotAvailable("Select Projectile"); }
-void BuildBcCalculatorDialog() {}
-void BcCalculatorDialog() { NotAvailable("BC Calculator"); }
 void BuildCustomReticleManagerDialog() {}
 void CustomReticleManager() { NotAvailable("Custom Reticle Management"); }
 void DrawStatisticsPanel() {
