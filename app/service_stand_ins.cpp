@@ -62,10 +62,6 @@ void FillAuxiliaryTable() {
 
 // ---- Reticle and scope graphics -----------------------------------------------
 void DrawRangefinderPanel() { DrawPanelName(CanRangefinder, 3); }
-void DrawVerticalDriftPanel() {
-  DrawPanelName(DisplayOptions.SlopePlotFlag != 0 ? CanDriftSlope : CanDriftFront, 4);
-  UpdateMenuChecks();
-}
 void DrawScopeCapLabelPanel() { DrawPanelName(CanScopeCapFront, 6); }
 void DrawRangeCardPanel() {
   DrawPanelName(CanCardFront, 5);
