@@ -487,8 +487,7 @@ TEST_F(CommandTest, ToolPopupSwitchesAndTheToolWindows) {
     const char* logged;  // what the script saw first
   };
   const Case cases[] = {
-      {ItemEnvironment, "MessageBox|"},  {278, "MessageBox|"},          {ItemBcCalculator, "MessageBox|"},
-      {279, "MessageBox|"},              {ItemReticleManagement, "MessageBox|"},
+      {ItemEnvironment, "MessageBox|"},  {278, "MessageBox|"},          {ItemReticleManagement, "MessageBox|"},
       {ItemHelpTopics, "OpenDocument|"}, {ItemHowTo, "OpenDocument|"},  {ItemWebsite, "MessageBox|"},
       {ItemKeyBindings, "MessageBox|Key Bindings|"}, {ItemCheckUpdates, "MessageBox|"},
       {ItemAbout, "MessageBox|About TOLV|"}, {612, "MessageBox|About TOLV|"},
@@ -498,6 +497,13 @@ TEST_F(CommandTest, ToolPopupSwitchesAndTheToolWindows) {
     Run(c.item);
     EXPECT_FALSE(QuitRequested) << c.item;
     EXPECT_TRUE(Logged(c.logged)) << c.item << "\n" << LogText();
+  }
+  // the BC Calculator runs until its close box, which keeps the BC and redraws nothing
+  for (int item : std::initializer_list<int>{ItemBcCalculator, 279}) {
+    const float bc = ::Setup.BC;
+    EXPECT_EQ(Run(item, 55), NothingRedrawn) << item;
+    EXPECT_TRUE(IsWindowHidden(55)) << item;
+    EXPECT_EQ(::Setup.BC, bc) << item;
   }
   // the Preferences window runs until its Escape
   for (int item : std::initializer_list<int>{ItemPreferences, 551, 282}) {
