@@ -71,7 +71,6 @@ void DrawScopeTapePanel() {
   DrawPanelName(CanTapeFront, 7);
   if (WindowExists(MainWindow)) UpdateWindowTitle();
 }
-void DrawVisualisationPanel() { DrawPanelName(CanVisual, 9); }
 void PrintCalibrationTarget() { NotAvailable("Calibration target printing"); }
 void BuildRangeCardColumnsDialog() {}
 void RangeCardColumnsDialog() { NotAvailable("Reverse Panel Columns"); }
