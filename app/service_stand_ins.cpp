@@ -30,11 +30,6 @@ void DrawPanelName(int canvas, int64_t panel) {
   HideGadget(canvas, false);
 }
 
-void ListPanelName(int list, int64_t panel) {
-  ClearGadgetItems(list);
-  AddGadgetItem(list, -1, PanelNames[panel]);
-}
-
 void NotAvailable(const std::string& tool) {
   ShowMessageBox(tool, "\r" + tool + " is not available yet.", 0);
 }
@@ -42,23 +37,6 @@ void NotAvailable(const std::string& tool) {
 }  // namespace
 
 // ---- Tables and summary -----------------------------------------------------
-void BuildSummaryPanel() { ListPanelName(ListSummary, 10); }
-int SaveSummaryText(const std::string&) {
-  NotAvailable("Summary export");
-  return 0;
-}
-void PrintSummary() { NotAvailable("Summary printing"); }
-
-// ---- Plots and graphs -------------------------------------------------------
-void DrawPlotsPanel() {
-  HideGadget(CanPlotSpare, true);
-  DrawPanelName(CanPlot, 1);
-  UpdateMenuChecks();
-}
-void FillAuxiliaryTable() {
-  ClearGadgetItems(ListAuxHeader);
-  ClearGadgetItems(ListAuxBody);
-}
 
 // ---- Reticle and scope graphics -----------------------------------------------
 void DrawRangefinderPanel() { DrawPanelName(CanRangefinder, 3); }
@@ -85,17 +63,3 @@ void BuildSelectProjectileDialog() {}
 void ProjectileSelectWindow(int64_t) { NotAvailable("Select Projectile"); }
 void BuildCustomReticleManagerDialog() {}
 void CustomReticleManager() { NotAvailable("Custom Reticle Management"); }
-void DrawStatisticsPanel() {
-  DrawPanelName(CanStatsFront, 8);
-  UpdateMenuChecks();
-}
-void NormaliseStatsEditor() {}
-void ReadStatsFirstItem() {}
-void ReadStatsLastItem() {}
-void ClampStatsRange() {}
-int OpenStatsFile() {
-  NotAvailable("Statistics files");
-  return 0;
-}
-void SaveStatisticsData(const std::string&) { NotAvailable("Statistics files"); }
-void StatsEditorFocusCallback() {}

@@ -20,7 +20,7 @@ void BuildSummaryPanel();
 void SaveTableCsv(const std::string& path, int which);
 // which 0: the Tables panel, 1: the auxiliary table.
 void PrintTable(int which);
-// Writes the summary list to path; returns 0.
+// Writes the summary list to path; 1 when the whole file was written, else 0.
 int SaveSummaryText(const std::string& path);
 void PrintSummary();
 // The Custom Table Columns window 487: built hidden once, shown modal.
@@ -79,6 +79,7 @@ void ReadStatsLastItem();
 void ClampStatsRange();
 // Returns 1 when a file was loaded, 0 otherwise.
 int OpenStatsFile();
-void SaveStatisticsData(const std::string& path);
+// Writes the samples to path and says how it went; true once the file is in place.
+bool SaveStatisticsData(const std::string& path);
 // Bound to the focus events of the statistics editor 130.
 void StatsEditorFocusCallback();

@@ -85,6 +85,17 @@ std::string TrimVersionText(const std::string& text) {
 
 ProgramEndHook EndHook = EndProgram;
 
+// The probe started by StartProbeInBackground, and when; none while null.
+std::shared_ptr<ProbeResult> BackgroundProbe;
+int64_t BackgroundProbeStart = 0;
+
+std::shared_ptr<ProbeResult> LaunchProbe() {
+  SetHttpTimeout(HttpTimeout());  // sets up the HTTP client here, never first on the probe's thread
+  auto probe = std::make_shared<ProbeResult>();
+  std::thread(ProbeInternetThread, probe, WebAddresses.ProbeTarget).detach();
+  return probe;
+}
+
 // Yes on "Go to the download page now?"; returns the answer to "Close TOLV
 // before download?", or AnswerNo when the offer was declined.
 int OfferDownload(const std::string& latest, const char* anew) {
@@ -109,9 +120,7 @@ void SetProgramEndHook(ProgramEndHook hook) { EndHook = hook ? hook : EndProgram
 
 int IsInternetConnected() {
   const int64_t t0 = MillisecondsElapsed();
-  SetHttpTimeout(HttpTimeout());  // sets up the HTTP client here, never first on the probe's thread
-  auto probe = std::make_shared<ProbeResult>();
-  std::thread(ProbeInternetThread, probe, WebAddresses.ProbeTarget).detach();
+  const std::shared_ptr<ProbeResult> probe = LaunchProbe();
 
   const bool timerRunning = WindowExists(ProbeWindow);
   if (timerRunning) StartWindowTimer(ProbeWindow, ProbeTimer, WebAddresses.TickMs);
@@ -131,6 +140,28 @@ int IsInternetConnected() {
   RequeueHeldEvents(kept);
   return InternetConnected;
 }
+
+bool StartProbeInBackground() {
+  if (BackgroundProbe) return false;
+  BackgroundProbeStart = MillisecondsElapsed();
+  BackgroundProbe = LaunchProbe();
+  return true;
+}
+
+bool CollectBackgroundProbe() {
+  if (!BackgroundProbe) return false;
+  if (BackgroundProbe->finished.load(std::memory_order_acquire)) {
+    InternetConnected = BackgroundProbe->answered.load(std::memory_order_relaxed) ? 1 : 0;
+  } else if (MillisecondsElapsed() - BackgroundProbeStart > WebAddresses.GiveUpMs) {
+    InternetConnected = 0;  // whatever the probe says later is not looked at
+  } else {
+    return false;
+  }
+  BackgroundProbe.reset();
+  return true;
+}
+
+bool BackgroundProbeRunning() { return BackgroundProbe != nullptr; }
 
 bool IsVersionText(const std::string& text) {
   const std::string t = TrimVersionText(text);

@@ -47,6 +47,15 @@ extern uint8_t InternetConnected;
 // returns InternetConnected.
 int IsInternetConnected();
 
+// The same probe without waiting, for views that show the result as it comes: starts
+// one on its thread unless one is still out, and returns at once (true when started).
+bool StartProbeInBackground();
+// True once, on the call after the background probe has ended or its time (GiveUpMs)
+// has run out; InternetConnected then holds its result (0 after the give-up).
+bool CollectBackgroundProbe();
+// True while a background probe is out.
+bool BackgroundProbeRunning();
+
 // Largest version text accepted: at most 4 numbers of at most 6 digits.
 constexpr int MaxVersionParts = 4;
 constexpr int MaxVersionPartDigits = 6;

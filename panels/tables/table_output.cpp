@@ -29,15 +29,19 @@ std::string TableCsvText(const std::vector<std::string>& header, const std::vect
   return out;
 }
 
-int WriteTableCsv(const std::string& path, const std::vector<std::string>& header,
-                  const std::vector<std::string>& body, bool stringingRule) {
+int WriteExportText(const std::string& path, const std::string& text) {
   const int file = FileCreate(path);
   if (file == 0) return TableCsvNotCreated;
-  if (!FileWriteText(file, TableCsvText(header, body, stringingRule))) {
+  if (!FileWriteText(file, text)) {
     FileAbandon(file);
     return TableCsvNotWritten;
   }
   return FileClose(file) ? TableCsvSaved : TableCsvNotWritten;
+}
+
+int WriteTableCsv(const std::string& path, const std::vector<std::string>& header,
+                  const std::vector<std::string>& body, bool stringingRule) {
+  return WriteExportText(path, TableCsvText(header, body, stringingRule));
 }
 
 std::string TableCsvDefaultName(int64_t tableType) {

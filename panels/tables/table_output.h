@@ -26,8 +26,11 @@ enum TableCsvResult {
   TableCsvNotWritten = 2,  // writing failed: the old file, if any, is left as it was
 };
 
-// Writes the CSV text through a temporary file in the same folder, renamed over the
-// target only when complete.
+// Writes an exported text through a temporary file in the same folder, renamed over
+// the target only when complete; one of the results above.
+int WriteExportText(const std::string& path, const std::string& text);
+
+// Writes the CSV text with WriteExportText.
 int WriteTableCsv(const std::string& path, const std::vector<std::string>& header,
                   const std::vector<std::string>& body, bool stringingRule);
 

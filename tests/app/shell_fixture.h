@@ -15,6 +15,7 @@
 #include "app/main_window.h"
 #include "app/menus.h"
 #include "app/title.h"
+#include "app/version_check.h"
 #include "data/options.h"
 #include "data/preferences.h"
 #include "data/reticle_library.h"
@@ -26,6 +27,7 @@
 #include "platform/base/message.h"
 #include "platform/qt/gui.h"
 #include "platform/qt/gui_testing.h"
+#include "tools/statistics/statistics.h"
 
 inline std::vector<std::string>& RecordedMessages() {
   static std::vector<std::string> messages;
@@ -46,6 +48,8 @@ inline void ResetShellState() {
   AppSettings = DefaultAppSettings;
   WindowPlaces = DefaultWindowPlaces;
   StatsOptions = DefaultStatsOptions;
+  Stats = DefaultStatisticsData;
+  StatsResults = DefaultStatsResults;
   Reticle = DefaultReticleConfig;
   ReticleLibrary = ReticleLibraryRecord{};
   Traj = DefaultTrajectoryResults;
@@ -54,6 +58,8 @@ inline void ResetShellState() {
   FillNameTables();
   Drag = DefaultDragData;
   FillDragTable();
+  // the reachability probe of a shown Summary stays on this machine, and fails at once
+  WebAddresses = WebAddressesUnder("https://127.0.0.1:9/");
   RecordedMessages().clear();
   SetMessageBoxHook(RecordMessage);
   UseScriptedDialogs(true);

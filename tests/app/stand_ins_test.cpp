@@ -7,15 +7,12 @@ namespace {
 
 TEST_F(ShellTest, PanelsShowTheirNameAndToolsSayTheyAreNotAvailable) {
   BuildMainWindow();
-  BuildSummaryPanel();
-  EXPECT_EQ(GetGadgetItemText(ListSummary, 0), "Summary");
   const struct {
     void (*draw)();
     int canvas;
-  } drawers[] = {{DrawPlotsPanel, CanPlot},           {DrawRangefinderPanel, CanRangefinder},
-                 {DrawScopeCapLabelPanel, CanScopeCapFront},
+  } drawers[] = {{DrawRangefinderPanel, CanRangefinder}, {DrawScopeCapLabelPanel, CanScopeCapFront},
                  {DrawRangeCardPanel, CanCardFront}, {DrawScopeTapePanel, CanTapeFront},
-                 {DrawVisualisationPanel, CanVisual}, {DrawStatisticsPanel, CanStatsFront}};
+                 {DrawVisualisationPanel, CanVisual}};
   for (const auto& d : drawers) {
     HideGadget(d.canvas, true);
     d.draw();

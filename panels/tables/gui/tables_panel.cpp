@@ -51,9 +51,7 @@ ListPair ListsOf(int which) {
 
 }  // namespace
 
-void BuildTablesMenu() {
-  if (NewPopupMenu(TablesMenuNumber) < 0) return;  // no menu: the lists are drawn all the same
-  const std::vector<TablesMenuEntry> entries = TablesMenuEntries();
+void AddMenuEntries(const std::vector<TablesMenuEntry>& entries) {
   for (const TablesMenuEntry& entry : entries) {
     switch (entry.kind) {
       case TablesMenuItem: AddMenuItem(entry.id, entry.text); break;
@@ -63,9 +61,16 @@ void BuildTablesMenu() {
       default: break;
     }
   }
-  for (const TablesMenuEntry& entry : entries)
-    if (entry.kind == TablesMenuItem && entry.checked) SetMenuItemChecked(TablesMenuNumber, entry.id, true);
 }
+
+void BuildPopupFromEntries(int menu, const std::vector<TablesMenuEntry>& entries) {
+  if (NewPopupMenu(menu) < 0) return;  // no menu: the lists are drawn all the same
+  AddMenuEntries(entries);
+  for (const TablesMenuEntry& entry : entries)
+    if (entry.kind == TablesMenuItem && entry.checked) SetMenuItemChecked(menu, entry.id, true);
+}
+
+void BuildTablesMenu() { BuildPopupFromEntries(TablesMenuNumber, TablesMenuEntries()); }
 
 void DrawTablesPanel() {
   UpdateUnitFactors();
@@ -83,44 +88,51 @@ void SaveTableCsv(const std::string& path, int which) {
   if (result == TableCsvNotWritten) ShowMessageBox("CSV File:", "Could not be written:\r" + path, 8);
 }
 
-void PrintTable(int which) {
-  const ListPair lists = ListsOf(which);
+namespace {
+
+void NextPrintPage() {
+  EndVectorDrawing();
+  NewPrintPage();
+  BeginPrinterVectorDrawing();
+  SetVectorColour(MakeRgba(0, 0, 0, 255));
+}
+
+void PrintPlan(const TablePrintPlan& plan) {
+  SetVectorColour(MakeRgba(0, 0, 0, 255));
+  int page = 0;
+  for (const PrintedTableLine& line : plan.lines) {
+    for (; page < line.page; ++page) NextPrintPage();
+    SetVectorFont(FontHandle(line.bold ? 2 : 1), plan.textSize);
+    MovePathTo(line.x, line.y);
+    DrawVectorString(line.text);
+  }
+  // a page that holds only the repeated header still comes out
+  for (; page < plan.pages - 1; ++page) NextPrintPage();
+}
+
+}  // namespace
+
+void PrintPlannedLines(const PrintPlanner& planner) {
   if (!ShowPrintDialog()) return;
   if (!BeginPrintJob(" Print Job")) return;
   OpenFont(1, "Courier New", 10);
   OpenFont(2, "Courier New", 10, FontBold);
   if (BeginPrinterVectorDrawing()) {
-    const std::vector<std::string> header = ListLines(lists.header);
-    const std::vector<std::string> body = ListLines(lists.body);
-    const TablePrintPlan plan = PlanTablePrint(header, body, lists.stringingRule, VectorPageWidth(),
-                                               VectorPageHeight(), [](const std::string& text, double size) {
-                                                 SetVectorFont(FontHandle(1), size);
-                                                 return MeasureVectorText(text);
-                                               });
-    SetVectorColour(MakeRgba(0, 0, 0, 255));
-    int page = 0;
-    for (const PrintedTableLine& line : plan.lines) {
-      while (page < line.page) {
-        EndVectorDrawing();
-        NewPrintPage();
-        BeginPrinterVectorDrawing();
-        SetVectorColour(MakeRgba(0, 0, 0, 255));
-        ++page;
-      }
-      SetVectorFont(FontHandle(line.bold ? 2 : 1), plan.textSize);
-      MovePathTo(line.x, line.y);
-      DrawVectorString(line.text);
-    }
-    // a page that holds only the repeated header still comes out
-    while (page < plan.pages - 1) {
-      EndVectorDrawing();
-      NewPrintPage();
-      BeginPrinterVectorDrawing();
-      ++page;
-    }
+    PrintPlan(planner(VectorPageWidth(), VectorPageHeight()));
     EndVectorDrawing();
   }
   EndPrintJob();
-  DiscardFont(1);
   DiscardFont(2);
+  DiscardFont(1);
+}
+
+void PrintTable(int which) {
+  const ListPair lists = ListsOf(which);
+  PrintPlannedLines([&lists](double width, double height) {
+    return PlanTablePrint(ListLines(lists.header), ListLines(lists.body), lists.stringingRule, width, height,
+                          [](const std::string& text, double size) {
+                            SetVectorFont(FontHandle(1), size);
+                            return MeasureVectorText(text);
+                          });
+  });
 }

@@ -4,7 +4,12 @@
 // refresh while the Tables panel is shown.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <vector>
+
+#include "panels/tables/table_output.h"
+#include "panels/tables/tables_menu.h"
 
 constexpr int GadgetTablesHeader = 84;
 constexpr int GadgetTablesBody = 82;
@@ -25,6 +30,9 @@ constexpr int GadgetTemperatureUnit = 290;
 // lists 84 and 82 with the table that PanelState.TableType names.
 void DrawTablesPanel();
 
+// Adds menu entries (items, separators, sub-menus) to the current popup menu.
+void AddMenuEntries(const std::vector<TablesMenuEntry>& entries);
+
 // Rebuilds popup menu 673 from the current state, check marks included.
 void BuildTablesMenu();
 
@@ -37,3 +45,15 @@ void SaveTableCsv(const std::string& path, int which);
 // Prints the lists (which as for SaveTableCsv) through the print dialog as the job
 // " Print Job", in Courier New scaled so that every body line fits the page width.
 void PrintTable(int which);
+
+// Builds popup `menu` from its entries, check marks included. A menu the layer
+// refuses is left out; nothing else depends on it.
+void BuildPopupFromEntries(int menu, const std::vector<TablesMenuEntry>& entries);
+
+// Lays out lines for the printable page size in inches (width, height).
+using PrintPlanner = std::function<TablePrintPlan(double pageWidth, double pageHeight)>;
+
+// Prints through the print dialog as the job " Print Job": fonts 1 and 2 (Courier New
+// 10, regular and bold) drawn at the plan's text size, black. A refused dialog or a
+// job that does not begin prints nothing.
+void PrintPlannedLines(const PrintPlanner& planner);

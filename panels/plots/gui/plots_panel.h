@@ -1,0 +1,24 @@
+// The Plots and Graphs panel on screen: DrawPlotsPanel and FillAuxiliaryTable (declared
+// for the shell in app/services.h), and the drawing of the current plot kind onto any
+// raster output, which the canvas, the tests and the benchmarks share.
+#pragma once
+
+#include <string>
+
+#include "panels/plots/range_plot_rules.h"
+
+constexpr int GadgetPlotSpare = 86;
+
+// The unit texts as the input panel's selectors and fields show them (the records'
+// texts for any gadget that does not exist).
+PlotUnitTexts ReadPlotUnitTexts();
+
+// Draws PlotType onto the current raster output of w x h pixels: sets the auxiliary
+// colours, then the kind's plot (the frame saying "not available yet" for the kinds
+// this version does not draw).
+void DrawPlotKindOn(int w, int h);
+// One value-against-range plot (PlotType 0 to 6, 10, 13, 15 to 27) onto the current
+// output.
+void DrawRangePlotOn(int w, int h, const PlotUnitTexts& units);
+// The caption of a plot kind as its menu item names it.
+std::string PlotKindName(int64_t plotType);

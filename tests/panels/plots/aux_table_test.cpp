@@ -1,0 +1,228 @@
+// The auxiliary table beside the plot: its range bound, rows, cells, gaps, the options
+// it corrects, the wind-drift and stringing layouts, and the CSV read back from its
+// lists.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/services.h"
+#include "engine/accessors.h"
+#include "engine/scope.h"
+#include "panels/plots/aux_table.h"
+#include "panels/tables/text_cells.h"
+#include "platform/base/text.h"
+#include "platform/qt/gui.h"
+#include "platform/qt/gui_testing.h"
+#include "tests/panels/plots/plots_fixture.h"
+
+namespace {
+
+class AuxTableTest : public PlotsTest {
+ protected:
+  AuxTableLines Build() {
+    UpdateUnitFactors();
+    AuxTableLines lines;
+    BuildAuxTableLines(PlotUnitTextsFromState(), lines);
+    return lines;
+  }
+  static std::vector<std::string> Rows(const AuxTableLines& lines) {
+    std::vector<std::string> rows;
+    for (const std::string& line : lines.body)
+      if (!line.empty()) rows.push_back(line);
+    return rows;
+  }
+  static std::string Key(const std::string& row) { return TrimSpaces(Utf8Left(row, 7)); }
+  static std::string Value(const std::string& row) { return TrimSpaces(Utf8Mid(row, 7, 10)); }
+};
+
+TEST_F(AuxTableTest, TargetExtentBoundIsInclusiveAndWholeInEachUnit) {
+  ::Setup.TR = 70;
+  PanelState.PlotExtent = 2;
+  PanelState.TableStep = 5;
+  const struct {
+    UnitSet units;
+    size_t rows;
+    const char* last;
+  } cases[] = {{YardInch, 15, "70"}, {MetreMm, 13, "60"}, {FootCm, 43, "210"}};
+  for (const auto& c : cases) {
+    UseUnits(c.units);
+    const std::vector<std::string> rows = Rows(Build());
+    ASSERT_EQ(rows.size(), c.rows) << c.units.name;
+    EXPECT_EQ(Key(rows.front()), "0");
+    EXPECT_EQ(Key(rows.back()), c.last) << c.units.name;
+  }
+}
+
+TEST_F(AuxTableTest, HeaderBlankRowsAndGaps) {
+  ::Setup.TR = 70;
+  PanelState.PlotExtent = 2;
+  const AuxTableLines lines = Build();
+  ASSERT_EQ(lines.header.size(), 2u);
+  EXPECT_EQ(lines.header[0], "  Range       PoI");
+  EXPECT_EQ(lines.header[1], " (Yard)    (Inch)");
+  // blank, 15 rows with a gap after every 5th, the closing blank
+  ASSERT_EQ(lines.body.size(), 1u + 15u + 3u + 1u);
+  EXPECT_EQ(lines.body[0], "");
+  EXPECT_EQ(lines.body[6], "");
+  EXPECT_EQ(lines.body[lines.body.size() - 2], "");
+  EXPECT_EQ(lines.body.back(), "");
+  DisplayOptions.Gaps = 0;
+  EXPECT_EQ(Build().body.size(), 1u + 15u + 1u);
+}
+
+TEST_F(AuxTableTest, AngularValuesShowDashesAtTheMuzzle) {
+  PanelState.PlotExtent = 2;
+  const struct {
+    int64_t kind;
+    bool dashes;
+  } cases[] = {{0, false}, {1, true}, {2, true}, {3, true}, {4, true}, {5, false}, {15, false}, {20, false}};
+  for (const auto& c : cases) {
+    PanelState.PlotType = c.kind;
+    const std::vector<std::string> rows = Rows(Build());
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(Value(rows[0]) == "---", c.dashes) << "kind " << c.kind << ": " << rows[0];
+    EXPECT_NE(Value(rows[1]), "---");
+  }
+}
+
+TEST_F(AuxTableTest, ValuesAreThoseAtTheRangeOfTheirKeyCell) {
+  UseUnits(MetreMm);
+  PanelState.PlotExtent = 2;
+  const struct {
+    int64_t kind;
+    int decimals;
+    float (*value)(float yards);
+  } cases[] = {
+      {0, 2, [](float y) { return PoIAt(y) * UnitFactors.LengthUnit; }},
+      {5, 1, [](float y) { return VelocityAt(y) * UnitFactors.VelocityUnit; }},
+      {15, 4, [](float y) { return TimeAt(y); }},
+      {19, 0, [](float y) { return PenetrationInches(VelocityAt(y), 0) * UnitFactors.LengthUnit; }},
+      {20, 2, [](float y) { return ImpactAngleAt(y) * 60.0f; }},
+  };
+  for (const auto& c : cases) {
+    PanelState.PlotType = c.kind;
+    for (const std::string& row : Rows(Build())) {
+      const double metres = ParseReal(Key(row));
+      const float yards = static_cast<float>(metres * (1.0 / UnitFactors.RangeUnit));
+      EXPECT_EQ(Value(row), FormatReal(c.value(yards), c.decimals)) << "kind " << c.kind << " at " << metres;
+    }
+  }
+}
+
+TEST_F(AuxTableTest, ApogeeExtentInFeet) {
+  Traj.ApogeeRange = 20;
+  PanelState.PlotExtent = 0;
+  UseUnits(FootCm);
+  PanelState.TableStep = 10;
+  const std::vector<std::string> rows = Rows(Build());
+  EXPECT_EQ(Key(rows.back()), "60");
+}
+
+TEST_F(AuxTableTest, InclinedTableCorrectsTheOptionItCannotList) {
+  PanelState.PlotType = 13;
+  const struct {
+    int64_t reticleType, option, kept;
+    const char* unit;
+  } cases[] = {{1, 3, 2, "(Mil)"}, {0, 3, 3, "(m.dot)"}, {0, 5, 0, "(Inch)"}, {2, 7, 0, "(Inch)"},
+               {1, 1, 1, "(MoA)"}};
+  for (const auto& c : cases) {
+    ::Setup.ReticleType = c.reticleType;
+    DisplayOptions.ShowPOIVal = c.option;
+    const AuxTableLines lines = Build();
+    EXPECT_EQ(DisplayOptions.ShowPOIVal, c.kept);
+    EXPECT_EQ(TrimSpaces(Utf8Mid(lines.header[1], 7, 10)), c.unit);
+    EXPECT_EQ(TrimSpaces(Utf8Mid(lines.header[0], 7, 10)), "△ PoI");
+  }
+}
+
+TEST_F(AuxTableTest, WindDriftListsDriftPlusSpinInEveryUnit) {
+  PanelState.PlotType = 7;
+  DisplayOptions.ShowSpinDrift = 1;
+  for (int i = 0; i <= Traj.MaxValidRange; ++i) Traj.TrajSpinDrift[i] = 0.01f * static_cast<float>(i);
+  const struct {
+    int64_t option;
+    double (*value)(float y, float drift);
+  } cases[] = {
+      {0, [](float, float d) { return -static_cast<double>(d); }},
+      {1, [](float y, float d) { return static_cast<double>(PoIToMoA(y, d)); }},
+      {3, [](float y, float d) { return static_cast<double>(DropToMil(y, d)); }},
+  };
+  for (const auto& c : cases) {
+    PanelState.DriftOption = c.option;
+    const std::vector<std::string> rows = Rows(Build());
+    // one step past the last reticle mark's range
+    const double bound = std::nearbyint(Traj.ReticleRange + 5);
+    EXPECT_LE(ParseReal(Key(rows.back())), bound);
+    EXPECT_GT(ParseReal(Key(rows.back())) + 5, bound);
+    const std::string& row = rows[6];  // 30 yards
+    const float y = 30;
+    const float drift = static_cast<float>(WindDriftAt(y) + Traj.TrajSpinDrift[30]);
+    EXPECT_EQ(Value(row), FormatReal(c.value(y, drift), 2)) << "option " << c.option;
+  }
+}
+
+TEST_F(AuxTableTest, SentinelRangesGiveABoundedTable) {
+  DisplayOptions.ShowSpinDrift = 1;
+  Traj.ReticleRange = 12345679.0f;
+  Traj.MaxValidRange = 200;
+  PanelState.TableStep = 1;
+  for (int64_t kind : {0, 7, 8}) {
+    PanelState.PlotType = kind;
+    PanelState.PlotExtent = 3;
+    const std::vector<std::string> rows = Rows(Build());
+    EXPECT_LE(rows.size(), 3522u) << kind;
+    EXPECT_EQ(Value(rows.back()), Value(rows[rows.size() - 2])) << "past the last valid yard: " << kind;
+  }
+}
+
+TEST_F(AuxTableTest, StringingHeaderCellsAreOneWider) {
+  PanelState.PlotType = 10;
+  ::Setup.TR = 50;
+  DisplayOptions.ShowMaxMinPOI = 3;
+  const AuxTableLines lines = Build();
+  EXPECT_EQ(lines.header[0], "  Range       Span");
+  EXPECT_EQ(lines.header[1], " (Yard)     (Inch)");
+  const std::vector<std::string> rows = Rows(lines);
+  EXPECT_EQ(Key(rows.back()), "50");
+  EXPECT_EQ(Value(rows[2]), FormatReal(static_cast<double>(StringHighPoIAt(10)) - StringLowPoIAt(10), 2));
+}
+
+TEST_F(AuxTableTest, KindsOfTheSpecialPlotsListNoRowsYet) {
+  for (int64_t kind : {9, 12, 14, 28, 29, 30}) {
+    PanelState.PlotType = kind;
+    const AuxTableLines lines = Build();
+    EXPECT_TRUE(lines.header.empty());
+    EXPECT_EQ(lines.body, std::vector<std::string>({"", ""}));
+  }
+}
+
+// The lists filled by the panel and read back into a CSV file.
+TEST_F(AuxTableTest, CsvOfTheVelocityTable) {
+  ASSERT_GE(NewWindow(53, 0, 0, 400, 600, "aux", WindowStartsHidden), 0);
+  ASSERT_GE(CreateGadget(ListViewGadget, 392, 0, 0, 200, 40), 0);
+  ASSERT_GE(CreateGadget(ListViewGadget, 393, 0, 40, 200, 500), 0);
+  PanelState.PlotType = 5;
+  PanelState.PlotExtent = 2;
+  ::Setup.TR = 10;
+  UpdateUnitFactors();
+  FillAuxiliaryTable();
+  EXPECT_EQ(CountGadgetItems(393), 5);
+  const std::string path = PlotsTestHome() + "/Velocity.csv";
+  SetMessageBoxHook([](const std::string&, const std::string&, int) { return static_cast<int>(AnswerOk); });
+  SaveTableCsv(path, 1);
+  SetMessageBoxHook(nullptr);
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  const std::string expected = "Range,Velocity\r(Yard),(Ft/s)\r0," + FormatReal(VelocityAt(0), 1) + "\r5," +
+                               FormatReal(VelocityAt(5), 1) + "\r10," + FormatReal(VelocityAt(10), 1) + "\r";
+  EXPECT_EQ(bytes.str(), expected);
+  EXPECT_EQ(FormatReal(VelocityAt(0), 1), "783.4");
+  CloseWindow(53);
+}
+
+}  // namespace
