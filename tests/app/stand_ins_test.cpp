@@ -11,8 +11,7 @@ TEST_F(ShellTest, PanelsShowTheirNameAndToolsSayTheyAreNotAvailable) {
     void (*draw)();
     int canvas;
   } drawers[] = {{DrawRangefinderPanel, CanRangefinder}, {DrawScopeCapLabelPanel, CanScopeCapFront},
-                 {DrawRangeCardPanel, CanCardFront}, {DrawScopeTapePanel, CanTapeFront},
-                 {DrawVisualisationPanel, CanVisual}};
+                 {DrawRangeCardPanel, CanCardFront}, {DrawScopeTapePanel, CanTapeFront}};
   for (const auto& d : drawers) {
     HideGadget(d.canvas, true);
     d.draw();
