@@ -57,9 +57,3 @@ void PrintScopeCapPage() { NotAvailable("Scope cap label printing"); }
 void PrintRangeCard() { NotAvailable("Range card printing"); }
 
 // ---- Tools and editors --------------------------------------------------------
-void BuildEnvironmentDialog() {}
-void EnvironmentDialog() { NotAvailable("Environment"); }
-void BuildSelectProjectileDialog() {}
-void ProjectileSelectWindow(int64_t) { NotAvailable("Select Projectile"); }
-void BuildCustomReticleManagerDialog() {}
-void CustomReticleManager() { NotAvailable("Custom Reticle Management"); }

@@ -6,6 +6,7 @@
 #include "engine/drag.h"
 #include "engine/state.h"
 #include "platform/base/text.h"
+#include "tools/projectile_select/projectile_list.h"
 
 BcCalcState BcCalc;
 const BcCalcState DefaultBcCalc;
@@ -152,11 +153,6 @@ std::string BcMaxLabel(float bc) { return bc > 0.0f ? "  Max. BC: " + FormatReal
 std::string BcMinLabel(float bc) { return "  Min. BC: " + (bc > 0.0f ? FormatReal(bc, 4) : std::string("?.????")); }
 std::string BcMeanLabel(float bc) { return " Mean BC: " + (bc > 0.0f ? FormatReal(bc, 4) : std::string("?.????")); }
 std::string BcNaiveLabel(float bc) { return "Naïve BC: " + FormatReal(bc, 4); }
-
-std::string DragLawShortName(int64_t law) {
-  if (law < 0 || law >= kDragLaws) return "";
-  return TrimSpaces(Drag.DragLawDescriptions[law].substr(0, 4));
-}
 
 std::string BcMethodDescription(int64_t method, const BcDescriptionTexts& t) {
   static const char* const Names[] = {"", "∆POI,", "∆V,", "∆D,", "∆T,"};

@@ -84,10 +84,6 @@ std::string BcMinLabel(float bc);
 std::string BcMeanLabel(float bc);
 std::string BcNaiveLabel(float bc);
 
-// The short name of a drag law: the first four characters of its description with the
-// blanks trimmed ("G1", "GA2", "SLG0").
-std::string DragLawShortName(int64_t law);
-
 // The texts of other windows' gadgets that the method description quotes, as they are
 // shown at the moment.
 struct BcDescriptionTexts {

@@ -18,6 +18,9 @@
 #include "platform/base/message.h"
 #include "platform/base/text.h"
 #include "platform/qt/gui.h"
+#include "tools/environment/environment_texts.h"
+#include "tools/environment/gui/environment_window.h"
+#include "tools/projectile_select/projectile_list.h"
 
 namespace {
 
@@ -70,28 +73,23 @@ void ReadMethodField(int64_t method) {
 
 std::string TextOf(int gadget) { return GadgetExists(gadget) ? GetGadgetText(gadget) : std::string(); }
 
-// A caption "value unit" of the input panel's environment box split at its first blank.
-void SplitCaption(int label, std::string& value, std::string& unit) {
-  const std::string text = TextOf(label);
-  const size_t blank = text.find(' ');
-  value = text.substr(0, blank);
-  unit = blank == std::string::npos ? std::string() : text.substr(blank + 1);
+// The selected entry of one of the Environment window's unit selectors; the record's
+// while the window is not built.
+int64_t EnvironmentUnit(int selector, int64_t recordValue) {
+  return GadgetExists(selector) ? GetGadgetState(selector) : recordValue;
 }
 
-// The texts the method description quotes, as the windows show them now. The
-// temperature, pressure and humidity are those of the input panel's environment box,
-// which shows the Environment window's fields.
+// The texts the method description quotes, as the windows show them now.
 BcDescriptionTexts DescriptionTexts() {
   BcDescriptionTexts t;
   t.mv = TextOf(GadMV), t.mvUnit = TextOf(SelMV), t.tr = TextOf(GadTR), t.trUnit = TextOf(SelTR);
   t.zr = TextOf(GadZR), t.zrUnit = TextOf(SelZR), t.sh = TextOf(GadSH), t.shUnit = TextOf(SelSH);
   t.mvUnitEntry = Entry(SelMV);
   t.velocityFactor = UnitFactors.VelocityUnit;
-  SplitCaption(LabTemperature, t.temperature, t.temperatureUnit);
-  SplitCaption(LabPressure, t.pressure, t.pressureUnit);
-  t.humidity = TextOf(LabHumidity);
-  const size_t rh = t.humidity.rfind(" RH");
-  if (rh != std::string::npos) t.humidity.erase(rh);
+  const EnvironmentTexts env = EnvironmentFieldTexts(EnvironmentUnit(GadUnitTMP, Units.StateTMP),
+                                                     EnvironmentUnit(GadUnitPRES, Units.StatePRES));
+  t.temperature = env.temperature, t.temperatureUnit = env.temperatureUnit;
+  t.pressure = env.pressure, t.pressureUnit = env.pressureUnit, t.humidity = env.humidity;
   return t;
 }
 

@@ -23,6 +23,7 @@
 #include "platform/base/clock.h"
 #include "platform/base/text.h"
 #include "platform/qt/gui.h"
+#include "tools/environment/environment_texts.h"
 
 namespace {
 
@@ -40,13 +41,10 @@ std::string TextOf(int gadget, const std::string& fallback) {
   return GadgetExists(gadget) ? GetGadgetText(gadget) : fallback;
 }
 
-// A caption "value unit" of the input panel's environment box split at its first blank.
-void SplitCaption(int label, std::string& value, std::string& unit) {
-  if (!GadgetExists(label)) return;
-  const std::string text = GetGadgetText(label);
-  const size_t blank = text.find(' ');
-  value = text.substr(0, blank);
-  unit = blank == std::string::npos ? std::string() : text.substr(blank + 1);
+// The selected entry of one of the Environment window's unit selectors (290
+// temperature, 292 station pressure); the record's while the window is not built.
+int64_t EnvironmentUnit(int selector, int64_t recordValue) {
+  return GadgetExists(selector) ? GetGadgetState(selector) : recordValue;
 }
 
 double Centred(double cx, const std::string& text) { return cx - TextWidth(text) / 2.0; }
@@ -261,14 +259,10 @@ DriftViewTexts ReadDriftViewTexts() {
                 {GadPitch, &t.pitch},   {SelPitch, &t.pitchUnit}, {SelSH, &t.lengthUnit}};
   for (const auto& f : fields) *f.text = TextOf(f.gadget, *f.text);
   if (GadgetExists(SelSH)) t.lengthEntry = GetGadgetState(SelSH);
-  SplitCaption(LabTemperature, t.temperature, t.temperatureUnit);
-  std::string pressure;
-  SplitCaption(LabPressure, pressure, t.pressureUnit);
-  if (GadgetExists(LabHumidity)) {
-    t.humidity = GetGadgetText(LabHumidity);
-    const size_t rh = t.humidity.rfind(" RH");
-    if (rh != std::string::npos) t.humidity.erase(rh);
-  }
+  const EnvironmentTexts env =
+      EnvironmentFieldTexts(EnvironmentUnit(290, Units.StateTMP), EnvironmentUnit(292, Units.StatePRES));
+  t.temperature = env.temperature, t.temperatureUnit = env.temperatureUnit;
+  t.pressureUnit = env.pressureUnit, t.humidity = env.humidity;
   return t;
 }
 
