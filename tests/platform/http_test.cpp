@@ -1,6 +1,7 @@
 // HTTP tests talk only to servers on 127.0.0.1 that the tests start themselves.
 #include "platform/base/http.h"
 
+#include "tests/installed_tool.h"
 #include "tests/platform/scratch.h"
 
 #include <arpa/inet.h>
@@ -274,9 +275,11 @@ TEST(Http, SelfSignedCertificateIsRefused) {
   NoProxies();
   ScratchFolder s;
   const std::string key = s.path + "key.pem", cert = s.path + "cert.pem";
-  if (RunProgram({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", cert, "-days", "1",
-           "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"}) != 0)
-    GTEST_SKIP() << "openssl is not available";
+  ASSERT_TRUE(ToolInstalled("openssl", "openssl"));
+  ASSERT_EQ(RunProgram({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", cert, "-days", "1",
+           "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"}),
+            0)
+      << "openssl could not make a test certificate";
   int port = 0;
   const int probe = ListenLocal(port);
   ASSERT_GE(probe, 0);

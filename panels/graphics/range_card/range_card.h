@@ -18,6 +18,7 @@
 
 #include "panels/graphics/common/panel_menu.h"
 #include "platform/base/clock.h"
+#include "tools/environment/environment_texts.h"
 
 constexpr int RangeCardMenuNumber = 817;
 constexpr int RangeCardReverseMenuNumber = 818;
@@ -42,29 +43,18 @@ constexpr int64_t CardPaleGrey = 0xE0E0E0;
 // The date the card prints; tests point it at a fixed date.
 extern DateRecord (*RangeCardClock)();
 
-// The Environment window's texts the card quotes.
-struct CardEnvironmentTexts {
-  std::string temperature;      // temperature field, e.g. "20.0"
-  std::string temperatureUnit;  // "°C", "°F", "°K", "°R"
-  std::string pressure;         // station-pressure field
-  std::string pressureUnit;     // "InHg", "mmHg", "mBar"
-  std::string humidity;         // humidity field, e.g. "50%"
-};
-
-// The same texts made from the conditions and unit selections, as the window writes them.
-CardEnvironmentTexts CardEnvironmentTextsFromState();
-
 // The input panel's field and selector texts the card prints, and the selected entries
 // that choose decimals and units.
 struct RangeCardTexts {
   std::string mv, sh, wt, cal, iz, setMag, calMag;  // input fields as shown
   std::string mvUnit, shUnit, rangeUnit, energyUnit, weightUnit, izUnit, windUnit;
   int64_t mvEntry = 0, shEntry = 0, calEntry = 0, weightEntry = 0, windEntry = 0;
-  CardEnvironmentTexts environment;
+  EnvironmentTexts environment;  // the Environment window's texts the card quotes
   std::string date;  // "%dd/%mm/%yy"
 };
 
-// The texts from the setup and the unit selections, the date from RangeCardClock.
+// The texts from the setup and the unit selections (the Environment window's in its
+// selections as the preferences hold them), the date from RangeCardClock.
 RangeCardTexts RangeCardTextsFromState();
 
 // ---- Menus ----

@@ -17,7 +17,6 @@ DateRecord (*RangeCardClock)() = CurrentDate;
 
 namespace {
 
-constexpr const char* TemperatureUnitTexts[] = {"°C", "°F", "°K", "°R"};
 
 std::string Label(const UnitEntry* table, int64_t count, int64_t selection) {
   const UnitEntry* entry = UnitEntryAt(table, count, selection);
@@ -32,28 +31,7 @@ std::string Field(const UnitEntry* table, int64_t count, int64_t selection, doub
   return FormatReal(value * UnitEntryFactor(*entry), static_cast<int>(entry->decimals));
 }
 
-double TemperatureIn(int64_t unit) {
-  const double c = Cond.TMP;
-  switch (unit) {
-    case 1: return c * 1.8 + 32.0;
-    case 2: return c + 273.15;
-    case 3: return c * 1.8 + 32.0 + 459.67;
-    default: return c;
-  }
-}
-
 }  // namespace
-
-CardEnvironmentTexts CardEnvironmentTextsFromState() {
-  CardEnvironmentTexts e;
-  const int64_t t = Units.StateTMP >= 0 && Units.StateTMP <= 3 ? Units.StateTMP : 0;
-  e.temperature = FormatReal(TemperatureIn(t), 1);
-  e.temperatureUnit = TemperatureUnitTexts[t];
-  e.pressure = Field(PressureUnits, UnitCount(PressureUnits), Units.StatePRES, Cond.PRES);
-  e.pressureUnit = Label(PressureUnits, UnitCount(PressureUnits), Units.StatePRES);
-  e.humidity = FormatReal(Cond.HUMID, 0) + "%";
-  return e;
-}
 
 RangeCardTexts RangeCardTextsFromState() {
   RangeCardTexts t;
@@ -76,7 +54,7 @@ RangeCardTexts RangeCardTextsFromState() {
   t.calEntry = Units.StateCAL;
   t.weightEntry = Units.StateWT;
   t.windEntry = Units.StateWS;
-  t.environment = CardEnvironmentTextsFromState();
+  t.environment = EnvironmentFieldTexts(Units.StateTMP, Units.StatePRES);
   t.date = FormatDateText("%dd/%mm/%yy", RangeCardClock());
   return t;
 }
@@ -200,7 +178,7 @@ PanelMenu RangeCardReverseMenu() {
 // ---- Shared texts ----
 
 std::string CardConditionsLine(const RangeCardTexts& t) {
-  const CardEnvironmentTexts& e = t.environment;
+  const EnvironmentTexts& e = t.environment;
   return "(" + e.temperature + " " + e.temperatureUnit + ", " +
          FormatReal(static_cast<double>(Cond.PRES) * UnitFactors.PressureUnit, 2) + " " + e.pressureUnit + ", " +
          e.humidity + " RH, " + t.date + ")";

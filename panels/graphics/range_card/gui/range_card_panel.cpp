@@ -26,10 +26,8 @@ namespace {
 
 constexpr int64_t White = 0xFFFFFF;
 constexpr int ImgCardCopy = 94;
-constexpr int GadTemperature = 20;
 constexpr int SelTemperatureUnit = 290;
 constexpr int SelPressureUnit = 292;
-constexpr int GadStationPressure = 21;
 
 void UseFont(int font) { SetDrawingFont(FontHandle(font)); }
 
@@ -278,19 +276,12 @@ void ClearInterceptStrips(int sideWidth, int height) {
   for (int y = 28; y <= last; ++y) PxLine(1, y, 60, y, FindDrawnColourNear(sideWidth - 2, y - 1));
 }
 
-CardEnvironmentTexts ReadCardEnvironmentTexts() {
-  CardEnvironmentTexts e = CardEnvironmentTextsFromState();
-  ReadText(GadTemperature, e.temperature);
-  ReadText(SelTemperatureUnit, e.temperatureUnit);
-  ReadText(GadStationPressure, e.pressure);
-  ReadText(SelPressureUnit, e.pressureUnit);
-  ReadText(GadHumidity, e.humidity);
-  return e;
-}
-
 RangeCardTexts ReadRangeCardTexts() {
   RangeCardTexts t = RangeCardTextsFromState();
-  t.environment = ReadCardEnvironmentTexts();
+  // the Environment window's selectors once it is built, else the stored selections
+  const int64_t temperature = GadgetExists(SelTemperatureUnit) ? GetGadgetState(SelTemperatureUnit) : Units.StateTMP;
+  const int64_t pressure = GadgetExists(SelPressureUnit) ? GetGadgetState(SelPressureUnit) : Units.StatePRES;
+  t.environment = EnvironmentFieldTexts(temperature, pressure);
   if (!WindowExists(MainWindow)) return t;
   const struct {
     int gadget;

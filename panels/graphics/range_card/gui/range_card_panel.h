@@ -14,7 +14,6 @@ extern int64_t RangeCardDrawCount;
 // The texts of the input panel's fields and selectors and of the Environment window,
 // read from the gadgets where they exist, else made from the records.
 RangeCardTexts ReadRangeCardTexts();
-CardEnvironmentTexts ReadCardEnvironmentTexts();
 
 // The whole card on the current output: sideWidth 450 (one side) or 452 (both),
 // reverseLeft the reverse side's left edge, showPage 0 front, 1 reverse, 2 both.
