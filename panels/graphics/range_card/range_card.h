@@ -94,8 +94,10 @@ struct ReverseTable {
 // The reverse table. Rounds RC_START down to a multiple of the step first (stored); a
 // step below 1 counts as 1. At most 35 rows (y 56 to 600).
 ReverseTable BuildReverseTable(const RangeCardTexts& texts);
-// One cell's text (without padding) for a column code at row range r yards; atZero for
-// a row whose range is 0 yards. "" for a code outside 0..29.
+// One cell's text (without padding) for a column code at a row's range r, whole yards:
+// "---" (angles, clicks, dots) and "------" (constant-Cd BC) in a row at 0 yards, which
+// in feet is also the first foot; 0 in the PoI columns at a zero range; "N/A" for the dot
+// columns of reticles other than mil-dot. "" for a code outside 0..29.
 std::string ReverseCell(int64_t code, float r, const RangeCardTexts& texts);
 // The two heading texts of a code.
 std::string ReverseHeading1(int64_t code);

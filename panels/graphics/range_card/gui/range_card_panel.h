@@ -15,8 +15,9 @@ extern int64_t RangeCardDrawCount;
 // read from the gadgets where they exist, else made from the records.
 RangeCardTexts ReadRangeCardTexts();
 
-// The whole card on the current output: sideWidth 450 (one side) or 452 (both),
-// reverseLeft the reverse side's left edge, showPage 0 front, 1 reverse, 2 both.
+// The whole card on the current output, the sides PanelState.ShowPage chooses (0 front,
+// 1 reverse, 2 both): sideWidth 450 (one side) or 452 (both), reverseLeft the reverse
+// side's left edge (0 with one side, 454 with both).
 void DrawRangeCardPicture(int sideWidth, int reverseLeft, int height, const RangeCardTexts& texts);
 
 // The strips under the intercept columns painted in the background colour found at the
