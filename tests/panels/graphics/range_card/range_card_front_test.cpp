@@ -135,6 +135,32 @@ TEST_F(RangeCardTest, ConditionsTitleAndRangeUnit) {
   EXPECT_EQ(title->y, 10);
 }
 
+TEST_F(RangeCardTest, BlankFormInPlaceOfTheDetailedFrontAndNoReverseSide) {
+  PanelState.LHS1 = 3;
+  PanelState.ShowPage = 2;
+  const std::vector<std::string> calls = Record(452, 454);
+  const std::vector<RecordedText> texts = RecordedTexts(calls);
+  const char* captions[] = {"Projectile/Cal. :", "Muzzle Velocity :", "Sight Height :",
+                            "Zero Ranges :",      "Scope Type :",      "Set Mag :",
+                            "Calibration Mag :",  "C-C Impact Zone :", "Near/Far PBR :"};
+  for (int k = 0; k < 9; ++k) {
+    const RecordedText* caption = Find(texts, captions[k]);
+    ASSERT_NE(caption, nullptr) << captions[k];
+    EXPECT_EQ(caption->y, H - 20 + 30 * k - 260);
+    EXPECT_EQ(caption->x + 8 * static_cast<int>(std::strlen(captions[k])), 226);
+  }
+  int blanks = 0;
+  for (const RecordedText& t : texts) blanks += t.text == " ___________________" && t.colour == 0xE0E0E0 ? 1 : 0;
+  EXPECT_EQ(blanks, 9);
+  // neither range labels nor the reverse side's table
+  for (const RecordedText& t : texts) {
+    EXPECT_NE(t.colour, 0x0000FF) << t.text;
+    EXPECT_EQ(t.text.find("     Range"), std::string::npos) << t.text;
+  }
+  // both sides keep their outlines
+  EXPECT_TRUE(HasCall(calls, "Box 0 0 450 731 0")) << calls.size();
+}
+
 // ---- Labels and bars ----
 
 TEST_F(RangeCardTest, RangeLabelsBesideTheMarksByLeftHandSide) {
