@@ -257,6 +257,22 @@ TEST_F(RangeCardTest, TracesEndOnCirclesAroundTheReticleCentre) {
   }
 }
 
+TEST_F(RangeCardTest, AFarTraceThatNeverReachesTheCircleIsNotNumbered) {
+  PanelState.LHS1 = 2;
+  Traj.MaxValidRange = 70;  // a short trajectory: the slow winds' traces end inside the circle
+  const CardWindTraces traces = ComputeCardWindTraces(225.0, 0, "MPH");
+  ASSERT_TRUE(traces.drawn);
+  const double cy = Reticle.Voffset + 30.0;
+  std::vector<std::string> numbers;
+  for (size_t i = 0; i < traces.labels.size(); ++i) {
+    const CardTraceLabel& l = traces.labels[i];
+    EXPECT_NEAR(std::hypot(l.end.x - 225.0, l.end.y - cy), 170.0, 1.0) << l.text;
+    for (size_t j = 0; j < i; ++j) EXPECT_FALSE(l.end.x == traces.labels[j].end.x && l.end.y == traces.labels[j].end.y);
+    numbers.push_back(l.text);
+  }
+  EXPECT_LT(numbers.size(), 4u);
+}
+
 TEST_F(RangeCardTest, TracesLeaveTheWindAndTheSolutionAsTheyWere) {
   BuildMainWindow();
   ResizeGadget(ConPanelArea, Keep, Keep, 1000, 700);
