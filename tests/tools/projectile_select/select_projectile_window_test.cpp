@@ -10,6 +10,7 @@
 #include <QPrinter>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -420,6 +421,52 @@ TEST_F(SelectProjectileTest, PrintedPagesHoldAllTheirTextUpright) {
     if (const char* artifacts = std::getenv("TOLV_ARTIFACTS")) {
       fs::copy_file(pdf, std::string(artifacts) + "/projectile_list_" + FileNamePart(pdf), fs::copy_options::overwrite_existing);
     }
+  }
+  SetPrinterPdfOutput("");
+  Escape();
+}
+
+// The record rows on each page of a printout, as pdftotext lays them out.
+std::vector<int> RowsPerPage(const std::string& pdf) {
+  const std::string text = CommandOutput("pdftotext -layout '" + pdf + "' - 2>&1");
+  std::vector<int> pages(1, 0);
+  std::istringstream lines(text);
+  std::string line;
+  while (std::getline(lines, line)) {
+    for (size_t ff = line.find('\f'); ff != std::string::npos; ff = line.find('\f')) {
+      pages.push_back(0);
+      line.erase(0, ff + 1);
+    }
+    const size_t start = line.find_first_not_of(' ');
+    // a record row begins with its calibre: "0.177   ..."
+    if (start != std::string::npos && line.size() > start + 6 && line[start + 1] == '.' && line[start + 5] == ' ' &&
+        std::isdigit(static_cast<unsigned char>(line[start + 4])))
+      ++pages.back();
+  }
+  while (!pages.empty() && pages.back() == 0) pages.pop_back();
+  return pages;
+}
+
+TEST_F(SelectProjectileTest, EveryPageButTheLastIsFilledInBothOrientations) {
+  StartQuietly();
+  Open(0);  // all five calibre groups: blank lines between them take room too
+  const int64_t records = ProjectileDb.DbGroupCount[0];
+  for (bool landscape : {false, true}) {
+    const std::string pdf = home + (landscape ? "all_landscape.pdf" : "all_portrait.pdf");
+    SetPrinterPdfOutput(pdf, 0.25);
+    if (landscape) ThePrinter()->setPageOrientation(QPageLayout::Landscape);
+    QueuePrintDialogAnswer(true);
+    Click(SpPrint);
+    const std::vector<int> pages = RowsPerPage(pdf);
+    ASSERT_GT(pages.size(), 1u) << "pdftotext is needed to read the printout back";
+    int total = 0;
+    for (size_t i = 0; i < pages.size(); ++i) {
+      total += pages[i];
+      if (i + 1 < pages.size()) {
+        EXPECT_GT(pages[i], pages[0] / 2) << pdf << " page " << i + 1;
+      }
+    }
+    EXPECT_EQ(total, records) << pdf;
   }
   SetPrinterPdfOutput("");
   Escape();

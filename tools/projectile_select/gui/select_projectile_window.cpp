@@ -405,7 +405,8 @@ void PrintRows(int64_t group, const PrintLayout& p) {
     y += p.pitch;
     ++n;
     ++onPage;
-    if (n % p.perPage == 0 && n < rows - 1) {
+    // a full page, unless the last row alone is left: it goes at the foot
+    if (onPage >= p.perPage && n < rows - 1) {
       if (!NewPrintPage()) return;
       y = p.top;
       DrawHeaders(p, y);
