@@ -255,6 +255,27 @@ TEST_F(SelectProjectileTest, EscapeKeepsTheSetupAndWritesTheEditsAndDeletions) {
   EXPECT_EQ(std::count(before.begin(), before.end(), '\n') - 1, std::count(after.begin(), after.end(), '\n'));
 }
 
+TEST_F(SelectProjectileTest, ANameLongerThanTheFieldTakesSurvivesAnAccept) {
+  StartQuietly();
+  // names from the file may be longer than the 27 characters the field takes as typed
+  const std::string name = "Long Range Match Diabolo \xC3\x9cltra Heavy 18.13gr";
+  WriteDb(0, "1\t" + name + "\t0.177\t18.13\t0.0350\tGA2\n");
+  Open(1);
+  Key(KeyDown | KeyShift);
+  ASSERT_EQ(ProjectileDb.DbName[RecordShown()], name);
+  EXPECT_EQ(GetGadgetText(SpName), name);
+  Finish([] { SimulateClick(SpAccept, LeftClick); });
+  EXPECT_EQ(::Setup.projectileName, name);
+  EXPECT_NE(DbFile().find("1\t" + name + "\t0.177\t18.13"), std::string::npos) << DbFile();
+  // typing is still held to 27 characters
+  Open(1);
+  Key(KeyUp | KeyShift);
+  SetGadgetText(SpName, "");
+  SimulateTyping(SpName, std::string(40, 'x'));
+  EXPECT_EQ(GetGadgetText(SpName), std::string(27, 'x'));
+  Escape();
+}
+
 TEST_F(SelectProjectileTest, TheSetupsProjectileCannotBeDeleted) {
   StartQuietly();
   Open(1);

@@ -1,5 +1,6 @@
 #include "tools/projectile_select/gui/select_projectile_window.h"
 
+#include <algorithm>
 #include <string>
 
 #include "app/main_window.h"
@@ -30,6 +31,7 @@ constexpr int64_t MaxListRows = 401;  // rows 0..400
 // The laws the editor offers, in drop-down order (GL and KCd are not offered).
 const char* const EditorLaws[] = {"G1", "GA", "GA2", "GS", "RA4", "G7", "SLG0", "SLG1", "WC0"};
 constexpr int EditorLawCount = 9;
+constexpr int64_t NameTypedLength = 27;  // characters the name field takes as typed
 
 // One run of the window.
 struct RunState {
@@ -49,6 +51,13 @@ struct RunState {
 RunState Run;
 
 ProjectileDbRecord& Db() { return ProjectileDb; }
+
+// The UTF-16 code units of a UTF-8 text, the units the field's limit counts.
+int64_t Utf16Length(const std::string& text) {
+  int64_t units = 0;
+  for (const unsigned char c : text) units += ((c & 0xC0) != 0x80 ? 1 : 0) + (c >= 0xF0 ? 1 : 0);
+  return units;
+}
 
 int64_t RowCount() {
   const int64_t g = Run.group >= 0 && Run.group <= 5 ? Run.group : 0;
@@ -109,7 +118,7 @@ void AddEditor() {
   AddLabel(SpLabDragLaw, 503, 370, 80, labelH, "Drag Law");
   AddFramedInput(SpCalibre, 5, y, 60, inputH, "");
   AddFramedInput(SpName, 67, y, 270, inputH, "");
-  SetGadgetAttribute(SpName, AttributeMaxLength, 27);
+  SetGadgetAttribute(SpName, AttributeMaxLength, NameTypedLength);
   AddFramedInput(SpWeight, 339, y, 80, inputH, "");
   AddFramedInput(SpBC, 421, y, 80, inputH, "");
   CreateGadget(ComboBoxGadget, SpDragLaw, 503, y, 80, static_cast<int>(LayoutMetrics.ComboHeight));
@@ -443,6 +452,8 @@ void ShowProjectileInEditor(int64_t rec) {
     return;
   }
   SetGadgetText(SpCalibre, FormatReal(Db().DbCalibre[rec], 3));
+  // a longer name from the file is shown whole, or a commit would cut it
+  SetGadgetAttribute(SpName, AttributeMaxLength, std::max(NameTypedLength, Utf16Length(Db().DbName[rec])));
   SetGadgetText(SpName, Db().DbName[rec]);
   SetGadgetText(SpBC, FormatReal(Db().DbBC[rec], 4));
   SetGadgetText(SpWeight, FormatReal(Db().DbWeight[rec], 2));
