@@ -276,6 +276,59 @@ TEST_F(SelectProjectileTest, ANameLongerThanTheFieldTakesSurvivesAnAccept) {
   Escape();
 }
 
+TEST_F(SelectProjectileTest, KeysTheListHandlesItselfNeverMixTwoRecords) {
+  // Page Down, End or a typed letter move the list's selection without the window
+  // hearing of it; what follows must act on one record with its own values
+  struct Case {
+    const char* name;
+    std::function<void()> act;
+    bool accepts;  // the highlighted record becomes the setup's
+  };
+  const Case cases[] = {
+      {"Return in a field",
+       [] {
+         ActivateGadget(SpWeight);
+         SetGadgetText(SpWeight, "9.00");
+         SimulateKey(SelectProjectileWindow, KeyReturn);
+       },
+       false},
+      {"Return on the list", [] { SimulateKey(SelectProjectileWindow, KeyReturn); }, true},
+      {"Accept", [] { SimulateClick(SpAccept, LeftClick); }, true},
+  };
+  StartQuietly();
+  const std::string before = DbFile();
+  for (const Case& c : cases) {
+    ASSERT_TRUE(WriteFileBytes(ProjectileDbPath(), before));
+    LoadProjectileDb();
+    ::Setup.projectileName = "JSB Exact";
+    ::Setup.CAL = 0.177f;
+    Open(1);
+    const int64_t shown = RecordShown();
+    const std::string shownName = ProjectileDb.DbName[shown];
+    ActivateGadget(GadProjectileList);
+    SimulateKey(SelectProjectileWindow, KeyPageDown);
+    Pass();
+    const int64_t highlighted = RecordShown();
+    ASSERT_NE(highlighted, shown) << c.name;
+    const std::string highlightedName = ProjectileDb.DbName[highlighted];
+    Messages.clear();
+    c.act();
+    Pass();
+    if (quit) {
+      CloseSelectProjectileWindow();
+    } else {
+      Escape();
+    }
+    const std::string after = DbFile();
+    // both records are still there under their own names
+    EXPECT_NE(after.find("\t" + shownName + "\t"), std::string::npos) << c.name;
+    EXPECT_NE(after.find("\t" + highlightedName + "\t"), std::string::npos) << c.name;
+    EXPECT_EQ(std::count(before.begin(), before.end(), '\n'), std::count(after.begin(), after.end(), '\n')) << c.name;
+    EXPECT_TRUE(Messages.empty() || Messages.back().text.find("Duplicate") == std::string::npos) << c.name;
+    EXPECT_EQ(::Setup.projectileName, c.accepts ? highlightedName : shownName) << c.name;
+  }
+}
+
 TEST_F(SelectProjectileTest, TheSetupsProjectileCannotBeDeleted) {
   StartQuietly();
   Open(1);

@@ -85,6 +85,15 @@ void ShowRow(int64_t row) {
   ShowProjectileInEditor(Run.rec);
 }
 
+// Keys the window does not take (Page Up/Down, Home, End, a typed letter) move the
+// list's selection without an event. Before the selected row is acted on, the editor
+// shows it, so its fields are never committed into another record.
+int64_t FollowSelection() {
+  const int64_t row = SelectedRow();
+  if (row >= 0 && row != Run.row) ShowRow(row);
+  return row;
+}
+
 // The first row from 0 to last that lists the setup's projectile; 0 when none does.
 int64_t SetupRow(int64_t last) {
   const int64_t idx = FindProjectile(Setup.projectileName, Setup.CAL);
@@ -268,12 +277,11 @@ void HandleMenu(int item) {
   switch (item) {
     case SpEscape: Reject(); Run.quit = true; return;
     case SpReturn:
-      Run.row = SelectedRow();
-      Run.rec = RecordOfRow(Run.row);
       if (FocusedGadget(SelectProjectileWindow) == GadProjectileList) {
-        AcceptRecord(Run.rec);
+        AcceptRecord(RecordOfRow(FollowSelection()));
         return;
       }
+      // Return in a field commits the fields into the record they show
       if (Run.rec < 0) return;
       ApplyProjectileEditor(Run.rec, Run.group);
       FillProjectileList(Run.group);
@@ -294,7 +302,7 @@ void HandleMenu(int item) {
     case SpShiftUp: ShowRow(0); return;
     case SpShiftDown: ShowRow(RowCount() - 1); return;
     case SpShiftRight: ShowRow(SetupRow(Db().DbCount)); return;
-    case SpShiftDelete: Run.row = SelectedRow(); DeleteRecord(); return;
+    case SpShiftDelete: Run.row = FollowSelection(); DeleteRecord(); return;
     default: return;
   }
 }
@@ -304,22 +312,21 @@ void HandleList(int sub) {
     const int64_t selected = GetGadgetState(GadProjectileList);
     ShowRow(selected >= 0 ? selected : RowCount() - 1);
   } else if (sub == LeftDoubleClick) {
-    Run.row = SelectedRow();
-    AcceptRecord(RecordOfRow(Run.row));
+    AcceptRecord(RecordOfRow(FollowSelection()));
   }
 }
 
 void HandleGadget(int gadget, int sub) {
   switch (gadget) {
     case GadProjectileList: HandleList(sub); return;
-    case SpAccept: Run.row = SelectedRow(); AcceptRecord(RecordOfRow(Run.row)); return;
+    case SpAccept: AcceptRecord(RecordOfRow(FollowSelection())); return;
     case SpClose:
       Reject();
       Run.accepted = true;  // the closing refresh recalculates, with the entry values back
       Run.quit = true;
       return;
-    case SpClone: Run.row = SelectedRow(); CloneRecord(); return;
-    case SpDelete: Run.row = SelectedRow(); DeleteRecord(); return;
+    case SpClone: Run.row = FollowSelection(); CloneRecord(); return;
+    case SpDelete: Run.row = FollowSelection(); DeleteRecord(); return;
     case SpPrint:
       PrintProjectileList(Run.group);
       Relist();
