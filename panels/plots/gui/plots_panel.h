@@ -20,5 +20,14 @@ void DrawPlotKindOn(int w, int h);
 // One value-against-range plot (PlotType 0 to 6, 10, 13, 15 to 27) onto the current
 // output.
 void DrawRangePlotOn(int w, int h, const PlotUnitTexts& units);
+// The plots with frames of their own, onto the current output of w x h pixels.
+void DrawDragLawPlotOn(int w, int h, const PlotUnitTexts& units);      // kind 30
+void DrawAllDragLawsPlotOn(int w, int h, const PlotUnitTexts& units);  // kind 29
+void DrawMaxRangePlotOn(int w, int h, const PlotUnitTexts& units);     // kind 28
+void DrawPbrPlotOn(int w, int h, const PlotUnitTexts& units);          // kind 12
+void DrawCantPlotOn(int w, int h, const PlotUnitTexts& units);         // kind 14
+// The cant dial: an artificial horizon at (cx, cy) of radius r with the crosshair
+// turned by cant degrees.
+void DrawCantDial(double cx, double cy, double r, double cant);
 // The caption of a plot kind as its menu item names it.
 std::string PlotKindName(int64_t plotType);
