@@ -84,6 +84,9 @@ void DrawPlotKindOn(int w, int h) {
   const int64_t kind = PanelState.PlotType;
   const PlotUnitTexts units = ReadPlotUnitTexts();
   switch (kind) {
+    case 7:
+    case 8: DrawWindDriftPlotOn(w, h, units); break;
+    case 9: DrawDriftVsMvPlotOn(w, h, units); break;
     case 12: DrawPbrPlotOn(w, h, units); break;
     case 14: DrawCantPlotOn(w, h, units); break;
     case 28: DrawMaxRangePlotOn(w, h, units); break;

@@ -26,6 +26,11 @@ void DrawAllDragLawsPlotOn(int w, int h, const PlotUnitTexts& units);  // kind 2
 void DrawMaxRangePlotOn(int w, int h, const PlotUnitTexts& units);     // kind 28
 void DrawPbrPlotOn(int w, int h, const PlotUnitTexts& units);          // kind 12
 void DrawCantPlotOn(int w, int h, const PlotUnitTexts& units);         // kind 14
+// The wind drift seen from above (kinds 7 and 8; refills the zone and spin drift from
+// the current inputs and sets the wind-zone unit caption) and the drift against
+// muzzle velocity (kind 9; fills DriftWork, nothing at all without a trajectory).
+void DrawWindDriftPlotOn(int w, int h, const PlotUnitTexts& units);
+void DrawDriftVsMvPlotOn(int w, int h, const PlotUnitTexts& units);
 // The cant dial: an artificial horizon at (cx, cy) of radius r with the crosshair
 // turned by cant degrees.
 void DrawCantDial(double cx, double cy, double r, double cant);
