@@ -87,6 +87,7 @@ void DrawPlotKindOn(int w, int h) {
     case 7:
     case 8: DrawWindDriftPlotOn(w, h, units); break;
     case 9: DrawDriftVsMvPlotOn(w, h, units); break;
+    case 11: DrawStringingDetailOn(w, h, units); break;
     case 12: DrawPbrPlotOn(w, h, units); break;
     case 14: DrawCantPlotOn(w, h, units); break;
     case 28: DrawMaxRangePlotOn(w, h, units); break;
@@ -111,6 +112,10 @@ void DrawPlotsPanel() {
   HideGadget(PlotCanvas, false);
   UpdateMenuChecks();
   SetPlotAuxColours();
+  if (PanelState.PlotType == 11) {
+    DrawStringingDetailPanel();
+    return;
+  }
   const int w = GadgetWidth(PlotCanvas), h = GadgetHeight(PlotCanvas);
   if (!BeginCanvasDrawing(PlotCanvas)) return;  // the old picture stays
   DrawPlotKindOn(w, h);

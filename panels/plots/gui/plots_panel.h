@@ -31,6 +31,10 @@ void DrawCantPlotOn(int w, int h, const PlotUnitTexts& units);         // kind 1
 // muzzle velocity (kind 9; fills DriftWork, nothing at all without a trajectory).
 void DrawWindDriftPlotOn(int w, int h, const PlotUnitTexts& units);
 void DrawDriftVsMvPlotOn(int w, int h, const PlotUnitTexts& units);
+// The stringing detail page (kind 11) onto the current output, and the panel's way of
+// showing it: drawn on canvas 85, copied into image 86, shown scaled on canvas 86.
+void DrawStringingDetailOn(int w, int h, const PlotUnitTexts& units);
+void DrawStringingDetailPanel();
 // The cant dial: an artificial horizon at (cx, cy) of radius r with the crosshair
 // turned by cant degrees.
 void DrawCantDial(double cx, double cy, double r, double cant);

@@ -290,15 +290,21 @@ TEST_F(RangePlotTest, EveryKindAsAPicture) {
   for (int64_t kind = 0; kind <= 30; ++kind) {
     PanelState.PlotType = kind;
     DrawPlotsPanel();
-    EXPECT_FALSE(IsGadgetHidden(85));
-    EXPECT_TRUE(IsGadgetHidden(86));
-    ASSERT_GE(ImageFromHandle(902, GetGadgetAttribute(85, AttributeImage)), 0);
-    EXPECT_EQ(GetImageWidth(902), 1600);
+    // the stringing detail page is shown, scaled, on the second canvas
+    const bool detail = kind == 11;
+    EXPECT_EQ(IsGadgetHidden(85), detail);
+    EXPECT_EQ(IsGadgetHidden(86), !detail);
+    ASSERT_GE(ImageFromHandle(902, GetGadgetAttribute(detail ? 86 : 85, AttributeImage)), 0);
+    if (!detail) {
+      EXPECT_EQ(GetImageWidth(902), 1600);
+    }
     const std::string path = folder + "plot-" + std::to_string(kind) + ".png";
     EXPECT_TRUE(SaveImageFile(902, path)) << path;
     ASSERT_TRUE(BeginImageDrawing(902));
     EXPECT_EQ(ReadPixel(0, 0), 0x000000) << "the page outline";
-    EXPECT_EQ(ReadPixel(40, 40), 0xFFFFFF) << "the white page";
+    if (!detail) {
+      EXPECT_EQ(ReadPixel(40, 40), 0xFFFFFF) << "the white page";
+    }
     EndDrawing();
     DiscardImage(902);
   }
