@@ -17,6 +17,7 @@
 #include "app/services.h"
 #include "data/setup_file.h"
 #include "engine/derived_tables.h"
+#include "engine/drift.h"
 #include "engine/reticle_config.h"
 #include "engine/state.h"
 #include "engine/trajectory.h"
@@ -53,26 +54,18 @@ std::vector<std::string> ReadLines(const std::string& path) {
   return lines;
 }
 
-std::vector<std::string> RecordKind(int64_t kind, int w, int h) {
-  PanelState.PlotType = kind;
-  EXPECT_TRUE(BeginRecordingDrawing(w, h));
-  ClearRecordedDrawCalls();
-  DrawPlotKindOn(w, h);
-  const std::vector<std::string> calls = RecordedDrawCalls();
-  EndDrawing();
-  return calls;
-}
+std::vector<std::string> RecordKind(int64_t kind, int w, int h) { return RecordPlotKind(kind, w, h); }
 
 class RangePlotTest : public PlotsTest {};
 
-TEST_F(RangePlotTest, GoldenCallListsOfFiveKindsInTwoUnitSets) {
+TEST_F(RangePlotTest, GoldenCallListsInTwoUnitSets) {
   const bool update = std::getenv("TOLV_UPDATE_GOLDEN") != nullptr;
   DisplayOptions.ShowIZ = 1;
   DisplayOptions.ShowLoD = 1;
   DisplayOptions.ShowDots = 1;
   for (const UnitSet& units : {YardInch, MetreMm}) {
     UseUnits(units);
-    for (int64_t kind : {0, 4, 10, 13, 15}) {
+    for (int64_t kind : {0, 4, 10, 13, 15, 7, 8, 9, 11, 12, 14, 28, 29, 30}) {
       const std::string path = GoldenFolder + std::to_string(kind) + "-" + units.name + ".txt";
       const std::vector<std::string> pinned = PinnedCalls(RecordKind(kind, 1000, 700));
       if (update) {
@@ -234,6 +227,12 @@ const StateCase StateCases[] = {
     {"no trajectory", [] { Traj = DefaultTrajectoryResults; Derived = DefaultDerivedTables; }},
     {"no reticle range", [] { Traj.ReticleRange = 0; }},
     {"no sight base", [] { Setup.SB = 0; }},
+    {"target at the crossing", [] { Setup.TR = Traj.LosLodRange; }},
+    {"no crosswind", [] {
+       Cond.WA = 180;
+       ComputeWindDrift();
+     }},
+    {"no reaching velocity", [] { Setup.TR = 3000; }},
     {"sentinel ranges", [] {
        Traj.ReticleRange = 12345679.0f;
        Traj.ApogeeHeight = -12345679.0f;
