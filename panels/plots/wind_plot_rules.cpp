@@ -181,11 +181,20 @@ int RunDriftSweep(const DriftSweep& sweep, double crosswind, double& peak) {
   for (float v = sweep.start; v < sweep.end + sweep.step && velocities.size() < SweepRows; v += sweep.step)
     velocities.push_back(v);
   const int64_t n = static_cast<int64_t>(velocities.size());
+  for (int64_t k = 0; k < n; ++k) DriftWork[k][0] = velocities[static_cast<size_t>(k)];
+  // The first velocity that reaches the target, looked for a batch of velocities at a
+  // time (one per thread) from the slow end: the same one a one-by-one search finds.
   int64_t reached = n;
-  for (int64_t k = 0; k < n; ++k) {
-    DriftWork[k][0] = velocities[static_cast<size_t>(k)];
-    if (reached == n && MaxRangeYardsFor(SweepVelocityInFps(velocities[static_cast<size_t>(k)]), Setup.BC) >= Setup.TR)
-      reached = k;
+  const int64_t batch = std::max<int64_t>(ParallelThreadLimit, 1);
+  for (int64_t from = 0; from < n && reached == n; from += batch) {
+    const int64_t count = std::min(batch, n - from);
+    std::vector<char> reaches(static_cast<size_t>(count), 0);
+    RunParallel(count, [&](int64_t i) {
+      const float v = velocities[static_cast<size_t>(from + i)];
+      reaches[static_cast<size_t>(i)] = MaxRangeYardsFor(SweepVelocityInFps(v), Setup.BC) >= Setup.TR ? 1 : 0;
+    });
+    for (int64_t i = 0; i < count && reached == n; ++i)
+      if (reaches[static_cast<size_t>(i)] != 0) reached = from + i;
   }
   // every velocity from the first that reaches the target integrates on its own
   RunParallel(n - reached, [&](int64_t i) {
