@@ -152,10 +152,21 @@ void NameSetup(const std::string& typed, const std::string& oldName) {
   Redraw();
 }
 
+// New/Clone asks about unsaved changes as quitting does, before anything is written:
+// Yes saves them to the current file, No leaves that file as it is (the clone still
+// takes the values on screen), Cancel stops. A cancelled name prompt writes nothing.
 void NewSetup() {
-  SaveUnderCurrentName();
+  bool save = AppSettings.AutoSaveCheck != 0;
+  if (!save && SetupChanged()) {
+    const int answer = ShowMessageBox("Data Changed", "Save Changes to: " + Setup.setupFileName + " ?", 2);
+    if (answer == AnswerCancel) return;
+    save = answer == AnswerYes;
+  }
   const std::string typed =
       AskForText("New Setup file", "New Setup File Clone...\r(Edit name to suit)", "New Setup.dat");
+  std::string name;
+  if (MakeSetupFileName(typed, name) == SetupNameCheck::Empty) return;
+  if (save && !SaveUnderCurrentName()) return;
   NameSetup(typed, "");
 }
 

@@ -21,9 +21,7 @@
 #include "platform/base/files.h"
 #include "platform/base/message.h"
 #include "platform/qt/gui.h"
-
-StatisticsFileRecord StatsFile;
-const StatisticsFileRecord DefaultStatsFile;
+#include "tools/statistics/statistics.h"
 
 namespace {
 
@@ -408,29 +406,30 @@ bool OutputCommand(int item) {
 // Statistics files
 
 // Writes the values to a path the save requester gave, after the question when a file
-// is there already; the path's folder and name become the current ones.
+// is there already; once the file is in place its folder and name become the current
+// ones (a failed save keeps the old names).
 void TakeStatsFile(const std::string& chosen) {
   if (!MayOverwrite(chosen)) return;
+  if (!SaveStatisticsData(chosen)) return;
   AppPaths.UserPath = FolderPart(chosen);
-  StatsFile.StatsFileName = FileNamePart(chosen);
-  SaveStatisticsData(UserFilesFolder() + StatsFile.StatsFileName);
+  Stats.StatsFileName = FileNamePart(chosen);
 }
 
 void ClearStats() {
-  const bool clear = StatsFile.StatsCount <= 3 || ShowMessageBox("Clear the Editor?", "Are you sure?", 1) == AnswerYes;
+  const bool clear = Stats.StatsCount <= 3 || ShowMessageBox("Clear the Editor?", "Are you sure?", 1) == AnswerYes;
   if (clear) {
     SetGadgetText(EdStats, "");
-    StatsFile.StatsCount = 0;
-    StatsFile.StatsMarker = -1;
-    StatsFile.StatsFileName.clear();
+    Stats.StatsCount = 0;
+    Stats.StatsMarker = -1;
+    Stats.StatsFileName.clear();
   }
   NormaliseStatsEditor();
-  StatsFile.StatsMarker = -1;
+  Stats.StatsMarker = -1;
   Redraw();
 }
 
 void OpenStats() {
-  if (StatsFile.StatsFileName.empty() && StatsFile.StatsMarker > 3 &&
+  if (Stats.StatsFileName.empty() && Stats.StatsMarker > 3 &&
       ShowMessageBox("Save un-named file?", "Save unnamed file first?", 1) == AnswerYes) {
     const std::string chosen = ChooseFileToSave("Save Current Stats as:", UserFilesFolder(), "*.*");
     if (!chosen.empty()) TakeStatsFile(chosen);
@@ -442,7 +441,7 @@ void OpenStats() {
 
 // Save (135) and Save as (136): a cancelled requester writes nothing.
 void SaveStats(bool saveAs) {
-  std::string name = StatsFile.StatsFileName;
+  std::string name = Stats.StatsFileName;
   if (!saveAs && name.empty()) name = "Editor.txt";
   const std::string chosen =
       ChooseFileToSave(saveAs ? "Save Stats as:" : "Save Stats to File ...", UserFilesFolder() + name, "*.*");

@@ -7,17 +7,6 @@
 #include <cstdint>
 #include <string>
 
-// The statistics data file the Simple Statistics panel works on; its folder is the
-// user folder (AppPaths.UserPath).
-struct StatisticsFileRecord {
-  std::string StatsFileName;  // file name with extension; "" for unnamed data
-  int64_t StatsCount = 0;     // values parsed from the editor
-  int64_t StatsMarker = -1;   // values of the last analysis that succeeded; -1 none
-};
-
-extern StatisticsFileRecord StatsFile;
-extern const StatisticsFileRecord DefaultStatsFile;
-
 // True when the item was a context-menu item (including the explanation lines of the
 // unit popups, which do nothing).
 bool HandleContextMenuItem(int item);

@@ -101,7 +101,12 @@ bool HandlePanelKey(int item) {
 // ---------------------------------------------------------------------------
 // Field commit
 
+// The commit of a field the user left with the mouse (or a menu): its text is used
+// as Tab would use it, and the focus stays where the user put it.
+constexpr int FieldLeft = 0;
+
 void FocusStep(int field, int first, int last, int id) {
+  if (id == FieldLeft) return;
   ActivateGadget(static_cast<int>(NextInputGadget(field, first, last, id)));
 }
 
@@ -130,9 +135,12 @@ void RecalcWhenChanged(float before, float after) {
   if (after != before) RecalcPending = 1;
 }
 
-// The input panel's fields 0 to 15: one focus group.
+// The input panel's fields 0 to 15: one focus group. Every commit ends with the
+// field showing its stored value, so a refused or unreadable text never stays on
+// screen while another value is in use.
 void CommitInputPanelField(int f, int id) {
   bool redraw = true;
+  bool shown = false;
   switch (f) {
     case GadMV: { const float b = Setup.MV; ReadMuzzleVelocity(); RecalcWhenChanged(b, Setup.MV); break; }
     case GadBC: {
@@ -173,6 +181,7 @@ void CommitInputPanelField(int f, int id) {
       RecalcWhenChanged(b, static_cast<float>(Cond.WA));
       Redraw();  // before the focus moves
       redraw = false;
+      shown = true;
       break;
     }
     case GadSB: {
@@ -186,7 +195,9 @@ void CommitInputPanelField(int f, int id) {
     default: return;
   }
   FocusStep(f, 0, 15, id);
-  if (redraw) Redraw();
+  // without a redraw of its own the field is rewritten by the end of the pass when
+  // it recalculates, and here when it does not
+  if (redraw || (!shown && !RecalcPending)) Redraw();
 }
 
 // Fields of the display panels; false for a gadget that is no field.
@@ -571,8 +582,7 @@ void InstallMainShortcuts() {
   for (const Shortcut& s : Shortcuts) AddKeyShortcut(MainWindow, s.key, s.id);
 }
 
-void CommitFocusedField(int id) {
-  const int f = FocusedGadget(MainWindow);
+void CommitField(int f, int id) {
   if (f < 0) return;
   if (f <= 15) {
     CommitInputPanelField(f, id);
@@ -581,7 +591,17 @@ void CommitFocusedField(int id) {
   CommitPanelField(f, id);
 }
 
+void CommitFocusedField(int id) { CommitField(FocusedGadget(MainWindow), id); }
+
+void CommitLeftField(int field) {
+  if (GadgetTextEdited(field)) CommitField(field, FieldLeft);
+}
+
 void HandleMenuEvent(int item) {
+  const bool commitKey = item == ShortcutCommit || item == ShortcutCommitNext || item == ShortcutCommitPrevious ||
+                         item == ShortcutCommitStay;
+  // a command or shortcut works with what the fields show, typed text included
+  if (!commitKey) CommitLeftField(FocusedGadget(MainWindow));
   if (HandlePanelKey(item)) return;
   switch (item) {
     case ShortcutCommit: case ShortcutCommitNext: case ShortcutCommitPrevious: case ShortcutCommitStay:
@@ -595,6 +615,10 @@ void HandleMenuEvent(int item) {
 }
 
 void HandleGadgetEvent(int gadget, int subKind) {
+  if (subKind == EditedTextLeft) {
+    CommitLeftField(gadget);
+    return;
+  }
   if (PanelSwitch(gadget)) return;
   if (gadget == ChkGradient) {
     Reticle.SCGradient = GetGadgetState(gadget);
@@ -630,7 +654,10 @@ int RunEventLoopPass(int timeoutMs) {
   RecalcPending = 0;
   const int kind = WaitForEvent(timeoutMs);
   if (kind == NoEvent) return kind;
-  if (kind == CloseWindowEvent && CurrentEventWindow() == MainWindow) QuitRequested = 1;
+  if (kind == CloseWindowEvent && CurrentEventWindow() == MainWindow) {
+    CommitLeftField(FocusedGadget(MainWindow));  // the question is about what the fields show
+    QuitRequested = 1;
+  }
   if (kind == MenuEvent) HandleMenuEvent(CurrentEventMenuItem());
   if (kind == GadgetEvent) HandleGadgetEvent(CurrentEventGadget(), CurrentEventSubKind());
   EndOfPass();

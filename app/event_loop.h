@@ -46,6 +46,10 @@ void RunEventLoop();
 void HandleMenuEvent(int item);
 void HandleGadgetEvent(int gadget, int subKind);
 void CommitFocusedField(int id);
+// Commits a field left with edited text (a click elsewhere, a menu, a command's key)
+// as Tab would, without moving the focus; a field showing what the program wrote is
+// left alone.
+void CommitLeftField(int field);
 void EndOfPass();
 
 // The user's input taken while some wait runs (a menu item or shortcut, a gadget

@@ -30,14 +30,15 @@ const KeyLine UniversalKeys[] = {
     {"F9", 4, "- Clear selected Text Box (for printing)"},
 };
 
-const KeyLine MacKeys[] = {
-    {"Command+Shift+N", 2, "- New/Clone Setup"},
-    {"Command+S", 2, "- Save Current Setup"},
-    {"Command+O", 2, "- Open Existing Setup"},
-    {"Command+Shift+S", 1, "- Save Setup As..."},
-    {"Command+Shift+R", 1, "- Rename Current Setup"},
-    {"Command+Shift+D", 1, "- Reset Default Setups"},
-    {"Command+Q", 2, "- Quit"},
+// The menus' keys, named as the menus here show them.
+const KeyLine MenuKeys[] = {
+    {"Ctrl+Shift+N", 2, "- New/Clone Setup"},
+    {"Ctrl+S", 2, "- Save Current Setup"},
+    {"Ctrl+O", 2, "- Open Existing Setup"},
+    {"Ctrl+Shift+S", 1, "- Save Setup As..."},
+    {"Ctrl+Shift+R", 1, "- Rename Current Setup"},
+    {"Ctrl+Shift+D", 1, "- Reset Default Setups"},
+    {"Ctrl+Q", 2, "- Quit"},
 };
 
 template <size_t N>
@@ -52,20 +53,22 @@ const char* const BuildDate = "06/09/25";
 // The build tool of the current releases.
 constexpr double BuildToolVersion = 3.25;
 
-void OpenHelpDocument(const std::string& path) {
-  // Opened as a file, never as a command line; a document that cannot be shown
-  // is not reported (start-up writes both back when they are missing).
-  if (!path.empty()) OpenDocument(path);
+// Opened as a file, never as a command line. When the desktop cannot show it (no
+// PDF viewer set up), the user is told where the document is, to open it by hand.
+void OpenHelpDocument(const std::string& title, const std::string& path) {
+  if (path.empty() || OpenDocument(path)) return;
+  ShowMessageBox(title, "\rThe document could not be opened: this desktop has no\rprogram set up to show PDF files.\r\r"
+                        "It is here:\r" + path, 0);
 }
 
 }  // namespace
 
-void OpenHelpPdf() { OpenHelpDocument(AppPaths.HelpPdfPath); }
+void OpenHelpPdf() { OpenHelpDocument("Help Topics", AppPaths.HelpPdfPath); }
 
-void OpenHowToPdf() { OpenHelpDocument(AppPaths.HowToPdfPath); }
+void OpenHowToPdf() { OpenHelpDocument("HowTo", AppPaths.HowToPdfPath); }
 
 std::string KeyBindingsText() {
-  return KeySection("Universal Key Bindings:", UniversalKeys) + "\r" + KeySection("MacOS Key Bindings:", MacKeys);
+  return KeySection("Universal Key Bindings:", UniversalKeys) + "\r" + KeySection("Menu Key Bindings:", MenuKeys);
 }
 
 std::string AboutText() {

@@ -1,6 +1,5 @@
 #include "app/input_fields.h"
 
-#include <cctype>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -56,15 +55,13 @@ bool ConvertClickSize(int64_t entry, double v, double& value) {
   }
 }
 
-// The text spells a number too large for a double, or NaN or an infinity.
-bool SpellsNonFinite(const std::string& text) {
-  std::string t = AsciiLower(TrimSpaces(text));
-  if (!t.empty() && (t[0] == '+' || t[0] == '-')) t.erase(0, 1);
-  if (t.rfind("nan", 0) == 0 || t.rfind("inf", 0) == 0) return true;
-  // A number whose digits start the text but that does not read: it overflowed.
-  const bool digitFirst = !t.empty() && std::isdigit(static_cast<unsigned char>(t[0]));
-  const bool pointDigit = t.size() > 1 && t[0] == '.' && std::isdigit(static_cast<unsigned char>(t[1]));
-  return digitFirst || pointDigit;
+// A decimal comma reads as a decimal point ("0,025" is 0.025).
+std::string FieldNumberText(const std::string& typed) {
+  std::string text = typed;
+  for (char& c : text) {
+    if (c == ',') c = '.';
+  }
+  return text;
 }
 
 // Reads, takes |v| when asked and converts: the value in the internal unit, or false
@@ -130,14 +127,9 @@ bool ConvertToInternal(UnitKind kind, int64_t entry, double v, double& value) {
 }
 
 bool ReadFieldNumber(int gadget, double& value) {
-  const std::string text = GetGadgetText(gadget);
   double v = 0.0;
-  if (ParseRealChecked(text, v)) {
-    value = v;
-    return true;
-  }
-  if (SpellsNonFinite(text)) return false;
-  value = 0.0;
+  if (!ParseRealChecked(FieldNumberText(GetGadgetText(gadget)), v)) return false;
+  value = v;
   return true;
 }
 
@@ -311,7 +303,8 @@ void ReadTurretHeight() {
 }
 
 void ReadTurretClicks() {
-  const int64_t clicks = ParseInteger(GetGadgetText(GadTapeClicks));
+  int64_t clicks = 0;
+  if (!ParseIntegerChecked(FieldNumberText(GetGadgetText(GadTapeClicks)), clicks)) return;
   // |INT64_MIN| does not exist; it clamps to the top like any huge count
   const int64_t magnitude = clicks < 0 ? (clicks == INT64_MIN ? INT64_MAX : -clicks) : clicks;
   Setup.ST_CPR = magnitude < 16 ? 16 : (magnitude > 120 ? 120 : magnitude);

@@ -7,9 +7,10 @@
 // stores it. No handler shows a message about a typed value: the refresh that follows
 // shows what was stored.
 //
-// A typed NaN or infinity ("nan", "inf", "1e999") is no number at all: every handler
-// keeps the previous value for it, so nothing non-finite ever reaches a record. Any
-// other text without a number reads as 0 and then follows the field's rule.
+// A decimal comma reads as a decimal point. A text without a number (empty, letters)
+// and a typed NaN or infinity ("nan", "inf", "1e999") are no number at all: every
+// handler keeps the previous value for them, so nothing non-finite ever reaches a
+// record, and the refresh shows the stored value again.
 #pragma once
 
 #include <cstdint>
@@ -39,8 +40,9 @@ extern int64_t DriftPanelDirty;
 // False (value untouched) when the entry lies outside the selector's entries.
 bool ConvertToInternal(UnitKind kind, int64_t entry, double v, double& value);
 
-// Reads a field's text as a number: true with the value, or false for a NaN or an
-// infinity (the caller then keeps the previous value). A text without a number gives 0.
+// Reads a field's text as a number (a comma as the decimal point): true with the
+// value, or false for a text without a number, a NaN or an infinity (the caller
+// then keeps the previous value).
 bool ReadFieldNumber(int gadget, double& value);
 
 // The handlers, one per field (Read... of gadget n reads field n).

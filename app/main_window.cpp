@@ -456,6 +456,9 @@ void SetUpLists() {
     SetGadgetAttribute(list, AttributeHorizontalScroller, 0);
   }
   for (int list : {ListTableHeader, ListAuxHeader}) SetGadgetAttribute(list, AttributeVerticalScroller, 0);
+  // a table wider than its list scrolls sideways, its header lines with it
+  SetGadgetAttribute(ListTableBody, AttributeHorizontalScroller, 1);
+  FollowHorizontalScroll(ListTableHeader, ListTableBody);
 }
 
 }  // namespace

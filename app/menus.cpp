@@ -45,7 +45,7 @@ void BuildSetupMenu() {
             {0, ""},
             {ItemResetSetups, "Reset Default Setups ...\tCmd+Shift+D"},
             {ItemPreferences, "Preferences"},
-            {ItemQuit, "Quit"}});
+            {ItemQuit, "Quit\tCmd+Q"}});
 }
 
 void BuildReticlesMenu(int customCount) {

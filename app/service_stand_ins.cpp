@@ -70,17 +70,3 @@ void BuildBcCalculatorDialog() {}
 void BcCalculatorDialog() { NotAvailable("BC Calculator"); }
 void BuildCustomReticleManagerDialog() {}
 void CustomReticleManager() { NotAvailable("Custom Reticle Management"); }
-void DrawStatisticsPanel() {
-  DrawPanelName(CanStatsFront, 8);
-  UpdateMenuChecks();
-}
-void NormaliseStatsEditor() {}
-void ReadStatsFirstItem() {}
-void ReadStatsLastItem() {}
-void ClampStatsRange() {}
-int OpenStatsFile() {
-  NotAvailable("Statistics files");
-  return 0;
-}
-void SaveStatisticsData(const std::string&) { NotAvailable("Statistics files"); }
-void StatsEditorFocusCallback() {}

@@ -79,6 +79,7 @@ void ReadStatsLastItem();
 void ClampStatsRange();
 // Returns 1 when a file was loaded, 0 otherwise.
 int OpenStatsFile();
-void SaveStatisticsData(const std::string& path);
+// Writes the samples to path and says how it went; true once the file is in place.
+bool SaveStatisticsData(const std::string& path);
 // Bound to the focus events of the statistics editor 130.
 void StatsEditorFocusCallback();

@@ -33,6 +33,7 @@
 #include "platform/base/text.h"
 #include "platform/qt/gui.h"
 #include "resources/embedded.h"
+#include "tools/statistics/statistics.h"
 
 int64_t StartTime = 0;
 int64_t DesktopWidth = 0;
@@ -105,6 +106,8 @@ void ResetGlobals() {
   DisplayOptions = DefaultDisplayOptions;
   CustomColumns = DefaultCustomColumns;
   StatsOptions = DefaultStatsOptions;
+  Stats = DefaultStatisticsData;
+  StatsResults = DefaultStatsResults;
   AppSettings = DefaultAppSettings;
   WindowPlaces = DefaultWindowPlaces;
   Traj = DefaultTrajectoryResults;
@@ -151,6 +154,17 @@ void CheckUserPath() {
 
 void OnWindowSized() { LayoutPanels(); }
 
+// Names the preferences and the projectile database when they are there but could
+// not be read: the program runs on defaults and leaves those files as they are.
+void ReportUnreadFiles() {
+  std::string names;
+  if (PreferencesReadFailed()) names += "\r" + AppPaths.PrefsFolder + PreferencesFileName;
+  if (ProjectileDbReadFailed()) names += "\r" + ProjectileDbPath();
+  if (names.empty()) return;
+  ShowMessageBox("Files not read", "These files could not be read:" + names +
+                                       "\r\rTOLV uses its defaults instead and leaves the files as they are.", 8);
+}
+
 }  // namespace
 
 std::string ChooseStartupSetup(const std::string& named) {
@@ -170,6 +184,7 @@ bool StartUp(int argc, char** argv) {
   EnablePngCodec();
   StartTime = MillisecondsElapsed();
   LoadPreferences();
+  RemoveStaleTemporaries();
   if (AppSettings.AutoLogoCheck) {
     ShowSplashWindow();
   } else {
@@ -187,6 +202,7 @@ bool StartUp(int argc, char** argv) {
   SelectEffectiveMag();
   CheckUserPath();
   LoadProjectileDb();
+  ReportUnreadFiles();
   EnablePngCodec();
   Setup.setupFileName = FileNamePart(chosen);
   BuildMainWindow();

@@ -139,3 +139,12 @@ int ProvisionBuiltInFilesAt(const std::string& home) {
   written += WriteReticleFiles(".png");
   return written;
 }
+
+int RemoveStaleTemporaries() {
+  if (!AppPathsUsable()) return 0;
+  int removed = 0;
+  for (const std::string& folder : {AppPaths.PrefsFolder, AppPaths.DataFolder, AppPaths.ConfigFolder,
+                                    AppPaths.HelpFolder, AppPaths.ProjectilesFolder, AppPaths.UserPath})
+    removed += RemoveStaleWriteTemporaries(folder);
+  return removed;
+}

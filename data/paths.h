@@ -57,6 +57,11 @@ int ProvisionBuiltInFiles();
 // The same for a given home folder (ProvisionBuiltInFiles passes ResolveHomeFolder()).
 int ProvisionBuiltInFilesAt(const std::string& home);
 
+// Start-up step: removes the temporary files that saves killed part-way left in the
+// folders the program writes (Prefs, Data, Config, Help, Projectiles and the user
+// folder), those older than a minute; nothing else. Returns how many it removed.
+int RemoveStaleTemporaries();
+
 // Writes every built-in setup that is missing from the Data folder; returns how
 // many were written. Defined with the setup files.
 int RestoreDefaultSetups();

@@ -115,14 +115,26 @@ PrefKey ReadOnly(PrefKey k) {
   return k;
 }
 
-// Smallest value a "must be above zero" real may take.
-constexpr double Positive = static_cast<double>(FLT_MIN);
-
 void AddWindowKeys(std::vector<PrefKey>& t) {
   for (int i = 0; i < WindowPlaceSlots; ++i) {
     t.push_back(Int("winX(" + std::to_string(i) + ")", &WindowPlaces.winX[i], -1));
     t.push_back(Int("winY(" + std::to_string(i) + ")", &WindowPlaces.winY[i], -1));
   }
+}
+
+// Temperature -50..60 C, pressures 10..40 inHg, humidity 0..100 %, altitude
+// -2000..30000 ft (what the altitude search may give for the pressures allowed).
+void AddAirKeys(std::vector<PrefKey>& t, Conditions& c) {
+  t.push_back(Within(Real("TMP", &c.TMP, 1, "20.0"), -50, 60));
+  t.push_back(Within(Real("PRES", &c.PRES, 2, "29.95"), 10, 40));
+  t.push_back(Within(Real("MSLP", &c.MSLP, 2, "29.95"), 10, 40));
+  t.push_back(Within(Real("ALT", &c.ALT, 1, "0"), -2000, 30000));
+  t.push_back(Within(Real("HUMID", &c.HUMID, 1, "50.0"), 0, 100));
+  t.push_back(Within(Real("dTMP", &c.dTMP, 1, "20.0"), -50, 60));
+  t.push_back(Within(Real("dPRES", &c.dPRES, 2, "29.95"), 10, 40));
+  t.push_back(Within(Real("dMSLP", &c.dMSLP, 2, "29.95"), 10, 40));
+  t.push_back(Within(Real("dHUMID", &c.dHUMID, 1, "50.0"), 0, 100));
+  t.push_back(Within(Int("dALT", &c.dALT, 0), -2000, 30000));
 }
 
 void AddSetupAndConditionKeys(std::vector<PrefKey>& t) {
@@ -132,15 +144,15 @@ void AddSetupAndConditionKeys(std::vector<PrefKey>& t) {
   t.push_back(Text("downloadPath$", &AppPaths.downloadPath, "", DefaultFrom::Downloads));
   t.push_back(Text("UserPath$", &AppPaths.UserPath, "", DefaultFrom::Desktop));
   t.push_back(Real("MV", &s.MV, 1, "783.0"));
-  t.push_back(Real("MVV", &c.MVV, 1, "10.0"));
+  t.push_back(Within(Real("MVV", &c.MVV, 1, "10.0"), 0, 200));  // at most 5 % of the fastest 4000 ft/s
   t.push_back(Real("ZR", &s.ZR, 1, "30.0"));
   t.push_back(Real("SH", &s.SH, 3, "1.750"));
   t.push_back(Real("IZ", &s.IZ, 2, "0.50"));
   t.push_back(Real("BC", &s.BC, 4, "0.0210"));
   t.push_back(Real("TR", &s.TR, 1, "70.0"));
   t.push_back(Real("Cg", &s.Cg, 4, "0.50"));
-  t.push_back(Real("WS", &c.WS, 2, "5.0"));
-  t.push_back(Real("WA", &c.WA, 0, "90"));
+  t.push_back(Within(Real("WS", &c.WS, 2, "5.0"), 0, 200));
+  t.push_back(Within(Real("WA", &c.WA, 0, "90"), -360, 360));
   t.push_back(Real("MAG", &s.MAG, 2, "10.0"));
   t.push_back(Real("CMAG", &s.CMAG, 2, "10.0"));
   t.push_back(Real("SMAG", &s.SMAG, 2, "10.0"));
@@ -148,32 +160,25 @@ void AddSetupAndConditionKeys(std::vector<PrefKey>& t) {
   t.push_back(Real("MOAT", &s.MOAT, 2, "17.19"));
   t.push_back(Real("DOTS", &s.DOTS, 3, "5.00"));
   t.push_back(Real("CPMOA", &s.CPMOA, 4, "4.0000"));
-  // below absolute zero the speed of sound has no value
-  t.push_back(Within(Real("TMP", &c.TMP, 1, "20.0"), -273.0, FLT_MAX));
-  t.push_back(Within(Real("PRES", &c.PRES, 2, "29.95"), Positive, FLT_MAX));
-  t.push_back(Within(Real("MSLP", &c.MSLP, 2, "29.95"), Positive, FLT_MAX));
-  t.push_back(Real("ALT", &c.ALT, 1, "0"));
-  t.push_back(Real("HUMID", &c.HUMID, 1, "50.0"));
-  t.push_back(Within(Real("dTMP", &c.dTMP, 1, "20.0"), -273.0, FLT_MAX));
-  t.push_back(Within(Real("dPRES", &c.dPRES, 2, "29.95"), Positive, FLT_MAX));
-  t.push_back(Within(Real("dMSLP", &c.dMSLP, 2, "29.95"), Positive, FLT_MAX));
-  t.push_back(Real("dHUMID", &c.dHUMID, 1, "50.0"));
-  t.push_back(Int("dALT", &c.dALT, 0));
+  // The air within the limits of the Environment fields and tolv-solve: a value
+  // beyond them (a huge pressure, a humidity of thousands of percent) would make
+  // the air density meaningless and every integration run to its step limit.
+  AddAirKeys(t, c);
   t.push_back(Real("PITCH", &s.PITCH, 1, "16.0"));
   t.push_back(Real("CGANGLE", &s.CGANGLE, 1, "10.0"));
   t.push_back(Real("PRINTSIZE", &DisplayOptions.PRINTSIZE, 1, "4.0"));
-  t.push_back(Within(Real("TargetSize", &c.TargetSize, 1, "3.6"), Positive, FLT_MAX));
+  t.push_back(Within(Real("TargetSize", &c.TargetSize, 1, "3.6"), 0.5, 500));
   t.push_back(Within(Real("TableStep", &PanelState.TableStep, 1, "5.0"), 1, 1e9));
   t.push_back(Within(Real("CantStep", &PanelState.CantStep, 0, "5"), 1, 255));
   t.push_back(Real("BCIncrement", &AppSettings.BCIncrement, 4, "0.001"));
-  t.push_back(Within(Real("STARTW", &c.STARTW, 1, "10.0"), 0, FLT_MAX));
-  t.push_back(Within(Real("LENW", &c.LENW, 1, "40.0"), 0, FLT_MAX));
-  t.push_back(Real("CANT", &c.CANT, 0, "5"));
-  t.push_back(Real("TOL", &c.TOL, 1, "1.6"));
+  t.push_back(Within(Real("STARTW", &c.STARTW, 1, "10.0"), 0, 3520));
+  t.push_back(Within(Real("LENW", &c.LENW, 1, "40.0"), 0, 3520));
+  t.push_back(Within(Real("CANT", &c.CANT, 0, "5"), -360, 360));
+  t.push_back(Within(Real("TOL", &c.TOL, 1, "1.6"), 0, 100));
   PrefKey bcvar = Real("BCVAR", &c.BCVAR, 4, "");
   bcvar.from = DefaultFrom::BcTenth;
   t.push_back(bcvar);
-  t.push_back(Real("INCLINE", &c.INCLINE, 1, "30.0"));
+  t.push_back(Within(Real("INCLINE", &c.INCLINE, 1, "30.0"), -75, 75));
   t.push_back(Within(Int("CURVE", &s.CURVE, 5), 0, 10));
   t.push_back(Within(Int("appWidth", &WindowPlaces.appWidth, 771), 1, 1e6));
   t.push_back(Within(Int("appHeight", &WindowPlaces.appHeight, MinAppHeight), 1, 1e6));
@@ -486,7 +491,14 @@ void WriteRow(const PrefKey& k) {
 
 std::string PreferencesPath() { return AppPaths.PrefsFolder + PreferencesFileName; }
 
+// Set when the last load found the file but could not read it: saving would replace
+// the user's preferences with the first-run values, so it is refused until a load
+// reads the file.
+bool ReadFailed = false;
+
 }  // namespace
+
+bool PreferencesReadFailed() { return ReadFailed; }
 
 std::vector<std::string> PreferenceKeysInWriterOrder() {
   std::vector<std::string> keys;
@@ -498,7 +510,7 @@ std::vector<std::string> PreferenceKeysInWriterOrder() {
 void LoadPreferences() {
   // Without a home folder there is no preferences file: the first-run values.
   if (!AppPathsUsable()) OpenKeyValueFile("");
-  else OpenKeyValueFile(PreferencesPath());
+  else ReadFailed = !OpenKeyValueFile(PreferencesPath()) && PathTaken(PreferencesPath());
   for (const PrefKey& k : KeyTable()) {
     ReadRow(k);
     if (k.key == "BCVAR") LimitBcSpread();
@@ -509,6 +521,7 @@ void LoadPreferences() {
 
 bool SavePreferences() {
   if (!AppPathsUsable()) return false;
+  if (ReadFailed && PathTaken(PreferencesPath())) return false;
   if (!CreateKeyValueFile(PreferencesPath())) return false;
   for (const PrefKey& k : KeyTable()) WriteRow(k);
   return CloseKeyValueFile();

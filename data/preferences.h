@@ -57,12 +57,18 @@ extern const char* const PreferencesFileName;
 // file takes its default, so a missing, empty or unreadable file gives the
 // first-run state. Values that would make the program index past a table, divide
 // by zero or loop (a panel or table number, a step of 0, a selector entry, ...)
-// are brought back to their defaults. No message in any case.
+// are brought back to their defaults. No message in any case. A file that is
+// there but cannot be read (no permission, too large, no regular file) sets
+// PreferencesReadFailed, and SavePreferences then leaves it as it is.
 void LoadPreferences();
+
+// True while the last LoadPreferences found the file but could not read it.
+bool PreferencesReadFailed();
 
 // Rewrites PrefsFolder + "TOLV.prefs" from the records, through a temporary file
 // that replaces the old one only when complete. Returns false (without a message)
-// when the file cannot be written; the previous file then stays as it was.
+// when the file cannot be written (or is read-only, or could not be read at the
+// last load); the previous file then stays as it was.
 bool SavePreferences();
 
 // The keys in the writer's order (for tests and diagnostics).

@@ -83,7 +83,7 @@ void LoadProjectileDb() {
   int64_t n = 0;
   SurplusLines.clear();
   const int h = FileOpenRead(path);
-  ReadFailed = (h == 0) && FileExists(path);
+  ReadFailed = (h == 0) && PathTaken(path);  // a FIFO or a folder in its place too
   if (h != 0) {
     while (!FileAtEnd(h)) {
       // each line on its own: UTF-8 as written, or Latin-1 from an older single-byte file

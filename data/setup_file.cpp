@@ -184,10 +184,21 @@ static void BringSetupIntoRange(SetupState& s) {
   s.StateST_RANGE = InRangeOr(s.StateST_RANGE, 0, 1, DefaultSetup.StateST_RANGE);
 }
 
+// What the reader found at a setup path.
+enum { SetupNotRead = 0, SetupWithoutKeys = 1, SetupWithKeys = 2 };
+
+// True when the store just opened holds at least one of the setup keys.
+static bool StoreHoldsSetupKey() {
+  for (const SetupKey& k : SetupKeys)
+    if (ReadKeyString(k.key, "\x01") != "\x01") return true;
+  return false;
+}
+
 // Steps of the reader that need nothing but the file: the keys, the reader's own
 // clamps and the range rules. retFile receives "RetFile".
-static bool ReadSetupKeys(const std::string& path, std::string& retFile) {
+static int ReadSetupKeys(const std::string& path, std::string& retFile) {
   const bool opened = OpenKeyValueFile(path);
+  const bool anyKey = opened && StoreHoldsSetupKey();
   SetupState& s = Setup;
   for (const SetupKey& k : SetupKeys) ReadOneKey(k, s, retFile);
   CloseKeyValueFile();
@@ -195,7 +206,8 @@ static bool ReadSetupKeys(const std::string& path, std::string& retFile) {
   if (s.Twist > 2) s.Twist = 2;
   if (s.Pellet > 2) s.Pellet = 2;
   BringSetupIntoRange(s);
-  return opened;
+  if (!opened) return SetupNotRead;
+  return anyKey ? SetupWithKeys : SetupWithoutKeys;
 }
 
 static void SetMagByScopeMode(SetupState& s) {
@@ -246,10 +258,36 @@ static void TakeProjectileFromDb() {
   BringSetupIntoRange(Setup);  // a record edited by hand may hold a calibre or BC of 0
 }
 
+// The setup file that was there at the last load but could not be read. Saving
+// over it would replace the user's values with the reader's defaults, so
+// SaveSetupFile refuses that path until a load reads it.
+static std::string UnreadSetupPath;
+
+// Why the file at path could not be read, in words for the user.
+static std::string ReadFailureReason(const std::string& path) {
+  const int64_t size = QueryFileSize(path);
+  if (size == -2) return "a folder has that name";
+  if (size < 0) return "it is no regular file";
+  if (size > KeyValueFileLimit) return "it is larger than " + FormatInteger(KeyValueFileLimit >> 20) + " MB";
+  return "no permission to read it";
+}
+
+// Tells the user the setup file is there but unreadable, and marks it as not to be
+// saved over.
+static void ReportUnreadSetup(const std::string& path) {
+  UnreadSetupPath = path;
+  ShowMessageBox("Setup not read", "The setup file could not be read:\r" + path + "\r(" + ReadFailureReason(path) +
+                                       ")\rThe default values are shown; the file is left as it is and is not saved over.",
+                 8);
+}
+
+bool SetupFileUnread() { return !UnreadSetupPath.empty() && UnreadSetupPath == SetupFilePath(); }
+
 void LoadSetupFile() {
   const std::string path = SetupFilePath();
   std::string retFile;
-  ReadSetupKeys(path, retFile);
+  UnreadSetupPath.clear();
+  if (ReadSetupKeys(path, retFile) == SetupNotRead && PathTaken(path)) ReportUnreadSetup(path);
   CheckSetupReticle(path, retFile);
   SetMagByScopeMode(Setup);
   SelectReticle(Setup.RetID);
@@ -260,9 +298,9 @@ void LoadSetupFile() {
 
 bool LoadSetupFromPath(const std::string& path) {
   std::string retFile;
-  const bool opened = ReadSetupKeys(path, retFile);
+  const int found = ReadSetupKeys(path, retFile);
   SetMagByScopeMode(Setup);
-  return opened;
+  return found == SetupWithKeys;
 }
 
 // ---- Writing --------------------------------------------------------------------
@@ -313,12 +351,18 @@ static std::string SaveFailureReason(const std::string& path, int error) {
   const int64_t folder = QueryFileSize(FolderPart(path));
   if (folder != -2) return "the Data folder does not exist";
   if (QueryFileSize(path) == -2) return "a folder has that name";
+  if (FileIsReadOnly(path)) return "the file is read-only";
   if (error != 0) return std::strerror(error);
   return "the file could not be written";
 }
 
 bool SaveSetupFile() {
   const std::string path = SetupFilePath();
+  if (SetupFileUnread() && PathTaken(path)) {
+    ShowMessageBox("Setup not saved", "The setup could not be saved to:\r" + path +
+                                          "\r(the file there could not be read, so it is not replaced)", 8);
+    return false;
+  }
   errno = 0;
   if (!WriteSetupValues(path)) {
     const int error = errno;

@@ -32,26 +32,34 @@ std::string SafeSetupFileName(const std::string& name);
 // "177 Airgun.dat" in Setup. "" while AppPaths has no usable home folder.
 std::string SetupFilePath();
 
-// Reads the setup file into Setup: every key with its default when missing, Cg
+// Reads the setup file into Setup: every key with its default when missing (also
+// when the file is missing or empty), Cg
 // clamped to -1.5..1.5, Twist and Pellet at most 2, values that would index past a
 // table or divide by zero brought into range; repairs a reticle that is no longer
 // in the library (message "Missing Reticle?", the file updated in place), sets MAG
 // by the scope type, selects the reticle, takes the projectile's data from the
 // database when AppSettings.AutoUpdateDB is on, puts the projectile back into the
 // database and marks the setup saved. CGANGLE is left as it is. Neither
-// recalculates nor redraws.
+// recalculates nor redraws. A file that is there but cannot be read (no permission,
+// too large, a FIFO or a folder in its place) is reported ("Setup not read"), the
+// defaults load, and SaveSetupFile will not replace that file (SetupFileUnread).
 void LoadSetupFile();
+
+// True while the current setup's file was found but could not be read by the last
+// LoadSetupFile.
+bool SetupFileUnread();
 
 // Reads the setup values of the file at path into Setup, without the reticle, the
 // projectile database or the checksum: for tools that only solve a setup (the
-// command-line solver). False when the file cannot be read (Setup then holds the
-// reader's defaults).
+// command-line solver). False when the file cannot be read or holds none of the
+// setup keys (Setup then holds the reader's defaults).
 bool LoadSetupFromPath(const std::string& path);
 
 // Writes Setup to its file (through a temporary file, so the old file survives any
 // failure), rewrites the current reticle's configuration and marks the setup saved.
-// A file that cannot be written is reported with its path and the reason, the
-// checksum is not stored, and the result is false.
+// A file that cannot be written (a read-only one too) is reported with its path and
+// the reason, the checksum is not stored, and the result is false. A file that was
+// there but could not be read at the load is never replaced (also reported).
 bool SaveSetupFile();
 
 // Writes Setup in the setup file format to path; false when the file was not written.

@@ -1,6 +1,6 @@
-# Fails when any source under engine/, data/ or the Qt-free platform base includes a Qt header.
+# Fails when any source under engine/, data/, cli/ or the Qt-free platform base includes a Qt header.
 set(bad "")
-foreach(dir engine data platform/base)
+foreach(dir engine data cli platform/base)
   file(GLOB_RECURSE files "${ROOT}/${dir}/*.h" "${ROOT}/${dir}/*.cpp")
   foreach(f IN LISTS files)
     file(STRINGS "${f}" hits REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]Q")
@@ -12,4 +12,4 @@ endforeach()
 if(bad)
   message(FATAL_ERROR "Qt header included in a Qt-free layer: ${bad}")
 endif()
-message(STATUS "no Qt include under engine/, data/, platform/base/")
+message(STATUS "no Qt include under engine/, data/, cli/, platform/base/")

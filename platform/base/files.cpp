@@ -12,6 +12,7 @@
 #include <limits.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <ctime>
 #include <unistd.h>
 
 // ---- The table of open files ---------------------------------------------------
@@ -49,6 +50,10 @@ int NewFileHandle() {
   return static_cast<int>(OpenFiles.size());
 }
 
+// The name of every temporary file a write goes through starts so, six random
+// characters follow.
+constexpr const char* WriteTemporaryPrefix = ".tolv-write-";
+
 // The mode bits new files get: 0666 less the process's umask, read once.
 mode_t NewFileMode() {
   static const mode_t mode = [] {
@@ -80,6 +85,13 @@ void SyncFolder(const std::string& folder) {
   ::close(fd);
 }
 
+// A file the user made read-only is not replaced, even where the folder would allow
+// the rename. No write bit at all counts as read-only for the administrator too.
+bool MayReplace(const std::string& path, const struct stat& st) {
+  if ((st.st_mode & 0222) == 0) return false;
+  return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
 }  // namespace
 
 // ---- Queries -------------------------------------------------------------
@@ -90,6 +102,17 @@ int64_t QueryFileSize(const std::string& path) {
   if (S_ISDIR(st.st_mode)) return -2;
   if (!S_ISREG(st.st_mode)) return -1;
   return static_cast<int64_t>(st.st_size);
+}
+
+bool PathTaken(const std::string& path) {
+  struct stat st {};
+  return !path.empty() && ::lstat(path.c_str(), &st) == 0;
+}
+
+bool FileIsReadOnly(const std::string& path) {
+  struct stat st {};
+  if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  return !MayReplace(path, st);
 }
 
 // ---- Writing ------------------------------------------------------------------
@@ -106,10 +129,14 @@ int FileCreate(const std::string& path) {
   mode_t mode = NewFileMode();
   if (::stat(target.c_str(), &st) == 0) {
     if (!S_ISREG(st.st_mode)) return 0;  // a folder or a device is never replaced
+    if (!MayReplace(target, st)) {
+      errno = EACCES;  // the rename would replace it anyway: refused as a plain open would be
+      return 0;
+    }
     mode = st.st_mode & 07777;
   }
   const std::string folder = FolderPart(target);
-  std::string temp = (folder.empty() ? std::string("./") : folder) + ".tolv-write-XXXXXX";
+  std::string temp = (folder.empty() ? std::string("./") : folder) + WriteTemporaryPrefix + "XXXXXX";
   const int fd = ::mkstemp(temp.data());
   if (fd < 0) return 0;
   ::fchmod(fd, mode);
@@ -165,6 +192,21 @@ bool FileClose(int handle) {
   return ok;
 }
 
+int RemoveStaleWriteTemporaries(const std::string& folder, int64_t minAgeSeconds) {
+  if (folder.empty()) return 0;
+  const std::string base = folder.back() == '/' ? folder : folder + "/";
+  const time_t now = ::time(nullptr);
+  int removed = 0;
+  for (const FolderEntry& e : ListFolder(base, std::string(WriteTemporaryPrefix) + "??????")) {
+    struct stat st {};
+    const std::string path = base + e.name;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (static_cast<int64_t>(now - st.st_mtime) < minAgeSeconds) continue;
+    if (::unlink(path.c_str()) == 0) ++removed;
+  }
+  return removed;
+}
+
 bool WriteFileBytes(const std::string& path, const void* data, size_t size) {
   const int h = FileCreate(path);
   if (!h) return false;
@@ -181,12 +223,26 @@ bool WriteFileBytes(const std::string& path, const std::string& bytes) {
 
 // ---- Reading --------------------------------------------------------------
 
+// Opens a regular file for reading; -1 for anything else. The open never waits: a
+// FIFO or a device in a file's place would otherwise block until a writer comes.
+static int OpenRegularFile(const std::string& path, struct stat& st) {
+  if (path.empty()) return -1;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return -1;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return -1;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
 bool ReadFileBytes(const std::string& path, std::string& bytes, int64_t maxBytes) {
   bytes.clear();
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > maxBytes) {
+  const int fd = OpenRegularFile(path, st);
+  if (fd < 0) return false;
+  if (st.st_size > maxBytes) {
     ::close(fd);
     return false;
   }
@@ -254,13 +310,9 @@ std::vector<std::string> SplitLines(const std::string& text) {
 // ---- Copy, rename, remove, folders -----------------------------------------
 
 bool CopyFileTo(const std::string& from, const std::string& to) {
-  const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-  if (in < 0) return false;
   struct stat st {};
-  if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(in);
-    return false;
-  }
+  const int in = OpenRegularFile(from, st);
+  if (in < 0) return false;
   const int out = FileCreate(to);
   if (!out) {
     ::close(in);

@@ -19,11 +19,21 @@
 // cannot be examined), -2 when it is a folder. Symbolic links are followed.
 int64_t QueryFileSize(const std::string& path);
 
+// True when anything is at path: a file, a folder, a FIFO, a device or a symbolic
+// link (also one that leads nowhere).
+bool PathTaken(const std::string& path);
+
+// True when a regular file is at path that the user may not write: no write
+// permission for the user, or no write bit at all (read-only for everyone, the
+// administrator included). FileCreate refuses to replace such a file.
+bool FileIsReadOnly(const std::string& path);
+
 // ---- Writing (through a temporary file) ----------------------------------
 
 // Opens a new, empty version of the file at path for writing. Returns a handle,
-// or 0 when the file cannot be created (missing or unwritable folder, or the
-// path names a folder). The old file, if any, is untouched until FileClose.
+// or 0 when the file cannot be created (missing or unwritable folder, the path
+// names a folder or a device, or the file is read-only: FileIsReadOnly). The old
+// file, if any, is untouched until FileClose.
 int FileCreate(const std::string& path);
 
 // Appends bytes / UTF-8 text. Returns false (and marks the handle failed, so
@@ -47,6 +57,12 @@ bool FileClose(int handle);
 // Drops a write handle without touching the target (the new version is deleted).
 void FileAbandon(int handle);
 
+// Removes the temporary files that writes killed part-way left in folder (the
+// ".tolv-write-" files of FileCreate), when they were last changed at least
+// minAgeSeconds ago: a younger one may belong to a save running right now in
+// another copy of the program. Nothing else is touched. Returns how many it removed.
+int RemoveStaleWriteTemporaries(const std::string& folder, int64_t minAgeSeconds = 60);
+
 // Writes a whole file in one go through the temporary file; true on success.
 bool WriteFileBytes(const std::string& path, const void* data, size_t size);
 bool WriteFileBytes(const std::string& path, const std::string& bytes);
@@ -54,7 +70,8 @@ bool WriteFileBytes(const std::string& path, const std::string& bytes);
 // ---- Reading --------------------------------------------------------------
 
 // Opens a file for reading line by line. Returns a handle or 0. A leading UTF-8
-// byte-order mark is skipped. Files larger than 256 MiB are refused.
+// byte-order mark is skipped. Files larger than 256 MiB and anything but a regular
+// file are refused.
 int FileOpenRead(const std::string& path);
 
 // The next line without its end; lines end at CR, LF or CR LF. At the end of the
@@ -64,8 +81,9 @@ std::string FileReadLine(int handle);
 // True when no byte is left to read (also for a bad handle).
 bool FileAtEnd(int handle);
 
-// Reads a whole file (no byte-order-mark handling). False when it cannot be read
-// or is larger than maxBytes.
+// Reads a whole file (no byte-order-mark handling). False when it cannot be read,
+// is larger than maxBytes or is no regular file (a FIFO or a device is refused at
+// once, never waited on).
 bool ReadFileBytes(const std::string& path, std::string& bytes,
                    int64_t maxBytes = int64_t{256} << 20);
 

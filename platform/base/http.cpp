@@ -1,4 +1,5 @@
 #include "platform/base/http.h"
+#include "platform/base/text.h"
 
 #include <curl/curl.h>
 
@@ -44,6 +45,10 @@ void SetHttpTimeout(int milliseconds) {
 
 int HttpTimeout() { return ConnectTimeoutMs; }
 
+const char* RedirectProtocolsFor(const std::string& url) {
+  return AsciiLower(url.substr(0, 8)) == "https://" ? "https" : "http,https";
+}
+
 bool HttpGet(const std::string& url, HttpResult& result, size_t maxBytes, int totalMilliseconds) {
   result = HttpResult{};
   InitCurlOnce();
@@ -63,7 +68,7 @@ bool HttpGet(const std::string& url, HttpResult& result, size_t maxBytes, int to
   curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, RedirectProtocolsFor(url));
   curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
   curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");  // any encoding curl can undo

@@ -1,6 +1,6 @@
 // HTTP(S) GET into memory through libcurl. The server certificate is always
-// verified; redirects are followed (http and https only, at most 5); the body
-// is capped. Safe to call from a worker thread.
+// verified; redirects are followed (http and https only, at most 5; from an https
+// address only to https); the body is capped. Safe to call from a worker thread.
 #pragma once
 
 #include <cstddef>
@@ -25,3 +25,8 @@ struct HttpResult {
 // or protocol error (see result.error). totalMilliseconds limits the whole request.
 bool HttpGet(const std::string& url, HttpResult& result, size_t maxBytes = 64 * 1024,
              int totalMilliseconds = 10000);
+
+// The schemes a redirect may lead to from url, as libcurl's protocol list: "https"
+// when url is an https address (a secure request never falls back to plain HTTP),
+// otherwise "http,https".
+const char* RedirectProtocolsFor(const std::string& url);

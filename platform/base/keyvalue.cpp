@@ -68,7 +68,7 @@ bool CreateKeyValueFile(const std::string& path) {
 bool OpenKeyValueFile(const std::string& path) {
   DropStore();
   std::string text;
-  if (!ReadFileBytes(path, text, int64_t{16} << 20)) return false;
+  if (!ReadFileBytes(path, text, KeyValueFileLimit)) return false;
   for (auto& [key, value] : ParseKeyValueText(text)) Store.keys.emplace(AsciiLower(key), value);
   return true;
 }
@@ -144,7 +144,7 @@ std::string ReplaceValue(const std::string& line, const std::string& value) {
 
 bool UpdateKeyValueFile(const std::string& path, const std::vector<std::pair<std::string, std::string>>& updates) {
   std::string text;
-  if (!ReadFileBytes(path, text, int64_t{16} << 20)) return false;
+  if (!ReadFileBytes(path, text, KeyValueFileLimit)) return false;
   const bool bom = text.compare(0, 3, Bom) == 0;
   std::vector<RawLine> lines = SplitRawLines(bom ? text.substr(3) : text);
   std::string lineEnd = "\n";

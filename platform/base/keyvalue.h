@@ -22,8 +22,12 @@
 // file cannot be created (the current store is then empty and writes go nowhere).
 bool CreateKeyValueFile(const std::string& path);
 
+// The largest file the store reads (16 MiB); a larger one counts as unreadable.
+constexpr int64_t KeyValueFileLimit = int64_t{16} << 20;
+
 // Reads the file at path into the current store. A missing or unreadable file
-// gives an empty store whose reads return their defaults; the result is false then.
+// (no regular file, or larger than KeyValueFileLimit) gives an empty store whose
+// reads return their defaults; the result is false then.
 bool OpenKeyValueFile(const std::string& path);
 
 // The value of key with trailing blanks removed, or defaultValue when missing.

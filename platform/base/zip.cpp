@@ -10,6 +10,8 @@
 namespace {
 
 archive* OpenZip(const std::string& path) {
+  // only a regular file: opening a FIFO would wait for a writer
+  if (QueryFileSize(path) < 0) return nullptr;
   archive* a = archive_read_new();
   if (!a) return nullptr;
   archive_read_support_format_zip(a);

@@ -31,7 +31,8 @@
 bool InitPlatform(int argc = 0, char** argv = nullptr);
 // Closes every window, menu, image and font; the process may then end.
 void EndPlatform();
-// Exits the process after EndPlatform.
+// Exits the process after EndPlatform, at once: output is flushed, and neither the
+// toolkit's teardown nor the exit handlers of the libraries run.
 [[noreturn]] void EndProcess(int status);
 // True when the resolved families of "Courier New" and "Helvetica" are the
 // Liberation fonts (metric twins); false means layouts will drift.
@@ -57,6 +58,9 @@ enum EventSubKind {
   GotFocus = 256,
   LostFocus = 512,
   Changed = 768,
+  // A string gadget lost the keyboard focus holding text the user typed since the
+  // program last set it. Queued, unlike the focus events themselves.
+  EditedTextLeft = 1024,
 };
 
 // Blocks until an event is queued or timeoutMs passed (negative: no limit),
@@ -180,6 +184,10 @@ enum GadgetAttribute {
   AttributeVerticalScroller = 4,
 };
 
+// The follower list scrolls sideways with the leader (a header list above its body,
+// the follower usually without scroll bars of its own).
+void FollowHorizontalScroll(int follower, int leader);
+
 // Creates a gadget in the current gadget list (the innermost open container,
 // else the last window opened or chosen by UseGadgetList). Returns the number
 // or -1. A container stays open for its children until EndGadgetContainer.
@@ -207,6 +215,8 @@ void DisableGadget(int gadget, bool disabled);
 // entry), list (the selected row's first column).
 void SetGadgetText(int gadget, const std::string& text);
 std::string GetGadgetText(int gadget);
+// A string gadget holds text the user typed since the program last set it.
+bool GadgetTextEdited(int gadget);
 // State: check box and option 0/1; combo box and list the selected entry (-1
 // none); image gadget an image handle. Setting it posts no event.
 void SetGadgetState(int gadget, int64_t state);
@@ -329,7 +339,8 @@ std::string AskForText(const std::string& title, const std::string& message, con
 bool ShowPrintDialog();
 
 // Opens a web address or a document with the desktop's default application,
-// without a shell. True when handed over.
+// without a shell. True when handed over; a document is false when it is missing
+// or the desktop has no program to show it (the caller says so).
 bool OpenWebPage(const std::string& url);
 bool OpenDocument(const std::string& path);
 // Runs a program with one parameter, without a shell. "open" is the desktop's

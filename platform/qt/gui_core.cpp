@@ -9,23 +9,30 @@
 #include <QDeadlineTimer>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QStyleFactory>
 #include <QTimer>
 #include <QProcess>
 #include <QUrl>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <climits>
 #include <clocale>
 #include <cstdlib>
-#include <unistd.h>
+#include <ctime>
 
 #include "platform/qt/gui_internal.h"
 #include "platform/qt/gui_testing.h"
@@ -182,6 +189,11 @@ class InputFilter : public QObject {
         e.window = record->window;
         e.subKind = type == QEvent::FocusIn ? GotFocus : LostFocus;
         RunCallbacks(e, true);
+        auto* edit = qobject_cast<QLineEdit*>(widget);
+        if (type == QEvent::FocusOut && edit && edit->isModified()) {
+          e.subKind = EditedTextLeft;
+          PostEvent(e);
+        }
       }
       return false;
     }
@@ -485,9 +497,12 @@ void EndPlatform() {
 
 void EndProcess(int status) {
   EndPlatform();
-  delete OwnApplication;
-  OwnApplication = nullptr;
-  std::exit(status);
+  // Everything the program writes is closed by now. The toolkit's own teardown and the
+  // libraries' exit handlers are skipped: on a desktop they can wait on its services
+  // (the session bus, a clipboard manager, a half-finished lookup of the Internet
+  // probe) for seconds after the last window has gone.
+  std::fflush(nullptr);
+  std::_Exit(status);
 }
 
 bool MetricFontsAvailable() {
@@ -917,10 +932,49 @@ int ParseKeyText(const std::string& text) {
 // ---------------------------------------------------------------------------
 // Desktop
 
+namespace {
+
+// Runs the desktop's opener on one file, without a shell, and tells whether it took
+// the file. An opener that cannot show it (no viewer for the type) says so within a
+// moment; one still running after graceMs has handed the file to a viewer and is left
+// to run on by itself, outliving this program if need be.
+bool RunDesktopOpener(const std::string& opener, const std::string& file, int graceMs) {
+  std::string program = opener;
+  std::string argument = file;
+  char* argv[] = {program.data(), argument.data(), nullptr};
+  const pid_t child = fork();
+  if (child < 0) return false;
+  if (child == 0) {
+    // only async-signal-safe calls from here on
+    const pid_t run = fork();
+    if (run < 0) _exit(127);
+    if (run == 0) {
+      execv(argv[0], argv);
+      _exit(127);
+    }
+    for (int waited = 0; waited < graceMs; waited += 20) {
+      int status = 0;
+      const pid_t r = waitpid(run, &status, WNOHANG);
+      if (r == run) _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 126);
+      if (r < 0) _exit(126);
+      const struct timespec tick = {0, 20 * 1000 * 1000};
+      nanosleep(&tick, nullptr);
+    }
+    _exit(0);
+  }
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0) {
+    if (errno != EINTR) return false;
+  }
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+}  // namespace
+
 bool OpenWebPage(const std::string& url) {
   if (ScriptedActive()) {
     ScriptLog("OpenWebPage|" + url);
-    return true;
+    return ScriptNextDesktopAnswer();
   }
   if (!InitPlatform()) return false;
   QUrl address(ToQ(url), QUrl::StrictMode);
@@ -931,9 +985,14 @@ bool OpenWebPage(const std::string& url) {
 bool OpenDocument(const std::string& path) {
   if (ScriptedActive()) {
     ScriptLog("OpenDocument|" + path);
-    return true;
+    return ScriptNextDesktopAnswer();
   }
   if (!InitPlatform()) return false;
+  if (!QFileInfo(ToQ(path)).isFile()) return false;
+  // xdg-open reports a type without a viewer in its exit status, which the desktop
+  // services of Qt do not look at
+  const QString opener = QStandardPaths::findExecutable("xdg-open");
+  if (!opener.isEmpty()) return RunDesktopOpener(FromQ(opener), path, 1500);
   return QDesktopServices::openUrl(QUrl::fromLocalFile(ToQ(path)));
 }
 

@@ -3,11 +3,14 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QLineEdit>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 
+#include <algorithm>
 #include <deque>
 
 #include "platform/qt/gui_internal.h"
@@ -22,6 +25,7 @@ struct Script {
   std::deque<std::string> textAnswers;
   std::deque<bool> printAnswers;
   std::deque<int> popupChoices;
+  std::deque<bool> desktopAnswers;
   std::vector<std::string> log;
 };
 
@@ -104,6 +108,21 @@ std::string FileDialog(bool save, const std::string& title, const std::string& d
   return FromQ(dialog.selectedFiles().first());
 }
 
+// Sizes a prompt to its message: the text field below it is as wide as the longest
+// message line and some room beside it, so that the text never runs to the dialog's
+// edge. Measured in the font the message is shown in, once the style has set it.
+void SizePromptToMessage(QInputDialog& dialog, const QString& message) {
+  dialog.ensurePolished();
+  QLabel* label = dialog.findChild<QLabel*>();
+  QLineEdit* field = dialog.findChild<QLineEdit*>();
+  if (!label || !field) return;
+  label->ensurePolished();
+  QFontMetrics metrics(label->font());
+  int widest = 0;
+  for (const QString& line : message.split('\n')) widest = std::max(widest, metrics.horizontalAdvance(line));
+  field->setMinimumWidth(widest + 6 * metrics.averageCharWidth());
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -113,6 +132,7 @@ bool ScriptedActive() { return Scripted().active; }
 void ScriptLog(const std::string& line) { Scripted().log.push_back(line); }
 
 int ScriptNextPopupChoice() { return NextAnswer(Scripted().popupChoices, 0); }
+bool ScriptNextDesktopAnswer() { return NextAnswer(Scripted().desktopAnswers, true); }
 
 void UseScriptedDialogs(bool scripted) { Scripted().active = scripted; }
 bool ScriptedDialogsActive() { return Scripted().active; }
@@ -121,6 +141,7 @@ void QueueFileDialogAnswer(const std::string& path) { Scripted().fileAnswers.pus
 void QueueTextInputAnswer(const std::string& text) { Scripted().textAnswers.push_back(text); }
 void QueuePrintDialogAnswer(bool accept) { Scripted().printAnswers.push_back(accept); }
 void QueuePopupChoice(int item) { Scripted().popupChoices.push_back(item); }
+void QueueDesktopAnswer(bool opened) { Scripted().desktopAnswers.push_back(opened); }
 const std::vector<std::string>& ScriptedDialogLog() { return Scripted().log; }
 
 void ClearScriptedDialogs() {
@@ -193,9 +214,14 @@ std::string AskForText(const std::string& title, const std::string& message, con
     return NextAnswer(Scripted().textAnswers, std::string());
   }
   if (!InitPlatform()) return "";
-  bool ok = false;
-  QString text = QInputDialog::getText(nullptr, ToQ(title), DialogText(message), QLineEdit::Normal, ToQ(defaultText), &ok);
-  return ok ? FromQ(text) : "";
+  QInputDialog dialog;
+  dialog.setWindowTitle(ToQ(title));
+  dialog.setInputMode(QInputDialog::TextInput);
+  dialog.setLabelText(DialogText(message));
+  dialog.setTextValue(ToQ(defaultText));
+  SizePromptToMessage(dialog, DialogText(message));
+  if (dialog.exec() != QDialog::Accepted) return "";
+  return FromQ(dialog.textValue());
 }
 
 bool ShowPrintDialog() {

@@ -379,6 +379,12 @@ void SetGadgetText(int gadget, const std::string& text) {
   }
 }
 
+bool GadgetTextEdited(int gadget) {
+  GadgetRecord* record = FindGadget(gadget);
+  if (!record || record->kind != StringGadget) return false;
+  return static_cast<QLineEdit*>(record->widget.data())->isModified();
+}
+
 std::string GetGadgetText(int gadget) {
   GadgetRecord* record = FindGadget(gadget);
   if (!record) return "";
@@ -493,6 +499,21 @@ void SetGadgetAttribute(int gadget, int attribute, int64_t value) {
   } else if (attribute == AttributeVerticalScroller) {
     list->setVerticalScrollBarPolicy(value ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
   }
+}
+
+void FollowHorizontalScroll(int follower, int leader) {
+  QTreeWidget* to = ListOf(FindGadget(follower));
+  QTreeWidget* from = ListOf(FindGadget(leader));
+  if (!to || !from || to == from) return;
+  QScrollBar* toBar = to->horizontalScrollBar();
+  QScrollBar* fromBar = from->horizontalScrollBar();
+  QObject::connect(fromBar, &QScrollBar::valueChanged, toBar, &QScrollBar::setValue, Qt::UniqueConnection);
+  if (!toBar->property("tolvFollows").toBool()) {
+    toBar->setProperty("tolvFollows", true);
+    // refilled, the follower takes the leader's place again
+    QObject::connect(toBar, &QScrollBar::rangeChanged, fromBar, [toBar, fromBar]() { toBar->setValue(fromBar->value()); });
+  }
+  toBar->setValue(fromBar->value());
 }
 
 int64_t GetGadgetAttribute(int gadget, int attribute) {

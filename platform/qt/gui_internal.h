@@ -152,6 +152,7 @@ QFont ResolveFont(const std::string& family, int size, int flags);
 bool ScriptedActive();
 void ScriptLog(const std::string& line);
 int ScriptNextPopupChoice();
+bool ScriptNextDesktopAnswer();  // OpenWebPage, OpenDocument: true unless queued otherwise
 
 // Printing, shared by the print dialog and the raster drawing on a page.
 class QPrinter;

@@ -102,6 +102,14 @@ void SimulateClick(int gadget, int subKind, int x, int y) {
     if (subKind == LeftClick) button->click();
     return;
   }
+  if (widget->focusPolicy() & Qt::ClickFocus) {
+    // as the window system does: the click activates the window and takes the focus
+    if (!widget->isActiveWindow()) {
+      widget->window()->activateWindow();
+      QCoreApplication::processEvents();
+    }
+    widget->setFocus(Qt::MouseFocusReason);
+  }
   QWidget* target = widget;
   if (auto* list = qobject_cast<QTreeWidget*>(widget)) target = list->viewport();
   QPoint at(x < 0 ? target->width() / 2 : x, y < 0 ? target->height() / 2 : y);

@@ -12,7 +12,8 @@
 // (AnswerCancel, or AnswerNo without a Cancel button, AnswerOk for OK boxes;
 // "" for file and text dialogs; false for the print dialog). Popup menus log
 // "Popup|<menu>" and post the next queued popup choice (0: dismissed).
-// OpenWebPage and OpenDocument log and open nothing.
+// OpenWebPage and OpenDocument log, open nothing and answer from their own queue
+// (true, opened, when it is empty).
 void UseScriptedDialogs(bool scripted);
 bool ScriptedDialogsActive();
 void QueueMessageBoxAnswer(int answer);
@@ -20,6 +21,7 @@ void QueueFileDialogAnswer(const std::string& path);
 void QueueTextInputAnswer(const std::string& text);
 void QueuePrintDialogAnswer(bool accept);
 void QueuePopupChoice(int item);
+void QueueDesktopAnswer(bool opened);
 // Log lines: "MessageBox|title|text|flags", "OpenFile|title|default|patterns",
 // "SaveFile|...", "AskForText|title|message|default", "PrintDialog",
 // "Popup|menu", "OpenWebPage|url", "OpenDocument|path".

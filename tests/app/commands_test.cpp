@@ -68,8 +68,10 @@ TEST(SetupNameTest, TypedTextsBecomePlainFileNamesOrAreRefused) {
 TEST_F(CommandTest, NewSetupSavesTheCurrentOneFirstAndClonesIt) {
   Start();
   ::Setup.MV = 900.0f;
+  QueueMessageBoxAnswer(AnswerYes);
   QueueTextInputAnswer("My Clone.dat");
   EXPECT_EQ(Run(ItemNewSetup), Redrawn);
+  EXPECT_TRUE(Logged("MessageBox|Data Changed|Save Changes to: 177 Airgun.dat ?|2")) << LogText();
   EXPECT_TRUE(Logged("AskForText|New Setup file|New Setup File Clone...\r(Edit name to suit)|New Setup.dat"))
       << LogText();
   EXPECT_EQ(::Setup.setupFileName, "My Clone.dat");
@@ -79,6 +81,61 @@ TEST_F(CommandTest, NewSetupSavesTheCurrentOneFirstAndClonesIt) {
     EXPECT_TRUE(LoadSetupFromPath(DataFolder() + name)) << name;
     EXPECT_FLOAT_EQ(::Setup.MV, 900.0f) << name;
   }
+}
+
+// New/Clone with unsaved changes asks first; only Yes touches the current file, and a
+// cancelled question or name prompt writes nothing at all.
+TEST_F(CommandTest, NewSetupWithUnsavedChangesAsksFirst) {
+  struct Case {
+    const char* what;
+    int answer;
+    const char* typed;
+    bool currentRewritten;
+    bool cloned;
+  };
+  const Case cases[] = {
+      {"Yes, named", AnswerYes, "Clone A.dat", true, true},
+      {"No, named", AnswerNo, "Clone B.dat", false, true},
+      {"Cancel", AnswerCancel, "Clone C.dat", false, false},
+      {"Yes, prompt cancelled", AnswerYes, "", false, false},
+      {"No, prompt cancelled", AnswerNo, "", false, false},
+  };
+  Start();
+  const std::string current = DataFolder() + "177 Airgun.dat";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClearScriptedDialogs();
+    ::Setup.setupFileName = "177 Airgun.dat";
+    ASSERT_TRUE(LoadSetupFromPath(current));
+    MarkSetupSaved();
+    const float savedMv = ::Setup.MV;
+    const std::string before = ReadAll(current);
+    const auto files = std::distance(fs::directory_iterator(DataFolder()), fs::directory_iterator());
+    ::Setup.MV = savedMv + 17.0f;
+    RefreshMainWindow(1);  // as after a typed velocity
+    QueueMessageBoxAnswer(c.answer);
+    QueueTextInputAnswer(c.typed);
+    Run(ItemNewSetup);
+    EXPECT_TRUE(Logged("MessageBox|Data Changed|Save Changes to: 177 Airgun.dat ?|2")) << LogText();
+    EXPECT_EQ(ReadAll(current) != before, c.currentRewritten);
+    const auto now = std::distance(fs::directory_iterator(DataFolder()), fs::directory_iterator());
+    EXPECT_EQ(now, files + (c.cloned ? 1 : 0));
+    EXPECT_FLOAT_EQ(::Setup.MV, savedMv + 17.0f);  // the values on screen stay
+    EXPECT_EQ(::Setup.setupFileName, c.cloned ? c.typed : "177 Airgun.dat");
+    EXPECT_EQ(SetupChanged(), !c.cloned && !c.currentRewritten);
+    if (c.cloned) {
+      EXPECT_TRUE(LoadSetupFromPath(DataFolder() + c.typed));
+      EXPECT_FLOAT_EQ(::Setup.MV, savedMv + 17.0f);
+    }
+  }
+  // an unchanged setup is not asked about and its file is not rewritten
+  ClearScriptedDialogs();
+  ::Setup.setupFileName = "177 Airgun.dat";
+  ASSERT_TRUE(LoadSetupFromPath(current));
+  MarkSetupSaved();
+  QueueTextInputAnswer("");
+  Run(ItemNewSetup);
+  EXPECT_FALSE(Logged("MessageBox|")) << LogText();
 }
 
 TEST_F(CommandTest, NamingAPromptCancelledOrRefused) {

@@ -11,6 +11,7 @@
 #include "app/refresh.h"
 #include "platform/base/files.h"
 #include "tests/app/command_test_home.h"
+#include "tools/statistics/statistics.h"
 
 namespace command_tests {
 namespace {
@@ -296,40 +297,40 @@ TEST_F(ContextMenuTest, SummarySaveMovesTheUserFolderOnlyAfterItWorked) {
 TEST_F(ContextMenuTest, StatisticsClearAsksOnlyAboutMoreThanThreeValues) {
   Start();
   PanelState.PanelTab = 8;
-  StatsFile.StatsCount = 3;
-  StatsFile.StatsFileName = "group.txt";
+  Stats.StatsCount = 3;
+  Stats.StatsFileName = "group.txt";
   EXPECT_EQ(Run(133), Redrawn);
   EXPECT_FALSE(Logged("MessageBox|Clear the Editor?"));
-  EXPECT_EQ(StatsFile.StatsFileName, "");
-  EXPECT_EQ(StatsFile.StatsMarker, -1);
+  EXPECT_EQ(Stats.StatsFileName, "");
+  EXPECT_EQ(Stats.StatsMarker, -1);
 
-  StatsFile.StatsCount = 5;
-  StatsFile.StatsFileName = "group.txt";
+  Stats.StatsCount = 5;
+  Stats.StatsFileName = "group.txt";
   QueueMessageBoxAnswer(AnswerNo);
   Run(133);
   EXPECT_TRUE(Logged("MessageBox|Clear the Editor?|Are you sure?|1"));
-  EXPECT_EQ(StatsFile.StatsFileName, "group.txt");
+  EXPECT_EQ(Stats.StatsFileName, "group.txt");
 }
 
 TEST_F(ContextMenuTest, StatisticsSavesWriteNothingWhenCancelled) {
   Start();
   AppPaths.UserPath = home;
   PanelState.PanelTab = 8;
-  StatsFile = DefaultStatsFile;
+  Stats = DefaultStatisticsData;
   EXPECT_EQ(Run(135), Redrawn);
   EXPECT_TRUE(Logged("SaveFile|Save Stats to File ...|" + home + "Editor.txt|*.*")) << LogText();
   EXPECT_EQ(ReportsBesidesTheQuestion(), 0);
 
   // Save as onto an existing file: No keeps the file and the current name
   WriteAll(home + "old.txt", "1\n2\n3\n");
-  StatsFile.StatsFileName = "current.txt";
+  Stats.StatsFileName = "current.txt";
   ClearScriptedDialogs();
   QueueFileDialogAnswer(home + "old.txt");
   QueueMessageBoxAnswer(AnswerNo);
   Run(136);
   EXPECT_TRUE(Logged("SaveFile|Save Stats as:|" + home + "current.txt|*.*")) << LogText();
   EXPECT_TRUE(Logged("MessageBox|old.txt Exists|Overwrite ?|1"));
-  EXPECT_EQ(StatsFile.StatsFileName, "current.txt");
+  EXPECT_EQ(Stats.StatsFileName, "current.txt");
   EXPECT_EQ(ReportsBesidesTheQuestion(), 0);
 
   // a new name is taken, with its folder
@@ -337,7 +338,7 @@ TEST_F(ContextMenuTest, StatisticsSavesWriteNothingWhenCancelled) {
   ClearScriptedDialogs();
   QueueFileDialogAnswer(home + "shots/new.txt");
   Run(136);
-  EXPECT_EQ(StatsFile.StatsFileName, "new.txt");
+  EXPECT_EQ(Stats.StatsFileName, "new.txt");
   EXPECT_EQ(AppPaths.UserPath, home + "shots/");
   EXPECT_EQ(ReportsBesidesTheQuestion(), 1);
 }
@@ -346,15 +347,16 @@ TEST_F(ContextMenuTest, OpeningAfterUnnamedAnalysedDataOffersToSaveThemFirst) {
   Start();
   AppPaths.UserPath = home;
   PanelState.PanelTab = 8;
-  StatsFile = DefaultStatsFile;
-  StatsFile.StatsMarker = 5;
+  Stats = DefaultStatisticsData;
+  Stats.StatsMarker = 5;
   QueueMessageBoxAnswer(AnswerNo);
   EXPECT_EQ(Run(134), Redrawn);
   EXPECT_TRUE(Logged("MessageBox|Save un-named file?|Save unnamed file first?|1")) << LogText();
   EXPECT_FALSE(Logged("SaveFile|"));
-  EXPECT_EQ(ReportsBesidesTheQuestion(), 2);  // the question, then the statistics file chooser
+  EXPECT_EQ(ReportsBesidesTheQuestion(), 1);  // the question; then the statistics file chooser
+  EXPECT_TRUE(Logged("OpenFile|Choose a Stats File:|" + home + "|*.*")) << LogText();
 
-  StatsFile.StatsFileName = "named.txt";
+  Stats.StatsFileName = "named.txt";
   ClearScriptedDialogs();
   Run(134);
   EXPECT_FALSE(Logged("MessageBox|Save un-named file?"));

@@ -2,6 +2,7 @@
 // order, the panel keys, the end of a pass, and quitting with and without changes.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 
 #include "app/event_loop.h"
@@ -98,14 +99,93 @@ TEST_F(EventLoopTest, TabAndShiftTabMoveThroughTheFields) {
   EXPECT_EQ(FocusedGadget(MainWindow), GadMV);
 }
 
-TEST_F(EventLoopTest, LeavingAFieldWithTheMouseCommitsNothing) {
+// How a typed text leaves its field: a commit key, or a click on another field.
+enum class Leave { Return, Tab, Mouse };
+
+// Types into a field as the user does (the old text selected and replaced) and
+// leaves it; the queue then runs.
+void TypeAndLeave(int field, const std::string& text, Leave how, int elsewhere) {
+  SetGadgetText(field, "");
+  SimulateTyping(field, text.empty() ? "x" : text);
+  if (text.empty()) SimulateKey(MainWindow, KeyBackspace);
+  if (how == Leave::Return) SimulateKey(MainWindow, KeyReturn);
+  if (how == Leave::Tab) SimulateKey(MainWindow, KeyTab);
+  if (how == Leave::Mouse) SimulateClick(elsewhere, LeftClick);
+}
+
+// Whatever way a text leaves its field, the value in use is the one on screen: a
+// decimal comma is a decimal point, a text without a number or a NaN keeps the
+// stored value, and the field then shows the stored value, as a refresh would.
+TEST_F(EventLoopTest, FieldRulesThroughTheQueue) {
   StartQuietly();
+  struct Case {
+    const char* what;
+    int field;
+    const char* text;
+    Leave how;
+    float* store;
+    float expected;  // NAN: the value before
+  };
+  const Case cases[] = {
+      {"sight height left with the mouse", GadSH, "3", Leave::Mouse, &::Setup.SH, 3.0f},
+      {"sight height, decimal comma, mouse", GadSH, "2,5", Leave::Mouse, &::Setup.SH, 2.5f},
+      {"BC with a decimal comma", GadBC, "0,025", Leave::Return, &::Setup.BC, 0.025f},
+      {"BC with a decimal comma, mouse", GadBC, "0,03", Leave::Mouse, &::Setup.BC, 0.03f},
+      {"muzzle velocity emptied", GadMV, "", Leave::Return, &::Setup.MV, NAN},
+      {"muzzle velocity emptied, mouse", GadMV, "", Leave::Mouse, &::Setup.MV, NAN},
+      {"muzzle velocity in letters", GadMV, "fast", Leave::Tab, &::Setup.MV, NAN},
+      {"weight with a decimal comma", GadWT, "12,5", Leave::Return, &::Setup.WT, 12.5f},
+      {"zero range nan", GadZR, "nan", Leave::Return, &::Setup.ZR, NAN},
+      {"zero range in letters, mouse", GadZR, "far", Leave::Mouse, &::Setup.ZR, NAN},
+      {"sight base nan", GadSB, "nan", Leave::Return, &::Setup.SB, NAN},
+      {"sight base 1e999", GadSB, "1e999", Leave::Tab, &::Setup.SB, NAN},
+      {"impact zone in letters", GadIZ, "abc", Leave::Return, &::Setup.IZ, NAN},
+      {"wind speed left with the mouse", GadWS, "7", Leave::Mouse, &Cond.WS, 7.0f},
+      {"cg left with the mouse", GadCg, "-0,5", Leave::Mouse, &::Setup.Cg, -0.5f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ::Setup.SB = 1.5f;
+    RefreshMainWindow(0);
+    const float before = *c.store;
+    const int elsewhere = c.field == GadWT ? GadCAL : GadWT;
+    TypeAndLeave(c.field, c.text, c.how, elsewhere);
+    RunQueuedPasses();
+    EXPECT_FLOAT_EQ(*c.store, std::isnan(c.expected) ? before : c.expected);
+    // the focus stays where the mouse put it; Return keeps it in the field
+    const int focus = c.how == Leave::Mouse ? elsewhere : c.field;
+    if (c.how != Leave::Tab) {
+      EXPECT_EQ(FocusedGadget(MainWindow), focus);
+    }
+    EXPECT_FALSE(GadgetTextEdited(c.field));
+    const std::string shown = GetGadgetText(c.field);
+    RefreshMainWindow(0);
+    EXPECT_EQ(shown, GetGadgetText(c.field));
+    EXPECT_EQ(shown.find_first_of("nN"), std::string::npos) << shown;
+  }
+}
+
+// A text typed and left is what Save writes, and one still being typed when a command
+// comes is used by it; a field showing what the program wrote is never read back.
+TEST_F(EventLoopTest, SaveWritesTheValueOnScreen) {
+  StartQuietly();
+  TypeAndLeave(GadSH, "3", Leave::Mouse, GadWT);
+  RunQueuedPasses();
+  EXPECT_FLOAT_EQ(::Setup.SH, 3.0f);
+  SetGadgetText(GadTR, "");
+  SimulateTyping(GadTR, "77");
+  PostMenuEvent(MainWindow, 555);  // Save, with the target range still being typed
+  RunQueuedPasses();
+  EXPECT_FLOAT_EQ(::Setup.TR, 77.0f);
+  EXPECT_FALSE(SetupChanged());
+  // moving through fields the program filled changes nothing, not even by rounding
+  SetGadgetState(SelMV, 1);
+  RefreshMainWindow(0);
   const float mv = ::Setup.MV;
   ActivateGadget(GadMV);
-  SetGadgetText(GadMV, "1234");
-  SimulateClick(GadSH, LeftClick);
+  SimulateClick(GadWT, LeftClick);
   RunQueuedPasses();
-  EXPECT_FLOAT_EQ(::Setup.MV, mv);
+  EXPECT_EQ(::Setup.MV, mv);
   EXPECT_FALSE(SetupChanged());
 }
 
@@ -315,6 +395,43 @@ TEST_F(EventLoopTest, UnchangedSetupQuitsWithoutAQuestion) {
   RunQueuedPasses();
   EXPECT_EQ(QuitRequested, 1);
   EXPECT_TRUE(Messages.empty());
+}
+
+// Escape, Ctrl+Q and the Quit items all quit; a key goes through the window's real
+// shortcut table, as the user presses it.
+TEST_F(EventLoopTest, QuitKeysAndItems) {
+  StartQuietly();
+  for (int key : {static_cast<int>(KeyEscape), KeyControl + 'Q'}) {
+    SimulateKey(MainWindow, key);
+    RunQueuedPasses();
+    EXPECT_EQ(QuitRequested, 1) << key;
+  }
+  for (int item : {static_cast<int>(ItemQuit), 552}) {
+    PostMenuEvent(MainWindow, item);
+    RunQueuedPasses();
+    EXPECT_EQ(QuitRequested, 1) << item;
+  }
+  EXPECT_TRUE(Messages.empty());
+}
+
+// A value still being typed when the user quits is the one the question is about.
+TEST_F(EventLoopTest, QuittingWhileTypingSavesWhatIsOnScreen) {
+  StartQuietly();
+  for (bool closeBox : {false, true}) {
+    SetGadgetText(GadMV, "");
+    SimulateTyping(GadMV, closeBox ? "905" : "910");
+    MessageAnswers.push_back(AnswerYes);
+    if (closeBox) {
+      PostCloseWindowEvent(MainWindow);
+    } else {
+      SimulateKey(MainWindow, KeyControl + 'Q');
+    }
+    RunQueuedPasses();
+    EXPECT_EQ(QuitRequested, 1);
+    ASSERT_FALSE(Messages.empty());
+    EXPECT_EQ(Messages.back().title, "Data Changed");
+    EXPECT_FLOAT_EQ(SavedVelocity(), closeBox ? 905.0f : 910.0f);
+  }
 }
 
 TEST_F(EventLoopTest, AutoSaveSavesWithoutAsking) {

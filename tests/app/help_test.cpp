@@ -64,15 +64,15 @@ TEST(KeyBindings, LinesAndTabs) {
       "F8\t\t\t\t- Toggle Table background (in DarkMode)",
       "F9\t\t\t\t- Clear selected Text Box (for printing)",
       "",
-      "MacOS Key Bindings:",
+      "Menu Key Bindings:",
       "",
-      "Command+Shift+N\t\t- New/Clone Setup",
-      "Command+S\t\t- Save Current Setup",
-      "Command+O\t\t- Open Existing Setup",
-      "Command+Shift+S\t- Save Setup As...",
-      "Command+Shift+R\t- Rename Current Setup",
-      "Command+Shift+D\t- Reset Default Setups",
-      "Command+Q\t\t- Quit",
+      "Ctrl+Shift+N\t\t- New/Clone Setup",
+      "Ctrl+S\t\t- Save Current Setup",
+      "Ctrl+O\t\t- Open Existing Setup",
+      "Ctrl+Shift+S\t- Save Setup As...",
+      "Ctrl+Shift+R\t- Rename Current Setup",
+      "Ctrl+Shift+D\t- Reset Default Setups",
+      "Ctrl+Q\t\t- Quit",
   };
   EXPECT_EQ(Lines(text), expected);
 }
@@ -114,4 +114,29 @@ TEST_F(HelpTest, DocumentsOpenAsFilesAndBoxesShowTheirTexts) {
   OpenHelpPdf();
   OpenHowToPdf();
   EXPECT_TRUE(ScriptedDialogLog().empty());
+}
+
+// A desktop that cannot show the document: the user is told so and where it is.
+TEST_F(HelpTest, NoViewerSaysSoAndGivesThePath) {
+  BuildAppPaths("/home/someone");
+  struct Case {
+    void (*open)();
+    const char* title;
+    const char* path;
+  };
+  const Case cases[] = {
+      {OpenHelpPdf, "Help Topics", "/home/someone/ProgramData/TOLV/Help/TOLVHelp.pdf"},
+      {OpenHowToPdf, "HowTo", "/home/someone/ProgramData/TOLV/Help/TOLVHowTo.pdf"},
+  };
+  for (const Case& c : cases) {
+    ClearScriptedDialogs();
+    QueueDesktopAnswer(false);
+    c.open();
+    const std::vector<std::string>& log = ScriptedDialogLog();
+    ASSERT_EQ(log.size(), 2u) << c.title;
+    EXPECT_EQ(log[0], std::string("OpenDocument|") + c.path);
+    EXPECT_EQ(log[1].rfind(std::string("MessageBox|") + c.title + "|", 0), 0u) << log[1];
+    EXPECT_NE(log[1].find(std::string("\r") + c.path + "|0"), std::string::npos) << log[1];
+    EXPECT_NE(log[1].find("could not be opened"), std::string::npos) << log[1];
+  }
 }

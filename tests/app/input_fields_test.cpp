@@ -43,15 +43,20 @@ TEST_F(InputFieldsTest, RealFieldsClampRefuseAndConvert) {
       {"MV above", ReadMuzzleVelocity, GadMV, SelMV, 0, "5000", &::Setup.MV, 800, 4000, 0},
       {"MV m/s", ReadMuzzleVelocity, GadMV, SelMV, 1, "300", &::Setup.MV, 800, 984.252, 0.001},
       {"MV Mach", ReadMuzzleVelocity, GadMV, SelMV, 2, "1", &::Setup.MV, 800, sound, 0.01},
-      {"MV no number", ReadMuzzleVelocity, GadMV, SelMV, 0, "fast", &::Setup.MV, 800, 250, 0},
+      {"MV no number", ReadMuzzleVelocity, GadMV, SelMV, 0, "fast", &::Setup.MV, 800, 800, 0},
+      {"MV empty", ReadMuzzleVelocity, GadMV, SelMV, 0, "", &::Setup.MV, 800, 800, 0},
+      {"MV decimal comma", ReadMuzzleVelocity, GadMV, SelMV, 1, "300,5", &::Setup.MV, 800, 300.5 / 0.3048, 0.001},
       {"MV NaN", ReadMuzzleVelocity, GadMV, SelMV, 0, "NaN", &::Setup.MV, 800, 800, 0},
       {"MV infinity", ReadMuzzleVelocity, GadMV, SelMV, 0, "-Infinity", &::Setup.MV, 800, 800, 0},
       {"MV overflow", ReadMuzzleVelocity, GadMV, SelMV, 0, "1e999", &::Setup.MV, 800, 800, 0},
       {"MV bad unit", ReadMuzzleVelocity, GadMV, SelMV, 7, "900", &::Setup.MV, 800, 800, 0},
       {"BC low", ReadBc, GadBC, -1, 0, "0.001", &::Setup.BC, 0.02f, 0.004f, 0},
       {"BC high", ReadBc, GadBC, -1, 0, "2", &::Setup.BC, 0.02f, 1.2f, 0},
+      {"BC decimal comma", ReadBc, GadBC, -1, 0, "0,025", &::Setup.BC, 0.02f, 0.025f, 0},
+      {"BC letters", ReadBc, GadBC, -1, 0, "abc", &::Setup.BC, 0.02f, 0.02f, 0},
       {"SH high", ReadSightHeight, GadSH, SelSH, 0, "10", &::Setup.SH, 1.5f, 6, 0},
       {"SH zero", ReadSightHeight, GadSH, SelSH, 0, "0", &::Setup.SH, 1.5f, 0.5f, 0},
+      {"SH only a sign", ReadSightHeight, GadSH, SelSH, 0, "-", &::Setup.SH, 1.5f, 1.5f, 0},
       {"SH cm", ReadSightHeight, GadSH, SelSH, 1, "2.54", &::Setup.SH, 1.5f, 1, 1e-6},
       {"CMAG zero refused", ReadCalibrationMag, GadCalMag, -1, 0, "0", &::Setup.CMAG, 10, 10, 0},
       {"CMAG 150 refused", ReadCalibrationMag, GadCalMag, -1, 0, "150", &::Setup.CMAG, 10, 10, 0},
@@ -150,7 +155,7 @@ TEST_F(InputFieldsTest, IntegerFields) {
     const char* text;
     int64_t angle;
   };
-  const Case angles[] = {{"-30", -30}, {"725", 5}, {"370", 10}, {"-370", -10}, {"359.9", 359}, {"abc", 0}};
+  const Case angles[] = {{"-30", -30}, {"725", 5}, {"370", 10}, {"-370", -10}, {"359.9", 359}, {"-45,9", -45}};
   for (const Case& c : angles) {
     SetGadgetText(GadWA, c.text);
     ReadWindAngle();
@@ -159,12 +164,14 @@ TEST_F(InputFieldsTest, IntegerFields) {
     ReadCant(GadCantPlots);
     EXPECT_EQ(Cond.CANT, c.angle) << c.text;
   }
-  Cond.WA = 45;
-  SetGadgetText(GadWA, "nan");
-  ReadWindAngle();
-  EXPECT_EQ(Cond.WA, 45);
+  for (const char* none : {"nan", "abc", ""}) {
+    Cond.WA = 45;
+    SetGadgetText(GadWA, none);
+    ReadWindAngle();
+    EXPECT_EQ(Cond.WA, 45) << none;
+  }
 
-  const Case clicks[] = {{"60.7", 60}, {"200", 120}, {"3", 16}, {"-50", 50}};
+  const Case clicks[] = {{"60.7", 60}, {"200", 120}, {"3", 16}, {"-50", 50}, {"abc", 50}, {"", 50}};
   for (const Case& c : clicks) {
     SetGadgetText(GadTapeClicks, c.text);
     ReadTurretClicks();

@@ -73,7 +73,7 @@ TEST_F(MenuTest, MenuBarTitlesAndItems) {
             (std::vector<std::string>{"New/Clone Setup ...\tCtrl+Shift+N", "Open Existing Setup ...\tCtrl+O",
                                       "Save Current Setup\tCtrl+S", "Save Current Setup as ...\tCtrl+Shift+S",
                                       "Rename Current Setup ...\tCtrl+Shift+R", "-",
-                                      "Reset Default Setups ...\tCtrl+Shift+D", "Preferences", "Quit"}));
+                                      "Reset Default Setups ...\tCtrl+Shift+D", "Preferences", "Quit\tCtrl+Q"}));
   QMenu* reticles = TitleMenu("Reticles");
   ASSERT_NE(reticles, nullptr);
   EXPECT_EQ(Entries(reticles),

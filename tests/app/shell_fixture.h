@@ -27,6 +27,7 @@
 #include "platform/base/message.h"
 #include "platform/qt/gui.h"
 #include "platform/qt/gui_testing.h"
+#include "tools/statistics/statistics.h"
 
 inline std::vector<std::string>& RecordedMessages() {
   static std::vector<std::string> messages;
@@ -47,6 +48,8 @@ inline void ResetShellState() {
   AppSettings = DefaultAppSettings;
   WindowPlaces = DefaultWindowPlaces;
   StatsOptions = DefaultStatsOptions;
+  Stats = DefaultStatisticsData;
+  StatsResults = DefaultStatsResults;
   Reticle = DefaultReticleConfig;
   ReticleLibrary = ReticleLibraryRecord{};
   Traj = DefaultTrajectoryResults;

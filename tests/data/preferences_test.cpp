@@ -24,6 +24,8 @@
 #include "engine/state.h"
 #include "engine/units.h"
 #include "platform/base/text.h"
+#include "tests/platform/hang_guard.h"
+#include "tests/platform/unprivileged.h"
 
 namespace fs = std::filesystem;
 
@@ -429,3 +431,125 @@ TEST_F(Preferences, FailedSaveLeavesTheTargetAlone) {
 }
 
 }  // namespace
+
+namespace {
+
+// A condition key of the preferences and the range its field keeps it in.
+struct ConditionKey {
+  const char* key;
+  std::function<double()> value;
+  double lo, hi;
+  const char* inside;  // a value within the range, kept as it is
+};
+
+const std::vector<ConditionKey>& ConditionKeys() {
+  static const std::vector<ConditionKey> keys = {
+      {"TMP", [] { return double{Cond.TMP}; }, -50, 60, "-35.5"},
+      {"PRES", [] { return double{Cond.PRES}; }, 10, 40, "24.5"},
+      {"MSLP", [] { return double{Cond.MSLP}; }, 10, 40, "31.25"},
+      {"ALT", [] { return double{Cond.ALT}; }, -2000, 30000, "9500"},
+      {"HUMID", [] { return double{Cond.HUMID}; }, 0, 100, "85"},
+      {"dTMP", [] { return double{Cond.dTMP}; }, -50, 60, "15"},
+      {"dPRES", [] { return double{Cond.dPRES}; }, 10, 40, "28.5"},
+      {"dMSLP", [] { return double{Cond.dMSLP}; }, 10, 40, "30.5"},
+      {"dHUMID", [] { return double{Cond.dHUMID}; }, 0, 100, "60"},
+      {"dALT", [] { return static_cast<double>(Cond.dALT); }, -2000, 30000, "1200"},
+      {"MVV", [] { return double{Cond.MVV}; }, 0, 200, "25"},
+      {"WS", [] { return double{Cond.WS}; }, 0, 200, "12.5"},
+      {"WA", [] { return static_cast<double>(Cond.WA); }, -360, 360, "-45"},
+      {"CANT", [] { return static_cast<double>(Cond.CANT); }, -360, 360, "12"},
+      {"INCLINE", [] { return double{Cond.INCLINE}; }, -75, 75, "-20"},
+      {"TargetSize", [] { return double{Cond.TargetSize}; }, 0.5, 500, "12"},
+      {"STARTW", [] { return double{Cond.STARTW}; }, 0, 3520, "100"},
+      {"LENW", [] { return double{Cond.LENW}; }, 0, 3520, "250"},
+      {"TOL", [] { return double{Cond.TOL}; }, 0, 100, "2.5"},
+  };
+  return keys;
+}
+
+}  // namespace
+
+// Hostile values of the air and the other conditions (huge, tiny, not a number,
+// empty) read within the limits of their fields, and are written back so: a bad
+// file cannot make every integration run to its step limit, nor keep doing so.
+TEST_F(Preferences, ConditionKeysReadWithinTheirFieldLimits) {
+  const char* const hostile[] = {"3.4e38", "-3.4e38", "1e39", "-1e39", "1e300", "nan", "NaN", "inf", "-inf",
+                                 "",       "99999",   "-99999", "0x7fffffff", "1e-45"};
+  for (const ConditionKey& k : ConditionKeys()) {
+    for (const char* value : hostile) {
+      LoadText(std::string("\xEF\xBB\xBF\n") + k.key + " = " + value + "\n");
+      const double v = k.value();
+      EXPECT_TRUE(std::isfinite(v) && v >= k.lo && v <= k.hi) << k.key << " = " << value << " read as " << v;
+      ASSERT_TRUE(SavePreferences());
+      ResetRecords();
+      LoadPreferences();
+      const double again = k.value();
+      EXPECT_TRUE(again >= k.lo && again <= k.hi) << k.key << " = " << value << " written back as " << again;
+    }
+    LoadText(std::string("\xEF\xBB\xBF\n") + k.key + " = " + k.inside + "\n");
+    EXPECT_DOUBLE_EQ(k.value(), static_cast<double>(static_cast<float>(std::strtod(k.inside, nullptr))))
+        << k.key << " = " << k.inside << " is within the field's limits and kept";
+  }
+}
+
+// A preferences file that is there but cannot be read is never saved over: the
+// user's settings stay for a later run that can read them.
+TEST_F(Preferences, UnreadableFileIsNotSavedOver) {
+  const std::string big = "\xEF\xBB\xBF\nPanelTab = 6\n" + std::string((16 << 20) + 1, ';');
+  WriteAll(PrefsFile(), big);
+  LoadPreferences();
+  EXPECT_TRUE(PreferencesReadFailed());
+  EXPECT_EQ(PanelState.PanelTab, 1);  // the first-run values meanwhile
+  EXPECT_FALSE(SavePreferences());
+  EXPECT_EQ(fs::file_size(PrefsFile()), big.size());
+
+  // read again once it is readable; then saving works as before
+  WriteAll(PrefsFile(), "\xEF\xBB\xBF\nPanelTab = 6\n");
+  LoadPreferences();
+  EXPECT_FALSE(PreferencesReadFailed());
+  EXPECT_EQ(PanelState.PanelTab, 6);
+  EXPECT_TRUE(SavePreferences());
+
+  // a FIFO in its place is refused at once and stays
+  fs::remove(PrefsFile());
+  ASSERT_TRUE(MakeFifo(PrefsFile().string()));
+  {
+    HangGuard guard({PrefsFile().string()});
+    LoadPreferences();
+    EXPECT_FALSE(guard.Finish()) << "the preferences reader waited on a FIFO";
+  }
+  EXPECT_TRUE(PreferencesReadFailed());
+  EXPECT_FALSE(SavePreferences());
+  EXPECT_TRUE(fs::is_fifo(PrefsFile()));
+
+  // a missing file is no failure: the first run writes its file
+  fs::remove(PrefsFile());
+  LoadPreferences();
+  EXPECT_FALSE(PreferencesReadFailed());
+  EXPECT_TRUE(SavePreferences());
+  EXPECT_TRUE(fs::exists(PrefsFile()));
+}
+
+// A read-only preferences file stays as the user left it.
+TEST_F(Preferences, ReadOnlyFileIsNotReplaced) {
+  WriteAll(PrefsFile(), "\xEF\xBB\xBF\nPanelTab = 6\n");
+  fs::permissions(PrefsFile(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  LoadPreferences();
+  PanelState.PanelTab = 3;
+  EXPECT_FALSE(SavePreferences());
+  EXPECT_EQ(ReadAll(PrefsFile()), "\xEF\xBB\xBF\nPanelTab = 6\n");
+}
+
+// Preferences without read permission (chmod 000) are not saved over, though the folder
+// would let the save replace them.
+TEST_F(Preferences, FileWithoutReadPermissionIsNotSavedOver) {
+  WriteAll(PrefsFile(), "\xEF\xBB\xBF\nPanelTab = 6\n");
+  OpenFoldersFor(home_.string() + "/", AppPaths.PrefsFolder);
+  fs::permissions(PrefsFile(), fs::perms::none);
+  EXPECT_TRUE(CheckAsUnprivilegedUser([] {
+    LoadPreferences();
+    return PreferencesReadFailed() && PanelState.PanelTab == 1 && !SavePreferences();
+  }));
+  fs::permissions(PrefsFile(), fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(ReadAll(PrefsFile()), "\xEF\xBB\xBF\nPanelTab = 6\n");
+}

@@ -12,6 +12,7 @@
 #include "platform/base/text.h"
 #include "resources/embedded.h"
 #include "tests/data/projectile_test_home.h"
+#include "tests/platform/hang_guard.h"
 
 using d3test::Messages;
 using d3test::ReadBytes;
@@ -381,3 +382,32 @@ TEST_F(ProjectileDbTest, BackupRestoreAndReset) {
 }
 
 }  // namespace
+
+// A FIFO in the database's place is refused at once: no wait, no records, no save,
+// no built-in copy written over it.
+TEST_F(ProjectileDbTest, FifoInPlaceOfTheFileIsRefusedWithoutWaiting) {
+  ASSERT_TRUE(MakeFifo(ProjectileDbPath()));
+  {
+    HangGuard guard({ProjectileDbPath()});
+    LoadProjectileDb();
+    EXPECT_EQ(ProjectileDb.DbCount, 0);
+    EnsureCurrentProjectileInDb();
+    EXPECT_FALSE(guard.Finish()) << "the database reader waited on the FIFO";
+  }
+  EXPECT_TRUE(ProjectileDbReadFailed());
+  EXPECT_FALSE(SaveProjectileDb());
+  EXPECT_TRUE(std::filesystem::is_fifo(ProjectileDbPath()));
+  EXPECT_TRUE(Messages().empty());
+}
+
+// A database the user made read-only is not replaced, and nothing claims a record
+// was put back into it.
+TEST_F(ProjectileDbTest, ReadOnlyFileIsNotReplaced) {
+  WriteDb("1\tKeep Me\t0.177\t8.00\t0.0200\tGA2\n");
+  std::filesystem::permissions(ProjectileDbPath(), std::filesystem::perms::owner_read |
+                                                       std::filesystem::perms::group_read |
+                                                       std::filesystem::perms::others_read);
+  EnsureCurrentProjectileInDb();  // "JSB Exact" is missing and would be put back
+  EXPECT_EQ(ReadBytes(ProjectileDbPath()), "1\tKeep Me\t0.177\t8.00\t0.0200\tGA2\n");
+  EXPECT_TRUE(Messages().empty());
+}

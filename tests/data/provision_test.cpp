@@ -17,6 +17,7 @@
 #include "data/paths.h"
 #include "platform/base/message.h"
 #include "resources/embedded.h"
+#include "tests/installed_tool.h"
 
 namespace fs = std::filesystem;
 
@@ -185,7 +186,7 @@ TEST_F(Provision, ExistingFilesStayAsTheyAre) {
 TEST_F(Provision, HelpDocumentIsReplacedOnlyWhenItsSizeDiffers) {
   const EmbeddedFile* help = FindEmbeddedFile(EmbeddedHelpName);
   const EmbeddedFile* howto = FindEmbeddedFile(EmbeddedHowToName);
-  if (help == nullptr || howto == nullptr) GTEST_SKIP() << "no help documents carried";
+  ASSERT_TRUE(help != nullptr && howto != nullptr) << "the help documents are not carried";
   ProvisionBuiltInFilesAt(home_.string());
   const fs::path helpPath = AppPaths.HelpPdfPath;
   const fs::path howtoPath = AppPaths.HowToPdfPath;
@@ -221,7 +222,7 @@ TEST_F(Provision, RegularFileNamedData) {
 
 TEST_F(Provision, DeletingTheDataFolderBringsBackTheDefaultSetups) {
   const auto setups = ListEmbeddedFolder(EmbeddedSetupFolder);
-  if (setups.empty()) GTEST_SKIP() << "no default setups carried";
+  ASSERT_FALSE(setups.empty()) << "no default setups carried";
   ProvisionBuiltInFilesAt(home_.string());
   fs::remove_all(Tolv() / "Data");
   EXPECT_EQ(ProvisionBuiltInFilesAt(home_.string()), static_cast<int>(setups.size()));
@@ -230,7 +231,7 @@ TEST_F(Provision, DeletingTheDataFolderBringsBackTheDefaultSetups) {
 
 TEST_F(Provision, DeletingOneReticlePictureBringsBackThatOne) {
   const EmbeddedFile* picture = FindEmbeddedFile(std::string(EmbeddedReticleFolder) + "/Generic MOA.png");
-  if (picture == nullptr) GTEST_SKIP() << "reticle pictures not carried";
+  ASSERT_NE(picture, nullptr) << "reticle pictures not carried";
   ProvisionBuiltInFilesAt(home_.string());
   const fs::path path = Tolv() / "Config" / "Generic MOA.png";
   fs::remove(path);
@@ -263,7 +264,9 @@ TEST_F(Provision, WithoutAHomeFolderNothingIsWritten) {
 // The carried help documents are exactly what their sources build into, so a
 // change to a source without rebuilding the PDFs (resources/gen/make_help.sh) shows.
 TEST(HelpDocuments, CarriedPdfsAreBuiltFromTheirSources) {
-  if (std::system("command -v groff >/dev/null 2>&1") != 0) GTEST_SKIP() << "groff is not installed";
+  // groff-base alone lacks the PDF device; the full groff package brings it
+  ASSERT_TRUE(ToolInstalled("groff", "groff"));
+  ASSERT_TRUE(ToolInstalled("gropdf", "groff"));
   const fs::path out = fs::temp_directory_path() / ("tolv-help-" + std::to_string(::getpid()));
   fs::remove_all(out);
   fs::create_directories(out);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -15,6 +16,8 @@
 #include "platform/base/text.h"
 #include "resources/embedded.h"
 #include "tests/data/projectile_test_home.h"
+#include "tests/platform/hang_guard.h"
+#include "tests/platform/unprivileged.h"
 
 using d3test::Messages;
 using d3test::ReadBytes;
@@ -434,3 +437,115 @@ TEST_F(SetupFileTest, LoadFromPathReadsValuesOnly) {
 }
 
 }  // namespace
+
+// A setup file that is there but cannot be read is said so, the defaults load, and
+// neither a plain Save nor an auto-save replaces it; saving under another name works.
+TEST_F(SetupFileTest, UnreadableSetupIsReportedAndNeverSavedOver) {
+  const std::string path = DataPath("Mine.dat");
+  const std::uintmax_t tooLarge = (std::uintmax_t{16} << 20) + 1;
+  const struct {
+    const char* what;
+    std::function<void()> make;
+    std::function<bool()> untouched;
+  } cases[] = {
+      {"past the size limit",
+       [&] {
+         WriteBytes(path, "\nMV = 912.0\n");
+         std::filesystem::resize_file(path, tooLarge);  // sparse
+       },
+       [&] { return std::filesystem::file_size(path) == tooLarge; }},
+      {"a folder in its place", [&] { std::filesystem::create_directory(path); },
+       [&] { return std::filesystem::is_directory(path); }},
+      {"a FIFO in its place", [&] { MakeFifo(path); }, [&] { return std::filesystem::is_fifo(path); }},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove_all(path);
+    std::filesystem::remove_all(DataPath("Other.dat"));
+    c.make();
+    Messages().clear();
+    ::Setup.setupFileName = "Mine.dat";
+    {
+      HangGuard guard({path});
+      LoadSetupFile();
+      EXPECT_FALSE(guard.Finish()) << c.what << ": the setup reader waited on the FIFO";
+    }
+    EXPECT_EQ(::Setup.MV, 783.4f) << c.what;
+    EXPECT_TRUE(SetupFileUnread()) << c.what;
+    ASSERT_EQ(Messages().size(), 1u) << c.what;
+    EXPECT_EQ(Messages()[0].title, "Setup not read") << c.what;
+    EXPECT_NE(Messages()[0].text.find(path), std::string::npos) << c.what;
+
+    ::Setup.MV = 800.0f;
+    EXPECT_FALSE(SaveSetupFile()) << c.what;
+    EXPECT_TRUE(SetupChanged()) << c.what;
+    ASSERT_EQ(Messages().size(), 2u) << c.what;
+    EXPECT_EQ(Messages()[1].title, "Setup not saved") << c.what;
+    EXPECT_TRUE(c.untouched()) << c.what;
+
+    ::Setup.setupFileName = "Other.dat";  // Save as
+    EXPECT_FALSE(SetupFileUnread()) << c.what;
+    EXPECT_TRUE(SaveSetupFile()) << c.what;
+    EXPECT_TRUE(FileExists(DataPath("Other.dat"))) << c.what;
+    EXPECT_TRUE(c.untouched()) << c.what;
+  }
+  // once the file reads again, it saves as any other
+  std::filesystem::remove_all(path);
+  LoadText("\nMV = 912.0\n", "Mine.dat");
+  EXPECT_FALSE(SetupFileUnread());
+  EXPECT_EQ(::Setup.MV, 912.0f);
+  EXPECT_TRUE(SaveSetupFile());
+}
+
+// A setup the user made read-only loads, but a save over it fails and says why.
+TEST_F(SetupFileTest, ReadOnlySetupIsNotReplaced) {
+  LoadText("\nMV = 912.0\n", "Locked.dat");
+  const std::string before = ReadBytes(DataPath("Locked.dat"));
+  std::filesystem::permissions(DataPath("Locked.dat"), std::filesystem::perms::owner_read |
+                                                           std::filesystem::perms::group_read |
+                                                           std::filesystem::perms::others_read);
+  Messages().clear();
+  ::Setup.MV = 800.0f;
+  EXPECT_FALSE(SaveSetupFile());
+  EXPECT_TRUE(SetupChanged());
+  EXPECT_EQ(ReadBytes(DataPath("Locked.dat")), before);
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_EQ(Messages()[0].title, "Setup not saved");
+  EXPECT_NE(Messages()[0].text.find("read-only"), std::string::npos) << Messages()[0].text;
+}
+
+// Files that hold none of the setup keys are no setup for the command-line solver.
+TEST_F(SetupFileTest, LoadFromPathRefusesFilesWithoutSetupKeys) {
+  const struct {
+    const char* what;
+    std::string bytes;
+    bool setup;
+  } cases[] = {
+      {"a password file", "root:x:0:0:root:/root:/bin/bash\ndaemon:x:1:1::/:/bin/false\n", false},
+      {"random bytes", std::string("\x00\x9f\xff=\x01\x02\r\n\x7f", 10), false},
+      {"keys of another file", "\nwinX(0) = 10\nPanelTab = 3\n", false},
+      {"an empty file", "", false},
+      {"one setup key", "\nmv = 900.0\n", true},
+  };
+  for (const auto& c : cases) {
+    WriteBytes(DataPath("x.dat"), c.bytes);
+    EXPECT_EQ(LoadSetupFromPath(DataPath("x.dat")), c.setup) << c.what;
+  }
+}
+
+// A setup without read permission (chmod 000) is reported and not saved over, though
+// the folder would let the save replace it.
+TEST_F(SetupFileTest, SetupWithoutReadPermissionIsNotSavedOver) {
+  LoadText("\nMV = 912.0\n", "Mine.dat");
+  const std::string path = DataPath("Mine.dat");
+  const std::string before = ReadBytes(path);
+  OpenFoldersFor(home_ + "/", AppPaths.DataFolder);
+  ::chmod(path.c_str(), 0000);
+  EXPECT_TRUE(CheckAsUnprivilegedUser([] {
+    ::Setup = DefaultSetup;
+    ::Setup.setupFileName = "Mine.dat";
+    LoadSetupFile();
+    return SetupFileUnread() && ::Setup.MV == 783.4f && !SaveSetupFile();
+  }));
+  ::chmod(path.c_str(), 0644);
+  EXPECT_EQ(ReadBytes(path), before);
+}

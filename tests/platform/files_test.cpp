@@ -1,5 +1,6 @@
 #include "platform/base/files.h"
 
+#include "tests/platform/hang_guard.h"
 #include "tests/platform/scratch.h"
 
 #include <gtest/gtest.h>
@@ -227,4 +228,76 @@ TEST(Files, HomeUserAndTemporaryFolders) {
   const std::string tmp = TempFolder();
   EXPECT_EQ(tmp.back(), '/');
   EXPECT_EQ(QueryFileSize(tmp), -2);
+}
+
+// Anything but a regular file in a file's place is refused at once by every reader:
+// a FIFO would otherwise keep the open waiting for a writer for ever.
+TEST(Files, ReadersRefuseWhatIsNoRegularFile) {
+  ScratchFolder s;
+  const std::string fifo = s.path + "fifo";
+  ASSERT_TRUE(MakeFifo(fifo));
+  ::mkdir((s.path + "folder").c_str(), 0777);
+  ASSERT_EQ(::symlink(fifo.c_str(), (s.path + "link-to-fifo").c_str()), 0);
+  const std::string places[] = {fifo, s.path + "folder", s.path + "link-to-fifo", "/dev/null"};
+  for (const std::string& place : places) {
+    HangGuard guard({fifo});
+    std::string bytes = "stale";
+    EXPECT_FALSE(ReadFileBytes(place, bytes)) << place;
+    EXPECT_EQ(bytes, "") << place;
+    EXPECT_EQ(FileOpenRead(place), 0) << place;
+    EXPECT_FALSE(CopyFileTo(place, s.path + "copy")) << place;
+    EXPECT_FALSE(guard.Finish()) << place << ": the read waited on the FIFO";
+  }
+  EXPECT_EQ(QueryFileSize(s.path + "copy"), -1);
+}
+
+// Writing over a file the user made read-only fails, although the folder would let
+// the rename replace it; the old bytes stay. No write bit at all stops the
+// administrator too, so this holds when the tests run as root.
+TEST(Files, ReadOnlyFileIsNotReplaced) {
+  ScratchFolder s;
+  const std::string path = s.path + "kept.dat";
+  WriteAll(path, "the user's values");
+  for (const mode_t mode : {0444, 0400, 0000}) {
+    ::chmod(path.c_str(), mode);
+    EXPECT_TRUE(FileIsReadOnly(path)) << std::oct << mode;
+    EXPECT_EQ(FileCreate(path), 0) << std::oct << mode;
+    EXPECT_FALSE(WriteFileBytes(path, std::string("defaults"))) << std::oct << mode;
+    EXPECT_FALSE(CopyFileTo(path, path)) << std::oct << mode;
+    EXPECT_EQ(ReadAll(path), "the user's values") << std::oct << mode;
+  }
+  ::chmod(path.c_str(), 0644);
+  EXPECT_FALSE(FileIsReadOnly(path));
+  EXPECT_FALSE(FileIsReadOnly(s.path + "missing"));
+  EXPECT_TRUE(WriteFileBytes(path, std::string("saved")));
+  EXPECT_EQ(ReadAll(path), "saved");
+  EXPECT_EQ(ListFolder(s.path).size(), 1u);  // no temporary left by the refusals
+}
+
+// Temporaries of killed saves go once they are old enough to belong to no running save;
+// everything else in the folder stays.
+TEST(Files, StaleWriteTemporariesAreRemovedAndNothingElse) {
+  ScratchFolder s;
+  const timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
+  const struct {
+    const char* name;
+    bool old;
+    bool removed;
+  } cases[] = {
+      {".tolv-write-aB3xYz", true, true},   {".tolv-write-000000", true, true},
+      {".tolv-write-young1", false, false}, {".tolv-write-short", true, false},
+      {".tolv-write-toolong", true, false}, {"tolv-write-abcdef", true, false},
+      {"Mine.dat", true, false},            {".tolv-write-abcdef.dat", true, false},
+  };
+  for (const auto& c : cases) {
+    WriteAll(s.path + c.name, "x");
+    if (c.old) ::utimensat(AT_FDCWD, (s.path + c.name).c_str(), old, 0);
+  }
+  ::mkdir((s.path + ".tolv-write-folder").c_str(), 0777);  // a folder of that shape stays
+  ::utimensat(AT_FDCWD, (s.path + ".tolv-write-folder").c_str(), old, 0);
+  EXPECT_EQ(RemoveStaleWriteTemporaries(s.path), 2);
+  for (const auto& c : cases) EXPECT_EQ(PathTaken(s.path + c.name), !c.removed) << c.name;
+  EXPECT_EQ(QueryFileSize(s.path + ".tolv-write-folder"), -2);
+  EXPECT_EQ(RemoveStaleWriteTemporaries(s.path + "missing/"), 0);
+  EXPECT_EQ(RemoveStaleWriteTemporaries(""), 0);
 }

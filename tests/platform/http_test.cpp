@@ -1,6 +1,7 @@
 // HTTP tests talk only to servers on 127.0.0.1 that the tests start themselves.
 #include "platform/base/http.h"
 
+#include "tests/installed_tool.h"
 #include "tests/platform/scratch.h"
 
 #include <arpa/inet.h>
@@ -98,6 +99,7 @@ struct LocalServer {
     if (path == "/ok") SendAll(c, Response("200 OK", "hello"));
     else if (path == "/big") SendAll(c, Response("200 OK", std::string(1 << 20, 'z')));
     else if (path == "/redirect") SendAll(c, Response("302 Found", "", "Location: /ok\r\n"));
+    else if (path.rfind("/go?", 0) == 0) SendAll(c, Response("302 Found", "", "Location: " + path.substr(4) + "\r\n"));
     else if (path == "/loop") SendAll(c, Response("302 Found", "", "Location: /loop\r\n"));
     else if (path == "/elsewhere") SendAll(c, Response("302 Found", "", "Location: file:///etc/passwd\r\n"));
     else if (path == "/hang") {
@@ -141,6 +143,40 @@ TEST(Http, StatusBodyAndRedirects) {
   EXPECT_FALSE(HttpGet(server.Url("/elsewhere"), r));  // only http and https are followed
   EXPECT_NE(r.error, 0);
   EXPECT_TRUE(r.body.empty());
+}
+
+// A secure request is never redirected to plain HTTP; a plain one may go either way.
+TEST(Http, RedirectSchemesFollowTheFirstAddress) {
+  const struct {
+    const char* url;
+    const char* allowed;
+  } cases[] = {
+      {"https://www.example.com/version.txt", "https"},
+      {"HTTPS://www.example.com/", "https"},
+      {"http://www.example.com/version.txt", "http,https"},
+      {"HTTP://www.example.com/", "http,https"},
+      {"", "http,https"},
+  };
+  for (const auto& c : cases) EXPECT_STREQ(RedirectProtocolsFor(c.url), c.allowed) << c.url;
+}
+
+// From a plain address a redirect to https is followed: the request goes on to the
+// https address (a closed local port, so it cannot connect) instead of being refused
+// as an unsupported scheme.
+TEST(Http, PlainRequestFollowsRedirectToHttps) {
+  NoProxies();
+  LocalServer server;
+  ASSERT_GE(server.listenFd, 0);
+  int closedPort = 0;
+  const int probe = ListenLocal(closedPort);
+  ASSERT_GE(probe, 0);
+  ::close(probe);
+  HttpResult r;
+  const std::string secure = "https://127.0.0.1:" + std::to_string(closedPort) + "/ok";
+  EXPECT_FALSE(HttpGet(server.Url("/go?" + secure), r));
+  EXPECT_EQ(r.error, CURLE_COULDNT_CONNECT) << r.errorText;
+  EXPECT_TRUE(HttpGet(server.Url("/go?" + server.Url("/ok")), r));
+  EXPECT_EQ(r.body, "hello");
 }
 
 TEST(Http, BodyIsCapped) {
@@ -239,9 +275,11 @@ TEST(Http, SelfSignedCertificateIsRefused) {
   NoProxies();
   ScratchFolder s;
   const std::string key = s.path + "key.pem", cert = s.path + "cert.pem";
-  if (RunProgram({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", cert, "-days", "1",
-           "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"}) != 0)
-    GTEST_SKIP() << "openssl is not available";
+  ASSERT_TRUE(ToolInstalled("openssl", "openssl"));
+  ASSERT_EQ(RunProgram({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", cert, "-days", "1",
+           "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"}),
+            0)
+      << "openssl could not make a test certificate";
   int port = 0;
   const int probe = ListenLocal(port);
   ASSERT_GE(probe, 0);

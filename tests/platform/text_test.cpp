@@ -57,7 +57,8 @@ TEST(FormatReal, ShortTextAndIntegers) {
 
 TEST(NumberText, DecimalPointWhateverTheLocale) {
   const std::string saved = std::setlocale(LC_ALL, nullptr);
-  if (!std::setlocale(LC_ALL, "de_DE.UTF-8") && !std::setlocale(LC_ALL, "de_DE")) GTEST_SKIP() << "no German locale installed";
+  ASSERT_TRUE(std::setlocale(LC_ALL, "de_DE.UTF-8") || std::setlocale(LC_ALL, "de_DE"))
+      << "no German locale: install the package locales-all (scripts/setup does)";
   char probe[16];
   std::snprintf(probe, sizeof probe, "%.1f", 1.5);
   const std::string localeText = probe;

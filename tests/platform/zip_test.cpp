@@ -1,6 +1,7 @@
 #include "platform/base/zip.h"
 
 #include "platform/base/files.h"
+#include "tests/platform/hang_guard.h"
 #include "tests/platform/scratch.h"
 
 #include <archive.h>
@@ -203,4 +204,18 @@ TEST(Zip, SafeNames) {
   for (const char* ok : {"a.txt", "Custom Reticle (2).png", ".hidden", "caf\xC3\xA9.txt", "a..b"}) EXPECT_TRUE(IsSafeEntryName(ok)) << ok;
   for (const char* bad : {"", ".", "..", "/etc/passwd", "a/b", "..\\x", "a\tb", "caf\xE9.txt"}) EXPECT_FALSE(IsSafeEntryName(bad)) << bad;
   EXPECT_FALSE(IsSafeEntryName(std::string(256, 'a')));
+}
+
+// A FIFO given as the ZIP is refused at once, not waited on.
+TEST(Zip, FifoIsRefusedWithoutWaiting) {
+  ScratchFolder s;
+  const std::string fifo = s.path + "import.zip";
+  ASSERT_TRUE(MakeFifo(fifo));
+  ASSERT_TRUE(MakeFolder(s.path + "out/"));
+  HangGuard guard({fifo});
+  std::vector<ZipEntryInfo> entries;
+  EXPECT_FALSE(ListZipEntries(fifo, entries));
+  std::vector<ZipEntryResult> results;
+  EXPECT_FALSE(ExtractZipSafely(fifo, s.path + "out/", {}, results));
+  EXPECT_FALSE(guard.Finish()) << "the ZIP reader waited on the FIFO";
 }

@@ -11,6 +11,7 @@
 #include "data/paths.h"
 #include "panels/tables/gui/tables_panel.h"
 #include "panels/tables/table_output.h"
+#include "tests/installed_tool.h"
 #include "panels/tables/tables_menu.h"
 #include "platform/base/message.h"
 #include "platform/qt/gui.h"
@@ -60,10 +61,6 @@ std::vector<Word> Words(const std::string& html) {
                      Attribute(html, at, "yMax"), html.substr(open + 1, close - open - 1)});
   }
   return words;
-}
-
-bool ToolAvailable(const char* tool) {
-  return std::system((std::string("command -v ") + tool + " > /dev/null 2>&1").c_str()) == 0;
 }
 
 }  // namespace
@@ -152,7 +149,7 @@ TEST_F(TablesPanelTest, CsvIsWrittenFromTheListsAndReported) {
 }
 
 TEST_F(TablesPanelTest, PrintedPageKeepsItsTextInsideTheMargins) {
-  if (!ToolAvailable("pdftotext")) GTEST_SKIP() << "poppler-utils missing";
+  ASSERT_TRUE(ToolInstalled("pdftotext", "poppler-utils"));
   ScratchFolder scratch;
   const std::string pdf = scratch.path + "table.pdf";
   SetPrinterPdfOutput(pdf);
@@ -200,7 +197,7 @@ TEST_F(TablesPanelTest, PrintedPageKeepsItsTextInsideTheMargins) {
 }
 
 TEST_F(TablesPanelTest, TheInclinedTablePrintsScaledToThePageWidth) {
-  ASSERT_TRUE(ToolAvailable("pdftotext")) << "pdftotext (poppler-utils) is needed to read the printed page";
+  ASSERT_TRUE(ToolInstalled("pdftotext", "poppler-utils"));
   ScratchFolder scratch;
   const char* artifacts = std::getenv("TOLV_ARTIFACTS");
   const std::string folder = artifacts != nullptr && *artifacts != '\0' ? std::string(artifacts) + "/" : scratch.path;

@@ -2,9 +2,14 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QDir>
+#include <QFile>
+#include <QInputDialog>
+#include <QLabel>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 
 #include "tests/platform/gui/gui_fixture.h"
@@ -28,6 +33,50 @@ TEST_F(GuiTest, ProgramsRunWithoutAShell) {
   ASSERT_EQ(ScriptedDialogLog().size(), 2u);
   EXPECT_EQ(ScriptedDialogLog()[0], "OpenWebPage|https://example.invalid/download");
   EXPECT_EQ(ScriptedDialogLog()[1], "OpenDocument|/home/u/ProgramData/TOLV/Help/TOLVHelp.pdf");
+}
+
+// The desktop's opener stood in for by a script on the PATH: a document is opened
+// when the opener takes it (ends well, or is still showing it after a moment), and
+// not when it ends with an error (no viewer) or there is no file.
+TEST_F(GuiTest, DocumentsOpenOnlyWhenTheDesktopTakesThem) {
+  const std::string folder = TempPath("opener/");
+  QDir().mkpath(QString::fromStdString(folder));
+  const std::string document = folder + "Help me; now.pdf";
+  std::ofstream(document) << "%PDF-1.4";
+  const std::string seen = folder + "seen";
+  struct Case {
+    const char* what;
+    const char* script;  // the opener's body; "" for no opener on the PATH
+    const char* path;    // nullptr: the document
+    bool opened;
+  };
+  const Case cases[] = {
+      {"viewer found", "printf '%s' \"$1\" > '%SEEN%'; exit 0", nullptr, true},
+      {"no viewer", "exit 3", nullptr, false},
+      {"viewer keeps running", "sleep 3", nullptr, true},
+      {"no such document", "exit 0", "/nonexistent/TOLVHelp.pdf", false},
+  };
+  const char* savedPath = std::getenv("PATH");
+  const std::string path = savedPath ? savedPath : "";
+  for (const Case& c : cases) {
+    std::string body = c.script;
+    const size_t at = body.find("%SEEN%");
+    if (at != std::string::npos) body.replace(at, 6, seen);
+    {
+      std::ofstream opener(folder + "xdg-open");
+      opener << "#!/bin/sh\n" << body << "\n";
+    }
+    QFile::setPermissions(QString::fromStdString(folder + "xdg-open"), QFile::ReadOwner | QFile::ExeOwner);
+    setenv("PATH", (folder + ":" + path).c_str(), 1);
+    EXPECT_EQ(OpenDocument(c.path ? c.path : document), c.opened) << c.what;
+    setenv("PATH", path.c_str(), 1);
+  }
+  // the opener was given the file name as one argument
+  std::ifstream given(seen);
+  std::string name;
+  std::getline(given, name);
+  EXPECT_EQ(name, document);
+  QDir(QString::fromStdString(folder)).removeRecursively();
 }
 
 TEST_F(GuiTest, OnlyWebAddressesGoToTheBrowser) {
@@ -76,6 +125,44 @@ TEST_F(GuiTest, SaveRequesterOffersThePatternsAndTheDefaultName) {
 namespace {
 
 // Every operation on a number that names nothing does nothing and says so.
+// The text prompt a person sees: its message has room on both sides, however long
+// the setup name in it; OK gives the edited text, Cancel nothing.
+TEST_F(GuiTest, TextPromptIsSizedToItsMessage) {
+  struct Case {
+    const char* message;
+    const char* answer;
+    bool accept;
+  };
+  const Case cases[] = {
+      {"Rename: \"177 Airgun.dat\" as ...\r(Edit name to suit)", "Garden.dat", true},
+      {"Rename: \"A much longer setup name for the club's .22 rimfire.dat\" as ...\r(Edit name to suit)", "x", true},
+      {"New Setup File Clone...\r(Edit name to suit)", "ignored", false},
+  };
+  for (const Case& c : cases) {
+    static int room;
+    static int textWidth;
+    static const Case* current;
+    current = &c;
+    room = -1;
+    QTimer::singleShot(0, []() {
+      auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      QLabel* label = dialog->findChild<QLabel*>();
+      textWidth = 0;
+      for (const QString& line : label->text().split('\n')) {
+        textWidth = std::max(textWidth, label->fontMetrics().horizontalAdvance(line));
+      }
+      room = dialog->width() - textWidth;
+      dialog->setTextValue(QString::fromUtf8(current->answer));
+      QMetaObject::invokeMethod(dialog, current->accept ? "accept" : "reject");
+    });
+    const std::string typed = AskForText("Rename file as ...", c.message, "177 Airgun.dat");
+    EXPECT_EQ(typed, c.accept ? c.answer : "") << c.message;
+    // the margins and at least a few characters' room beside the longest line
+    EXPECT_GE(room, 40) << c.message << ": text " << textWidth;
+  }
+}
+
 TEST_F(GuiTest, UnknownNumbersAreHarmless) {
   EXPECT_EQ(CreateGadget(TextGadget, 1, 0, 0, 10, 10), -1);  // no window to put it in
   NewWindow(1, 0, 0, 100, 100, "x", WindowStartsHidden);

@@ -5,14 +5,10 @@
 #include <sstream>
 
 #include "platform/base/png.h"
+#include "tests/installed_tool.h"
 #include "tests/platform/gui/gui_fixture.h"
 
 namespace {
-
-bool ToolAvailable(const char* tool) {
-  std::string command = std::string("command -v ") + tool + " > /dev/null 2>&1";
-  return std::system(command.c_str()) == 0;
-}
 
 std::string ReadText(const std::string& path) {
   std::ifstream in(path);
@@ -41,7 +37,8 @@ class PrintTest : public GuiTest {
 };
 
 TEST_F(PrintTest, TextAndRectangleLandWhereTheInchesSay) {
-  if (!ToolAvailable("pdftotext") || !ToolAvailable("pdftoppm")) GTEST_SKIP() << "poppler-utils missing";
+  ASSERT_TRUE(ToolInstalled("pdftotext", "poppler-utils"));
+  ASSERT_TRUE(ToolInstalled("pdftoppm", "poppler-utils"));
   std::string pdf = TempPath("print.pdf");
   SetPrinterPdfOutput(pdf);
   ASSERT_TRUE(ShowPrintDialog());  // no dialog while printing into a file

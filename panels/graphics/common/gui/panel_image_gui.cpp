@@ -10,6 +10,7 @@
 #include "platform/base/files.h"
 #include "platform/base/message.h"
 #include "platform/qt/gui.h"
+#include "tools/statistics/statistics.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ void SavePanelImage(int canvas) {
   const std::string title = PanelImageSaveTitle(canvas);
   if (title.empty()) return;
   const std::string name = PanelImageDefaultName(canvas, PanelState.PlotType, DisplayOptions.SlopePlotFlag,
-                                                 StatsFile.StatsFileName);
+                                                 Stats.StatsFileName);
   const std::string chosen = ChooseFileToSave(title, UserFilesFolder() + name, "Images (.png)|*.png", 0);
   if (chosen.empty()) return;
   // the file is always a .png: a name chosen as Shot.jpg or Shot is written as Shot.png

@@ -14,6 +14,7 @@
 #include "panels/graphics/common/panel_image.h"
 #include "platform/base/files.h"
 #include "platform/qt/gui.h"
+#include "tools/statistics/statistics.h"
 #include "platform/qt/gui_testing.h"
 #include "tests/panels/graphics/common/graphics_test_support.h"
 #include "tests/platform/scratch.h"
@@ -39,7 +40,7 @@ class PanelImageTest : public ::testing::Test {
     PanelState = DefaultPanelState;
     DisplayOptions = DefaultDisplayOptions;
     Reticle = DefaultReticleConfig;
-    StatsFile = DefaultStatsFile;
+    Stats = DefaultStatisticsData;
     AppPaths.UserPath = folder.path + "start/";
     std::filesystem::create_directories(AppPaths.UserPath);
     window = NewWindow(-1, 0, 0, 1000, 800, "pictures", WindowStartsHidden);

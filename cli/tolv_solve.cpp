@@ -21,21 +21,35 @@
 #include "engine/state.h"
 #include "engine/static_tables.h"
 #include "engine/trajectory.h"
+#include "platform/base/files.h"
 
 namespace {
 
 constexpr int kBadUsage = 2;
 
 // Reads a setup file into Setup before the options apply: a path as given, or else a
-// name in the program's Data folder ("177 Airgun.dat").
+// name in the program's Data folder ("177 Airgun.dat"). A FIFO, a folder or a file
+// with none of the setup keys is refused.
 bool ReadSetupArgument(const std::string& path, std::string& error) {
-  if (LoadSetupFromPath(path)) return true;
-  if (path.find('/') == std::string::npos) {
+  std::string file = path;
+  if (!PathTaken(file) && path.find('/') == std::string::npos) {
     BuildAppPaths(ResolveHomeFolder());
-    if (!AppPaths.DataFolder.empty() && LoadSetupFromPath(AppPaths.DataFolder + path)) return true;
+    if (!AppPaths.DataFolder.empty() && PathTaken(AppPaths.DataFolder + path)) file = AppPaths.DataFolder + path;
   }
-  error = "cannot read the setup file: " + path;
-  return false;
+  const int64_t size = QueryFileSize(file);
+  if (size == -2) {
+    error = "a folder, not a setup file: " + path;
+    return false;
+  }
+  if (size < 0) {
+    error = PathTaken(file) ? "not a regular file: " + path : "cannot read the setup file: " + path;
+    return false;
+  }
+  if (!LoadSetupFromPath(file)) {
+    error = "not a readable setup file (no setup key in it): " + path;
+    return false;
+  }
+  return true;
 }
 
 struct Option {
@@ -119,16 +133,17 @@ int ApplyOptions(int argc, char** argv) {
   for (int a = 1; a < argc; ++a) {
     const std::string arg = argv[a];
     if (arg.rfind("--", 0) != 0) continue;  // the setup file
-    if (a + 1 >= argc) return Fail(arg + " needs a value");
-    const char* text = argv[++a];
-    if (arg == "--law") {
-      if (!SetLaw(text)) return Fail(std::string("unknown drag law: ") + text);
-      continue;
-    }
     const Option* option = nullptr;
     for (const Option& o : kOptions)
       if (arg == o.name) option = &o;
-    if (option == nullptr) return Fail("unknown option: " + arg);
+    // "--mv=800" is no spelling of "--mv": the value always comes as the next argument
+    if (option == nullptr && arg != "--law") return Fail("unknown option: " + arg);
+    if (a + 1 >= argc) return Fail(arg + " needs a value");
+    const char* text = argv[++a];
+    if (option == nullptr) {
+      if (!SetLaw(text)) return Fail(std::string("unknown drag law: ") + text);
+      continue;
+    }
     double value = 0;
     if (!ParseNumber(text, value)) return Fail(arg + " needs a number, not \"" + text + "\"");
     if (value < option->low || value > option->high) {

@@ -1,0 +1,135 @@
+// Hostile and unreadable files in place of each data file the program reads at start:
+// a FIFO, a file past the reader's size limit, a read-only file. Each start gives a
+// window at once, says so where the user's data is at stake, and a quit with auto-save
+// on leaves every such file exactly as it was.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "app/version_check.h"
+#include "data/paths.h"
+#include "data/preferences.h"
+#include "data/projectile_db.h"
+#include "engine/static_tables.h"
+#include "platform/base/files.h"
+#include "shell_test_home.h"
+#include "tests/platform/hang_guard.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// What is at a path: its type, mode and bytes (only the size of a large file).
+std::string Snapshot(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return "nothing";
+  std::string s = std::to_string(st.st_mode) + "/" + std::to_string(st.st_size);
+  std::string bytes;
+  if (S_ISREG(st.st_mode) && st.st_size < (1 << 20) && ReadFileBytes(path, bytes)) s += "/" + bytes;
+  return s;
+}
+
+void MakeReadOnly(const std::string& path) { ::chmod(path.c_str(), 0444); }
+
+// A copy of the file's beginning, then made sparse past the reader's limit.
+void GrowPast(const std::string& path, std::uintmax_t limit) { fs::resize_file(path, limit + 1); }
+
+enum Kind { Fifo, TooLarge, ReadOnly };
+
+struct HostileCase {
+  const char* what;
+  std::function<std::string()> path;  // the data file, once the home folder is set up
+  Kind kind;
+  std::uintmax_t limit;       // the reader's size limit (TooLarge)
+  const char* toldTitle;      // the message that names the file, "" when none is due
+};
+
+std::string PrefsPath() { return AppPaths.PrefsFolder + PreferencesFileName; }
+std::string SetupPath() { return AppPaths.DataFolder + "177 Airgun.dat"; }
+std::string ReticlePath() { return AppPaths.ConfigFolder + BuiltInReticleNames[0] + std::string(".txt"); }
+
+const HostileCase Cases[] = {
+    {"preferences FIFO", PrefsPath, Fifo, 0, "Files not read"},
+    {"preferences too large", PrefsPath, TooLarge, std::uintmax_t{16} << 20, "Files not read"},
+    {"preferences read-only", PrefsPath, ReadOnly, 0, ""},
+    {"setup FIFO", SetupPath, Fifo, 0, "Setup not read"},
+    {"setup too large", SetupPath, TooLarge, std::uintmax_t{16} << 20, "Setup not read"},
+    {"setup read-only", SetupPath, ReadOnly, 0, "Setup not saved"},
+    {"projectile database FIFO", ProjectileDbPath, Fifo, 0, "Files not read"},
+    {"projectile database too large", ProjectileDbPath, TooLarge, std::uintmax_t{256} << 20, "Files not read"},
+    {"projectile database read-only", ProjectileDbPath, ReadOnly, 0, ""},
+    {"current reticle FIFO", ReticlePath, Fifo, 0, ""},
+};
+
+class HostileFilesTest : public ProgramTest {};
+
+TEST_F(HostileFilesTest, EachStartGivesAWindowAndLeavesTheFileAsItWas) {
+  bool first = true;
+  for (const HostileCase& c : Cases) {
+    if (!first) {
+      TearDown();
+      SetUp();
+    }
+    first = false;
+    WriteQuietPreferences(true);  // auto-save at quit
+    WebAddresses = DefaultWebAddresses;
+    WebAddresses.VersionFile = "https://127.0.0.1:9/TOLV_Version.txt";  // never the network
+    WebAddresses.ProbeTarget = "https://127.0.0.1:9/";
+    const std::string path = c.path();
+    if (c.kind == Fifo) {
+      fs::remove(path);
+      ASSERT_TRUE(MakeFifo(path)) << c.what;
+    }
+    if (c.kind == TooLarge) GrowPast(path, c.limit);
+    if (c.kind == ReadOnly) MakeReadOnly(path);
+    const std::string before = Snapshot(path);
+
+    {
+      HangGuard guard({path});
+      ASSERT_TRUE(StartUp(0, nullptr)) << c.what;
+      EXPECT_FALSE(guard.Finish()) << c.what << ": the start waited on the FIFO";
+    }
+    EXPECT_FALSE(IsWindowHidden(MainWindow)) << c.what;
+    TypeAndCommit(GadMV, "901");  // a change for the auto-save to write
+    MessageAnswers = {AnswerOk, AnswerYes};  // the save's report, then: quit without saving
+    PostCloseWindowEvent(MainWindow);
+    RunEventLoopPass(100);
+    EXPECT_EQ(QuitRequested, 1) << c.what;
+    ShutDown();
+
+    EXPECT_EQ(Snapshot(path), before) << c.what;
+    bool told = false;
+    for (const RecordedMessage& m : Messages) told = told || (m.title == c.toldTitle && m.text.find(path) != std::string::npos);
+    if (*c.toldTitle != '\0') {
+      EXPECT_TRUE(told) << c.what << ": no \"" << c.toldTitle << "\" naming " << path;
+    }
+  }
+}
+
+// Temporaries that killed saves left behind are removed at start-up from the folders
+// the program writes; a young one (a save running right now) and every other file stay.
+TEST_F(HostileFilesTest, StartRemovesStaleTemporariesOnly) {
+  WriteQuietPreferences();
+  const std::string folders[] = {AppPaths.PrefsFolder, AppPaths.DataFolder, AppPaths.ConfigFolder,
+                                 AppPaths.ProjectilesFolder};
+  const timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
+  for (const std::string& f : folders) {
+    ASSERT_TRUE(WriteFileBytes(f + ".tolv-write-aB3xYz", std::string("half a save")));
+    ::utimensat(AT_FDCWD, (f + ".tolv-write-aB3xYz").c_str(), old, 0);
+    ASSERT_TRUE(WriteFileBytes(f + ".tolv-write-young1", std::string("a save right now")));
+    ASSERT_TRUE(WriteFileBytes(f + "my.tolv-write-abcdef", std::string("the user's")));
+    ::utimensat(AT_FDCWD, (f + "my.tolv-write-abcdef").c_str(), old, 0);
+  }
+  ASSERT_TRUE(StartUp(0, nullptr));
+  for (const std::string& f : folders) {
+    EXPECT_FALSE(PathTaken(f + ".tolv-write-aB3xYz")) << f;
+    EXPECT_TRUE(PathTaken(f + ".tolv-write-young1")) << f;
+    EXPECT_TRUE(PathTaken(f + "my.tolv-write-abcdef")) << f;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,33 @@
+// The statistics editor's rules: which typed lines are numbers, how the accepted lines
+// become samples and how the editor is rewritten from them. Free of the desktop layer:
+// the editor's text goes in and comes out as one string of lines.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// One trimmed line in; the accepted number text (possibly cut to four decimals, or to
+// nine characters when only decimals go) or "" when the line is refused. Only digits,
+// one leading "-", one "." and one trailing "," are taken, and at least one digit must
+// be there, so that nothing is read as a number other than the one it shows.
+std::string SanitiseStatsNumber(const std::string& text);
+
+// The text a line shows in the editor after it was accepted: ".5" as "0.5", "7," as
+// "7"; "" when refused.
+std::string AcceptStatsLine(const std::string& line);
+
+// Reads the editor's lines (the first 200), stores the accepted ones as samples, sets
+// StatsDecimals (at most 4, fewer for large values, never more than typed), recomputes
+// the statistics of the whole list and returns the editor's new text: one sample per
+// line with StatsDecimals decimals, lines parted by "\n".
+std::string NormaliseStatsText(const std::string& editorText);
+
+// The samples, one per line with StatsDecimals decimals, each line ended by end.
+std::string StatsSampleLines(const std::string& end);
+
+// Decimals by the magnitude of the largest value (rounded to a whole number): 4 below
+// 10, 3 below 100, 2 below 1000, 1 below 10000, else 0; never more than typed.
+int StatsDecimalsFor(double largest, int typedDecimals);
+
+// Characters after the first "." of a line; 0 without one.
+int DecimalsTyped(const std::string& line);

@@ -1,0 +1,38 @@
+// The Simple Statistics panel over the desktop layer: the drawer of canvases 124 and
+// 125, the editor and item fields, and the data files' dialogs. The shell calls the
+// operations app/services.h declares; these are the panel's own steps.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "tools/statistics/statistics.h"
+
+// The whole list's figures and the stretch's mean and Sd, taken once per draw.
+struct StatsDrawInput {
+  int64_t N = 0;              // samples of the whole list
+  StatsResultsRecord whole;   // the whole list's results
+  float Ms = 0.0f, Ss = 0.0f; // the stretch's mean and Sd (the whole list's when whole)
+};
+
+// Clamps the stretch (rewriting the item fields when it changed) and computes it.
+void ComputeStretchStatistics();
+
+// The drawer's computations: the whole list, the stretch, the whole list again; the
+// record then describes the whole list.
+StatsDrawInput PrepareStatsDraw();
+
+// The picture on the current output (720 wide): background, scatter plot, histogram,
+// normal curve and, with Details, the texts. Leaves StatsResults holding the stretch's
+// results.
+void DrawStatsPicture(const StatsDrawInput& in);
+
+// Reads a data file into the samples and the editor; the number of values read, 0
+// when the file is missing or refused or holds fewer than three values (the samples
+// and the editor are then as they were).
+int LoadStatsFile(const std::string& path);
+
+// The scale of the picture's shown copy for an area of availableWidth x
+// availableHeight pixels: at most 1.25, lowered by 1 % until the copy fits. 0 when the
+// area is too small for any picture.
+double StatsPictureScale(int width, int height, int availableWidth, int availableHeight, double start);

@@ -1,0 +1,105 @@
+// The statistics editor, the two item fields and the data files' dialogs.
+#include <limits>
+
+#include "app/commands.h"
+#include "app/event_loop.h"
+#include "app/main_window.h"
+#include "app/services.h"
+#include "data/options.h"
+#include "data/paths.h"
+#include "platform/base/files.h"
+#include "platform/base/message.h"
+#include "platform/base/text.h"
+#include "platform/qt/gui.h"
+#include "tools/statistics/data_file.h"
+#include "tools/statistics/editor.h"
+#include "tools/statistics/gui/statistics_panel.h"
+
+namespace {
+
+void ShowStretch() {
+  if (GadgetExists(GadStatsFirst)) SetGadgetText(GadStatsFirst, FormatInteger(StatsOptions.STATS_FIRST));
+  if (GadgetExists(GadStatsLast)) SetGadgetText(GadStatsLast, FormatInteger(StatsOptions.STATS_LAST));
+}
+
+// The item number typed into a field, without its sign.
+int64_t TypedItem(int field) {
+  const int64_t v = ParseInteger(GetGadgetText(field));
+  if (v == std::numeric_limits<int64_t>::min()) return std::numeric_limits<int64_t>::max();
+  return v < 0 ? -v : v;
+}
+
+std::string JoinLines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += (text.empty() ? "" : "\n") + line;
+  return text;
+}
+
+}  // namespace
+
+void ClampStatsRange() {
+  if (ClampStatsStretch()) ShowStretch();
+}
+
+void ComputeStretchStatistics() {
+  ClampStatsRange();
+  ComputeStretchResults();
+}
+
+void NormaliseStatsEditor() { SetGadgetText(EdStats, NormaliseStatsText(GetGadgetText(EdStats))); }
+
+void ReadStatsFirstItem() {
+  StatsOptions.STATS_FIRST = TypedItem(GadStatsFirst);
+  ClampStatsRange();
+}
+
+void ReadStatsLastItem() {
+  StatsOptions.STATS_LAST = TypedItem(GadStatsLast);
+  ClampStatsRange();
+}
+
+// While the editor has the focus, Return types a line break there; Shift+Return stays
+// the window's shortcut and analyses the list.
+void StatsEditorFocusCallback() {
+  if (!WindowExists(MainWindow)) return;
+  if (CurrentEventSubKind() == GotFocus) RemoveKeyShortcut(MainWindow, KeyReturn);
+  else AddKeyShortcut(MainWindow, KeyReturn, ShortcutCommit);
+}
+
+// ---- Data files ------------------------------------------------------------------
+
+int LoadStatsFile(const std::string& path) {
+  StatsFileContent content;
+  if (!ReadStatsFile(path, content) || content.values.size() < 3) return 0;
+  SetStatsSamples(content.values.data(), static_cast<int64_t>(content.values.size()));
+  Stats.StatsDecimals = content.decimals;
+  SetGadgetText(EdStats, JoinLines(content.lines));
+  ComputeStatistics();
+  return static_cast<int>(content.values.size());
+}
+
+// A refused file leaves the samples, the editor, the stretch and the name as they were.
+int OpenStatsFile() {
+  const std::string path = ChooseFileToOpen("Choose a Stats File:", UserFilesFolder(), "*.*");
+  if (path.empty()) return 0;
+  AppPaths.UserPath = FolderPart(path);
+  if (LoadStatsFile(path) < 3) {
+    ShowMessageBox("Not a good choice ...",
+                   "File has incompatible content!\rOnly '0' to '9', '-' and '.' are acceptable.", 8);
+    return 0;
+  }
+  Stats.StatsFileName = FileNamePart(path);
+  StatsOptions.STATS_FIRST = 0;
+  StatsOptions.STATS_LAST = 999;
+  return 1;
+}
+
+bool SaveStatisticsData(const std::string& path) {
+  const std::string quoted = "\"" + FileNamePart(path) + "\"";
+  if (!WriteFileBytes(path, StatsFileText())) {
+    ShowMessageBox("Oops ...", "Problem saving : \r" + quoted + " to" + FolderPart(path), 0);
+    return false;
+  }
+  ShowMessageBox("Saved file", "Saved : \r" + quoted + " to\r" + FolderPart(path), 0);
+  return true;
+}
