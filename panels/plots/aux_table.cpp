@@ -399,8 +399,8 @@ void DragLawRows(AuxTableLines& lines) {
   int64_t n = 0;
   for (int i = 0; i * step <= limit + step / 1000; ++i) {
     const double v = i * step;
-    AddRow(lines, n, FormatReal(v, keyDecimals), KeyWidth, FormatReal(ReferenceCd(Setup.CURVE, k * v) * ff, 4 + Extra()),
-           ValueWidth);
+    const double cd = ReferenceCd(Setup.CURVE, k * v) * ff;
+    AddRow(lines, n, FormatReal(v, keyDecimals), KeyWidth, FormatReal(cd, 4 + Extra()), ValueWidth);
   }
 }
 

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/main_window.h"
 #include "app/menus.h"
 #include "app/services.h"
 #include "data/options.h"
@@ -116,6 +117,10 @@ void DrawPlotsPanel() {
     DrawStringingDetailPanel();
     return;
   }
+  // the unit caption under the wind-zone inputs follows the range unit
+  const int64_t kind = PanelState.PlotType;
+  if ((kind == 7 || kind == 8) && GadgetExists(LabWindUnit))
+    SetGadgetText(LabWindUnit, "(" + ReadPlotUnitTexts().range + ")");
   const int w = GadgetWidth(PlotCanvas), h = GadgetHeight(PlotCanvas);
   if (!BeginCanvasDrawing(PlotCanvas)) return;  // the old picture stays
   DrawPlotKindOn(w, h);

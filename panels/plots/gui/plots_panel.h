@@ -27,7 +27,7 @@ void DrawMaxRangePlotOn(int w, int h, const PlotUnitTexts& units);     // kind 2
 void DrawPbrPlotOn(int w, int h, const PlotUnitTexts& units);          // kind 12
 void DrawCantPlotOn(int w, int h, const PlotUnitTexts& units);         // kind 14
 // The wind drift seen from above (kinds 7 and 8; refills the zone and spin drift from
-// the current inputs and sets the wind-zone unit caption) and the drift against
+// the current inputs; DrawPlotsPanel sets the wind-zone unit caption) and the drift against
 // muzzle velocity (kind 9; fills DriftWork, nothing at all without a trajectory).
 void DrawWindDriftPlotOn(int w, int h, const PlotUnitTexts& units);
 void DrawDriftVsMvPlotOn(int w, int h, const PlotUnitTexts& units);

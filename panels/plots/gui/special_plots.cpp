@@ -190,8 +190,8 @@ void EnvelopeNote(const EnvelopeAxes& e, const Axes& x) {
   const int px = RoundPixel(p.x), py = RoundPixel(p.y);
   const int64_t c = DrawTargetMarker(px, py);
   const double longest = Derived.RangeEnvelope[e.peakAngle][0] * e.rangeFactor;
-  const std::string lines[3] = {"Max. Range",
-                                FormatInteger(static_cast<int64_t>(std::nearbyint(Finite(longest)))) + " " + e.rangeName,
+  const int64_t shown = static_cast<int64_t>(std::nearbyint(Finite(longest)));
+  const std::string lines[3] = {"Max. Range", FormatInteger(shown) + " " + e.rangeName,
                                 "@ " + FormatInteger(e.peakAngle) + "°"};
   int n = 0;
   for (const std::string& line : lines) n = std::max(n, TextWidth(line));

@@ -28,7 +28,6 @@ namespace {
 constexpr int64_t Red = 0x0000FF;
 constexpr int64_t Blue = 0xFF0000;
 constexpr double DegToRad = 0.017453292519943295;
-constexpr int LabelWindUnit = 301;
 // The drift curve takes 20 samples per display range unit; never more than this many.
 constexpr int MaxSamples = 400000;
 
@@ -234,9 +233,9 @@ void DriftLegends(const DriftFrame& f, const PlotUnitTexts& u, double vm, double
   const int w = f.axes.w, h = f.axes.h;
   SetDrawingMode(DrawingModeTransparent);
   if (vm > 0 && vm < f.sweep.end - f.sweep.labelStep / 2.0) {
-    PxText(40, h - 40,
-           "● " + FormatReal(vm, dv + Extra()) + " " + u.velocity + ", " + FormatReal(m, 2 + Extra()) + " " + u.length,
-           AuxB());
+    const std::string legend =
+        "● " + FormatReal(vm, dv + Extra()) + " " + u.velocity + ", " + FormatReal(m, 2 + Extra()) + " " + u.length;
+    PxText(40, h - 40, legend, AuxB());
   }
   if (DisplayOptions.ShowTarget == 1) {
     const std::string t = FormatReal(Setup.MV * UnitFactors.VelocityUnit, dv + Extra()) + " " + u.velocity + ", " +
@@ -297,7 +296,6 @@ void DriftMarks(const DriftFrame& f, double vm, double m) {
 
 void DrawWindDriftPlotOn(int w, int h, const PlotUnitTexts& u) {
   const PlotScale s = Page(w, h);
-  if (GadgetExists(LabelWindUnit)) SetGadgetText(LabelWindUnit, "(" + u.range + ")");
   ComputeZoneWindDrift();  // the zone follows the current wind-zone inputs
   DrawPlotPage(s);
   WindFrame f;

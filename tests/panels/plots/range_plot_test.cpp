@@ -285,6 +285,7 @@ TEST_F(RangePlotTest, EveryKindAsAPicture) {
   ASSERT_GE(NewWindow(53, 0, 0, 1600, 1000, "plots", WindowStartsHidden), 0);
   ASSERT_GE(CreateGadget(CanvasGadget, 85, 0, 0, 1600, 1000), 0);
   ASSERT_GE(CreateGadget(CanvasGadget, 86, 0, 0, 10, 10), 0);
+  ASSERT_GE(CreateGadget(TextGadget, 301, 0, 0, 60, 20), 0);  // the wind zone's unit caption
   DisplayOptions.ShowLoD = 1;
   for (int64_t kind = 0; kind <= 30; ++kind) {
     PanelState.PlotType = kind;
@@ -307,6 +308,7 @@ TEST_F(RangePlotTest, EveryKindAsAPicture) {
     EndDrawing();
     DiscardImage(902);
   }
+  EXPECT_EQ(GetGadgetText(301), "(Yard)") << "set by the wind drift plots";
   EXPECT_EQ(NonFinitePixelCount(), 0);
   CloseWindow(53);
 }

@@ -76,7 +76,8 @@ TEST_F(SpecialPlotsTest, MachLabelsLoseOneTrailingZero) {
   Units.StateMV = 2;
   UpdateUnitFactors();
   const std::vector<std::string> calls = RecordPlotKind(30, 600, 500);
-  for (const char* label : {"\"0.0\"", "\"0.5\"", "\"1.0\"", "\"1.5\"", "\"2.0\""}) EXPECT_TRUE(HasCall(calls, "Text ", label)) << label;
+  for (const char* label : {"\"0.0\"", "\"0.5\"", "\"1.0\"", "\"1.5\"", "\"2.0\""})
+    EXPECT_TRUE(HasCall(calls, "Text ", label)) << label;
   const std::vector<std::string> wide = RecordPlotKind(30, 700, 500);
   EXPECT_TRUE(HasCall(wide, "Text ", "\"0.25\""));
   EXPECT_TRUE(HasCall(wide, "Text ", "\"0.75\""));
