@@ -14,6 +14,7 @@
 #include "data/reticle_config_file.h"
 #include "data/reticle_library.h"
 #include "data/setup_file.h"
+#include "engine/parallel.h"
 #include "engine/recalc.h"
 #include "engine/state.h"
 #include "engine/static_tables.h"
@@ -87,6 +88,12 @@ void DrawDriftSweepAt300Yards(benchmark::State& state) {
 
 const bool Registered = [] {
   benchmark::RegisterBenchmark("Panel/Plots/9/Mach-TR300yd", DrawDriftSweepAt300Yards)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("Panel/Plots/9/Mach-TR300yd/one-thread", [](benchmark::State& s) {
+    const int64_t threads = ParallelThreadLimit;
+    ParallelThreadLimit = 1;
+    DrawDriftSweepAt300Yards(s);
+    ParallelThreadLimit = threads;
+  })->Unit(benchmark::kMillisecond);
   for (int64_t kind = 0; kind <= 30; ++kind) {
     benchmark::RegisterBenchmark(("Panel/Plots/" + std::to_string(kind)).c_str(),
                                  [kind](benchmark::State& s) { DrawPlotKind(s, kind); })

@@ -194,11 +194,11 @@ PlotUnitTexts PlotUnitTextsFromState() {
   t.zrField = FormatReal(Setup.ZR * UnitEntryFactorOf(RangeUnits, UnitCount(RangeUnits), Units.StateZR), 1);
   t.shField = FormatReal(Setup.SH * f.LengthUnit, 2);
   t.trField = FormatReal(Setup.TR * f.RangeUnit, 1);
-  t.cmagField = FormatReal(Setup.CMAG, 1);
-  t.magField = FormatReal(Setup.MAG, 1);
+  t.cmagField = FormatReal(Setup.CMAG, 2) + "x";
+  t.magField = FormatReal(Setup.MAG, 2) + "x";
   t.izField = FormatReal(Setup.IZ * f.ImpactZoneUnit, 2);
   t.wsField = FormatReal(Cond.WS * f.WindUnit, 1);
-  t.waField = FormatInteger(Cond.WA);
+  t.waField = FormatInteger(Cond.WA) + "°";
   return t;
 }
 

@@ -1,6 +1,7 @@
 #include "panels/plots/wind_plot_rules.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <iterator>
 
@@ -182,25 +183,30 @@ int RunDriftSweep(const DriftSweep& sweep, double crosswind, double& peak) {
     velocities.push_back(v);
   const int64_t n = static_cast<int64_t>(velocities.size());
   for (int64_t k = 0; k < n; ++k) DriftWork[k][0] = velocities[static_cast<size_t>(k)];
-  // The first velocity that reaches the target, looked for a batch of velocities at a
-  // time (one per thread) from the slow end: the same one a one-by-one search finds.
-  int64_t reached = n;
-  const int64_t batch = std::max<int64_t>(ParallelThreadLimit, 1);
-  for (int64_t from = 0; from < n && reached == n; from += batch) {
-    const int64_t count = std::min(batch, n - from);
-    std::vector<char> reaches(static_cast<size_t>(count), 0);
-    RunParallel(count, [&](int64_t i) {
-      const float v = velocities[static_cast<size_t>(from + i)];
-      reaches[static_cast<size_t>(i)] = MaxRangeYardsFor(SweepVelocityInFps(v), Setup.BC) >= Setup.TR ? 1 : 0;
-    });
-    for (int64_t i = 0; i < count && reached == n; ++i)
-      if (reaches[static_cast<size_t>(i)] != 0) reached = from + i;
-  }
-  // every velocity from the first that reaches the target integrates on its own
-  RunParallel(n - reached, [&](int64_t i) {
-    const int64_t k = reached + i;
+  // Every velocity from the first one that reaches the target integrates its drift.
+  // The velocities are handed to the worker threads slowest first: each one below the
+  // first reaching velocity known so far tests whether it reaches; one at or above it
+  // integrates at once. A velocity that was passed over before a slower one turned out
+  // to reach integrates afterwards, so the pairs are those of a one-by-one sweep.
+  std::atomic<int64_t> reaching{n};
+  std::vector<char> integrated(static_cast<size_t>(n), 0);
+  auto integrate = [&](int64_t k) {
     DriftWork[k][1] = SweepDrift(velocities[static_cast<size_t>(k)], crosswind);
+    integrated[static_cast<size_t>(k)] = 1;
+  };
+  RunParallel(n, [&](int64_t k) {
+    int64_t known = reaching.load();
+    if (k < known) {
+      if (!(MaxRangeYardsFor(SweepVelocityInFps(velocities[static_cast<size_t>(k)]), Setup.BC) >= Setup.TR)) return;
+      while (k < known && !reaching.compare_exchange_weak(known, k)) {
+      }
+    }
+    integrate(k);
   });
+  std::vector<int64_t> passedOver;
+  for (int64_t k = reaching.load(); k < n; ++k)
+    if (integrated[static_cast<size_t>(k)] == 0) passedOver.push_back(k);
+  RunParallel(static_cast<int64_t>(passedOver.size()), [&](int64_t i) { integrate(passedOver[static_cast<size_t>(i)]); });
   int first = -1;
   for (int64_t k = 0; k < n; ++k) {
     peak = std::max(peak, static_cast<double>(DriftWork[k][1]));

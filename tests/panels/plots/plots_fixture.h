@@ -68,6 +68,7 @@ struct UnitSet {
 inline constexpr UnitSet YardInch{"yard-inch", 1, 0, 0, 0, 0, 0};
 inline constexpr UnitSet MetreMm{"metre-mm", 2, 2, 1, 1, 1, 2};
 inline constexpr UnitSet FootCm{"foot-cm", 0, 1, 2, 0, 0, 1};
+inline constexpr UnitSet MetreMmMach{"metre-mm-mach", 2, 2, 2, 1, 1, 2};
 
 inline void UseUnits(const UnitSet& u) {
   Units.StateTR = u.range;

@@ -63,9 +63,17 @@ TEST_F(RangePlotTest, GoldenCallListsInTwoUnitSets) {
   DisplayOptions.ShowIZ = 1;
   DisplayOptions.ShowLoD = 1;
   DisplayOptions.ShowDots = 1;
-  for (const UnitSet& units : {YardInch, MetreMm}) {
+  // the value-against-range kinds in metres with m/s, the kinds of their own with Mach
+  const struct {
+    UnitSet units;
+    std::vector<int64_t> kinds;
+  } sets[] = {{YardInch, {0, 4, 10, 13, 15, 7, 8, 9, 11, 12, 14, 28, 29, 30}},
+              {MetreMm, {0, 4, 10, 13, 15}},
+              {MetreMmMach, {7, 8, 9, 11, 12, 14, 28, 29, 30}}};
+  for (const auto& set : sets) {
+    const UnitSet& units = set.units;
     UseUnits(units);
-    for (int64_t kind : {0, 4, 10, 13, 15, 7, 8, 9, 11, 12, 14, 28, 29, 30}) {
+    for (int64_t kind : set.kinds) {
       const std::string path = GoldenFolder + std::to_string(kind) + "-" + units.name + ".txt";
       const std::vector<std::string> pinned = PinnedCalls(RecordKind(kind, 1000, 700));
       if (update) {
