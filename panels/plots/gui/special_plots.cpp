@@ -261,7 +261,7 @@ void PbrCurve(const PbrAxes& a, const Axes& x, int col, int first, int64_t colou
 constexpr double CantInset = 50;  // the ellipse's margin inside the plot area
 
 double CantPx(const CantScale& c, double x, int w) {
-  return c.vertical ? w / 2.0 : (x - c.xMin) * c.sx + CantInset + PlotBorder;
+  return c.vertical || c.sx == 0 ? w / 2.0 : (x - c.xMin) * c.sx + CantInset + PlotBorder;
 }
 double CantPy(const CantScale& c, double inches) { return (0 - inches) * c.sy + CantInset + PlotBorder; }
 
@@ -293,8 +293,9 @@ void CantHorizontalLabel(double x, int k, int w, int h, double value, bool left)
 }
 
 void CantHorizontalTicks(const CantScale& c, int w, int h) {
+  if (c.vertical) return;  // the shift's value 0 stands there alone
   CentredText(w / 2.0, h - 75, "0", PlotBlack, false);
-  if (c.vertical || c.sx == 0) return;  // no horizontal shift to scale
+  if (c.sx == 0) return;  // no horizontal shift to scale
   int reached = 1;
   for (; reached < 10000 && reached * c.xs < c.xn; ++reached)
     CantHorizontalLabel(w / 2.0 - c.sx * reached * c.xs, reached, w, h, -reached * c.xs, true);

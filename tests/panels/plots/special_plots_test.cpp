@@ -249,7 +249,8 @@ TEST_F(SpecialPlotsTest, TargetAtTheCrossingDrawsAVerticalLine) {
   const std::vector<std::string> calls = RecordPlotKind(14, 800, 600);
   EXPECT_FALSE(HasCall(calls, "Fill ", "")) << "no dial";
   EXPECT_FALSE(HasCall(calls, "Ellipse ", ""));
-  EXPECT_TRUE(HasCall(calls, "Text ", "\"0.0\""));
+  EXPECT_TRUE(HasCall(calls, "Text ", " 525 \"0.0\"")) << "the horizontal value 0 under the centre";
+  EXPECT_FALSE(HasCall(calls, "Text ", " 525 \"0\"")) << "alone, without a horizontal scale";
   EXPECT_EQ(NonFinitePixelCount(), 0);
 }
 
