@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/services.h"
 #include "data/options.h"
 #include "data/preferences.h"
 #include "engine/accessors.h"
@@ -19,6 +20,7 @@
 #include "engine/parallel.h"
 #include "engine/reticle_config.h"
 #include "engine/state.h"
+#include "engine/timing.h"
 #include "engine/trajectory.h"
 #include "engine/units.h"
 #include "panels/plots/special_plot_rules.h"
@@ -458,9 +460,11 @@ TEST_F(SpecialPlotsTest, FirstMinimumOfTheSweep) {
 TEST_F(SpecialPlotsTest, NoTrajectoryLeavesThePairsAndDrawsNothing) {
   float before[DriftWorkRows][3];
   std::memcpy(before, DriftWork, sizeof before);
+  TimingRecord[4] = 12345;
   Traj = DefaultTrajectoryResults;
   EXPECT_TRUE(RecordPlotKind(9, 800, 600).size() <= 2u);
   EXPECT_EQ(std::memcmp(before, DriftWork, sizeof before), 0);
+  EXPECT_EQ(TimingRecord[4], 12345) << "the timing of the last sweep stays";
 }
 
 // ---- stringing detail ----------------------------------------------------------------
@@ -510,6 +514,39 @@ TEST_F(SpecialPlotsTest, StringingPageTexts) {
   DisplayOptions.PlotLineColour = 0;
   calls = RecordPlotKind(11, 440, 500);
   EXPECT_TRUE(HasCall(calls, "Text ", "\"Velocity\" " + std::to_string(0x404040)));
+}
+
+}  // namespace
+
+namespace {
+
+// The detail page on screen: drawn at 440 x 500 on canvas 85 (left hidden), shown on
+// canvas 86 scaled to the container: at most 1.25 times, narrower than the container.
+TEST_F(SpecialPlotsTest, StringingPageIsShownScaledOnTheSecondCanvas) {
+  const struct {
+    int containerWidth, containerHeight, shownWidth, shownHeight;
+  } cases[] = {{1000, 900, 550, 625}, {1000, 400, 352, 400}, {300, 900, 289, 328}};
+  for (const auto& c : cases) {
+    ASSERT_GE(NewWindow(53, 0, 0, 1200, 1000, "plots", WindowStartsHidden), 0);
+    ASSERT_GE(CreateGadget(ContainerGadget, 908, 0, 0, c.containerWidth, c.containerHeight), 0);
+    ASSERT_GE(CreateGadget(CanvasGadget, 85, 0, 0, 440, 500), 0);
+    ASSERT_GE(CreateGadget(CanvasGadget, 86, 0, 0, 10, 10), 0);
+    EndGadgetContainer();
+    PanelState.PlotType = 11;
+    DrawPlotsPanel();
+    EXPECT_TRUE(IsGadgetHidden(85));
+    EXPECT_FALSE(IsGadgetHidden(86));
+    EXPECT_EQ(GadgetWidth(86), c.shownWidth) << c.containerWidth << " x " << c.containerHeight;
+    EXPECT_EQ(GadgetHeight(86), c.shownHeight) << c.containerWidth << " x " << c.containerHeight;
+    EXPECT_EQ(GadgetX(86), (c.containerWidth - c.shownWidth) / 2 - 5);
+    ASSERT_GE(ImageFromHandle(904, GetGadgetAttribute(86, AttributeImage)), 0);
+    ASSERT_TRUE(BeginImageDrawing(904));
+    const int64_t corner = ReadPixel(0, 0);
+    EXPECT_LT(RedPart(corner) + GreenPart(corner) + BluePart(corner), 3 * 0x40) << "the page's outline, scaled";
+    EndDrawing();
+    DiscardImage(904);
+    CloseWindow(53);
+  }
 }
 
 }  // namespace
