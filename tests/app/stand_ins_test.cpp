@@ -10,9 +10,7 @@ TEST_F(ShellTest, PanelsShowTheirNameAndToolsSayTheyAreNotAvailable) {
   const struct {
     void (*draw)();
     int canvas;
-  } drawers[] = {{DrawRangefinderPanel, CanRangefinder}, {DrawScopeCapLabelPanel, CanScopeCapFront},
-                 {DrawRangeCardPanel, CanCardFront}, {DrawScopeTapePanel, CanTapeFront},
-                 {DrawVisualisationPanel, CanVisual}};
+  } drawers[] = {{DrawRangeCardPanel, CanCardFront}, {DrawVisualisationPanel, CanVisual}};
   for (const auto& d : drawers) {
     HideGadget(d.canvas, true);
     d.draw();
@@ -22,9 +20,9 @@ TEST_F(ShellTest, PanelsShowTheirNameAndToolsSayTheyAreNotAvailable) {
     EndDrawing();
   }
   EXPECT_TRUE(RecordedMessages().empty());
-  EnvironmentDialog();
+  BcCalculatorDialog();
   ASSERT_EQ(RecordedMessages().size(), 1u);
-  EXPECT_EQ(RecordedMessages()[0], "Environment|\rEnvironment is not available yet.");
+  EXPECT_EQ(RecordedMessages()[0], "BC Calculator|\rBC Calculator is not available yet.");
 }
 
 }  // namespace
