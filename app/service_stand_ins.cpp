@@ -39,19 +39,12 @@ void NotAvailable(const std::string& tool) {
 // ---- Tables and summary -----------------------------------------------------
 
 // ---- Reticle and scope graphics -----------------------------------------------
-void DrawVerticalDriftPanel() {
-  DrawPanelName(DisplayOptions.SlopePlotFlag != 0 ? CanDriftSlope : CanDriftFront, 4);
-  UpdateMenuChecks();
-}
 void DrawRangeCardPanel() {
   DrawPanelName(CanCardFront, 5);
   UpdateMenuChecks();
 }
-void DrawVisualisationPanel() { DrawPanelName(CanVisual, 9); }
 void BuildRangeCardColumnsDialog() {}
 void RangeCardColumnsDialog() { NotAvailable("Reverse Panel Columns"); }
 void PrintRangeCard() { NotAvailable("Range card printing"); }
 
 // ---- Tools and editors --------------------------------------------------------
-void BuildBcCalculatorDialog() {}
-void BcCalculatorDialog() { NotAvailable("BC Calculator"); }

@@ -13,38 +13,39 @@
 #include "engine/state.h"
 #include "engine/static_tables.h"
 #include "engine/trajectory.h"
-#include "engine/units.h"
 #include "platform/qt/gui.h"
 
-bool StartPanelBench() {
-  static const bool ready = [] {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    if (!InitPlatform()) return false;
-    char pattern[] = "/tmp/tolv-bench-XXXXXX";
-    if (mkdtemp(pattern) == nullptr) return false;
-    const std::string home = std::string(pattern) + "/";
-    if (ProvisionBuiltInFilesAt(home) < 0) return false;
-    StaticHooks.storeReticleNames = StoreReticleNames;
-    StaticHooks.rebuildReticleTable = RebuildReticleTable;
-    InitStaticTables();
-    if (!LoadSetupFromPath(AppPaths.DataFolder + "177 Airgun.dat")) return false;
-    Setup.RetID = 0;
-    SelectReticle(0);
-    SelectEffectiveMag();
-    OpenFont(17, "Helvetica", 13);
-    OpenFont(18, "Helvetica", 13);
-    OpenFont(19, "Helvetica", 17);
-    OpenFont(20, "Helvetica", 20);
-    BuildMainWindow();
-    ResizeWindow(MainWindow, Keep, Keep, 1600, 1000);
-    ResizeGadget(ConPanelArea, Keep, Keep, 1600 - 380, 1000);
-    std::filesystem::remove_all(home);
-    return true;
-  }();
-  return ready;
+namespace {
+
+bool StartOnce() {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  if (!InitPlatform()) return false;
+  char pattern[] = "/tmp/tolv-bench-XXXXXX";
+  if (mkdtemp(pattern) == nullptr) return false;
+  const std::string home = std::string(pattern) + "/";
+  if (ProvisionBuiltInFilesAt(home) < 0) return false;
+  StaticHooks.storeReticleNames = StoreReticleNames;
+  StaticHooks.rebuildReticleTable = RebuildReticleTable;
+  InitStaticTables();
+  const char* named = std::getenv("TOLV_BENCH_SETUP");
+  const std::string setup = named != nullptr && *named != 0 ? named : "177 Airgun.dat";
+  if (!LoadSetupFromPath(AppPaths.DataFolder + setup)) return false;
+  Setup.RetID = 0;
+  SelectReticle(0);
+  SelectEffectiveMag();
+  for (const auto& f : {std::pair{13, 13}, {16, 12}, {17, 13}, {18, 13}, {19, 17}, {20, 20}})
+    OpenFont(f.first, "Helvetica", f.second);
+  BuildMainWindow();
+  ResizeWindow(MainWindow, Keep, Keep, 1600, 1000);
+  ResizeGadget(ConPanelArea, Keep, Keep, 1600 - 380, 1000);
+  std::filesystem::remove_all(home);
+  return true;
 }
 
-void RecalculateForPanelBench() {
-  SolveTrajectory(0.0f);
-  UpdateUnitFactors();
+}  // namespace
+
+bool StartPanelBench(int64_t panelTab) {
+  static const bool ready = StartOnce();
+  PanelState.PanelTab = panelTab;
+  return ready;
 }

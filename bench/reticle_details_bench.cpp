@@ -5,19 +5,20 @@
 
 #include "app/services.h"
 #include "bench/panel_bench.h"
-#include "data/options.h"
+#include "engine/trajectory.h"
+#include "engine/units.h"
 
 namespace {
 
 void ReticleDetailsPanel(benchmark::State& state) {
-  if (!StartPanelBench()) {
+  if (!StartPanelBench(2)) {
     state.SkipWithError("the offscreen desktop or the built-in files are not available");
     return;
   }
-  PanelState.PanelTab = 2;
   for (auto _ : state) {
     state.PauseTiming();
-    RecalculateForPanelBench();
+    SolveTrajectory(0.0f);
+    UpdateUnitFactors();
     state.ResumeTiming();
     DrawReticleDetailsPanel();
   }

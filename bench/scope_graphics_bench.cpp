@@ -9,19 +9,21 @@
 #include "bench/panel_bench.h"
 #include "data/options.h"
 #include "engine/state.h"
+#include "engine/trajectory.h"
+#include "engine/units.h"
 
 namespace {
 
 void DrawAfterRecalculation(benchmark::State& state, int64_t panel, void (*draw)()) {
-  if (!StartPanelBench()) {
+  if (!StartPanelBench(panel)) {
     state.SkipWithError("the offscreen desktop or the built-in files are not available");
     return;
   }
-  PanelState.PanelTab = panel;
   LayoutPanels();
   for (auto _ : state) {
     state.PauseTiming();
-    RecalculateForPanelBench();
+    SolveTrajectory(0.0f);
+    UpdateUnitFactors();
     state.ResumeTiming();
     draw();
   }

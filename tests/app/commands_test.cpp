@@ -547,7 +547,6 @@ TEST_F(CommandTest, ToolPopupSwitchesAndTheToolWindows) {
     const char* logged;  // what the script saw first
   };
   const Case cases[] = {
-      {ItemBcCalculator, "MessageBox|"}, {279, "MessageBox|"},
       {ItemHelpTopics, "OpenDocument|"}, {ItemHowTo, "OpenDocument|"},  {ItemWebsite, "MessageBox|"},
       {ItemKeyBindings, "MessageBox|Key Bindings|"}, {ItemCheckUpdates, "MessageBox|"},
       {ItemAbout, "MessageBox|About TOLV|"}, {612, "MessageBox|About TOLV|"},
@@ -557,6 +556,13 @@ TEST_F(CommandTest, ToolPopupSwitchesAndTheToolWindows) {
     Run(c.item);
     EXPECT_FALSE(QuitRequested) << c.item;
     EXPECT_TRUE(Logged(c.logged)) << c.item << "\n" << LogText();
+  }
+  // the BC Calculator runs until its close box, which keeps the BC and redraws nothing
+  for (int item : std::initializer_list<int>{ItemBcCalculator, 279}) {
+    const float bc = ::Setup.BC;
+    EXPECT_EQ(Run(item, 55), NothingRedrawn) << item;
+    EXPECT_TRUE(IsWindowHidden(55)) << item;
+    EXPECT_EQ(::Setup.BC, bc) << item;
   }
   // the Environment and Custom Reticle Management windows run until their Escape
   for (const auto& [item, window] : {std::pair<int, int>{ItemEnvironment, 54}, std::pair<int, int>{278, 54},
