@@ -167,7 +167,10 @@ std::vector<std::string> TapeCaptions(const TapeTexts& texts) {
 // ---- Range labels ----
 
 int TapeLabelFontSize(int64_t turns, double tapeHeight) {
-  const int column = tapeHeight < 0.35 ? 0 : tapeHeight < 0.7 ? 1 : 2;
+  // compared in the setup's single precision: a tape typed as 0.35 or 0.7 in belongs
+  // to the band that starts there
+  const float h = static_cast<float>(tapeHeight);
+  const int column = h < 0.35f ? 0 : h < 0.7f ? 1 : 2;
   static constexpr int Sizes[2][3] = {{16, 20, 24}, {12, 18, 24}};
   if (turns != 1 && turns != 2) return 0;
   return Sizes[turns - 1][column];

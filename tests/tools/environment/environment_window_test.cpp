@@ -33,9 +33,11 @@ class EnvironmentWindowTest : public ProgramTest {
     OpenEnvironmentWindow();
     ASSERT_FALSE(IsWindowHidden(EnvironmentWindow));
   }
+  // Types text over the field's content, then presses key.
   void Type(int field, const std::string& text, int key = KeyReturn) {
     ActivateGadget(field);
-    SetGadgetText(field, text);
+    SetGadgetText(field, "");
+    SimulateTyping(field, text);
     SimulateKey(EnvironmentWindow, key);
     Pass();
   }
@@ -166,6 +168,51 @@ TEST_F(EnvironmentWindowTest, AcceptWithNothingTypedChangesNothing) {
   Accept();
   EXPECT_FLOAT_EQ(Cond.HUMID, 70.0f);
   EXPECT_EQ(Cond.ALT, before.ALT);
+}
+
+TEST_F(EnvironmentWindowTest, TabbingThroughUntouchedFieldsChangesNothing) {
+  struct Case {
+    const char* name;
+    int64_t pressureUnit, altitudeUnit;
+  };
+  const Case cases[] = {{"inHg and foot", 0, 0}, {"mBar and metre", 2, 1}, {"mmHg and foot", 1, 0}};
+  StartQuietly();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Units.StatePRES = c.pressureUnit;
+    Units.StateMSLP = c.pressureUnit;
+    Units.StateALT = c.altitudeUnit;
+    Cond.MSLP = 29.92f;
+    Cond.ALT = 1000.0f;
+    Cond.PRES = StationPressure(29.92f, 1000.0f);
+    Cond.TMP = 12.34f;
+    Cond.HUMID = 55.5f;
+    const Conditions before = Cond;
+    Open();
+    // round the five fields and back, then Return in each: the shown, rounded texts
+    // are not read again
+    for (int key : {KeyTab, KeyReturn}) {
+      for (int field = GadTemperature; field <= GadHumidity; ++field) {
+        ActivateGadget(field);
+        SimulateKey(EnvironmentWindow, key);
+        Pass();
+      }
+    }
+    EXPECT_EQ(Cond.ALT, before.ALT) << c.name;
+    EXPECT_EQ(Cond.PRES, before.PRES) << c.name;
+    EXPECT_EQ(Cond.TMP, before.TMP) << c.name;
+    EXPECT_EQ(Cond.HUMID, before.HUMID) << c.name;
+    Accept();
+    EXPECT_EQ(Cond.ALT, before.ALT) << c.name;
+  }
+  // what the user types still counts, even the text the field shows already
+  Units.StatePRES = 0;
+  Units.StateALT = 0;
+  Open();
+  ASSERT_EQ(Text(GadStationPressure), "28.65");
+  Type(GadStationPressure, "28.65", KeyTab);
+  EXPECT_EQ(Text(GadAltitude), "997");
+  Accept();
 }
 
 TEST_F(EnvironmentWindowTest, EveryWayOutButAcceptPutsTheEntryValuesBack) {

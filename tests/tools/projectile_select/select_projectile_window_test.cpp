@@ -10,6 +10,7 @@
 #include <QPrinter>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -254,6 +255,80 @@ TEST_F(SelectProjectileTest, EscapeKeepsTheSetupAndWritesTheEditsAndDeletions) {
   EXPECT_EQ(std::count(before.begin(), before.end(), '\n') - 1, std::count(after.begin(), after.end(), '\n'));
 }
 
+TEST_F(SelectProjectileTest, ANameLongerThanTheFieldTakesSurvivesAnAccept) {
+  StartQuietly();
+  // names from the file may be longer than the 27 characters the field takes as typed
+  const std::string name = "Long Range Match Diabolo \xC3\x9cltra Heavy 18.13gr";
+  WriteDb(0, "1\t" + name + "\t0.177\t18.13\t0.0350\tGA2\n");
+  Open(1);
+  Key(KeyDown | KeyShift);
+  ASSERT_EQ(ProjectileDb.DbName[RecordShown()], name);
+  EXPECT_EQ(GetGadgetText(SpName), name);
+  Finish([] { SimulateClick(SpAccept, LeftClick); });
+  EXPECT_EQ(::Setup.projectileName, name);
+  EXPECT_NE(DbFile().find("1\t" + name + "\t0.177\t18.13"), std::string::npos) << DbFile();
+  // typing is still held to 27 characters
+  Open(1);
+  Key(KeyUp | KeyShift);
+  SetGadgetText(SpName, "");
+  SimulateTyping(SpName, std::string(40, 'x'));
+  EXPECT_EQ(GetGadgetText(SpName), std::string(27, 'x'));
+  Escape();
+}
+
+TEST_F(SelectProjectileTest, KeysTheListHandlesItselfNeverMixTwoRecords) {
+  // Page Down, End or a typed letter move the list's selection without the window
+  // hearing of it; what follows must act on one record with its own values
+  struct Case {
+    const char* name;
+    std::function<void()> act;
+    bool accepts;  // the highlighted record becomes the setup's
+  };
+  const Case cases[] = {
+      {"Return in a field",
+       [] {
+         ActivateGadget(SpWeight);
+         SetGadgetText(SpWeight, "9.00");
+         SimulateKey(SelectProjectileWindow, KeyReturn);
+       },
+       false},
+      {"Return on the list", [] { SimulateKey(SelectProjectileWindow, KeyReturn); }, true},
+      {"Accept", [] { SimulateClick(SpAccept, LeftClick); }, true},
+  };
+  StartQuietly();
+  const std::string before = DbFile();
+  for (const Case& c : cases) {
+    ASSERT_TRUE(WriteFileBytes(ProjectileDbPath(), before));
+    LoadProjectileDb();
+    ::Setup.projectileName = "JSB Exact";
+    ::Setup.CAL = 0.177f;
+    Open(1);
+    const int64_t shown = RecordShown();
+    const std::string shownName = ProjectileDb.DbName[shown];
+    ActivateGadget(GadProjectileList);
+    SimulateKey(SelectProjectileWindow, KeyPageDown);
+    Pass();
+    const int64_t highlighted = RecordShown();
+    ASSERT_NE(highlighted, shown) << c.name;
+    const std::string highlightedName = ProjectileDb.DbName[highlighted];
+    Messages.clear();
+    c.act();
+    Pass();
+    if (quit) {
+      CloseSelectProjectileWindow();
+    } else {
+      Escape();
+    }
+    const std::string after = DbFile();
+    // both records are still there under their own names
+    EXPECT_NE(after.find("\t" + shownName + "\t"), std::string::npos) << c.name;
+    EXPECT_NE(after.find("\t" + highlightedName + "\t"), std::string::npos) << c.name;
+    EXPECT_EQ(std::count(before.begin(), before.end(), '\n'), std::count(after.begin(), after.end(), '\n')) << c.name;
+    EXPECT_TRUE(Messages.empty() || Messages.back().text.find("Duplicate") == std::string::npos) << c.name;
+    EXPECT_EQ(::Setup.projectileName, c.accepts ? highlightedName : shownName) << c.name;
+  }
+}
+
 TEST_F(SelectProjectileTest, TheSetupsProjectileCannotBeDeleted) {
   StartQuietly();
   Open(1);
@@ -420,6 +495,52 @@ TEST_F(SelectProjectileTest, PrintedPagesHoldAllTheirTextUpright) {
     if (const char* artifacts = std::getenv("TOLV_ARTIFACTS")) {
       fs::copy_file(pdf, std::string(artifacts) + "/projectile_list_" + FileNamePart(pdf), fs::copy_options::overwrite_existing);
     }
+  }
+  SetPrinterPdfOutput("");
+  Escape();
+}
+
+// The record rows on each page of a printout, as pdftotext lays them out.
+std::vector<int> RowsPerPage(const std::string& pdf) {
+  const std::string text = CommandOutput("pdftotext -layout '" + pdf + "' - 2>&1");
+  std::vector<int> pages(1, 0);
+  std::istringstream lines(text);
+  std::string line;
+  while (std::getline(lines, line)) {
+    for (size_t ff = line.find('\f'); ff != std::string::npos; ff = line.find('\f')) {
+      pages.push_back(0);
+      line.erase(0, ff + 1);
+    }
+    const size_t start = line.find_first_not_of(' ');
+    // a record row begins with its calibre: "0.177   ..."
+    if (start != std::string::npos && line.size() > start + 6 && line[start + 1] == '.' && line[start + 5] == ' ' &&
+        std::isdigit(static_cast<unsigned char>(line[start + 4])))
+      ++pages.back();
+  }
+  while (!pages.empty() && pages.back() == 0) pages.pop_back();
+  return pages;
+}
+
+TEST_F(SelectProjectileTest, EveryPageButTheLastIsFilledInBothOrientations) {
+  StartQuietly();
+  Open(0);  // all five calibre groups: blank lines between them take room too
+  const int64_t records = ProjectileDb.DbGroupCount[0];
+  for (bool landscape : {false, true}) {
+    const std::string pdf = home + (landscape ? "all_landscape.pdf" : "all_portrait.pdf");
+    SetPrinterPdfOutput(pdf, 0.25);
+    if (landscape) ThePrinter()->setPageOrientation(QPageLayout::Landscape);
+    QueuePrintDialogAnswer(true);
+    Click(SpPrint);
+    const std::vector<int> pages = RowsPerPage(pdf);
+    ASSERT_GT(pages.size(), 1u) << "pdftotext is needed to read the printout back";
+    int total = 0;
+    for (size_t i = 0; i < pages.size(); ++i) {
+      total += pages[i];
+      if (i + 1 < pages.size()) {
+        EXPECT_GT(pages[i], pages[0] / 2) << pdf << " page " << i + 1;
+      }
+    }
+    EXPECT_EQ(total, records) << pdf;
   }
   SetPrinterPdfOutput("");
   Escape();

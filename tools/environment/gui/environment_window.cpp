@@ -23,13 +23,15 @@ constexpr int Width = 220;
 constexpr int Height = 345;
 constexpr int DensityFont = 15;  // Helvetica 14 bold
 
-// The five fields in the order Accept reads them, with the text each showed last.
+// The five fields in the order Accept reads them, with the text each showed last and
+// whether the user has typed in it since.
 struct FieldShown {
   int gadget;
   std::string text;
+  bool edited;
 };
-FieldShown Shown[] = {{GadAltitude, ""}, {GadHumidity, ""}, {GadTemperature, ""},
-                      {GadSeaLevelPressure, ""}, {GadStationPressure, ""}};
+FieldShown Shown[] = {{GadAltitude, "", false}, {GadHumidity, "", false}, {GadTemperature, "", false},
+                      {GadSeaLevelPressure, "", false}, {GadStationPressure, "", false}};
 
 // What the window found on entry, for Reject, Escape and the close box.
 struct EntryRecord {
@@ -46,8 +48,24 @@ int64_t Selection(int selector) { return GetGadgetState(selector); }
 
 void WriteField(int gadget, const std::string& text) {
   SetGadgetText(gadget, text);
+  for (FieldShown& f : Shown) {
+    if (f.gadget != gadget) continue;
+    f.text = text;
+    f.edited = false;
+  }
+}
+
+void MarkEdited(int gadget) {
   for (FieldShown& f : Shown)
-    if (f.gadget == gadget) f.text = text;
+    if (f.gadget == gadget) f.edited = true;
+}
+
+// True when the user typed in the field since the window wrote it: only then is it
+// read, so a rounded text (a pressure, a metre altitude) never moves the values.
+bool Touched(int gadget) {
+  for (const FieldShown& f : Shown)
+    if (f.gadget == gadget) return f.edited || GetGadgetText(gadget) != f.text;
+  return false;
 }
 
 void AddSelector(int gadget, int x, int y, const char* const* texts, int count) {
@@ -112,11 +130,10 @@ void ReadField(int gadget) {
   }
 }
 
-// Accept takes what the user typed: a field whose text is still the one the window
-// wrote is not read again, so a rounded pressure never moves the altitude.
+// Accept takes what the user typed, in the fields' order.
 void ReadChangedFields() {
   for (const FieldShown& f : Shown)
-    if (GetGadgetText(f.gadget) != f.text) ReadField(f.gadget);
+    if (Touched(f.gadget)) ReadField(f.gadget);
 }
 
 bool IsField(int gadget) { return gadget >= GadTemperature && gadget <= GadHumidity; }
@@ -129,7 +146,7 @@ LoopOutcome HandleMenu(int item) {
   }
   const int focused = FocusedGadget(EnvironmentWindow);
   if ((item == EnvReturn || item == EnvTab || item == EnvShiftTab) && IsField(focused)) {
-    ReadField(focused);
+    if (Touched(focused)) ReadField(focused);
     RefreshEnvironmentDialog();
     ActivateGadget(static_cast<int>(NextInputGadget(focused, GadTemperature, GadHumidity, item)));
     return KeepGoing;
@@ -154,7 +171,9 @@ LoopOutcome HandleGadget(int gadget, int sub) {
       RefreshEnvironmentDialog();
       return KeepGoing;
     case GadEnvStandard: ShowPopupMenu(MenuEnvironment, WindowHandle(EnvironmentWindow)); return KeepGoing;
-    default: return KeepGoing;
+    default:
+      if (IsField(gadget) && sub == Changed) MarkEdited(gadget);
+      return KeepGoing;
   }
 }
 

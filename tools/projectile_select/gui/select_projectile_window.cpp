@@ -1,5 +1,6 @@
 #include "tools/projectile_select/gui/select_projectile_window.h"
 
+#include <algorithm>
 #include <string>
 
 #include "app/main_window.h"
@@ -30,6 +31,7 @@ constexpr int64_t MaxListRows = 401;  // rows 0..400
 // The laws the editor offers, in drop-down order (GL and KCd are not offered).
 const char* const EditorLaws[] = {"G1", "GA", "GA2", "GS", "RA4", "G7", "SLG0", "SLG1", "WC0"};
 constexpr int EditorLawCount = 9;
+constexpr int64_t NameTypedLength = 27;  // characters the name field takes as typed
 
 // One run of the window.
 struct RunState {
@@ -49,6 +51,13 @@ struct RunState {
 RunState Run;
 
 ProjectileDbRecord& Db() { return ProjectileDb; }
+
+// The UTF-16 code units of a UTF-8 text, the units the field's limit counts.
+int64_t Utf16Length(const std::string& text) {
+  int64_t units = 0;
+  for (const unsigned char c : text) units += ((c & 0xC0) != 0x80 ? 1 : 0) + (c >= 0xF0 ? 1 : 0);
+  return units;
+}
 
 int64_t RowCount() {
   const int64_t g = Run.group >= 0 && Run.group <= 5 ? Run.group : 0;
@@ -74,6 +83,15 @@ void ShowRow(int64_t row) {
   SelectRow(Run.row);
   Run.rec = RecordOfRow(Run.row);
   ShowProjectileInEditor(Run.rec);
+}
+
+// Keys the window does not take (Page Up/Down, Home, End, a typed letter) move the
+// list's selection without an event. Before the selected row is acted on, the editor
+// shows it, so its fields are never committed into another record.
+int64_t FollowSelection() {
+  const int64_t row = SelectedRow();
+  if (row >= 0 && row != Run.row) ShowRow(row);
+  return row;
 }
 
 // The first row from 0 to last that lists the setup's projectile; 0 when none does.
@@ -109,7 +127,7 @@ void AddEditor() {
   AddLabel(SpLabDragLaw, 503, 370, 80, labelH, "Drag Law");
   AddFramedInput(SpCalibre, 5, y, 60, inputH, "");
   AddFramedInput(SpName, 67, y, 270, inputH, "");
-  SetGadgetAttribute(SpName, AttributeMaxLength, 27);
+  SetGadgetAttribute(SpName, AttributeMaxLength, NameTypedLength);
   AddFramedInput(SpWeight, 339, y, 80, inputH, "");
   AddFramedInput(SpBC, 421, y, 80, inputH, "");
   CreateGadget(ComboBoxGadget, SpDragLaw, 503, y, 80, static_cast<int>(LayoutMetrics.ComboHeight));
@@ -259,12 +277,11 @@ void HandleMenu(int item) {
   switch (item) {
     case SpEscape: Reject(); Run.quit = true; return;
     case SpReturn:
-      Run.row = SelectedRow();
-      Run.rec = RecordOfRow(Run.row);
       if (FocusedGadget(SelectProjectileWindow) == GadProjectileList) {
-        AcceptRecord(Run.rec);
+        AcceptRecord(RecordOfRow(FollowSelection()));
         return;
       }
+      // Return in a field commits the fields into the record they show
       if (Run.rec < 0) return;
       ApplyProjectileEditor(Run.rec, Run.group);
       FillProjectileList(Run.group);
@@ -285,7 +302,7 @@ void HandleMenu(int item) {
     case SpShiftUp: ShowRow(0); return;
     case SpShiftDown: ShowRow(RowCount() - 1); return;
     case SpShiftRight: ShowRow(SetupRow(Db().DbCount)); return;
-    case SpShiftDelete: Run.row = SelectedRow(); DeleteRecord(); return;
+    case SpShiftDelete: Run.row = FollowSelection(); DeleteRecord(); return;
     default: return;
   }
 }
@@ -295,22 +312,21 @@ void HandleList(int sub) {
     const int64_t selected = GetGadgetState(GadProjectileList);
     ShowRow(selected >= 0 ? selected : RowCount() - 1);
   } else if (sub == LeftDoubleClick) {
-    Run.row = SelectedRow();
-    AcceptRecord(RecordOfRow(Run.row));
+    AcceptRecord(RecordOfRow(FollowSelection()));
   }
 }
 
 void HandleGadget(int gadget, int sub) {
   switch (gadget) {
     case GadProjectileList: HandleList(sub); return;
-    case SpAccept: Run.row = SelectedRow(); AcceptRecord(RecordOfRow(Run.row)); return;
+    case SpAccept: AcceptRecord(RecordOfRow(FollowSelection())); return;
     case SpClose:
       Reject();
       Run.accepted = true;  // the closing refresh recalculates, with the entry values back
       Run.quit = true;
       return;
-    case SpClone: Run.row = SelectedRow(); CloneRecord(); return;
-    case SpDelete: Run.row = SelectedRow(); DeleteRecord(); return;
+    case SpClone: Run.row = FollowSelection(); CloneRecord(); return;
+    case SpDelete: Run.row = FollowSelection(); DeleteRecord(); return;
     case SpPrint:
       PrintProjectileList(Run.group);
       Relist();
@@ -405,7 +421,8 @@ void PrintRows(int64_t group, const PrintLayout& p) {
     y += p.pitch;
     ++n;
     ++onPage;
-    if (n % p.perPage == 0 && n < rows - 1) {
+    // a full page, unless the last row alone is left: it goes at the foot
+    if (onPage >= p.perPage && n < rows - 1) {
       if (!NewPrintPage()) return;
       y = p.top;
       DrawHeaders(p, y);
@@ -442,6 +459,8 @@ void ShowProjectileInEditor(int64_t rec) {
     return;
   }
   SetGadgetText(SpCalibre, FormatReal(Db().DbCalibre[rec], 3));
+  // a longer name from the file is shown whole, or a commit would cut it
+  SetGadgetAttribute(SpName, AttributeMaxLength, std::max(NameTypedLength, Utf16Length(Db().DbName[rec])));
   SetGadgetText(SpName, Db().DbName[rec]);
   SetGadgetText(SpBC, FormatReal(Db().DbBC[rec], 4));
   SetGadgetText(SpWeight, FormatReal(Db().DbWeight[rec], 2));

@@ -52,16 +52,9 @@ CalibrationTexts ReadCalibrationTexts() {
   return texts;
 }
 
-void PrintPage(bool composed) {
+void PrintPage(bool composed, const CalibrationPage& page) {
   SetVectorFont(FontHandle(PrintFontBold), CalibrationFontSize);
   if (!composed) return;  // an empty page
-  const CalibrationPage page = CalibrationLayout(VectorPageWidth(), VectorPageHeight(), ReadCalibrationTexts());
-  const std::string refusal = RealSizeRefusal("The calibration target", 0.0, 0.0, page.neededWidth,
-                                              page.neededHeight, VectorPageWidth(), VectorPageHeight());
-  if (!refusal.empty()) {
-    ShowMessageBox("Print Error", refusal, ErrorIconFlag);
-    return;
-  }
   MovePathTo(page.pictureX, page.pictureY);
   DrawVectorPicture(ImageHandle(ImgScratch), CalibrationPrintedSize, CalibrationPrintedSize, 255);
   for (const CalibrationLine& line : page.lines) {
@@ -71,22 +64,37 @@ void PrintPage(bool composed) {
   }
 }
 
-}  // namespace
+// A page too small for the target is refused before the job starts: no blank sheet.
+bool Refused(bool composed, const CalibrationPage& page) {
+  if (!composed) return false;
+  const std::string refusal = RealSizeRefusal("The calibration target", 0.0, 0.0, page.neededWidth,
+                                              page.neededHeight, VectorPageWidth(), VectorPageHeight());
+  if (refusal.empty()) return false;
+  ShowMessageBox("Print Error", refusal, ErrorIconFlag);
+  return true;
+}
 
-void PrintCalibrationTarget() {
-  UpdateUnitFactors();
-  if (!ShowPrintDialog()) return;
-  const bool composed = ComposePicture();
+void PrintJob(bool composed, const CalibrationPage& page) {
   OpenFont(PrintFontBold, "Courier New", 10, FontBold);
   if (BeginPrintJob("Image")) {
     if (BeginPrinterVectorDrawing()) {
-      PrintPage(composed);
+      PrintPage(composed, page);
       EndVectorDrawing();
     } else {
       ShowMessageBox("Error", "Can't load the image", 0);
     }
     EndPrintJob();
   }
-  if (ImageExists(ImgScratch)) DiscardImage(ImgScratch);
   DiscardFont(PrintFontBold);
+}
+
+}  // namespace
+
+void PrintCalibrationTarget() {
+  UpdateUnitFactors();
+  if (!ShowPrintDialog()) return;
+  const bool composed = ComposePicture();
+  const CalibrationPage page = CalibrationLayout(VectorPageWidth(), VectorPageHeight(), ReadCalibrationTexts());
+  if (!Refused(composed, page)) PrintJob(composed, page);
+  if (ImageExists(ImgScratch)) DiscardImage(ImgScratch);
 }

@@ -97,13 +97,14 @@ void PrintPanelImage(int canvas) {
   if (!ShowPrintDialog()) return;
   const int picture = CaptureCanvasImage(canvas);
   if (picture < 0) return;
-  if (BeginPrintJob("Image")) {
+  const PrintedImageSize size =
+      PanelImagePrintSize(canvas, GetImageWidth(picture), GetImageHeight(picture), GadgetWidth(canvas),
+                          DisplayOptions.PRINTSIZE, Reticle.SCD, VectorPageWidth());
+  // a label that does not fit is refused before the job starts: no blank sheet comes out
+  const bool fits = canvas != ScopeCapImageCanvas || RealSizeFits("The scope-cap label", size.width, size.height);
+  if (fits && BeginPrintJob("Image")) {
     if (BeginPrinterVectorDrawing()) {
-      const PrintedImageSize size =
-          PanelImagePrintSize(canvas, GetImageWidth(picture), GetImageHeight(picture), GadgetWidth(canvas),
-                              DisplayOptions.PRINTSIZE, Reticle.SCD, VectorPageWidth());
-      const bool fits = canvas != ScopeCapImageCanvas || RealSizeFits("The scope-cap label", size.width, size.height);
-      if (fits && size.width > 0.0 && size.height > 0.0) {
+      if (size.width > 0.0 && size.height > 0.0) {
         if (PanelImageFramedWhenPrinted(canvas)) {
           AddPathRect(PrintedImageLeft, PrintedImageTop, size.width, size.height);
           SetVectorColour(MakeRgba(0, 0, 0, 255));

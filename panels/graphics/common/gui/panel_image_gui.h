@@ -31,5 +31,6 @@ bool WritePanelImage(int canvas, const std::string& path);
 
 // Whether a real-size picture of width x height inches fits the current vector page at
 // (PrintedImageLeft, PrintedImageTop); when not, shows "Print Error" saying what it
-// needs. Call between BeginPrinterVectorDrawing and EndVectorDrawing.
+// needs. Call after the print requester and before BeginPrintJob, so that a refused
+// print sends no page to the printer.
 bool RealSizeFits(const std::string& what, double width, double height);

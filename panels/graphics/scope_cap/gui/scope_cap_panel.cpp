@@ -235,17 +235,24 @@ void DrawScopeCapLabelPanel() {
 void PrintScopeCapPage() {
   if (!GadgetExists(CanScopeCap) || !ShowPrintDialog()) return;
   const int picture = CaptureCanvasImage(CanScopeCap);
+  ScopeCapPage page;
+  if (picture >= 0) {
+    page = ScopeCapPageGrid(Reticle.SCD, GetImageWidth(picture), VectorPageWidth(), VectorPageHeight());
+    // not one label fits: the page is refused before the job starts (no blank sheet comes
+    // out), never the label shrunk
+    const std::string refusal = RealSizeRefusal("The scope-cap label", 0.0, 0.0, page.cell, page.cell,
+                                                VectorPageWidth(), VectorPageHeight());
+    if (!refusal.empty()) {
+      ShowMessageBox("Print Error", refusal, ErrorIconFlag);
+      DiscardImage(picture);
+      return;
+    }
+  }
   if (BeginPrintJob("Image")) {
     if (BeginPrinterVectorDrawing()) {
       if (picture < 0) {
         ShowMessageBox("Print Error", "Can't load the scope-cap image", ErrorIconFlag);
       } else {
-        const ScopeCapPage page =
-            ScopeCapPageGrid(Reticle.SCD, GetImageWidth(picture), VectorPageWidth(), VectorPageHeight());
-        // not one label fits: the page is refused, never the label shrunk
-        const std::string refusal = RealSizeRefusal("The scope-cap label", 0.0, 0.0, page.cell, page.cell,
-                                                    VectorPageWidth(), VectorPageHeight());
-        if (!refusal.empty()) ShowMessageBox("Print Error", refusal, ErrorIconFlag);
         for (int i = 0; i < page.nx; ++i) {
           for (int j = 0; j < page.ny; ++j) {
             MovePathTo(i * page.cell + page.mx, j * page.cell + page.my);

@@ -209,13 +209,11 @@ void PrintScopeTape() {
   if (!ShowPrintDialog()) return;
   const int picture = CaptureCanvasImage(CanTape);
   if (picture < 0) return;
-  if (BeginPrintJob("Image")) {
+  const TapePrintSize size = ScopeTapePrintSize(GetImageWidth(picture), GetImageHeight(picture));
+  if (RealSizeFits("The scope tape", size.width, size.height) && BeginPrintJob("Image")) {
     if (BeginPrinterVectorDrawing()) {
-      const TapePrintSize size = ScopeTapePrintSize(GetImageWidth(picture), GetImageHeight(picture));
-      if (RealSizeFits("The scope tape", size.width, size.height)) {
-        MovePathTo(PrintedImageLeft, PrintedImageTop);
-        DrawVectorPicture(ImageHandle(picture), size.width, size.height, 255);
-      }
+      MovePathTo(PrintedImageLeft, PrintedImageTop);
+      DrawVectorPicture(ImageHandle(picture), size.width, size.height, 255);
       EndVectorDrawing();
     }
     EndPrintJob();

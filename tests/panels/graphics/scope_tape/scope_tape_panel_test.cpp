@@ -292,7 +292,7 @@ TEST_F(ScopeTapeTest, ATapeWiderThanThePageIsRefusedNotShrunk) {
   EXPECT_NE(ShownMessages[0].text.find("The scope tape prints at its real size and needs 7.78 x 1.90 in"),
             std::string::npos)
       << ShownMessages[0].text;
-  EXPECT_EQ(InkBoxOf(RasterisePdf(pdf, 50)).left, -1);  // nothing printed
+  EXPECT_FALSE(FileExists(pdf));  // nothing printed, not even a blank sheet
 }
 
 }  // namespace

@@ -178,4 +178,17 @@ TEST(TapeWalks, OrderOfTheRowsByTurns) {
   EXPECT_TRUE(TapeLabels(*table, in, 3).empty());
 }
 
+TEST(TapeLabelFont, SizeByTurnsAndTapeHeight) {
+  // heights as the setup holds them: single precision, as typed into the field
+  const struct {
+    int64_t turns;
+    float height;
+    int size;
+  } cases[] = {
+      {1, 0.25f, 16}, {1, 0.34f, 16}, {1, 0.35f, 20}, {1, 0.5f, 20}, {1, 0.69f, 20}, {1, 0.7f, 24}, {1, 1.0f, 24},
+      {2, 0.25f, 12}, {2, 0.35f, 18}, {2, 0.69f, 18}, {2, 0.7f, 24}, {3, 0.5f, 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(TapeLabelFontSize(c.turns, c.height), c.size) << c.turns << " " << c.height;
+}
+
 }  // namespace
