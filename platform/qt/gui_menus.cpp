@@ -210,3 +210,21 @@ void SimulateMenuChoice(int menu, int item) {
   auto it = record->items.find(item);
   if (it != record->items.end() && it->second->isEnabled()) it->second->trigger();
 }
+
+std::vector<int> MenuItemNumbers(int menu) {
+  std::vector<int> items;
+  MenuRecord* record = FindMenu(menu);
+  if (!record) return items;
+  for (const auto& [item, action] : record->items) {
+    if (item == -1 || !action->isEnabled()) continue;
+    if (items.empty() || items.back() != item) items.push_back(item);
+  }
+  return items;
+}
+
+bool MenuItemCheckable(int menu, int item) {
+  MenuRecord* record = FindMenu(menu);
+  if (!record) return false;
+  auto it = record->items.find(item);
+  return it != record->items.end() && it->second->isCheckable();
+}

@@ -46,6 +46,11 @@ void SimulateClick(int gadget, int subKind, int x = -1, int y = -1);
 void SimulateComboChoice(int gadget, int index);
 // Chooses a menu item as the user would (menu bar or shown popup).
 void SimulateMenuChoice(int menu, int item);
+// The items of a menu that can be chosen (enabled, no title lines), each once, in
+// ascending order; empty for a menu that does not exist.
+std::vector<int> MenuItemNumbers(int menu);
+// Whether the item carries a check mark place (checked or not).
+bool MenuItemCheckable(int menu, int item);
 
 // A drawing output that renders into an internal image like an image output
 // and logs each drawing call as a line, with text metrics fixed at 8 pixels

@@ -1,0 +1,345 @@
+// The whole program on a fresh home folder, toured as a user would: every panel from
+// the Display menu at several window sizes and in both unit sets, every item of every
+// panel's context menu (dialogs cancelled, modal windows closed by their close box),
+// reticles and a second built-in setup changed part-way. After each step no drawing
+// call met a non-finite coordinate, the program answered (the queue drained) and a
+// step that only draws left the setup, the conditions and the results as they were.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <initializer_list>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/app/command_test_home.h"
+
+#include "app/event_loop.h"
+#include "app/main_window.h"
+#include "app/menus.h"
+#include "data/options.h"
+#include "data/paths.h"
+#include "engine/derived_tables.h"
+#include "engine/state.h"
+#include "engine/trajectory.h"
+#include "panels/plots/drawing/drawing.h"
+#include "platform/qt/gui.h"
+#include "platform/qt/gui_testing.h"
+
+namespace {
+
+using command_tests::CommandTest;
+
+// ---- Snapshots of what a drawing step must leave alone ---------------------------
+
+// Every setup field but Cg and CGANGLE, which the Vertical Drift panel keeps up to
+// date with the wind as it draws.
+#define TOLV_SETUP_FIELDS(X)                                                                                     \
+  X(projectileName) X(MV) X(BC) X(CURVE) X(WT) X(CAL) X(Pellet) X(ZR) X(TR) X(SH) X(SB) X(BL) X(IZ) X(MAG)     \
+  X(SMAG) X(FMAG) X(CMAG) X(CPMOA) X(DOTS) X(MOAT) X(RetID) X(ReticleType) X(ScopeMode) X(ignorehw) X(ignoredv) \
+  X(PITCH) X(Twist) X(ST_DIA) X(ST_HEIGHT) X(ST_CPR) X(ST_TURNS) X(StateReverseST) X(ST_STEP)  \
+  X(StateCPMOA) X(StateST_INCH) X(StateBoldST) X(StateShowZeroST) X(StateShowLinesST) X(StateShowColourST)       \
+  X(StateMonoST) X(StateST_STEP) X(StateST_RANGE) X(setupFileName) X(SavedSetupChecksum)
+
+#define TOLV_COND_FIELDS(X)                                                                                     \
+  X(MVV) X(WS) X(WA) X(TMP) X(PRES) X(MSLP) X(ALT) X(HUMID) X(dTMP) X(dPRES) X(dMSLP) X(dHUMID) X(dALT)          \
+  X(TargetSize) X(STARTW) X(LENW) X(CANT) X(TOL) X(BCVAR) X(INCLINE)
+
+template <typename T>
+bool SameBits(const T& a, const T& b) {
+  if constexpr (std::is_same_v<T, std::string>) {
+    return a == b;
+  } else {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+  }
+}
+
+struct StateSnapshot {
+  SetupState setup;
+  Conditions cond;
+  std::vector<unsigned char> traj;
+  std::vector<unsigned char> derived;
+};
+
+template <typename T>
+std::vector<unsigned char> BytesOf(const T& record) {
+  const auto* p = reinterpret_cast<const unsigned char*>(&record);
+  return std::vector<unsigned char>(p, p + sizeof(T));
+}
+
+StateSnapshot TakeSnapshot() { return {::Setup, Cond, BytesOf(Traj), BytesOf(Derived)}; }
+
+// The fields that differ, "" when none does.
+std::string Differences(const StateSnapshot& a, const StateSnapshot& b) {
+  std::string out;
+#define TOLV_CMP_SETUP(f) \
+  if (!SameBits(a.setup.f, b.setup.f)) { out += " Setup." #f; }
+#define TOLV_CMP_COND(f) \
+  if (!SameBits(a.cond.f, b.cond.f)) { out += " Cond." #f; }
+  TOLV_SETUP_FIELDS(TOLV_CMP_SETUP)
+  TOLV_COND_FIELDS(TOLV_CMP_COND)
+#undef TOLV_CMP_SETUP
+#undef TOLV_CMP_COND
+  for (size_t i = 0; i < a.traj.size(); ++i) {
+    if (a.traj[i] == b.traj[i]) continue;
+    out += " Traj (byte " + std::to_string(i) + ")";
+    break;
+  }
+  if (a.derived != b.derived) out += " Derived";
+  return out;
+}
+
+// ---- The tour ----------------------------------------------------------------------
+
+// Where a panel's context menu is raised: a gadget clicked at a point of the window
+// (-1: its centre; -2: near its left edge; -3: near its bottom), after the user has
+// chosen what the panel shows.
+struct MenuSpot {
+  int gadget;
+  int subKind;
+  int where;
+  void (*prepare)() = nullptr;
+};
+
+void ShowFrontPage() { PostGadgetEvent(MainWindow, OptFrontPanel, LeftClick); }
+void ShowReversePage() { PostGadgetEvent(MainWindow, OptReversePanel, LeftClick); }
+void ShowDeflection() {
+  if (DisplayOptions.SlopePlotFlag != 0) PostGadgetEvent(MainWindow, CanDriftFront, LeftDoubleClick);
+}
+void ShowSlopePlot() {
+  if (DisplayOptions.SlopePlotFlag == 0) PostGadgetEvent(MainWindow, CanDriftFront, LeftDoubleClick);
+}
+
+struct PanelMenus {
+  int tab;
+  std::vector<MenuSpot> spots;
+};
+
+const std::vector<PanelMenus>& TourMenus() {
+  static const std::vector<PanelMenus> menus = {
+      {0, {{ListTableBody, RightClick, -1}}},
+      {1, {{CanPlot, RightClick, -1}, {CanPlot, RightClick, -2}, {CanPlot, RightClick, -3},
+           {ListAuxBody, RightClick, -1}}},
+      {2, {{CanReticle, RightClick, -1}}},
+      {3, {{CanRangefinder, RightClick, -1}}},
+      {4, {{CanDriftFront, RightClick, -1, ShowDeflection}, {CanDriftSlope, RightClick, -1, ShowSlopePlot},
+           {CanDriftSlope, RightClick, -3, ShowSlopePlot}, {CanDriftFront, RightClick, -1, ShowDeflection}}},
+      {5, {{CanCardFront, RightClick, -1, ShowFrontPage}, {CanCardFront, RightClick, -1, ShowReversePage}}},
+      {6, {{CanScopeCapFront, RightClick, -1}}},
+      {7, {{CanTapeFront, RightClick, -1}}},
+      {8, {{CanStatsFront, RightClick, -1}, {ButStatsMenu, LeftClick, -1}}},
+      {9, {{CanVisual, RightClick, -1}}},
+      {10, {{ListSummary, RightClick, -1}}},
+  };
+  return menus;
+}
+
+// Items that change the setup on purpose (rifling, pellet form, vertical-drift options).
+bool ChangesSetup(int item) {
+  for (int i : {759, 760, 761, 762, 763, 764, 846, 847}) {
+    if (i == item) return true;
+  }
+  return false;
+}
+
+// The windows an item may open modal; each gets its close box after the item.
+constexpr int ModalWindows[] = {522, 487, 54, 55, 898, 160, 56};
+
+// One leg of the tour: the window size, the unit set, the setup, the reticle at the
+// start and the one chosen after the sixth panel, and whether every context-menu item
+// is chosen.
+struct Leg {
+  int width, height;
+  int unitsItem;
+  const char* setupFile;  // nullptr: keep
+  int reticle, laterReticle;
+  bool chooseItems;
+};
+
+constexpr Leg Legs[] = {
+    {771, 618, ItemAllImperial, nullptr, 0, 2, true},          // mil-dot, then MoA
+    {1000, 720, ItemAllMetric, nullptr, 9, 0, false},          // BDC
+    {1400, 950, ItemAllMetric, "22 LR HV.dat", 4, 17, true},   // FFP, then a BDC
+    {771, 618, ItemAllMetric, nullptr, 2, 4, false},
+};
+
+class PanelTourTest : public CommandTest {
+ public:
+  std::string step;
+
+  // The passes of every queued event, however many there are.
+  bool DrainAll() {
+    for (int pass = 0; pass < 200; ++pass) {
+      if (RunEventLoopPass(0) == NoEvent && QueuedEventCount() == 0) return true;
+    }
+    return false;
+  }
+
+  void Check(const StateSnapshot* before) {
+    EXPECT_TRUE(DrainAll()) << step << ": the program does not answer";
+    EXPECT_EQ(NonFinitePixelCount(), 0) << step;
+    ResetNonFinitePixelCount();
+    if (before != nullptr) {
+      EXPECT_EQ(Differences(*before, TakeSnapshot()), "") << step;
+    }
+  }
+
+  // A menu item of the main window.
+  void Choose(int item) {
+    PostMenuEvent(MainWindow, item);
+    RunEventLoopPass(0);
+    DrainAll();
+  }
+
+  void Visit(int tab, bool drawOnly) {
+    step = "panel " + std::to_string(tab);
+    const StateSnapshot before = TakeSnapshot();
+    Choose(ItemFirstPanel + tab);
+    EXPECT_EQ(PanelState.PanelTab, tab) << step;
+    EXPECT_TRUE(GetMenuItemChecked(MenuMain, ItemFirstPanel + tab)) << step;
+    Check(drawOnly ? &before : nullptr);
+  }
+
+  void ClickSpot(const MenuSpot& s) {
+    const int left = GadgetX(s.gadget, GadgetCoordWindow);
+    const int top = GadgetY(s.gadget, GadgetCoordWindow);
+    int x = left + GadgetWidth(s.gadget) / 2;
+    int y = top + GadgetHeight(s.gadget) / 2;
+    if (s.where == -2) x = left + 20;
+    if (s.where == -3) y = top + GadgetHeight(s.gadget) - 20;
+    PostGadgetEvent(MainWindow, s.gadget, s.subKind, x, y);
+  }
+
+  // The menu the spot raises (-1: none), dismissed.
+  int ProbeMenu(const MenuSpot& s) {
+    if (s.prepare != nullptr) {
+      s.prepare();
+      DrainAll();
+    }
+    ClearScriptedDialogs();
+    ClickSpot(s);
+    DrainAll();
+    for (const std::string& line : ScriptedDialogLog()) {
+      if (line.rfind("Popup|", 0) == 0) return std::stoi(line.substr(6));
+    }
+    return -1;
+  }
+
+  void ChooseFromMenu(int tab, const MenuSpot& s, int menu, int item, int64_t kind) {
+    // the plot or table kind the menu was found on (an item before may have changed it)
+    if (tab == 0) PanelState.TableType = kind;
+    if (tab == 1) PanelState.PlotType = kind;
+    Visit(tab, true);
+    ASSERT_EQ(ProbeMenu(s), menu) << step;
+    step = "panel " + std::to_string(tab) + " menu " + std::to_string(menu) + " item " + std::to_string(item);
+    const bool checkable = MenuItemCheckable(menu, item);
+    const bool wasChecked = GetMenuItemChecked(menu, item);
+    const StateSnapshot before = TakeSnapshot();
+    ClearScriptedDialogs();
+    QueuePopupChoice(item);
+    ClickSpot(s);
+    RunEventLoopPass(0);  // the click: the popup posts the item
+    for (int window : ModalWindows) PostCloseWindowEvent(window);
+    Check(ChangesSetup(item) ? nullptr : &before);
+    // an option chosen shows its check mark (a toggle that was off is now on)
+    if (checkable && !wasChecked && PanelState.PanelTab == tab && MenuExists(menu)) {
+      EXPECT_TRUE(GetMenuItemChecked(menu, item)) << step << ": no check mark";
+    }
+  }
+
+  // Shot velocities in the statistics editor, analysed, so that there is a picture.
+  void EnterSamples() {
+    Visit(8, true);
+    SetGadgetText(EdStats, "781\n785\n779\n790\n783\n777\n786");
+    PostGadgetEvent(MainWindow, ButAnalyse, LeftClick);
+    step = "samples";
+    Check(nullptr);
+  }
+
+  void ChooseEveryItem(const PanelMenus& p) {
+    if (p.tab == 8) EnterSamples();
+    for (const MenuSpot& s : p.spots) {
+      Visit(p.tab, true);
+      const int64_t kind = p.tab == 0 ? PanelState.TableType : PanelState.PlotType;
+      const int menu = ProbeMenu(s);
+      ASSERT_GE(menu, 0) << "panel " << p.tab << " gadget " << s.gadget << ": no menu";
+      const std::vector<int> items = MenuItemNumbers(menu);
+      EXPECT_FALSE(items.empty()) << "menu " << menu;
+      for (int item : items) ChooseFromMenu(p.tab, s, menu, item, kind);
+    }
+  }
+
+  void Resize(int width, int height) {
+    step = "size " + std::to_string(width) + " x " + std::to_string(height);
+    const StateSnapshot before = TakeSnapshot();
+    ResizeWindow(MainWindow, Keep, Keep, width, height);
+    Check(&before);
+  }
+
+  void OpenSetupFile(const std::string& name) {
+    step = "open " + name;
+    ClearScriptedDialogs();
+    QueueFileDialogAnswer(AppPaths.DataFolder + name);
+    Choose(ItemOpenSetup);
+    EXPECT_EQ(::Setup.setupFileName, name);
+    Check(nullptr);
+  }
+
+  void ChooseReticle(int index) {
+    step = "reticle " + std::to_string(index);
+    Choose(ReticleMenuItem(index));
+    EXPECT_EQ(::Setup.RetID, index) << step;
+    EXPECT_TRUE(GetMenuItemChecked(MenuMain, ReticleMenuItem(index))) << step;
+    Check(nullptr);
+  }
+
+  // The tool windows of the menu bar, each opened and closed by its close box: the
+  // setup, the conditions and the results stay as they were.
+  void VisitToolWindows() {
+    struct Tool {
+      int item;
+      int window;
+    };
+    static constexpr Tool Tools[] = {
+        {ItemEnvironment, 54},   {ItemBcCalculator, 55},       {ItemCustomColumns, 487},
+        {ItemReverseColumns, 522}, {ItemReticleManagement, 898}, {ItemAllProjectiles, 160},
+        {ItemGroup22, 160},      {ItemPreferences, 56},
+    };
+    for (const Tool& t : Tools) {
+      step = "tool item " + std::to_string(t.item);
+      const StateSnapshot before = TakeSnapshot();
+      ClearScriptedDialogs();
+      PostMenuEvent(MainWindow, t.item);
+      PostCloseWindowEvent(t.window);
+      Check(&before);
+      EXPECT_TRUE(!WindowExists(t.window) || IsWindowHidden(t.window)) << step << ": still open";
+    }
+  }
+
+  void Tour(const Leg& leg) {
+    Resize(leg.width, leg.height);
+    step = "units " + std::to_string(leg.unitsItem);
+    Choose(leg.unitsItem);
+    Check(nullptr);
+    if (leg.setupFile != nullptr) OpenSetupFile(leg.setupFile);
+    ChooseReticle(leg.reticle);
+    for (const PanelMenus& p : TourMenus()) {
+      if (p.tab == 6) ChooseReticle(leg.laterReticle);
+      Visit(p.tab, true);
+      if (leg.chooseItems) ChooseEveryItem(p);
+    }
+    if (leg.chooseItems) VisitToolWindows();
+  }
+};
+
+TEST_F(PanelTourTest, EveryPanelAndMenuItemAtSeveralSizesAndUnitSets) {
+  Start();
+  ASSERT_EQ(::Setup.setupFileName, "177 Airgun.dat");
+  ResetNonFinitePixelCount();
+  for (const Leg& leg : Legs) {
+    Tour(leg);
+    if (HasFatalFailure()) return;
+  }
+}
+
+}  // namespace
