@@ -6,6 +6,7 @@
 // step that only draws left the setup, the conditions and the results as they were.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 #include <sstream>
@@ -19,9 +20,12 @@
 #include "app/menus.h"
 #include "data/options.h"
 #include "data/paths.h"
+#include "data/setup_checksum.h"
 #include "engine/derived_tables.h"
+#include "engine/reticle_config.h"
 #include "engine/state.h"
 #include "engine/trajectory.h"
+#include "engine/units.h"
 #include "panels/plots/drawing/drawing.h"
 #include "platform/qt/gui.h"
 #include "platform/qt/gui_testing.h"
@@ -54,9 +58,17 @@ bool SameBits(const T& a, const T& b) {
   }
 }
 
+#define TOLV_RETICLE_FIELDS(X)                                                                            \
+  X(DotArray) X(OffsetArray) X(ExtraOffsetArray) X(pixelsPerMoa) X(Voffset) X(Hoffset) X(SCLogoOffset)      \
+  X(SCLogoXOffset) X(Tight) X(SCD) X(SCBGC) X(SCBGC1) X(SCGradient) X(Mdots) X(FirstBDCDot) X(LastBDCDot)  \
+  X(HasHalfDots)
+
 struct StateSnapshot {
   SetupState setup;
   Conditions cond;
+  ReticleConfig reticle;
+  bool setupChanged;  // the title's mark of unsaved changes
+  std::vector<unsigned char> units;
   std::vector<unsigned char> traj;
   std::vector<unsigned char> derived;
 };
@@ -67,19 +79,27 @@ std::vector<unsigned char> BytesOf(const T& record) {
   return std::vector<unsigned char>(p, p + sizeof(T));
 }
 
-StateSnapshot TakeSnapshot() { return {::Setup, Cond, BytesOf(Traj), BytesOf(Derived)}; }
+StateSnapshot TakeSnapshot() {
+  return {::Setup, Cond, Reticle, SetupChanged(), BytesOf(Units), BytesOf(Traj), BytesOf(Derived)};
+}
 
-// The fields that differ, "" when none does.
-std::string Differences(const StateSnapshot& a, const StateSnapshot& b) {
+// The fields that differ, "" when none does; the unit selections only when asked.
+std::string Differences(const StateSnapshot& a, const StateSnapshot& b, bool units = true) {
   std::string out;
+  if (a.setupChanged != b.setupChanged) out += " SetupChanged";
+  if (units && a.units != b.units) out += " Units";
 #define TOLV_CMP_SETUP(f) \
   if (!SameBits(a.setup.f, b.setup.f)) { out += " Setup." #f; }
 #define TOLV_CMP_COND(f) \
   if (!SameBits(a.cond.f, b.cond.f)) { out += " Cond." #f; }
+#define TOLV_CMP_RETICLE(f) \
+  if (!SameBits(a.reticle.f, b.reticle.f)) { out += " Reticle." #f; }
   TOLV_SETUP_FIELDS(TOLV_CMP_SETUP)
   TOLV_COND_FIELDS(TOLV_CMP_COND)
+  TOLV_RETICLE_FIELDS(TOLV_CMP_RETICLE)
 #undef TOLV_CMP_SETUP
 #undef TOLV_CMP_COND
+#undef TOLV_CMP_RETICLE
   for (size_t i = 0; i < a.traj.size(); ++i) {
     if (a.traj[i] == b.traj[i]) continue;
     out += " Traj (byte " + std::to_string(i) + ")";
@@ -145,27 +165,30 @@ bool ChangesSetup(int item) {
 // The windows an item may open modal; each gets its close box after the item.
 constexpr int ModalWindows[] = {522, 487, 54, 55, 898, 160, 56};
 
-// One leg of the tour: the window size, the unit set, the setup, the reticle at the
-// start and the one chosen after the sixth panel, and whether every context-menu item
-// is chosen.
+// One leg of the tour: the window size, the unit set, the setup, the scope type
+// (0 second focal plane, 1 first, 2 fixed), the reticle at the start and the one
+// chosen after the sixth panel, and whether every context-menu item is chosen.
 struct Leg {
   int width, height;
   int unitsItem;
   const char* setupFile;  // nullptr: keep
+  int scopeType;
   int reticle, laterReticle;
   bool chooseItems;
 };
 
 constexpr Leg Legs[] = {
-    {771, 618, ItemAllImperial, nullptr, 0, 2, true},          // mil-dot, then MoA
-    {1000, 720, ItemAllMetric, nullptr, 9, 0, false},          // BDC
-    {1400, 950, ItemAllMetric, "22 LR HV.dat", 4, 17, true},   // FFP, then a BDC
-    {771, 618, ItemAllMetric, nullptr, 2, 4, false},
+    {771, 618, ItemAllImperial, nullptr, 0, 0, 2, true},         // mil-dot, then MoA
+    {1000, 720, ItemAllMetric, nullptr, 1, 9, 0, false},         // BDC on a first-focal-plane scope
+    {1400, 950, ItemAllMetric, "22 LR HV.dat", 1, 4, 17, true},  // FFP, then a BDC
+    {1600, 618, ItemAllImperial, nullptr, 2, 12, 21, false},     // fixed power
+    {771, 1000, ItemAllMetric, nullptr, 0, 2, 4, false},
 };
 
 class PanelTourTest : public CommandTest {
  public:
   std::string step;
+  int legNumber = 0;
 
   // The passes of every queued event, however many there are.
   bool DrainAll() {
@@ -175,12 +198,12 @@ class PanelTourTest : public CommandTest {
     return false;
   }
 
-  void Check(const StateSnapshot* before) {
+  void Check(const StateSnapshot* before, bool units = true) {
     EXPECT_TRUE(DrainAll()) << step << ": the program does not answer";
     EXPECT_EQ(NonFinitePixelCount(), 0) << step;
     ResetNonFinitePixelCount();
     if (before != nullptr) {
-      EXPECT_EQ(Differences(*before, TakeSnapshot()), "") << step;
+      EXPECT_EQ(Differences(*before, TakeSnapshot(), units), "") << step;
     }
   }
 
@@ -240,11 +263,51 @@ class PanelTourTest : public CommandTest {
     ClickSpot(s);
     RunEventLoopPass(0);  // the click: the popup posts the item
     for (int window : ModalWindows) PostCloseWindowEvent(window);
-    Check(ChangesSetup(item) ? nullptr : &before);
+    Check(ChangesSetup(item) ? nullptr : &before, false);
+    if (AskedForOutput()) {
+      // once more with the print dialog and the file requester accepted
+      step += " (accepted)";
+      ClearScriptedDialogs();
+      for (int i = 0; i < 3; ++i) {
+        QueuePrintDialogAnswer(true);
+        QueueFileDialogAnswer(OutputFolder() + "tour" + std::to_string(legNumber) + "_" + std::to_string(item));
+      }
+      QueuePopupChoice(item);
+      ClickSpot(s);
+      RunEventLoopPass(0);
+      Check(ChangesSetup(item) ? nullptr : &before, false);
+    }
     // an option chosen shows its check mark (a toggle that was off is now on)
-    if (checkable && !wasChecked && PanelState.PanelTab == tab && MenuExists(menu)) {
+    if (PanelState.PanelTab != tab || !MenuExists(menu)) return;
+    if (checkable && !wasChecked) {
       EXPECT_TRUE(GetMenuItemChecked(menu, item)) << step << ": no check mark";
     }
+    // the marks the item left are the ones a fresh draw of the panel sets
+    const std::string marks = CheckedItems(menu) + " |" + CheckedItems(MenuMain);
+    const std::string itemStep = step;
+    Visit(tab, true);
+    EXPECT_EQ(marks, CheckedItems(menu) + " |" + CheckedItems(MenuMain)) << itemStep;
+  }
+
+  // Where the exports and the printed pages go: the artefact folder when one is named.
+  std::string OutputFolder() const {
+    const char* artifacts = std::getenv("TOLV_ARTIFACTS");
+    return artifacts != nullptr && *artifacts != '\0' ? std::string(artifacts) + "/" : home;
+  }
+
+  static bool AskedForOutput() {
+    for (const std::string& line : ScriptedDialogLog()) {
+      if (line == "PrintDialog" || line.rfind("SaveFile|", 0) == 0) return true;
+    }
+    return false;
+  }
+
+  static std::string CheckedItems(int menu) {
+    std::string out;
+    for (int item : MenuItemNumbers(menu)) {
+      if (GetMenuItemChecked(menu, item)) out += " " + std::to_string(item);
+    }
+    return out;
   }
 
   // Shot velocities in the statistics editor, analysed, so that there is a picture.
@@ -317,11 +380,16 @@ class PanelTourTest : public CommandTest {
   }
 
   void Tour(const Leg& leg) {
+    ++legNumber;
     Resize(leg.width, leg.height);
     step = "units " + std::to_string(leg.unitsItem);
     Choose(leg.unitsItem);
     Check(nullptr);
     if (leg.setupFile != nullptr) OpenSetupFile(leg.setupFile);
+    step = "scope type " + std::to_string(leg.scopeType);
+    SimulateComboChoice(SelScopeType, leg.scopeType);
+    Check(nullptr);
+    EXPECT_EQ(::Setup.ScopeMode, leg.scopeType);
     ChooseReticle(leg.reticle);
     for (const PanelMenus& p : TourMenus()) {
       if (p.tab == 6) ChooseReticle(leg.laterReticle);
@@ -335,6 +403,7 @@ class PanelTourTest : public CommandTest {
 TEST_F(PanelTourTest, EveryPanelAndMenuItemAtSeveralSizesAndUnitSets) {
   Start();
   ASSERT_EQ(::Setup.setupFileName, "177 Airgun.dat");
+  SetPrinterPdfOutput(OutputFolder() + "tour.pdf", 0.5);
   ResetNonFinitePixelCount();
   for (const Leg& leg : Legs) {
     Tour(leg);
