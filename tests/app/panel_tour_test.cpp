@@ -18,6 +18,7 @@
 #include "app/event_loop.h"
 #include "app/main_window.h"
 #include "app/menus.h"
+#include "app/title.h"
 #include "data/options.h"
 #include "data/paths.h"
 #include "data/setup_checksum.h"
@@ -175,14 +176,15 @@ struct Leg {
   int scopeType;
   int reticle, laterReticle;
   bool chooseItems;
+  std::vector<int> inputItems = {};  // items of the input panel's popups (wind, sight height)
 };
 
-constexpr Leg Legs[] = {
-    {771, 618, ItemAllImperial, nullptr, 0, 0, 2, true},         // mil-dot, then MoA
-    {1000, 720, ItemAllMetric, nullptr, 1, 9, 0, false},         // BDC on a first-focal-plane scope
-    {1400, 950, ItemAllMetric, "22 LR HV.dat", 1, 4, 17, true},  // FFP, then a BDC
-    {1600, 618, ItemAllImperial, nullptr, 2, 12, 21, false},     // fixed power
-    {771, 1000, ItemAllMetric, nullptr, 0, 2, 4, false},
+const Leg Legs[] = {
+    {771, 618, ItemAllImperial, nullptr, 0, 0, 2, true},           // mil-dot, then MoA
+    {1000, 720, ItemAllMetric, nullptr, 1, 9, 0, false, {672, 655}},  // BDC, first focal plane, gale from behind
+    {1400, 950, ItemAllMetric, "22 LR HV.dat", 1, 4, 17, true},    // FFP, then a BDC
+    {1600, 618, ItemAllImperial, "375 Xbow.dat", 2, 12, 21, false, {662, 649}},  // fixed power, calm
+    {771, 1000, ItemAllMetric, "17 HMR.dat", 0, 2, 4, false},
 };
 
 class PanelTourTest : public CommandTest {
@@ -205,6 +207,14 @@ class PanelTourTest : public CommandTest {
     if (before != nullptr) {
       EXPECT_EQ(Differences(*before, TakeSnapshot(), units), "") << step;
     }
+    // the Display menu marks the panel shown, the Reticles menu the reticle in use,
+    // and the title names the panel
+    for (int panel = 0; panel <= ItemLastPanel - ItemFirstPanel; ++panel) {
+      EXPECT_EQ(GetMenuItemChecked(MenuMain, ItemFirstPanel + panel), panel == PanelState.PanelTab)
+          << step << ": Display item " << panel;
+    }
+    EXPECT_TRUE(GetMenuItemChecked(MenuMain, ReticleMenuItem(static_cast<int>(::Setup.RetID)))) << step;
+    EXPECT_NE(Title().find(PanelNames[PanelState.PanelTab]), std::string::npos) << step << ": " << Title();
   }
 
   // A menu item of the main window.
@@ -386,6 +396,11 @@ class PanelTourTest : public CommandTest {
     Choose(leg.unitsItem);
     Check(nullptr);
     if (leg.setupFile != nullptr) OpenSetupFile(leg.setupFile);
+    for (int item : leg.inputItems) {
+      step = "input item " + std::to_string(item);
+      Choose(item);
+      Check(nullptr);
+    }
     step = "scope type " + std::to_string(leg.scopeType);
     SimulateComboChoice(SelScopeType, leg.scopeType);
     Check(nullptr);
