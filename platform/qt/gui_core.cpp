@@ -390,6 +390,15 @@ TolvWindow::TolvWindow(QWidget* parent) : QMainWindow(parent) {
   setCentralWidget(inner);
 }
 
+// Destroyed by the window system rather than by CloseWindow (its parent went):
+// the record stops naming it before its children go, so their last focus and
+// hide events find no window instead of a half-destroyed one.
+TolvWindow::~TolvWindow() {
+  auto it = Gui().windows.find(number);
+  if (it != Gui().windows.end() && it->second.widget == this) it->second.widget = nullptr;
+  number = -1;
+}
+
 void TolvWindow::closeEvent(QCloseEvent* event) {
   event->ignore();  // the program decides; the close box only asks
   if (number < 0 || WindowInputBlocked(number)) return;

@@ -411,6 +411,24 @@ TEST_F(WindowTest, FocusCallbacksSeeTheirSubKind) {
   EXPECT_EQ(FocusedGadget(MainWin), -1);
 }
 
+// The window system may destroy a window itself (its parent went, or the
+// desktop ended it): the editor holding the focus reports losing it while the
+// window's children are torn down, and the window must no longer be named then.
+TEST_F(WindowTest, AFocusCallbackDuringTheWindowsDestructionFindsNoWindow) {
+  static std::vector<int> existed;
+  existed.clear();
+  BindGadgetCallback(Editor, LostFocus, []() { existed.push_back(WindowExists(CurrentEventWindow())); });
+  ActivateGadget(Editor);
+  QApplication::processEvents();
+  ASSERT_EQ(FocusedGadget(MainWin), Editor);
+  delete WindowWidget(MainWin);
+  ASSERT_FALSE(existed.empty());
+  for (int seen : existed) EXPECT_FALSE(seen);
+  EXPECT_FALSE(WindowExists(MainWin));
+  EXPECT_EQ(WindowHandle(MainWin), 0);
+  CloseWindow(MainWin);  // the program's own close afterwards finds nothing to do
+}
+
 TEST_F(WindowTest, CloseBoxSizeAndTimerEvents) {
   static int sizeCalls = 0;
   sizeCalls = 0;
