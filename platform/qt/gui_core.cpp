@@ -390,12 +390,13 @@ TolvWindow::TolvWindow(QWidget* parent) : QMainWindow(parent) {
   setCentralWidget(inner);
 }
 
-// Destroyed by the window system rather than by CloseWindow (its parent went):
-// the record stops naming it before its children go, so their last focus and
-// hide events find no window instead of a half-destroyed one.
+// Destroyed by the window system (its parent went) or by the platform's end: the
+// record stops naming it before its children go, so their last focus and hide
+// events find no window instead of a half-destroyed one.
 TolvWindow::~TolvWindow() {
-  auto it = Gui().windows.find(number);
-  if (it != Gui().windows.end() && it->second.widget == this) it->second.widget = nullptr;
+  for (auto& [n, record] : Gui().windows) {
+    if (record.widget == this) record.widget = nullptr;
+  }
   number = -1;
 }
 

@@ -412,21 +412,32 @@ TEST_F(WindowTest, FocusCallbacksSeeTheirSubKind) {
 }
 
 // The window system may destroy a window itself (its parent went, or the
-// desktop ended it): the editor holding the focus reports losing it while the
-// window's children are torn down, and the window must no longer be named then.
+// desktop ended it), and the platform's end deletes every window: the editor
+// holding the focus reports losing it while the window's children are torn down,
+// and the window must no longer be named then.
 TEST_F(WindowTest, AFocusCallbackDuringTheWindowsDestructionFindsNoWindow) {
   static std::vector<int> existed;
-  existed.clear();
-  BindGadgetCallback(Editor, LostFocus, []() { existed.push_back(WindowExists(CurrentEventWindow())); });
-  ActivateGadget(Editor);
-  QApplication::processEvents();
-  ASSERT_EQ(FocusedGadget(MainWin), Editor);
-  delete WindowWidget(MainWin);
-  ASSERT_FALSE(existed.empty());
-  for (int seen : existed) EXPECT_FALSE(seen);
-  EXPECT_FALSE(WindowExists(MainWin));
-  EXPECT_EQ(WindowHandle(MainWin), 0);
-  CloseWindow(MainWin);  // the program's own close afterwards finds nothing to do
+  const std::pair<const char*, void (*)()> ends[] = {
+      {"deleted by the window system", []() { delete WindowWidget(MainWin); }},
+      {"the platform's end", []() { EndPlatform(); }},
+  };
+  for (const auto& [name, end] : ends) {
+    if (!WindowExists(MainWin)) {
+      InitPlatform();
+      BuildTestWindow();
+    }
+    existed.clear();
+    BindGadgetCallback(Editor, LostFocus, []() { existed.push_back(WindowExists(CurrentEventWindow())); });
+    ActivateGadget(Editor);
+    QApplication::processEvents();
+    ASSERT_EQ(FocusedGadget(MainWin), Editor) << name;
+    end();
+    ASSERT_FALSE(existed.empty()) << name;
+    for (int seen : existed) EXPECT_FALSE(seen) << name;
+    EXPECT_FALSE(WindowExists(MainWin)) << name;
+    EXPECT_EQ(WindowHandle(MainWin), 0) << name;
+    CloseWindow(MainWin);  // the program's own close afterwards finds nothing to do
+  }
 }
 
 TEST_F(WindowTest, CloseBoxSizeAndTimerEvents) {
