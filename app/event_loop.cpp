@@ -26,6 +26,7 @@
 #include "engine/scope.h"
 #include "engine/state.h"
 #include "engine/trajectory.h"
+#include "engine/vertical_drift.h"
 #include "engine/zero_search.h"
 #include "platform/base/clock.h"
 #include "platform/base/message.h"
@@ -222,6 +223,11 @@ bool CommitPanelField(int f, int id) {
       const float b = Setup.CGANGLE;
       ReadCgAngle();
       if (Setup.CGANGLE != b) {
+        // the Cg that deflects the shot by the new angle, searched once per entry; a
+        // failed search has said "Bad Angle!" and keeps Cg
+        const float cg = FindCgForAngle(Setup.CGANGLE);
+        if (cg != kSearchFailed) Setup.Cg = cg;
+        SetGadgetText(GadCg, FormatReal(Setup.Cg, 4));
         ComputeWindDrift();
         DriftPanelDirty = 1;
       }

@@ -30,6 +30,7 @@
 #include "platform/base/clock.h"
 #include "platform/base/text.h"
 #include "platform/qt/gui.h"
+#include "tools/environment/environment_texts.h"
 
 float TargetPoI = 0.0f;
 float LastCAL = 0.0f;
@@ -41,12 +42,10 @@ int64_t RecalculationCount = 0;
 
 namespace {
 
-// The Environment window's selectors and humidity field, whose values the input
-// panel's environment box shows.
+// The Environment window's selectors, whose units the input panel's environment box
+// shows.
 constexpr int SelTemperature = 290;
 constexpr int SelPressure = 292;
-
-constexpr const char* TemperatureUnitNames[] = {"°C", "°F", "°K", "°R"};
 
 // The selected entry of a selector; the record's value when the selector does not
 // exist (a tool window not built yet).
@@ -137,31 +136,14 @@ void RebuildToolsPopup() {
   AddMenuItem(282, "Preferences ...");
 }
 
-// Temperature, pressure and humidity in the input panel's environment box.
+// Temperature, pressure and humidity in the input panel's environment box, in the
+// texts and units the Environment window shows them.
 void ShowEnvironmentCaptions() {
-  const int64_t p = SelectorState(SelPressure, Units.StatePRES);
-  const UnitEntry* pe = UnitEntryAt(PressureUnits, UnitCount(PressureUnits), p);
-  if (pe != nullptr) {
-    const std::string value = FormatReal(Cond.PRES * pe->factor, static_cast<int>(pe->decimals));
-    SetGadgetText(LabPressure, value + " " + EntryText(SelPressure, PressureUnits, Units.StatePRES));
-  }
-  const int64_t t = SelectorState(SelTemperature, Units.StateTMP);
-  double shown = 0.0;
-  switch (t) {
-    case 0: shown = Cond.TMP; break;
-    case 1: shown = CelsiusToFahrenheit(Cond.TMP); break;
-    case 2: shown = Cond.TMP + 273.15; break;
-    case 3: shown = CelsiusToFahrenheit(Cond.TMP) + 459.67; break;
-    default: break;
-  }
-  if (t >= 0 && t <= 3) {
-    const std::string unit = GadgetExists(SelTemperature) ? GetGadgetItemText(SelTemperature, static_cast<int>(t))
-                                                          : TemperatureUnitNames[t];
-    SetGadgetText(LabTemperature, FormatReal(shown, 1) + " " + unit);
-  }
-  const std::string humidity =
-      GadgetExists(GadHumidity) ? GetGadgetText(GadHumidity) : FormatReal(Cond.HUMID, 0) + "%";
-  SetGadgetText(LabHumidity, humidity + " RH");
+  const EnvironmentTexts t =
+      EnvironmentFieldTexts(SelectorState(SelTemperature, Units.StateTMP), SelectorState(SelPressure, Units.StatePRES));
+  if (!t.pressureUnit.empty()) SetGadgetText(LabPressure, t.pressure + " " + t.pressureUnit);
+  if (!t.temperatureUnit.empty()) SetGadgetText(LabTemperature, t.temperature + " " + t.temperatureUnit);
+  SetGadgetText(LabHumidity, t.humidity + " RH");
 }
 
 // The point of impact and the holdover at the target range, on the current solution.

@@ -39,34 +39,12 @@ void NotAvailable(const std::string& tool) {
 // ---- Tables and summary -----------------------------------------------------
 
 // ---- Reticle and scope graphics -----------------------------------------------
-void DrawRangefinderPanel() { DrawPanelName(CanRangefinder, 3); }
-void DrawVerticalDriftPanel() {
-  DrawPanelName(DisplayOptions.SlopePlotFlag != 0 ? CanDriftSlope : CanDriftFront, 4);
-  UpdateMenuChecks();
-}
-void DrawScopeCapLabelPanel() { DrawPanelName(CanScopeCapFront, 6); }
 void DrawRangeCardPanel() {
   DrawPanelName(CanCardFront, 5);
   UpdateMenuChecks();
 }
-void DrawScopeTapePanel() {
-  DrawPanelName(CanTapeFront, 7);
-  if (WindowExists(MainWindow)) UpdateWindowTitle();
-}
-void DrawVisualisationPanel() { DrawPanelName(CanVisual, 9); }
-void PrintCalibrationTarget() { NotAvailable("Calibration target printing"); }
 void BuildRangeCardColumnsDialog() {}
 void RangeCardColumnsDialog() { NotAvailable("Reverse Panel Columns"); }
-void PrintScopeTape() { NotAvailable("Scope tape printing"); }
-void PrintScopeCapPage() { NotAvailable("Scope cap label printing"); }
 void PrintRangeCard() { NotAvailable("Range card printing"); }
 
 // ---- Tools and editors --------------------------------------------------------
-void BuildEnvironmentDialog() {}
-void EnvironmentDialog() { NotAvailable("Environment"); }
-void BuildSelectProjectileDialog() {}
-void ProjectileSelectWindow(int64_t) { NotAvailable("Select Projectile"); }
-void BuildBcCalculatorDialog() {}
-void BcCalculatorDialog() { NotAvailable("BC Calculator"); }
-void BuildCustomReticleManagerDialog() {}
-void CustomReticleManager() { NotAvailable("Custom Reticle Management"); }

@@ -14,6 +14,7 @@
 #include "data/reticle_config_file.h"
 #include "data/reticle_library.h"
 #include "data/setup_file.h"
+#include "engine/parallel.h"
 #include "engine/recalc.h"
 #include "engine/state.h"
 #include "engine/static_tables.h"
@@ -65,7 +66,34 @@ void DrawPlotKind(benchmark::State& state, int64_t kind) {
   }
 }
 
+// Kind 9 at the long end: the 192-velocity Mach sweep with the target at 300 yd, each
+// velocity integrated out to the target on every drawing.
+void DrawDriftSweepAt300Yards(benchmark::State& state) {
+  if (!StartOnce()) {
+    state.SkipWithError("the plots could not be set up");
+    return;
+  }
+  const float range = Setup.TR;
+  const int64_t velocityUnit = Units.StateMV;
+  const uint8_t complete = DisplayOptions.ShowMax;
+  Setup.TR = 300;
+  Units.StateMV = 2;
+  DisplayOptions.ShowMax = 1;
+  DrawPlotKind(state, 9);
+  Setup.TR = range;
+  Units.StateMV = velocityUnit;
+  DisplayOptions.ShowMax = complete;
+  UpdateUnitFactors();
+}
+
 const bool Registered = [] {
+  benchmark::RegisterBenchmark("Panel/Plots/9/Mach-TR300yd", DrawDriftSweepAt300Yards)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("Panel/Plots/9/Mach-TR300yd/one-thread", [](benchmark::State& s) {
+    const int64_t threads = ParallelThreadLimit;
+    ParallelThreadLimit = 1;
+    DrawDriftSweepAt300Yards(s);
+    ParallelThreadLimit = threads;
+  })->Unit(benchmark::kMillisecond);
   for (int64_t kind = 0; kind <= 30; ++kind) {
     benchmark::RegisterBenchmark(("Panel/Plots/" + std::to_string(kind)).c_str(),
                                  [kind](benchmark::State& s) { DrawPlotKind(s, kind); })

@@ -23,7 +23,9 @@ struct Air {
   DragCurve curve;
 };
 
-Air Flight;
+// One per thread: the drift-against-velocity sweep runs these flights on several
+// threads at once.
+thread_local Air Flight;
 
 const Air& CurrentAir() {
   Flight.soundSpeed = SpeedOfSound(Cond.TMP);

@@ -1,5 +1,6 @@
 // Drift against muzzle velocity: two small point-mass integrators for a sweep of trial
-// muzzle velocities. They record nothing per yard and write no shared state.
+// muzzle velocities. They record nothing per yard and share no scratch state, so
+// several threads may run them at once.
 //
 // Notation (internal units): v trial muzzle velocity, ft/s; bc ballistic coefficient,
 // lb/in^2; wind full-value crosswind, mph; range, yd; drift, in. The drag law is the

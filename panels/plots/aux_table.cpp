@@ -6,11 +6,16 @@
 
 #include "data/options.h"
 #include "engine/accessors.h"
+#include "engine/atmosphere.h"
+#include "engine/derived_tables.h"
+#include "engine/drag.h"
 #include "engine/derived.h"
 #include "engine/scope.h"
 #include "engine/state.h"
 #include "engine/trajectory.h"
 #include "engine/units.h"
+#include "panels/plots/special_plot_rules.h"
+#include "panels/plots/wind_plot_rules.h"
 #include "panels/tables/text_cells.h"
 #include "platform/base/text.h"
 
@@ -276,13 +281,28 @@ AuxColumn ColumnOf(int64_t plotType, const PlotUnitTexts& u) {
   }
 }
 
+// One data row; while Gaps is on, a blank row after every GapEvery data rows (n counts
+// the data rows of this fill).
+void AddRow(AuxTableLines& lines, int64_t& n, const std::string& key, int keyWidth, const std::string& value,
+            int valueWidth) {
+  lines.body.push_back(TrimTrailingSpaces(Cell(key, keyWidth) + Cell(value, valueWidth)));
+  ++n;
+  const int64_t gapEvery = PanelState.GapEvery;
+  if (DisplayOptions.Gaps != 0 && gapEvery > 0 && n % gapEvery == 0) lines.body.push_back("");
+}
+
+void AddHeader(AuxTableLines& lines, const std::string& a, int aWidth, const std::string& b, int bWidth,
+               const std::string& c, int cWidth, const std::string& d, int dWidth) {
+  lines.header.push_back(Cell(a, aWidth) + Cell(b, bWidth));
+  lines.header.push_back(Cell(c, cWidth) + Cell(d, dWidth));
+}
+
 void AddRows(const AuxColumn& c, int64_t bound, AuxTableLines& lines) {
   const int64_t step = PanelState.TableStep;
   if (step <= 0) return;  // a damaged step would never let the rows end
   const double yardsPerUnit = UnitFactors.RangeUnit > 0 ? 1.0 / UnitFactors.RangeUnit : 1.0;
   const int keyDecimals = step < 1 ? 1 : 0;
   const int decimals = c.decimals + Extra();
-  const int64_t gapEvery = PanelState.GapEvery;
   int64_t n = 0;
   for (int64_t x = 0; x <= bound; x += step) {
     const double y = static_cast<double>(x) * yardsPerUnit;
@@ -294,10 +314,93 @@ void AddRows(const AuxColumn& c, int64_t bound, AuxTableLines& lines) {
     } else {
       value = FormatReal(c.value(static_cast<double>(x), y), decimals);
     }
-    lines.body.push_back(TrimTrailingSpaces(Cell(FormatReal(static_cast<double>(x), keyDecimals), KeyWidth) +
-                                            Cell(value, ValueWidth)));
-    ++n;
-    if (DisplayOptions.Gaps != 0 && gapEvery > 0 && n % gapEvery == 0) lines.body.push_back("");
+    AddRow(lines, n, FormatReal(static_cast<double>(x), keyDecimals), KeyWidth, value, ValueWidth);
+  }
+}
+
+// Drift against muzzle velocity: the pairs the plot left, as stored.
+void DriftVsMvRows(const PlotUnitTexts& u, AuxTableLines& lines) {
+  AddHeader(lines, "Velocity", 9, "Drift", 8, Caption(u.velocity), KeyWidth, Caption(u.length), ValueWidth);
+  const int keyDecimals = Units.StateMV == 2 ? 3 : 0;
+  int64_t n = 0;
+  for (int i = 0; i < DriftWorkRows && DriftWork[i][0] > 0; ++i) {
+    const float drift = DriftWork[i][1];
+    AddRow(lines, n, FormatReal(DriftWork[i][0], keyDecimals), KeyWidth,
+           drift == -1.0f ? std::string("N/A") : FormatReal(drift, 2 + Extra()), ValueWidth);
+  }
+}
+
+void PbrRows(const PlotUnitTexts& u, AuxTableLines& lines) {
+  static const char* const Names[] = {"NearPBR", "NearZR", "Apogee", "FarZR", "FarPBR", "Span"};
+  const int64_t option = std::clamp<int64_t>(PanelState.PBROption, 0, 5);
+  AddHeader(lines, "I.Zone", KeyWidth, Names[option], ValueWidth, Caption(u.impactZone), KeyWidth,
+            Caption(u.range), ValueWidth);
+  const bool inch = Units.StateIZ == 0;
+  const int zoneDecimals = Units.StateIZ == 2 ? 0 : 1;
+  int64_t n = 0;
+  for (int row = 0; row <= (inch ? 80 : 100); row += inch ? 2 : 1) {
+    const float(&r)[8] = Derived.PbrTable[row];
+    AddRow(lines, n, FormatReal(r[0] * UnitFactors.ImpactZoneUnit, zoneDecimals), KeyWidth,
+           FormatReal(r[1 + option] * UnitFactors.RangeUnit, 1 + Extra()), ValueWidth);
+  }
+}
+
+void CantRows(const PlotUnitTexts& u, AuxTableLines& lines) {
+  const bool horizontal = PanelState.CantOption == 1;
+  AddHeader(lines, "Angle", KeyWidth, horizontal ? "∆ Horiz" : "∆ Vert", ValueWidth, "(°)", KeyWidth,
+            Caption(u.length), ValueWidth);
+  const int step = PanelState.CantStep;
+  if (step <= 0) return;  // a damaged step would never let the rows end
+  const double sign = Cond.CANT >= 0 ? 1 : -1;
+  const int decimals = (Units.StateSH == 2 ? 1 : 2) + Extra();
+  int64_t n = 0;
+  for (int c = 0; c <= 359; c += step) {
+    const float cant = static_cast<float>(c);
+    const double v = horizontal ? CantHorizontalShift(Setup.TR, cant) * UnitFactors.LengthUnit * sign
+                                : CantVerticalShift(Setup.TR, cant) * UnitFactors.LengthUnit;
+    AddRow(lines, n, FormatInteger(static_cast<int64_t>(std::nearbyint(c * sign))), KeyWidth,
+           FormatReal(v, decimals), ValueWidth);
+  }
+}
+
+void MaxRangeRows(AuxTableLines& lines) {
+  const int64_t option = std::clamp<int64_t>(DisplayOptions.ShowMRVal, 0, 2);
+  static const char* const Titles[] = {"Max.Range", "Max.Height", "Time"};
+  static const char* const Names[] = {"(Foot)", "(Yard)", "(Metre)"};
+  const int64_t state = std::clamp<int64_t>(Units.StateTR, 0, 2);
+  const double rangeFactor = state == 0 ? 3 : state == 1 ? 1 : 0.9144;
+  const double heightFactor = state == 2 ? 0.9144 : 3;
+  std::string unit = Names[state];
+  if (option == 1 && state == 1) unit = "(Foot)";
+  if (option == 2) unit = "(sec)";
+  AddHeader(lines, "Angle", 5, Titles[option], 12, "(°)", 5, unit, 12);
+  const int64_t step = PanelState.MRStep;
+  if (step <= 0) return;  // a damaged step would never let the rows end
+  const int column = option == 2 ? 3 : static_cast<int>(option);
+  const double factor = option == 0 ? rangeFactor : option == 1 ? heightFactor : 1;
+  const int decimals = (option == 2 ? 2 : 0) + Extra();
+  int64_t n = 0;
+  for (int64_t a = 0; a <= 90; a += step)
+    AddRow(lines, n, FormatInteger(a), 5, FormatReal(Derived.RangeEnvelope[a][column] * factor, decimals), 12);
+}
+
+void DragLawRows(AuxTableLines& lines) {
+  const double a = SpeedOfSound(Cond.TMP);
+  const bool mach4 = DisplayOptions.Drag_Mach4 == 1;
+  const int64_t state = std::clamp<int64_t>(Units.StateMV, 0, 2);
+  static const char* const Names[] = {"(Ft/s)", "(m/s)", "(Mach)"};
+  const double limit = state == 0 ? (mach4 ? 4000 : 2000) : state == 1 ? (mach4 ? 1200 : 600) : (mach4 ? 4 : 2);
+  const double step = state == 0 ? 50 : state == 1 ? 20 : 0.05;
+  const int keyDecimals = state == 2 ? 2 : 0;
+  const bool projectile = DisplayOptions.ShowCDVal != 0;
+  AddHeader(lines, "Velocity", 8, "Cd", 8, Names[state], KeyWidth, projectile ? "(proj)" : "(ref)", ValueWidth);
+  const double ff = projectile ? FormFactor(Setup.WT, Setup.CAL, Setup.BC) : 1.0;
+  const double k = MachPerVelocityUnit(state, a);
+  int64_t n = 0;
+  for (int i = 0; i * step <= limit + step / 1000; ++i) {
+    const double v = i * step;
+    const double cd = ReferenceCd(Setup.CURVE, k * v) * ff;
+    AddRow(lines, n, FormatReal(v, keyDecimals), KeyWidth, FormatReal(cd, 4 + Extra()), ValueWidth);
   }
 }
 
@@ -331,6 +434,16 @@ void BuildAuxTableLines(const PlotUnitTexts& units, AuxTableLines& lines) {
     lines.header.push_back(Cell("Range", KeyWidth) + Cell(c.title, c.headerWidth));
     lines.header.push_back(Cell(Caption(units.range), KeyWidth) + Cell(c.unit, c.headerWidth));
     AddRows(c, AuxTableBound(kind), lines);
+  } else if (kind == 9) {
+    DriftVsMvRows(units, lines);
+  } else if (kind == 12) {
+    PbrRows(units, lines);
+  } else if (kind == 14) {
+    CantRows(units, lines);
+  } else if (kind == 28) {
+    MaxRangeRows(lines);
+  } else if (kind == 30) {
+    DragLawRows(lines);
   }
   lines.body.push_back("");
 }

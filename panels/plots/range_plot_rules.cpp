@@ -23,6 +23,11 @@ const char* Entry(const UnitEntry* table, int64_t count, int64_t selection) {
   return e != nullptr ? e->label : table[0].label;
 }
 
+double UnitEntryFactorOf(const UnitEntry* table, int64_t count, int64_t selection) {
+  const UnitEntry* e = UnitEntryAt(table, count, selection);
+  return e != nullptr ? UnitEntryFactor(*e) : 1.0;
+}
+
 std::string Mag(float m) { return FormatReal(m, 2); }
 
 std::string MomentumUnit() {
@@ -180,6 +185,20 @@ PlotUnitTexts PlotUnitTextsFromState() {
   t.clickUnit = ClickUnits[click];
   t.clickField = FormatReal(Setup.CPMOA, 2);
   t.dragLaw = PlotDragLawShortName();
+  t.velocitySpread = Entry(VelocityUnits, UnitCount(VelocityUnits), Units.StateMVV);
+  t.zeroRange = Entry(RangeUnits, UnitCount(RangeUnits), Units.StateZR);
+  t.wind = Entry(WindUnits, UnitCount(WindUnits), Units.StateWS);
+  const UnitFactorsState& f = UnitFactors;
+  t.mvField = FormatReal(Setup.MV * f.VelocityUnit, Units.StateMV == 2 ? 3 : 1);
+  t.bcField = FormatReal(Setup.BC, 4);
+  t.zrField = FormatReal(Setup.ZR * UnitEntryFactorOf(RangeUnits, UnitCount(RangeUnits), Units.StateZR), 1);
+  t.shField = FormatReal(Setup.SH * f.LengthUnit, 2);
+  t.trField = FormatReal(Setup.TR * f.RangeUnit, 1);
+  t.cmagField = FormatReal(Setup.CMAG, 2) + "x";
+  t.magField = FormatReal(Setup.MAG, 2) + "x";
+  t.izField = FormatReal(Setup.IZ * f.ImpactZoneUnit, 2);
+  t.wsField = FormatReal(Cond.WS * f.WindUnit, 1);
+  t.waField = FormatInteger(Cond.WA) + "°";
   return t;
 }
 

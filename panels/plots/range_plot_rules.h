@@ -18,6 +18,13 @@ struct PlotUnitTexts {
   std::string clickField;         // the click-size field as last written
   std::string clickUnit;          // the click-size selector's entry
   std::string dragLaw;            // the drag-law selector's entry
+  std::string velocitySpread = "Ft/s";  // velocity-spread selector
+  std::string zeroRange = "Yard";  // zero-range selector
+  std::string wind = "MPH";        // wind selector: "MPH", "Ft/s", "Km/h", "m/s", "Knot"
+  // The input fields as the refresh last wrote them: muzzle velocity, BC, zero range,
+  // sight height, target range, calibration and set magnification, impact zone, wind
+  // speed and wind angle.
+  std::string mvField, bcField, zrField, shField, trField, cmagField, magField, izField, wsField, waField;
 };
 
 // The texts the records give when the input panel is not there.

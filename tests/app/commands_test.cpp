@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <initializer_list>
 #include <string>
+#include <utility>
 
 #include "app/commands.h"
 #include "app/menus.h"
@@ -439,11 +440,13 @@ TEST_F(CommandTest, ProjectileGroupsOpenTheWindowOrSayTheGroupIsEmpty) {
                         {ItemAllProjectiles, true},   {284, true},           {ItemCurrentProjectile, true}};
   for (const Case& c : cases) {
     ClearScriptedDialogs();
-    Run(c.item);
+    // the window runs until its close box
+    Run(c.item, c.opens ? 160 : -1);
     EXPECT_EQ(Logged("MessageBox|No Projectiles in this group|Select Tools > 'Reset Projectile Database' to "
                      "restore"),
               !c.opens)
         << c.item << "\n" << LogText();
+    EXPECT_TRUE(IsWindowHidden(160)) << c.item;
   }
 }
 
@@ -544,8 +547,6 @@ TEST_F(CommandTest, ToolPopupSwitchesAndTheToolWindows) {
     const char* logged;  // what the script saw first
   };
   const Case cases[] = {
-      {ItemEnvironment, "MessageBox|"},  {278, "MessageBox|"},          {ItemBcCalculator, "MessageBox|"},
-      {279, "MessageBox|"},              {ItemReticleManagement, "MessageBox|"},
       {ItemHelpTopics, "OpenDocument|"}, {ItemHowTo, "OpenDocument|"},  {ItemWebsite, "MessageBox|"},
       {ItemKeyBindings, "MessageBox|Key Bindings|"}, {ItemCheckUpdates, "MessageBox|"},
       {ItemAbout, "MessageBox|About TOLV|"}, {612, "MessageBox|About TOLV|"},
@@ -555,6 +556,23 @@ TEST_F(CommandTest, ToolPopupSwitchesAndTheToolWindows) {
     Run(c.item);
     EXPECT_FALSE(QuitRequested) << c.item;
     EXPECT_TRUE(Logged(c.logged)) << c.item << "\n" << LogText();
+  }
+  // the BC Calculator runs until its close box, which keeps the BC and redraws nothing
+  for (int item : std::initializer_list<int>{ItemBcCalculator, 279}) {
+    const float bc = ::Setup.BC;
+    EXPECT_EQ(Run(item, 55), NothingRedrawn) << item;
+    EXPECT_TRUE(IsWindowHidden(55)) << item;
+    EXPECT_EQ(::Setup.BC, bc) << item;
+  }
+  // the Environment and Custom Reticle Management windows run until their Escape
+  for (const auto& [item, window] : {std::pair<int, int>{ItemEnvironment, 54}, std::pair<int, int>{278, 54},
+                                     std::pair<int, int>{ItemReticleManagement, 898}}) {
+    Drain();
+    PostMenuEvent(MainWindow, item);
+    PostMenuEvent(window, 2);
+    RunEventLoopPass(100);
+    EXPECT_FALSE(QuitRequested) << item;
+    EXPECT_TRUE(WindowExists(window) && IsWindowHidden(window)) << item;
   }
   // the Preferences window runs until its Escape
   for (int item : std::initializer_list<int>{ItemPreferences, 551, 282}) {

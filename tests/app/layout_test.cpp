@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "app/layout.h"
+#include "engine/reticle_config.h"
 #include "tests/app/shell_fixture.h"
 
 namespace {
@@ -170,8 +171,11 @@ TEST_F(LayoutTest, ScopeCapGradientBoxOnlyForAColour) {
     bool shown;
     int boxWidth;
   } cases[] = {{3, 0, true, 225}, {7, 0, true, 225}, {0, 0, false, 225}, {8, 0, false, 225}, {3, 1, false, 110}};
+  // the selector shows the reticle's label colour: None, Grey, ..., Orange, Magenta
+  constexpr int64_t Colours[] = {0xFFFFFF, 0xD0D0D8, 0x00FFFF, 0xA0A0FF, 0x00FF00, 0xFFA8A8, 0xFFFF00, 0x0080FF, 0xFF80FF};
   for (const auto& c : cases) {
     HideGadget(ChkGradient, true);
+    Reticle.SCBGC = Colours[c.colour];
     SetGadgetState(SelScopeCapColour, c.colour);
     DisplayOptions.Monochrome = c.mono;
     LayOut(900, 700);

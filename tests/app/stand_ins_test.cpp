@@ -1,18 +1,15 @@
-// Until the panels and tools land, each panel shows its name on an empty
-// canvas or list and each tool says plainly that it is not available yet.
+// Until the panels land, each panel shows its name on an empty canvas.
 #include "app/services.h"
 #include "tests/app/shell_fixture.h"
 
 namespace {
 
-TEST_F(ShellTest, PanelsShowTheirNameAndToolsSayTheyAreNotAvailable) {
+TEST_F(ShellTest, PanelsNotYetDrawnShowTheirName) {
   BuildMainWindow();
   const struct {
     void (*draw)();
     int canvas;
-  } drawers[] = {{DrawRangefinderPanel, CanRangefinder}, {DrawScopeCapLabelPanel, CanScopeCapFront},
-                 {DrawRangeCardPanel, CanCardFront}, {DrawScopeTapePanel, CanTapeFront},
-                 {DrawVisualisationPanel, CanVisual}};
+  } drawers[] = {{DrawRangeCardPanel, CanCardFront}};
   for (const auto& d : drawers) {
     HideGadget(d.canvas, true);
     d.draw();
@@ -22,9 +19,6 @@ TEST_F(ShellTest, PanelsShowTheirNameAndToolsSayTheyAreNotAvailable) {
     EndDrawing();
   }
   EXPECT_TRUE(RecordedMessages().empty());
-  EnvironmentDialog();
-  ASSERT_EQ(RecordedMessages().size(), 1u);
-  EXPECT_EQ(RecordedMessages()[0], "Environment|\rEnvironment is not available yet.");
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 #include "panels/graphics/common/panel_image.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 
 #include "platform/base/files.h"
+#include "platform/base/text.h"
 
 namespace {
 
@@ -84,12 +86,12 @@ bool PanelImageFramedWhenPrinted(int canvas) {
   return e != nullptr && e->framedPrinted;
 }
 
-PrintedImageSize PanelImagePrintSize(int canvas, int imageWidth, int imageHeight, int canvasWidth, double printSize,
+PrintedImageSize PanelImagePrintSize(int canvas, int imageWidth, int imageHeight, int /*canvasWidth*/, double printSize,
                                      double scd, double pageWidth) {
   PrintedImageSize size;
   if (imageWidth < 1 || imageHeight < 1) return size;
   if (canvas == ScopeCapImageCanvas) {
-    const double side = scd * (canvasWidth / 400.0);
+    const double side = ScopeCapPrintDiameter(scd) * (imageWidth / 400.0);
     if (std::isfinite(side) && side > 0.0) size.width = size.height = side;
     return size;
   }
@@ -103,4 +105,19 @@ PrintedImageSize PanelImagePrintSize(int canvas, int imageWidth, int imageHeight
     size.height *= shrink;
   }
   return size;
+}
+
+double ScopeCapPrintDiameter(double scd) {
+  if (!std::isfinite(scd)) return 2.0;
+  return std::clamp(scd, 0.5, 3.0);
+}
+
+std::string RealSizeRefusal(const std::string& what, double left, double top, double width, double height,
+                            double pageWidth, double pageHeight) {
+  // a little slack for the printer's rounding of its printable area
+  constexpr double Slack = 0.005;
+  if (left + width <= pageWidth + Slack && top + height <= pageHeight + Slack) return "";
+  return what + " prints at its real size and needs " + FormatReal(left + width, 2) + " x " +
+         FormatReal(top + height, 2) + " in of printable area;\rthis page offers " + FormatReal(pageWidth, 2) + " x " +
+         FormatReal(pageHeight, 2) + " in.\rChoose a larger paper size or smaller margins.";
 }

@@ -59,9 +59,22 @@ constexpr double PrintedImageLeft = 0.5;
 constexpr double PrintedImageTop = 0.5;
 constexpr double PrintedFrameWidth = 0.01;  // inch
 
-// The scope-cap label (91) prints as a square of scd x (canvasWidth / 400) inches, the
-// label's diameter. Any other canvas prints printSize inches high keeping the picture's
-// proportions, shrunk to the page width less 1 inch when wider. An empty picture or a
-// page narrower than 1 inch gives 0 x 0 (nothing is printed).
+// The scope-cap label (91) prints at real size, 400 picture pixels for the label's
+// diameter scd (taken within 0.5..3 in): a square of scd x (imageWidth / 400) inches,
+// so the disc measures scd whatever the picture lost at its edges. Any other canvas
+// prints printSize inches high keeping the picture's proportions, shrunk to the page
+// width less 1 inch when wider. An empty picture or a page narrower than 1 inch gives
+// 0 x 0 (nothing is printed). The canvas width no longer counts: the picture's own
+// width says how many pixels it kept.
 PrintedImageSize PanelImagePrintSize(int canvas, int imageWidth, int imageHeight, int canvasWidth, double printSize,
                                      double scd, double pageWidth);
+
+// The scope-cap label's diameter as the prints take it: SCD within 0.5..3 in (a reticle
+// file may hold anything), 2 in for a value that is no number.
+double ScopeCapPrintDiameter(double scd);
+
+// The message that refuses a real-size print of `what` ("The scope tape") needing
+// width x height inches at (left, top) on a printable area of pageWidth x pageHeight
+// inches; "" when it fits. Real-size prints are never scaled to fit.
+std::string RealSizeRefusal(const std::string& what, double left, double top, double width, double height,
+                            double pageWidth, double pageHeight);

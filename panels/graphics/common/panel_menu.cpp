@@ -2,6 +2,11 @@
 
 #include <algorithm>
 
+#include "data/options.h"
+#include "data/reticle_library.h"
+#include "engine/reticle_config.h"
+#include "engine/state.h"
+
 void AddMenuItemEntry(PanelMenu& menu, int id, const std::string& text, bool checked) {
   menu.entries.push_back({PanelMenuItem, id, text, checked});
 }
@@ -51,4 +56,25 @@ std::vector<std::string> MenuOutline(const PanelMenu& menu) {
     }
   }
   return lines;
+}
+
+void AddDisplayRangesSub(PanelMenu& menu, int wholeId, int halfId, const std::string& caption) {
+  const int64_t shown = DisplayOptions.ShowNDots;
+  const std::string mdots = std::to_string(Reticle.Mdots);
+  if (Setup.ReticleType == 0) {
+    BeginMenuSubEntry(menu, caption);
+    AddMenuItemEntry(menu, wholeId, "Whole Dots Only", shown == 0);
+    if (Reticle.HasHalfDots != 0) AddMenuItemEntry(menu, halfId, "Whole + Half Dots", shown == 1);
+    EndMenuSubEntry(menu);
+  } else if (Setup.ReticleType == 1) {
+    BeginMenuSubEntry(menu, caption);
+    AddMenuItemEntry(menu, wholeId, mdots + " MoA Only", shown == 0);
+    AddMenuItemEntry(menu, halfId, mdots + " + " + std::to_string(Reticle.Mdots / 2) + " MoA", shown == 1);
+    EndMenuSubEntry(menu);
+  } else if (Setup.ReticleType == 2 && HasBlueMarkers()) {
+    BeginMenuSubEntry(menu, "Display Ranges for ...");
+    AddMenuItemEntry(menu, wholeId, "Defined Intercepts", shown == 0);
+    AddMenuItemEntry(menu, halfId, "Defined + Virtual Intercepts", shown == 1);
+    EndMenuSubEntry(menu);
+  }
 }

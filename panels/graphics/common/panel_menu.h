@@ -45,6 +45,14 @@ void EndMenuSubEntry(PanelMenu& menu);
 void AddMenuUnitSub(PanelMenu& menu, const std::string& caption, int firstId,
                     std::initializer_list<const char*> labels);
 
+// The sub-menu that chooses which marks get ranges, by the current reticle: whole dots
+// (wholeId) or whole and half dots (halfId, only with half dots) for a mil-dot reticle,
+// Mdots or Mdots + Mdots / 2 MoA for a MoA reticle, defined or defined and virtual
+// intercepts for a BDC reticle with blue marks; nothing for any other reticle.
+// `caption` heads the mil-dot and MoA sub-menus, "Display Ranges for ..." the BDC one.
+// Checked by ShowNDots.
+void AddDisplayRangesSub(PanelMenu& menu, int wholeId, int halfId, const std::string& caption);
+
 // The item entry with this id, nullptr when the menu has none.
 const PanelMenuEntry* FindMenuItemEntry(const PanelMenu& menu, int id);
 

@@ -90,23 +90,7 @@ PanelMenu ReticleDetailsMenu() {
   PanelMenu m;
   AddMenuTitleEntry(m, "Reticle View:");
   AddMenuSeparatorEntry(m);
-  const std::string mdots = std::to_string(Reticle.Mdots);
-  if (Setup.ReticleType == 0) {
-    BeginMenuSubEntry(m, "Display Ranges For ...");
-    AddMenuItemEntry(m, 756, "Whole Dots Only", d.ShowNDots == 0);
-    if (Reticle.HasHalfDots != 0) AddMenuItemEntry(m, 757, "Whole + Half Dots", d.ShowNDots == 1);
-    EndMenuSubEntry(m);
-  } else if (Setup.ReticleType == 1) {
-    BeginMenuSubEntry(m, "Display Ranges For ...");
-    AddMenuItemEntry(m, 756, mdots + " MoA Only", d.ShowNDots == 0);
-    AddMenuItemEntry(m, 757, mdots + " + " + std::to_string(Reticle.Mdots / 2) + " MoA", d.ShowNDots == 1);
-    EndMenuSubEntry(m);
-  } else if (Setup.ReticleType == 2 && HasBlueMarkers()) {
-    BeginMenuSubEntry(m, "Display Ranges for ...");
-    AddMenuItemEntry(m, 756, "Defined Intercepts", d.ShowNDots == 0);
-    AddMenuItemEntry(m, 757, "Defined + Virtual Intercepts", d.ShowNDots == 1);
-    EndMenuSubEntry(m);
-  }
+  AddDisplayRangesSub(m, 756, 757, "Display Ranges For ...");
   BeginMenuSubEntry(m, "Reticle Left Hand Side ...");
   AddMenuItemEntry(m, 792, "Near Ranges", p.LHS2 == 0);
   AddMenuItemEntry(m, 793, "Far Ranges", p.LHS2 == 1);

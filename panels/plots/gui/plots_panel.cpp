@@ -1,8 +1,10 @@
 #include "panels/plots/gui/plots_panel.h"
 
 #include <iterator>
+#include <utility>
 #include <vector>
 
+#include "app/main_window.h"
 #include "app/menus.h"
 #include "app/services.h"
 #include "data/options.h"
@@ -55,6 +57,14 @@ PlotUnitTexts ReadPlotUnitTexts() {
   ReadGadgetText(11, t.clickField);
   ReadGadgetText(232, t.clickUnit);
   ReadGadgetText(214, t.dragLaw);
+  ReadGadgetText(189, t.velocitySpread);
+  ReadGadgetText(218, t.zeroRange);
+  ReadGadgetText(226, t.wind);
+  const std::pair<int, std::string*> fields[] = {{0, &t.mvField},   {1, &t.bcField},   {2, &t.zrField},
+                                                 {3, &t.shField},   {4, &t.trField},   {7, &t.cmagField},
+                                                 {8, &t.magField},  {12, &t.izField},  {13, &t.wsField},
+                                                 {14, &t.waField}};
+  for (const auto& [gadget, text] : fields) ReadGadgetText(gadget, *text);
   return t;
 }
 
@@ -73,10 +83,21 @@ std::string PlotKindName(int64_t plotType) {
 void DrawPlotKindOn(int w, int h) {
   SetPlotAuxColours();
   const int64_t kind = PanelState.PlotType;
-  if (IsRangePlotKind(kind)) {
-    DrawRangePlotOn(w, h, ReadPlotUnitTexts());
-  } else {
-    DrawPlotNotAvailable(w, h, PlotKindName(kind));
+  const PlotUnitTexts units = ReadPlotUnitTexts();
+  switch (kind) {
+    case 7:
+    case 8: DrawWindDriftPlotOn(w, h, units); break;
+    case 9: DrawDriftVsMvPlotOn(w, h, units); break;
+    case 11: DrawStringingDetailOn(w, h, units); break;
+    case 12: DrawPbrPlotOn(w, h, units); break;
+    case 14: DrawCantPlotOn(w, h, units); break;
+    case 28: DrawMaxRangePlotOn(w, h, units); break;
+    case 29: DrawAllDragLawsPlotOn(w, h, units); break;
+    case 30: DrawDragLawPlotOn(w, h, units); break;
+    default:
+      if (IsRangePlotKind(kind)) DrawRangePlotOn(w, h, units);
+      else DrawPlotNotAvailable(w, h, PlotKindName(kind));
+      break;
   }
   UnclipOutput();
 }
@@ -92,6 +113,14 @@ void DrawPlotsPanel() {
   HideGadget(PlotCanvas, false);
   UpdateMenuChecks();
   SetPlotAuxColours();
+  if (PanelState.PlotType == 11) {
+    DrawStringingDetailPanel();
+    return;
+  }
+  // the unit caption under the wind-zone inputs follows the range unit
+  const int64_t kind = PanelState.PlotType;
+  if ((kind == 7 || kind == 8) && GadgetExists(LabWindUnit))
+    SetGadgetText(LabWindUnit, "(" + ReadPlotUnitTexts().range + ")");
   const int w = GadgetWidth(PlotCanvas), h = GadgetHeight(PlotCanvas);
   if (!BeginCanvasDrawing(PlotCanvas)) return;  // the old picture stays
   DrawPlotKindOn(w, h);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -12,7 +13,12 @@
 #include "app/services.h"
 #include "engine/accessors.h"
 #include "engine/scope.h"
+#include "engine/derived.h"
+#include "engine/drag.h"
+#include "engine/pbr.h"
 #include "panels/plots/aux_table.h"
+#include "panels/plots/gui/plots_panel.h"
+#include "panels/plots/wind_plot_rules.h"
 #include "panels/tables/text_cells.h"
 #include "platform/base/text.h"
 #include "platform/qt/gui.h"
@@ -191,13 +197,123 @@ TEST_F(AuxTableTest, StringingHeaderCellsAreOneWider) {
   EXPECT_EQ(Value(rows[2]), FormatReal(static_cast<double>(StringHighPoIAt(10)) - StringLowPoIAt(10), 2));
 }
 
-TEST_F(AuxTableTest, KindsOfTheSpecialPlotsListNoRowsYet) {
-  for (int64_t kind : {9, 12, 14, 28, 29, 30}) {
-    PanelState.PlotType = kind;
-    const AuxTableLines lines = Build();
-    EXPECT_TRUE(lines.header.empty());
-    EXPECT_EQ(lines.body, std::vector<std::string>({"", ""}));
+TEST_F(AuxTableTest, AllDragLawsListNoRows) {
+  PanelState.PlotType = 29;
+  const AuxTableLines lines = Build();
+  EXPECT_TRUE(lines.header.empty());
+  EXPECT_EQ(lines.body, std::vector<std::string>({"", ""}));
+}
+
+// The lines of the kinds keyed by something else than range, pinned for the airgun
+// setup in two unit sets (kind 9 lists what its plot has just swept). Rewrite with
+// TOLV_UPDATE_GOLDEN=1 after an intended change and read the diff.
+TEST_F(AuxTableTest, GoldenLinesOfTheKindsKeyedByOtherThings) {
+  const bool update = std::getenv("TOLV_UPDATE_GOLDEN") != nullptr;
+  const std::string folder = std::string(TOLV_SOURCE_DIR) + "/tests/panels/plots/golden/";
+  for (const UnitSet& units : {YardInch, MetreMm}) {
+    UseUnits(units);
+    for (int64_t kind : {9, 12, 14, 28, 30}) {
+      PanelState.PlotType = kind;
+      if (kind == 9) {
+        ASSERT_TRUE(BeginRecordingDrawing(800, 600));
+        DrawPlotKindOn(800, 600);
+        EndDrawing();
+      }
+      const AuxTableLines lines = Build();
+      std::vector<std::string> all = lines.header;
+      all.insert(all.end(), lines.body.begin(), lines.body.end());
+      const std::string path = folder + "aux-" + std::to_string(kind) + "-" + units.name + ".txt";
+      if (update) {
+        std::ofstream out(path);
+        for (const std::string& line : all) out << line << "\n";
+        continue;
+      }
+      std::ifstream in(path);
+      std::vector<std::string> golden;
+      for (std::string line; std::getline(in, line);) golden.push_back(line);
+      ASSERT_FALSE(golden.empty()) << "missing golden file " << path;
+      EXPECT_EQ(all, golden) << path;
+    }
   }
+}
+
+TEST_F(AuxTableTest, RowCountsOfTheKindsKeyedByOtherThings) {
+  const struct {
+    const char* name;
+    int64_t kind;
+    void (*set)();
+    size_t rows;
+    const char* first;
+    const char* last;
+  } cases[] = {
+      {"zone in inches", 12, [] { Units.StateIZ = 0; }, 41, "0.0", "4.0"},
+      {"zone in mm", 12, [] { Units.StateIZ = 2; ComputePbrTable(); }, 101, "0", "100"},
+      {"zone in cm", 12, [] { Units.StateIZ = 1; ComputePbrTable(); }, 101, "0.0", "10.0"},
+      {"cant step 5", 14, [] { PanelState.CantStep = 5; }, 72, "0", "355"},
+      {"cant step 30", 14, [] { PanelState.CantStep = 30; }, 12, "0", "330"},
+      {"negative cant", 14, [] { PanelState.CantStep = 15; Cond.CANT = -5; }, 24, "0", "-345"},
+      {"angle step 5", 28, [] { PanelState.MRStep = 5; }, 19, "0", "90"},
+      {"angle step 1", 28, [] { PanelState.MRStep = 1; }, 91, "0", "90"},
+      {"ft/s to 2000", 30, [] { Units.StateMV = 0; }, 41, "0", "2000"},
+      {"m/s to 1200", 30, [] { Units.StateMV = 1; DisplayOptions.Drag_Mach4 = 1; }, 61, "0", "1200"},
+      {"Mach to 4", 30, [] { Units.StateMV = 2; DisplayOptions.Drag_Mach4 = 1; }, 81, "0.00", "4.00"},
+      {"Mach to 2", 30, [] { Units.StateMV = 2; }, 41, "0.00", "2.00"},
+  };
+  for (const auto& c : cases) {
+    LoadAirgunSetup();
+    DisplayOptions.Gaps = 0;
+    PanelState.PlotType = c.kind;
+    c.set();
+    const std::vector<std::string> rows = Rows(Build());
+    ASSERT_EQ(rows.size(), c.rows) << c.name;
+    const size_t keyWidth = c.kind == 28 ? 5 : 7;
+    EXPECT_EQ(TrimSpaces(Utf8Left(rows.front(), keyWidth)), c.first) << c.name;
+    EXPECT_EQ(TrimSpaces(Utf8Left(rows.back(), keyWidth)), c.last) << c.name;
+  }
+}
+
+TEST_F(AuxTableTest, ValuesOfTheKindsKeyedByOtherThings) {
+  DisplayOptions.Gaps = 0;
+  PanelState.PlotType = 28;
+  DisplayOptions.ShowMRVal = 1;
+  UseUnits(YardInch);
+  AuxTableLines lines = Build();
+  EXPECT_EQ(lines.header[1], "  (°)      (Foot)") << "heights in feet beside yards";
+  EXPECT_EQ(TrimSpaces(Utf8Mid(Rows(lines)[9], 5, 12)), FormatReal(Derived.RangeEnvelope[45][1] * 3, 0));
+  PanelState.PlotType = 14;
+  PanelState.CantOption = 0;
+  PanelState.CantStep = 15;
+  lines = Build();
+  EXPECT_EQ(Value(Rows(lines)[12]), FormatReal(CantVerticalShift(::Setup.TR, 180), 2)) << "180 degrees";
+  PanelState.PlotType = 12;
+  PanelState.PBROption = 4;
+  lines = Build();
+  EXPECT_EQ(lines.header[0], " I.Zone    FarPBR");
+  EXPECT_EQ(Value(Rows(lines)[10]), FormatReal(Derived.PbrTable[20][5], 1)) << "zone 1.0 inch";
+  PanelState.PlotType = 30;
+  DisplayOptions.ShowCDVal = 0;
+  lines = Build();
+  EXPECT_EQ(lines.header[1], " (Ft/s)     (ref)");
+  EXPECT_EQ(Value(Rows(lines)[0]),
+            FormatReal(DragCoefficient(::Setup.CURVE, 0) * Drag.DragLawFactor[::Setup.CURVE], 4));
+}
+
+TEST_F(AuxTableTest, DriftAgainstVelocityListsThePairsAsStored) {
+  DisplayOptions.Gaps = 0;
+  PanelState.PlotType = 9;
+  for (auto& row : DriftWork) row[0] = row[1] = row[2] = 0;
+  AuxTableLines lines = Build();
+  EXPECT_EQ(lines.header[0], " Velocity   Drift");
+  EXPECT_EQ(lines.body, std::vector<std::string>({"", ""})) << "no pairs stored";
+  DriftWork[0][0] = 250;
+  DriftWork[0][1] = -1;
+  DriftWork[1][0] = 275;
+  DriftWork[1][1] = 3.14159f;
+  DriftWork[2][0] = -1;
+  lines = Build();
+  ASSERT_EQ(Rows(lines).size(), 2u);
+  EXPECT_EQ(Value(Rows(lines)[0]), "N/A");
+  EXPECT_EQ(Value(Rows(lines)[1]), "3.14");
 }
 
 // The lists filled by the panel and read back into a CSV file.

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/main_window.h"
 #include "app/preferences_window.h"
@@ -21,6 +22,9 @@
 #include "engine/recalc.h"
 #include "engine/static_tables.h"
 #include "panels/plots/drawing/drawing.h"
+#include "panels/plots/gui/plots_panel.h"
+#include "platform/qt/gui.h"
+#include "platform/qt/gui_testing.h"
 #include "tests/engine/engine_fixture.h"
 
 // The home folder of this test process, provisioned once.
@@ -64,6 +68,7 @@ struct UnitSet {
 inline constexpr UnitSet YardInch{"yard-inch", 1, 0, 0, 0, 0, 0};
 inline constexpr UnitSet MetreMm{"metre-mm", 2, 2, 1, 1, 1, 2};
 inline constexpr UnitSet FootCm{"foot-cm", 0, 1, 2, 0, 0, 1};
+inline constexpr UnitSet MetreMmMach{"metre-mm-mach", 2, 2, 2, 1, 1, 2};
 
 inline void UseUnits(const UnitSet& u) {
   Units.StateTR = u.range;
@@ -73,6 +78,17 @@ inline void UseUnits(const UnitSet& u) {
   Units.StateWT = u.weight;
   Units.StateIZ = u.zone;
   UpdateUnitFactors();
+}
+
+// The calls a drawing of one plot kind makes on the recording output of w x h pixels.
+inline std::vector<std::string> RecordPlotKind(int64_t kind, int w, int h) {
+  PanelState.PlotType = kind;
+  EXPECT_TRUE(BeginRecordingDrawing(w, h));
+  ClearRecordedDrawCalls();
+  DrawPlotKindOn(w, h);
+  const std::vector<std::string> calls = RecordedDrawCalls();
+  EndDrawing();
+  return calls;
 }
 
 class PlotsTest : public ::testing::Test {

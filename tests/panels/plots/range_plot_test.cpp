@@ -17,6 +17,7 @@
 #include "app/services.h"
 #include "data/setup_file.h"
 #include "engine/derived_tables.h"
+#include "engine/drift.h"
 #include "engine/reticle_config.h"
 #include "engine/state.h"
 #include "engine/trajectory.h"
@@ -53,26 +54,26 @@ std::vector<std::string> ReadLines(const std::string& path) {
   return lines;
 }
 
-std::vector<std::string> RecordKind(int64_t kind, int w, int h) {
-  PanelState.PlotType = kind;
-  EXPECT_TRUE(BeginRecordingDrawing(w, h));
-  ClearRecordedDrawCalls();
-  DrawPlotKindOn(w, h);
-  const std::vector<std::string> calls = RecordedDrawCalls();
-  EndDrawing();
-  return calls;
-}
+std::vector<std::string> RecordKind(int64_t kind, int w, int h) { return RecordPlotKind(kind, w, h); }
 
 class RangePlotTest : public PlotsTest {};
 
-TEST_F(RangePlotTest, GoldenCallListsOfFiveKindsInTwoUnitSets) {
+TEST_F(RangePlotTest, GoldenCallListsInTwoUnitSets) {
   const bool update = std::getenv("TOLV_UPDATE_GOLDEN") != nullptr;
   DisplayOptions.ShowIZ = 1;
   DisplayOptions.ShowLoD = 1;
   DisplayOptions.ShowDots = 1;
-  for (const UnitSet& units : {YardInch, MetreMm}) {
+  // the value-against-range kinds in metres with m/s, the kinds of their own with Mach
+  const struct {
+    UnitSet units;
+    std::vector<int64_t> kinds;
+  } sets[] = {{YardInch, {0, 4, 10, 13, 15, 7, 8, 9, 11, 12, 14, 28, 29, 30}},
+              {MetreMm, {0, 4, 10, 13, 15}},
+              {MetreMmMach, {7, 8, 9, 11, 12, 14, 28, 29, 30}}};
+  for (const auto& set : sets) {
+    const UnitSet& units = set.units;
     UseUnits(units);
-    for (int64_t kind : {0, 4, 10, 13, 15}) {
+    for (int64_t kind : set.kinds) {
       const std::string path = GoldenFolder + std::to_string(kind) + "-" + units.name + ".txt";
       const std::vector<std::string> pinned = PinnedCalls(RecordKind(kind, 1000, 700));
       if (update) {
@@ -234,6 +235,12 @@ const StateCase StateCases[] = {
     {"no trajectory", [] { Traj = DefaultTrajectoryResults; Derived = DefaultDerivedTables; }},
     {"no reticle range", [] { Traj.ReticleRange = 0; }},
     {"no sight base", [] { Setup.SB = 0; }},
+    {"target at the crossing", [] { Setup.TR = Traj.LosLodRange; }},
+    {"no crosswind", [] {
+       Cond.WA = 180;
+       ComputeWindDrift();
+     }},
+    {"no reaching velocity", [] { Setup.TR = 3000; }},
     {"sentinel ranges", [] {
        Traj.ReticleRange = 12345679.0f;
        Traj.ApogeeHeight = -12345679.0f;
@@ -286,22 +293,30 @@ TEST_F(RangePlotTest, EveryKindAsAPicture) {
   ASSERT_GE(NewWindow(53, 0, 0, 1600, 1000, "plots", WindowStartsHidden), 0);
   ASSERT_GE(CreateGadget(CanvasGadget, 85, 0, 0, 1600, 1000), 0);
   ASSERT_GE(CreateGadget(CanvasGadget, 86, 0, 0, 10, 10), 0);
+  ASSERT_GE(CreateGadget(TextGadget, 301, 0, 0, 60, 20), 0);  // the wind zone's unit caption
   DisplayOptions.ShowLoD = 1;
   for (int64_t kind = 0; kind <= 30; ++kind) {
     PanelState.PlotType = kind;
     DrawPlotsPanel();
-    EXPECT_FALSE(IsGadgetHidden(85));
-    EXPECT_TRUE(IsGadgetHidden(86));
-    ASSERT_GE(ImageFromHandle(902, GetGadgetAttribute(85, AttributeImage)), 0);
-    EXPECT_EQ(GetImageWidth(902), 1600);
+    // the stringing detail page is shown, scaled, on the second canvas
+    const bool detail = kind == 11;
+    EXPECT_EQ(IsGadgetHidden(85), detail);
+    EXPECT_EQ(IsGadgetHidden(86), !detail);
+    ASSERT_GE(ImageFromHandle(902, GetGadgetAttribute(detail ? 86 : 85, AttributeImage)), 0);
+    if (!detail) {
+      EXPECT_EQ(GetImageWidth(902), 1600);
+    }
     const std::string path = folder + "plot-" + std::to_string(kind) + ".png";
     EXPECT_TRUE(SaveImageFile(902, path)) << path;
     ASSERT_TRUE(BeginImageDrawing(902));
     EXPECT_EQ(ReadPixel(0, 0), 0x000000) << "the page outline";
-    EXPECT_EQ(ReadPixel(40, 40), 0xFFFFFF) << "the white page";
+    if (!detail) {
+      EXPECT_EQ(ReadPixel(40, 40), 0xFFFFFF) << "the white page";
+    }
     EndDrawing();
     DiscardImage(902);
   }
+  EXPECT_EQ(GetGadgetText(301), "(Yard)") << "set by the wind drift plots";
   EXPECT_EQ(NonFinitePixelCount(), 0);
   CloseWindow(53);
 }

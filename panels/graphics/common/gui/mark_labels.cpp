@@ -9,7 +9,7 @@ void DrawMarkLabels(const std::vector<MarkLabel>& labels) {
     int probeX = 0, probeY = 0;
     if (!PixelOf(label.probeX, probeX) || !PixelOf(label.probeY, probeY)) continue;
     int64_t colour = FindDrawnColourNear(probeX, probeY);
-    if (colour == 0) colour = 0xFFFFFF;
+    if (colour == 0) colour = label.fallback;
     PxBox(label.boxX, label.boxY, label.boxWidth, label.boxHeight, colour);
   }
   SetDrawingMode(DrawingModeTransparent);

@@ -19,9 +19,10 @@ struct MarkLabel {
   double textX = 0, textY = 0;                     // top-left corner of the text
   double boxX = 0, boxY = 0, boxWidth = 0, boxHeight = 0;  // the box behind it
   double probeX = 0, probeY = 0;                   // where the box's colour is looked for
+  int64_t fallback = 0xFFFFFF;  // the box's colour where the probe finds none
 };
 
 // Pass 1 in drawing mode 0: each box (no box of negative size) in the colour
-// FindDrawnColourNear gives at the rounded probe point, white when that is 0. Pass 2 in
+// FindDrawnColourNear gives at the rounded probe point, the label's fallback when that is 0. Pass 2 in
 // transparent mode: each text in its font and colour. Leaves the transparent mode set.
 void DrawMarkLabels(const std::vector<MarkLabel>& labels);

@@ -70,6 +70,14 @@ bool WritePanelImage(int canvas, const std::string& path) {
   return true;
 }
 
+bool RealSizeFits(const std::string& what, double width, double height) {
+  const std::string refusal = RealSizeRefusal(what, PrintedImageLeft, PrintedImageTop, width, height,
+                                              VectorPageWidth(), VectorPageHeight());
+  if (refusal.empty()) return true;
+  ShowMessageBox("Print Error", refusal, ErrorIconFlag);
+  return false;
+}
+
 void SavePanelImage(int canvas) {
   const std::string title = PanelImageSaveTitle(canvas);
   if (title.empty()) return;
@@ -94,7 +102,8 @@ void PrintPanelImage(int canvas) {
       const PrintedImageSize size =
           PanelImagePrintSize(canvas, GetImageWidth(picture), GetImageHeight(picture), GadgetWidth(canvas),
                               DisplayOptions.PRINTSIZE, Reticle.SCD, VectorPageWidth());
-      if (size.width > 0.0 && size.height > 0.0) {
+      const bool fits = canvas != ScopeCapImageCanvas || RealSizeFits("The scope-cap label", size.width, size.height);
+      if (fits && size.width > 0.0 && size.height > 0.0) {
         if (PanelImageFramedWhenPrinted(canvas)) {
           AddPathRect(PrintedImageLeft, PrintedImageTop, size.width, size.height);
           SetVectorColour(MakeRgba(0, 0, 0, 255));

@@ -28,3 +28,8 @@ int CaptureCanvasImage(int canvas);
 // failure the path and the reason are shown and the user folder is left. True when
 // written.
 bool WritePanelImage(int canvas, const std::string& path);
+
+// Whether a real-size picture of width x height inches fits the current vector page at
+// (PrintedImageLeft, PrintedImageTop); when not, shows "Print Error" saying what it
+// needs. Call between BeginPrinterVectorDrawing and EndVectorDrawing.
+bool RealSizeFits(const std::string& what, double width, double height);

@@ -69,7 +69,10 @@ TEST(PanelImageRules, PrintedSize) {
       {"4:1 fills the page less an inch", 85, 800, 200, 800, 4.0, 2.0, 8.5, 7.5, 1.875},
       {"upright keeps the print height", 87, 500, 550, 500, 4.0, 2.0, 8.5, 4.0 * 500 / 550, 4.0},
       {"exactly the room", 87, 750, 400, 750, 4.0, 2.0, 8.5, 7.5, 4.0},
-      {"scope cap by its diameter", 91, 418, 418, 420, 4.0, 2.0, 8.5, 2.1, 2.1},
+      // 400 picture pixels make the diameter, in the single label as in the page of labels
+      {"scope cap by its diameter", 91, 418, 418, 420, 4.0, 2.0, 8.5, 2.09, 2.09},
+      {"scope cap of diameter 0 prints the smallest label", 91, 418, 418, 420, 4.0, 0.0, 8.5, 0.5225, 0.5225},
+      {"scope cap beyond 3 in prints the largest", 91, 418, 418, 420, 4.0, 10.0, 8.5, 3.135, 3.135},
       {"empty picture", 87, 0, 550, 500, 4.0, 2.0, 8.5, 0.0, 0.0},
       {"page narrower than the margins", 87, 500, 550, 500, 4.0, 2.0, 0.8, 0.0, 0.0},
   };
@@ -79,6 +82,16 @@ TEST(PanelImageRules, PrintedSize) {
     EXPECT_NEAR(size.width, c.width, 1e-12) << c.name;
     EXPECT_NEAR(size.height, c.height, 1e-12) << c.name;
   }
+}
+
+TEST(PanelImageRules, RealSizePrintsAreRefusedWhenTheyDoNotFit) {
+  EXPECT_EQ(RealSizeRefusal("The scope tape", 0.5, 0.5, 4.93, 1.4, 8.0, 10.5), "");
+  EXPECT_EQ(RealSizeRefusal("The scope tape", 0.5, 0.5, 7.5, 1.4, 8.0, 10.5), "");
+  const std::string refusal = RealSizeRefusal("The scope tape", 0.5, 0.5, 7.78, 1.4, 7.0, 10.5);
+  EXPECT_NE(refusal.find("The scope tape prints at its real size and needs 8.28 x 1.90 in"), std::string::npos)
+      << refusal;
+  EXPECT_NE(refusal.find("this page offers 7.00 x 10.50 in"), std::string::npos) << refusal;
+  EXPECT_NE(RealSizeRefusal("The calibration target", 0.0, 0.0, 7.35, 7.35, 8.0, 7.0), "");
 }
 
 }  // namespace

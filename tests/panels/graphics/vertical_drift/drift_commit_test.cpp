@@ -1,0 +1,54 @@
+// The Cg search belongs to the commit of the deflection-angle field: typed and
+// committed once, searched once, "Bad Angle!" answering the entry; redraws of either
+// view never search again.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/layout.h"
+#include "app/main_window.h"
+#include "app/refresh.h"
+#include "data/options.h"
+#include "engine/state.h"
+#include "platform/base/text.h"
+#include "tests/app/shell_test_home.h"
+
+namespace {
+
+class DriftCommitTest : public ProgramTest {};
+
+int BadAngles() {
+  int n = 0;
+  for (const RecordedMessage& m : Messages) n += m.title == "Bad Angle!" ? 1 : 0;
+  return n;
+}
+
+TEST_F(DriftCommitTest, ACommittedAngleSearchesOnceAndOnlyThere) {
+  StartQuietly();
+  PanelState.PanelTab = 4;
+  LayoutPanels();
+  const float cg = ::Setup.Cg;
+  TypeAndCommit(GadCgAngle, "85");
+  EXPECT_EQ(BadAngles(), 1);
+  EXPECT_EQ(Messages.back().text, "An impossible Cg value for this angle.\r\nPlease check the angle and range values.");
+  EXPECT_EQ(::Setup.Cg, cg);
+  for (int64_t slope : {1, 0, 1, 0}) {
+    DisplayOptions.SlopePlotFlag = slope;
+    LayoutPanels();
+    RefreshMainWindow(0);
+  }
+  EXPECT_EQ(BadAngles(), 1);
+  TypeAndCommit(GadCgAngle, "20");
+  EXPECT_EQ(BadAngles(), 1);
+  EXPECT_NE(::Setup.Cg, cg);
+  EXPECT_EQ(GetGadgetText(GadCg), FormatReal(::Setup.Cg, 4));
+  // the deflection view measures the angle of the Cg found
+  EXPECT_NEAR(::Setup.CGANGLE, 20.0f, 0.1f);
+  // the same value committed again searches nothing
+  ::Setup.Cg = 0.1f;
+  ::Setup.CGANGLE = 20.0f;
+  TypeAndCommit(GadCgAngle, "20.0°");
+  EXPECT_EQ(::Setup.Cg, 0.1f);
+}
+
+}  // namespace

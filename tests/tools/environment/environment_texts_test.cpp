@@ -1,0 +1,138 @@
+// The Environment window's rules without the window: field texts in every unit, the
+// field readers' limits, the altitude search and the quoted texts.
+#include "tools/environment/environment_texts.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "engine/atmosphere.h"
+#include "engine/state.h"
+
+namespace {
+
+class EnvironmentRules : public testing::Test {
+ protected:
+  void SetUp() override { Cond = DefaultConditions; }
+};
+
+TEST_F(EnvironmentRules, FieldTextsInEveryUnit) {
+  struct Case {
+    int64_t tmpUnit, presUnit;
+    const char* temperature;
+    const char* tmpUnitText;
+    const char* pressure;
+    const char* presUnitText;
+  };
+  Cond.TMP = 20.0f;
+  Cond.PRES = 29.92f;
+  Cond.HUMID = 49.6f;
+  const Case cases[] = {
+      {0, 0, "20.0", "°C", "29.92", "InHg"}, {1, 1, "68.0", "°F", "760.0", "mmHg"},
+      {2, 2, "293.2", "°K", "1013.3", "mBar"}, {3, 0, "527.7", "°R", "29.92", "InHg"},
+      {4, 3, "", "", "", ""},  // a selection outside the selector
+  };
+  for (const Case& c : cases) {
+    const EnvironmentTexts t = EnvironmentFieldTexts(c.tmpUnit, c.presUnit);
+    EXPECT_EQ(t.temperature, c.temperature) << c.tmpUnit;
+    EXPECT_EQ(t.temperatureUnit, c.tmpUnitText) << c.tmpUnit;
+    EXPECT_EQ(t.pressure, c.pressure) << c.presUnit;
+    EXPECT_EQ(t.pressureUnit, c.presUnitText) << c.presUnit;
+    EXPECT_EQ(t.humidity, "50%");
+  }
+  EXPECT_EQ(AltitudeFieldText(1000.0, 1), "305");
+  EXPECT_EQ(AltitudeFieldText(1000.0, 0), "1000");
+}
+
+TEST_F(EnvironmentRules, ReadersKeepTheirLimitsAndRefuseTextWithoutANumber) {
+  struct Case {
+    bool (*read)(const std::string&, int64_t);
+    float Conditions::*value;
+    int64_t unit;
+    const char* typed;
+    bool taken;
+    float expected;
+  };
+  auto humidity = [](const std::string& t, int64_t) { return ReadEnvHumidity(t); };
+  const Case cases[] = {
+      {ReadEnvTemperature, &Conditions::TMP, 0, "65", false, 20.0f},
+      {ReadEnvTemperature, &Conditions::TMP, 1, "5", true, -15.0f},
+      {ReadEnvTemperature, &Conditions::TMP, 0, "-20", true, -20.0f},
+      {ReadEnvTemperature, &Conditions::TMP, 0, "abc", false, 20.0f},
+      {ReadEnvTemperature, &Conditions::TMP, 2, "abc", false, 20.0f},
+      {ReadEnvPressure, &Conditions::PRES, 0, "40", false, 29.95f},
+      {ReadEnvPressure, &Conditions::PRES, 0, "-29.9", true, 29.9f},
+      {ReadEnvPressure, &Conditions::PRES, 2, "1000", true, static_cast<float>(1000 / 33.86530748663101)},
+      {ReadEnvPressure, &Conditions::PRES, 0, "", false, 29.95f},
+      {ReadEnvMslp, &Conditions::MSLP, 0, "-29.9", false, 29.95f},
+      {ReadEnvMslp, &Conditions::MSLP, 1, "760", true, static_cast<float>(760 / 25.4)},
+      {ReadEnvAltitude, &Conditions::ALT, 1, "100", true, static_cast<float>(100 / 0.3048)},
+      {ReadEnvAltitude, &Conditions::ALT, 0, "10001", false, 0.0f},
+      {ReadEnvAltitude, &Conditions::ALT, 0, "-200", true, -200.0f},
+      {ReadEnvAltitude, &Conditions::ALT, 0, "x", false, 0.0f},
+      {humidity, &Conditions::HUMID, 0, "150", true, 100.0f},
+      {humidity, &Conditions::HUMID, 0, "-40", true, 40.0f},
+      {humidity, &Conditions::HUMID, 0, "none", false, 50.0f},
+  };
+  for (const Case& c : cases) {
+    Cond = DefaultConditions;
+    EXPECT_EQ(c.read(c.typed, c.unit), c.taken) << c.typed;
+    EXPECT_FLOAT_EQ(Cond.*c.value, c.expected) << c.typed;
+  }
+}
+
+TEST_F(EnvironmentRules, AltitudeSearchEndsInsideItsBounds) {
+  struct Case {
+    float mslp, pres;
+    double altitude;
+  };
+  const Case cases[] = {
+      {35.0f, 19.0f, 14031.0},   // the highest altitude two accepted pressures give
+      {20.0f, 35.0f, -2000.0},   // at or above the pressure at -2000 ft
+      {29.92f, 29.92f, 0.0},
+      {29.92f, 0.0f, 15000.0},   // what a default altitude of 10^15 ft leaves
+      {29.92f, -5.0f, 15000.0},
+  };
+  for (const Case& c : cases) {
+    Cond.MSLP = c.mslp;
+    Cond.PRES = c.pres;
+    EXPECT_EQ(AltitudeFromPressure(), c.altitude) << c.mslp << " " << c.pres;
+  }
+}
+
+TEST_F(EnvironmentRules, ALinkedValueMovesTheOthers) {
+  Cond.MSLP = 29.92f;
+  Cond.ALT = 0.0f;
+  Cond.PRES = 29.92f;
+  EnvPrev = {Cond.TMP, Cond.PRES, Cond.MSLP, Cond.ALT, Cond.HUMID};
+  Cond.ALT = 1000.0f;
+  ReconcileEnvironment();
+  EXPECT_EQ(PressureFieldText(Cond.PRES, 0), "28.65");
+  EXPECT_FLOAT_EQ(Cond.PRES, static_cast<float>(29.92f * std::exp(-0.3048 / 7)));
+  EXPECT_EQ(Cond.ALT, 1000.0f);
+  Cond.PRES = 28.65f;
+  ReconcileEnvironment();
+  EXPECT_EQ(Cond.ALT, 997.0f);
+  // a default altitude far beyond the search is held at its end, the pressure follows
+  Cond.dALT = 1000000000000000;
+  ASSERT_TRUE(ApplyEnvironmentMenuItem(ItemEnvCurrentIsDefault));
+  ReconcileEnvironment();
+  EXPECT_EQ(Cond.ALT, 15000.0f);
+  EXPECT_FLOAT_EQ(Cond.PRES, StationPressure(Cond.MSLP, 15000.0f));
+}
+
+TEST_F(EnvironmentRules, DensityLineInBothSystems) {
+  Cond.TMP = 15.0f;
+  Cond.PRES = 29.92f;
+  Cond.HUMID = 0.0f;
+  const std::string imperial = EnvironmentDensityText(0);
+  EXPECT_EQ(imperial.substr(0, 9), "Density: ");
+  EXPECT_NE(imperial.find(" Lbm/ft³\r\nMach 1: "), std::string::npos);
+  EXPECT_EQ(imperial.substr(imperial.size() - 5), " Ft/s");
+  const std::string metric = EnvironmentDensityText(1);
+  EXPECT_NE(metric.find("1.22"), std::string::npos) << metric;  // kg/m³ at sea level
+  EXPECT_NE(metric.find(" Kg/m³\r\nMach 1: 340."), std::string::npos) << metric;
+}
+
+}  // namespace

@@ -1,0 +1,237 @@
+// The Environment window driven as the user would: typing, keys, the menu and the
+// buttons go through the real controls into the queue, then the window handles them.
+#include "tools/environment/gui/environment_window.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include "app/refresh.h"
+#include "app/services.h"
+#include "data/preferences.h"
+#include "engine/atmosphere.h"
+#include "engine/state.h"
+#include "engine/units.h"
+#include "platform/qt/gui.h"
+#include "platform/qt/gui_testing.h"
+#include "tests/app/shell_test_home.h"
+#include "tools/environment/environment_texts.h"
+
+namespace {
+
+class EnvironmentWindowTest : public ProgramTest {
+ protected:
+  bool closed = false;
+  // Handles what the queue holds, as the window's loop would.
+  void Pass() {
+    while (!closed && QueuedEventCount() > 0) closed = HandleEnvironmentEvent(WaitForEvent(0));
+  }
+  void Open() {
+    closed = false;
+    OpenEnvironmentWindow();
+    ASSERT_FALSE(IsWindowHidden(EnvironmentWindow));
+  }
+  void Type(int field, const std::string& text, int key = KeyReturn) {
+    ActivateGadget(field);
+    SetGadgetText(field, text);
+    SimulateKey(EnvironmentWindow, key);
+    Pass();
+  }
+  void Choose(int item) {
+    PostMenuEvent(EnvironmentWindow, item);
+    Pass();
+  }
+  // Ends the run with a button, a key or the close box; the window must close.
+  void Finish(const std::function<void()>& how) {
+    how();
+    Pass();
+    ASSERT_TRUE(closed);
+    CloseEnvironmentWindow();
+    EXPECT_TRUE(IsWindowHidden(EnvironmentWindow));
+  }
+  void Accept() { Finish([] { SimulateClick(GadEnvAccept, LeftClick); }); }
+  std::string Text(int field) { return GetGadgetText(field); }
+};
+
+TEST_F(EnvironmentWindowTest, IcaoShowsTheStandardValues) {
+  StartQuietly();
+  Open();
+  Choose(ItemEnvIcao);
+  EXPECT_EQ(Text(GadTemperature), "15.0");
+  EXPECT_EQ(Text(GadSeaLevelPressure), "29.92");
+  EXPECT_EQ(Text(GadStationPressure), "29.92");
+  EXPECT_EQ(Text(GadAltitude), "0");
+  EXPECT_EQ(Text(GadHumidity), "0%");
+  Accept();
+  EXPECT_FLOAT_EQ(Cond.TMP, 15.0f);
+  EXPECT_FLOAT_EQ(Cond.HUMID, 0.0f);
+  // the input panel's environment box quotes the same texts
+  EXPECT_EQ(GetGadgetText(LabTemperature), "15.0 °C");
+  EXPECT_EQ(GetGadgetText(LabPressure), "29.92 InHg");
+  EXPECT_EQ(GetGadgetText(LabHumidity), "0% RH");
+}
+
+TEST_F(EnvironmentWindowTest, AltitudeAndStationPressureFollowEachOther) {
+  StartQuietly();
+  Cond.MSLP = 29.92f;
+  Cond.ALT = 0.0f;
+  Cond.PRES = 29.92f;
+  Open();
+  Type(GadAltitude, "1000");
+  EXPECT_EQ(Text(GadStationPressure), "28.65");
+  EXPECT_EQ(Text(GadAltitude), "1000");
+  EXPECT_EQ(FocusedGadget(EnvironmentWindow), GadAltitude);  // Return keeps the field
+  Type(GadStationPressure, "28.65");
+  EXPECT_EQ(Text(GadAltitude), "997");
+  // a metre altitude comes back as the next whole foot
+  SimulateComboChoice(GadUnitALT, 1);
+  Pass();
+  Type(GadAltitude, "100");
+  EXPECT_EQ(Cond.ALT, 329.0f);
+  EXPECT_EQ(Text(GadAltitude), "100");
+  Accept();
+  EXPECT_EQ(Units.StateALT, 1);
+}
+
+TEST_F(EnvironmentWindowTest, TheLowestAcceptedPressureUnderTheHighestSeaLevelPressure) {
+  StartQuietly();
+  Cond.MSLP = 35.0f;
+  Cond.ALT = 0.0f;
+  Cond.PRES = 35.0f;
+  Open();
+  Type(GadStationPressure, "19");
+  EXPECT_EQ(Text(GadAltitude), "14031");
+  Accept();
+  EXPECT_EQ(Cond.ALT, 14031.0f);
+}
+
+TEST_F(EnvironmentWindowTest, RefusedValuesShowThePreviousOne) {
+  StartQuietly();
+  Open();
+  struct Case {
+    int unitSelector;
+    int64_t unit;
+    int field;
+    const char* typed;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {GadUnitTMP, 0, GadTemperature, "65", "20.0"},   {GadUnitTMP, 1, GadTemperature, "5", "5.0"},
+      {GadUnitTMP, 0, GadTemperature, "abc", "-15.0"}, {GadUnitPRES, 0, GadStationPressure, "40", "29.95"},
+      {GadUnitPRES, 0, GadStationPressure, "-29.9", "29.90"},
+      {GadUnitMSLP, 0, GadSeaLevelPressure, "-29.9", "29.95"},
+      {-1, 0, GadHumidity, "150", "100%"},             {-1, 0, GadHumidity, "-40", "40%"},
+      {-1, 0, GadHumidity, "wet", "40%"},
+  };
+  for (const Case& c : cases) {
+    if (c.unitSelector >= 0) {
+      SimulateComboChoice(c.unitSelector, static_cast<int>(c.unit));
+      Pass();
+    }
+    Type(c.field, c.typed);
+    EXPECT_EQ(Text(c.field), c.shown) << c.typed;
+  }
+  EXPECT_FLOAT_EQ(Cond.TMP, -15.0f);
+  Accept();
+}
+
+TEST_F(EnvironmentWindowTest, TabMovesThroughTheFieldsAndWraps) {
+  StartQuietly();
+  Open();
+  Type(GadHumidity, "60", KeyTab);
+  EXPECT_EQ(FocusedGadget(EnvironmentWindow), GadTemperature);
+  Type(GadTemperature, "21", KeyShift | KeyTab);
+  EXPECT_EQ(FocusedGadget(EnvironmentWindow), GadHumidity);
+  Accept();
+  EXPECT_FLOAT_EQ(Cond.HUMID, 60.0f);
+  EXPECT_FLOAT_EQ(Cond.TMP, 21.0f);
+}
+
+TEST_F(EnvironmentWindowTest, AcceptWithNothingTypedChangesNothing) {
+  StartQuietly();
+  Cond.MSLP = 29.92f;
+  Cond.ALT = 1000.0f;
+  Cond.PRES = StationPressure(29.92f, 1000.0f);
+  const Conditions before = Cond;
+  Open();
+  Accept();
+  EXPECT_EQ(Cond.ALT, before.ALT);
+  EXPECT_EQ(Cond.PRES, before.PRES);
+  EXPECT_EQ(Cond.MSLP, before.MSLP);
+  // a typed value without Return still counts
+  Open();
+  SetGadgetText(GadHumidity, "70");
+  Accept();
+  EXPECT_FLOAT_EQ(Cond.HUMID, 70.0f);
+  EXPECT_EQ(Cond.ALT, before.ALT);
+}
+
+TEST_F(EnvironmentWindowTest, EveryWayOutButAcceptPutsTheEntryValuesBack) {
+  enum Way { ByReject, ByEscape, ByCloseBox };
+  for (Way way : {ByReject, ByEscape, ByCloseBox}) {
+    StartQuietly();
+    Cond.ALT = 1234.0f;
+    Cond.MSLP = 29.95f;
+    Cond.PRES = StationPressure(Cond.MSLP, Cond.ALT);
+    const Conditions before = Cond;
+    const int64_t recalculations = RecalculationCount;
+    Open();
+    Choose(ItemEnvDefaultIsCurrent);
+    Choose(ItemEnvIcao);
+    SimulateComboChoice(GadUnitPRES, 2);
+    Pass();
+    Type(GadHumidity, "80");
+    Finish([way] {
+      if (way == ByReject) SimulateClick(GadEnvReject, LeftClick);
+      if (way == ByEscape) SimulateKey(EnvironmentWindow, KeyEscape);
+      if (way == ByCloseBox) PostCloseWindowEvent(EnvironmentWindow);
+    });
+    EXPECT_EQ(Cond.TMP, before.TMP) << way;
+    EXPECT_EQ(Cond.ALT, before.ALT) << way;
+    EXPECT_EQ(Cond.MSLP, before.MSLP) << way;
+    EXPECT_EQ(Cond.HUMID, before.HUMID) << way;
+    EXPECT_EQ(Units.StatePRES, 0) << way;
+    EXPECT_GT(RecalculationCount, recalculations) << way;  // every close recalculates
+    // the defaults set meanwhile stay
+    EXPECT_EQ(Cond.dALT, 1234) << way;
+    // a later run takes them back
+    Open();
+    Choose(ItemEnvIcao);
+    Choose(ItemEnvCurrentIsDefault);
+    EXPECT_EQ(Text(GadAltitude), "1234");
+    EXPECT_FLOAT_EQ(Cond.PRES, StationPressure(Cond.dMSLP, 1234.0f));
+    Accept();
+    TearDown();
+    SetUp();
+  }
+}
+
+TEST_F(EnvironmentWindowTest, AHugeDefaultAltitudeGivesAnAnswerAtOnce) {
+  StartQuietly();
+  Cond.dALT = 1000000000000000;
+  Open();
+  Choose(ItemEnvCurrentIsDefault);
+  EXPECT_EQ(Text(GadAltitude), "15000");
+  EXPECT_EQ(Text(GadStationPressure), PressureFieldText(StationPressure(Cond.MSLP, 15000.0f), 0));
+  Accept();
+}
+
+TEST_F(EnvironmentWindowTest, TheDensityLineSwitchesUnitsOnAClick) {
+  StartQuietly();
+  Open();
+  EXPECT_NE(GetGadgetText(GadEnvDensityLine).find("Lbm/ft³"), std::string::npos);
+  PostGadgetEvent(EnvironmentWindow, GadEnvDensityClick, LeftClick);
+  Pass();
+  EXPECT_EQ(DisplayOptions.ShowMetric, 1);
+  EXPECT_NE(GetGadgetText(GadEnvDensityLine).find("Kg/m³"), std::string::npos);
+  SimulateClick(GadEnvStandard, LeftClick);
+  Pass();
+  bool popup = false;
+  for (const std::string& line : ScriptedDialogLog()) popup = popup || line == "Popup|863";
+  EXPECT_TRUE(popup);
+  Accept();
+}
+
+}  // namespace

@@ -1,0 +1,140 @@
+// The projectile list's rows, caption, editor rules and outputs without the window.
+#include "tools/projectile_select/projectile_list.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "data/projectile_db.h"
+#include "engine/drag.h"
+#include "platform/base/text.h"
+
+namespace {
+
+class ProjectileListRules : public testing::Test {
+ protected:
+  void SetUp() override {
+    ProjectileDb = DefaultProjectileDb;
+    Drag = DefaultDragData;
+    FillDragTable();
+  }
+  static int64_t Add(const std::string& name, float calibre, float weight, float bc, int64_t law) {
+    AddProjectileRecord(CalibreGroup(calibre), name, calibre, weight, bc, law);
+    return ProjectileDb.DbCount - 1;
+  }
+};
+
+TEST_F(ProjectileListRules, RowsAreFixedCells) {
+  const int64_t jsb = Add("JSB Exact", 0.177f, 8.44f, 0.021f, LawG1);
+  const std::string row = ProjectileRowText(jsb);
+  EXPECT_EQ(Utf8Length(row), 65);
+  EXPECT_EQ(row, "0.177  JSB Exact" + std::string(24, ' ') + "  8.44     0.0210      G1");
+  struct Case {
+    float weight;
+    int64_t law;
+    const char* weightCell;
+    const char* lawCell;
+  };
+  const Case cases[] = {{1000.0f, LawGA2, "1000.0", "     GA2"},  // the second decimal is cut off
+                        {4.0f, LawSLG1, "  4.00", "    SLG1"},
+                        {12.5f, LawKCd, " 12.50", "     KCd"}};
+  for (const Case& c : cases) {
+    const int64_t rec = Add("Slug", 0.22f, c.weight, 0.03f, c.law);
+    const std::string r = ProjectileRowText(rec);
+    EXPECT_EQ(Utf8Mid(r, 40, 6), c.weightCell);
+    EXPECT_EQ(Utf8Mid(r, 57, 8), c.lawCell);
+  }
+  // a long name keeps its first 33 characters; no row for a record that is not there
+  const int64_t longName = Add(std::string(40, 'N'), 0.25f, 20.0f, 0.04f, LawG1);
+  EXPECT_EQ(Utf8Mid(ProjectileRowText(longName), 7, 33), std::string(33, 'N'));
+  EXPECT_EQ(ProjectileRowText(-1), "");
+  EXPECT_EQ(ProjectileRowText(ProjectileDb.DbCount), "");
+}
+
+TEST_F(ProjectileListRules, CaptionNamesTheGroupAndTheCounts) {
+  ProjectileDb.DbGroupCount[0] = 243;
+  ProjectileDb.DbGroupCount[2] = 17;
+  SetGroupBounds(0);
+  EXPECT_EQ(SelectProjectileCaption(0), "Select Projectile (0.100\" to 1.000\", 243 Projectiles total)");
+  SetGroupBounds(2);
+  EXPECT_EQ(SelectProjectileCaption(2), "Select Projectile (0.191\" to 0.210\", 17 of 243 Projectiles total)");
+  EXPECT_EQ(DefaultCsvFileName(), "Projectiles_0.191 To 0.210.csv");
+  SetGroupBounds(9);  // not a group: the bounds stay
+  EXPECT_FLOAT_EQ(ProjectileDb.DbGroupLow, 0.191f);
+}
+
+TEST_F(ProjectileListRules, EditorValuesAreRoundedThenChecked) {
+  struct Case {
+    const char* typed;
+    int decimals;
+    float value;
+  };
+  const Case cases[] = {{"0.17749", 3, 0.177f}, {"8.444", 2, 8.44f},   {"3.999", 2, 4.0f},
+                        {"3.994", 2, 3.99f},    {"0.00449", 4, 0.0045f}, {"abc", 2, 0.0f}};
+  for (const Case& c : cases) EXPECT_FLOAT_EQ(FieldValue(c.typed, c.decimals), c.value) << c.typed;
+
+  struct CalibreCase {
+    const char* typed;
+    int64_t group;
+    CalibreVerdict verdict;
+  };
+  const CalibreCase calibres[] = {
+      {"0.1904", 1, CalibreTaken},      {"0.1904", 0, CalibreTaken},     {"0.1904", 2, CalibreWrongGroup},
+      {"1.5", 0, CalibreOutOfRange},    {"none", 0, CalibreOutOfRange},  {"0.2", 0, CalibreTaken},
+      {"0.261", 5, CalibreTaken},       {"1.0", 5, CalibreTaken},        {"0.099", 1, CalibreOutOfRange},
+  };
+  for (const CalibreCase& c : calibres) {
+    EXPECT_EQ(CheckCalibre(FieldValue(c.typed, 3), c.group), c.verdict) << c.typed << " in group " << c.group;
+  }
+  SetGroupBounds(2);
+  EXPECT_EQ(WrongGroupText(), "Wrong Group!\rCalibre for this group must be\rBetween 0.191\" and 0.210\"");
+}
+
+TEST_F(ProjectileListRules, PrintedRowsCarrySectionalDensityAndFormFactor) {
+  const int64_t jsb = Add("JSB Exact", 0.177f, 8.44f, 0.021f, LawG1);
+  const std::string row = ProjectilePrintRow(jsb);
+  EXPECT_EQ(Utf8Length(row), 82);
+  EXPECT_EQ(Utf8Mid(row, 60, 12), "       0.038");
+  EXPECT_EQ(Utf8Mid(row, 72, 10), "     1.833");
+  const int64_t longName = Add(std::string(30, 'L'), 0.22f, 15.9f, 0.028f, LawGA2);
+  EXPECT_EQ(Utf8Mid(ProjectilePrintRow(longName), 9, 28), std::string(27, 'L') + " ");
+}
+
+TEST_F(ProjectileListRules, RowsPerPageFollowThePrintableHeight) {
+  struct Case {
+    int height, top;
+    double pitch;
+    int64_t rows;
+  };
+  const Case cases[] = {
+      {7000, 600, 111.0, 46},  // a tall page: never more than 46
+      {4800, 600, 111.0, 29},  // a landscape page: what fits above the foot
+      {100, 600, 111.0, 1},    // nothing fits: one row all the same
+  };
+  for (const Case& c : cases) EXPECT_EQ(PrintRowsPerPage(c.height, c.top, c.pitch), c.rows) << c.height;
+}
+
+TEST_F(ProjectileListRules, CsvFieldsFollowTheCommonRules) {
+  struct Case {
+    const char* text;
+    const char* field;
+  };
+  const Case cases[] = {
+      {"JSB Exact", "JSB Exact"},   {"a,b", "\"a,b\""},       {"say \"hi\"", "\"say \"\"hi\"\"\""},
+      {"=1+1", "'=1+1"},            {"-5 slug", "'-5 slug"},  {"+x", "'+x"},
+      {"@home", "'@home"},          {"\tx", "'\tx"},          {"\rx", "\"'\rx\""},
+      {"Ünï", "Ünï"},               {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CsvField(c.text), c.field) << c.text;
+  EXPECT_EQ(CsvPathFor("/tmp/a.txt"), "/tmp/a.csv");
+  EXPECT_EQ(CsvPathFor("/tmp/list"), "/tmp/list.csv");
+  EXPECT_EQ(CsvPathFor("/tmp/my.list.csv"), "/tmp/my.list.csv");
+}
+
+TEST_F(ProjectileListRules, CsvOfAnEmptyGroupHoldsItsTwoHeaderLines) {
+  Add("JSB Exact", 0.177f, 8.44f, 0.021f, LawG1);
+  EXPECT_EQ(ProjectileCsvText(3), "Calibre,Name,Weight,BC,DragLaw,SD,FF\r\n(Inch),,(Grain),(Lbf/in²),,(Lbf/in²),\r\n");
+  EXPECT_EQ(ProjectileCsvText(1).substr(ProjectileCsvText(3).size()), "0.177,JSB Exact,8.44,0.0210,G1,0.038,1.833\r\n");
+}
+
+}  // namespace

@@ -1,0 +1,173 @@
+#include "tools/environment/environment_texts.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/atmosphere.h"
+#include "engine/state.h"
+#include "engine/units.h"
+#include "platform/base/text.h"
+
+const char* const TemperatureUnitTexts[TemperatureUnitCount] = {"°C", "°F", "°K", "°R"};
+const char* const PressureUnitTexts[PressureUnitCount] = {"InHg", "mmHg", "mBar"};
+const char* const AltitudeUnitTexts[AltitudeUnitCount] = {"Foot", "Metre"};
+
+const StandardAtmosphere StandardAtmospheres[StandardAtmosphereCount] = {
+    {ItemEnvIso5011, "ISO5011", 20.0f, 29.91f, 50.0f},
+    {ItemEnvIcao, "ICAO", 15.0f, 29.92f, 0.0f},
+    {ItemEnvStp, "STP", 15.0f, 29.92f, 50.0f},
+    {ItemEnvUsMetro, "US Metro", 15.0f, 29.53f, 78.0f},
+};
+
+EnvironmentShownRecord EnvPrev;
+
+namespace {
+
+constexpr double kMetrePerFoot = 0.3048;
+constexpr double kLbPerCubicFootToKgPerCubicMetre = 16.0184633326161;
+
+double Fahrenheit(double celsius) { return celsius * 1.8 + 32.0; }
+double CelsiusOfFahrenheit(double fahrenheit) { return (fahrenheit - 32.0) / 1.8; }
+
+bool ValidUnit(int64_t unit, int count) { return unit >= 0 && unit < count; }
+
+// The number of a field's text; false for a text that holds none.
+bool TypedNumber(const std::string& text, double& value) { return ParseRealChecked(text, value); }
+
+bool StoreWithin(double value, double low, double high, float& target) {
+  if (!(value >= low && value <= high)) return false;
+  target = static_cast<float>(value);
+  return true;
+}
+
+}  // namespace
+
+std::string TemperatureFieldText(double celsius, int64_t unit) {
+  switch (unit) {
+    case 0: return FormatReal(celsius, 1);
+    case 1: return FormatReal(Fahrenheit(celsius), 1);
+    case 2: return FormatReal(celsius + 273.15, 1);
+    case 3: return FormatReal(Fahrenheit(celsius) + 459.67, 1);
+    default: return std::string();
+  }
+}
+
+std::string PressureFieldText(double inHg, int64_t unit) {
+  if (!ValidUnit(unit, PressureUnitCount)) return std::string();
+  const UnitEntry& e = PressureUnits[unit];
+  return FormatReal(inHg * e.factor, static_cast<int>(e.decimals));
+}
+
+std::string AltitudeFieldText(double feet, int64_t unit) {
+  if (!ValidUnit(unit, AltitudeUnitCount)) return std::string();
+  return FormatReal(unit == 1 ? feet * kMetrePerFoot : feet, 0);
+}
+
+std::string HumidityFieldText(double percent) { return FormatReal(percent, 0) + "%"; }
+
+EnvironmentTexts EnvironmentFieldTexts(int64_t temperatureUnit, int64_t pressureUnit) {
+  EnvironmentTexts t;
+  t.temperature = TemperatureFieldText(Cond.TMP, temperatureUnit);
+  t.pressure = PressureFieldText(Cond.PRES, pressureUnit);
+  t.humidity = HumidityFieldText(Cond.HUMID);
+  if (ValidUnit(temperatureUnit, TemperatureUnitCount)) t.temperatureUnit = TemperatureUnitTexts[temperatureUnit];
+  if (ValidUnit(pressureUnit, PressureUnitCount)) t.pressureUnit = PressureUnitTexts[pressureUnit];
+  return t;
+}
+
+double CelsiusFromUnit(double value, int64_t unit) {
+  switch (unit) {
+    case 1: return CelsiusOfFahrenheit(value);
+    case 2: return value - 273.15;
+    case 3: return CelsiusOfFahrenheit(value - 459.67);
+    default: return value;
+  }
+}
+
+double InHgFromUnit(double value, int64_t unit) {
+  return ValidUnit(unit, PressureUnitCount) ? value / PressureUnits[unit].factor : value;
+}
+
+double FeetFromUnit(double value, int64_t unit) { return unit == 1 ? value / kMetrePerFoot : value; }
+
+bool ReadEnvTemperature(const std::string& text, int64_t unit) {
+  double v = 0.0;
+  return TypedNumber(text, v) && StoreWithin(CelsiusFromUnit(v, unit), -20.0, 60.0, Cond.TMP);
+}
+
+bool ReadEnvPressure(const std::string& text, int64_t unit) {
+  double v = 0.0;
+  return TypedNumber(text, v) && StoreWithin(InHgFromUnit(std::fabs(v), unit), 19.0, 35.0, Cond.PRES);
+}
+
+bool ReadEnvMslp(const std::string& text, int64_t unit) {
+  double v = 0.0;
+  return TypedNumber(text, v) && StoreWithin(InHgFromUnit(v, unit), 20.0, 35.0, Cond.MSLP);
+}
+
+bool ReadEnvAltitude(const std::string& text, int64_t unit) {
+  double v = 0.0;
+  return TypedNumber(text, v) && StoreWithin(FeetFromUnit(v, unit), -200.0, 10000.0, Cond.ALT);
+}
+
+bool ReadEnvHumidity(const std::string& text) {
+  double v = 0.0;
+  if (!TypedNumber(text, v)) return false;
+  Cond.HUMID = static_cast<float>(std::min(std::fabs(v), 100.0));
+  return true;
+}
+
+double AltitudeFromPressure() {
+  // the station pressure falls steadily with the altitude, so the first foot that
+  // reaches PRES is the answer
+  for (double altitude = MinSearchAltitude; altitude < MaxSearchAltitude; altitude += 1.0) {
+    if (!(StationPressure(Cond.MSLP, static_cast<float>(altitude)) > Cond.PRES)) return altitude;
+  }
+  return MaxSearchAltitude;
+}
+
+void ReconcileEnvironment() {
+  if (Cond.MSLP != EnvPrev.MSLP || Cond.ALT != EnvPrev.ALT) {
+    if (!(Cond.ALT >= MinSearchAltitude)) Cond.ALT = static_cast<float>(MinSearchAltitude);
+    if (!(Cond.ALT <= MaxSearchAltitude)) Cond.ALT = static_cast<float>(MaxSearchAltitude);
+    Cond.PRES = StationPressure(Cond.MSLP, Cond.ALT);
+  }
+  if (Cond.PRES != EnvPrev.PRES) Cond.ALT = static_cast<float>(AltitudeFromPressure());
+  EnvPrev = {Cond.TMP, Cond.PRES, Cond.MSLP, Cond.ALT, Cond.HUMID};
+}
+
+std::string EnvironmentDensityText(int64_t showMetric) {
+  const double density = AirDensity(Cond.TMP, Cond.PRES, Cond.HUMID);
+  const double sound = SpeedOfSound(Cond.TMP);
+  if (showMetric == 1) {
+    return "Density: " + FormatReal(density * kLbPerCubicFootToKgPerCubicMetre, 6) + " Kg/m³\r\nMach 1: " +
+           FormatReal(sound * kMetrePerFoot, 1) + " m/s";
+  }
+  return "Density: " + FormatReal(density, 6) + " Lbm/ft³\r\nMach 1: " + FormatReal(sound, 1) + " Ft/s";
+}
+
+bool ApplyEnvironmentMenuItem(int item) {
+  for (const StandardAtmosphere& a : StandardAtmospheres) {
+    if (a.item != item) continue;
+    Cond.TMP = a.TMP;
+    Cond.MSLP = a.MSLP;
+    Cond.HUMID = a.HUMID;
+    Cond.ALT = 0.0f;
+    return true;
+  }
+  if (item == ItemEnvCurrentIsDefault) {
+    Cond.TMP = Cond.dTMP;
+    Cond.MSLP = Cond.dMSLP;
+    Cond.HUMID = Cond.dHUMID;
+    Cond.ALT = static_cast<float>(Cond.dALT);
+    return true;
+  }
+  if (item == ItemEnvDefaultIsCurrent) {
+    Cond.dTMP = Cond.TMP;
+    Cond.dMSLP = Cond.MSLP;
+    Cond.dHUMID = Cond.HUMID;
+    Cond.dALT = std::isfinite(Cond.ALT) ? std::llround(Cond.ALT) : 0;
+    return true;
+  }
+  return false;
+}

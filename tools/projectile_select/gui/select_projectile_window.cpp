@@ -1,0 +1,602 @@
+#include "tools/projectile_select/gui/select_projectile_window.h"
+
+#include <string>
+
+#include "app/main_window.h"
+#include "app/refresh.h"
+#include "app/services.h"
+#include "app/title.h"
+#include "app/tooltips.h"
+#include "data/preferences.h"
+#include "data/projectile_db.h"
+#include "engine/drag.h"
+#include "engine/state.h"
+#include "panels/plots/drawing/drawing.h"
+#include "platform/base/files.h"
+#include "platform/base/message.h"
+#include "platform/base/text.h"
+#include "platform/qt/gui.h"
+#include "tools/tool_windows/gui/tool_window.h"
+#include "tools/projectile_select/projectile_list.h"
+
+namespace {
+
+constexpr int WindowSlot = 5;  // the window's place in WindowPlaces
+constexpr int Width = 590;
+constexpr int Height = 470;
+constexpr int ListFont = 14;   // Courier New 14
+constexpr int PrintFont = 1;   // Courier New, sized for the printer
+constexpr int64_t MaxListRows = 401;  // rows 0..400
+// The laws the editor offers, in drop-down order (GL and KCd are not offered).
+const char* const EditorLaws[] = {"G1", "GA", "GA2", "GS", "RA4", "G7", "SLG0", "SLG1", "WC0"};
+constexpr int EditorLawCount = 9;
+
+// One run of the window.
+struct RunState {
+  bool open = false;       // between opening and the closing save
+  bool committing = false; // a commit or an event is under way: focus changes commit nothing
+  int64_t group = 0;
+  int64_t row = -1;
+  int64_t rec = -1;
+  bool quit = false;
+  bool accepted = false;
+  std::string csvFolder;
+  // the setup's projectile on entry
+  float CAL = 0, WT = 0, BC = 0;
+  int64_t CURVE = 0;
+  std::string name;
+};
+RunState Run;
+
+ProjectileDbRecord& Db() { return ProjectileDb; }
+
+int64_t RowCount() {
+  const int64_t g = Run.group >= 0 && Run.group <= 5 ? Run.group : 0;
+  return Db().DbGroupCount[g];
+}
+
+// The record of a list row; -1 for a row that is not listed.
+int64_t RecordOfRow(int64_t row) {
+  if (row < 0 || row >= RowCount() || row >= MaxListRows) return -1;
+  const int64_t rec = Db().DbRowToRecord[row];
+  return rec >= 0 && rec < Db().DbCount ? rec : -1;
+}
+
+int64_t SelectedRow() {
+  const int64_t row = GetGadgetState(GadProjectileList);
+  return row >= 0 && row < RowCount() ? row : -1;
+}
+
+void SelectRow(int64_t row) { SetGadgetState(GadProjectileList, row >= 0 && row < RowCount() ? row : -1); }
+
+void ShowRow(int64_t row) {
+  Run.row = row >= 0 && row < RowCount() ? row : -1;
+  SelectRow(Run.row);
+  Run.rec = RecordOfRow(Run.row);
+  ShowProjectileInEditor(Run.rec);
+}
+
+// The first row from 0 to last that lists the setup's projectile; 0 when none does.
+int64_t SetupRow(int64_t last) {
+  const int64_t idx = FindProjectile(Setup.projectileName, Setup.CAL);
+  if (idx < 0 || (Run.group != 0 && Db().DbGroup[idx] != Run.group)) return 0;
+  for (int64_t r = 0; r <= last && r < RowCount() && r < MaxListRows; ++r)
+    if (Db().DbRowToRecord[r] == idx) return r;
+  return 0;
+}
+
+void ReportUnsavedDatabase() {
+  ShowMessageBox(std::string(ProjectileFileName) + " Maintenence",
+                 "\rThe projectile database could not be written to\r" + ProjectileDbPath() +
+                     "\rThe file keeps its previous content.",
+                 8);
+}
+
+void SaveDatabase() {
+  if (!SaveProjectileDb()) ReportUnsavedDatabase();
+}
+
+// ---- Building ---------------------------------------------------------------------
+
+void AddEditor() {
+  const int labelH = static_cast<int>(LayoutMetrics.LabelHeight);
+  const int inputH = static_cast<int>(LayoutMetrics.InputHeight);
+  const int y = 370 + labelH + 2;
+  AddLabel(SpLabCalibre, 0, 370, 70, labelH, "Calibre");
+  AddLabel(SpLabName, 67, 370, 270, labelH, "Projectile Name");
+  AddLabel(SpLabWeight, 339, 370, 80, labelH, "Weight");
+  AddLabel(SpLabBC, 421, 370, 80, labelH, "BC");
+  AddLabel(SpLabDragLaw, 503, 370, 80, labelH, "Drag Law");
+  AddFramedInput(SpCalibre, 5, y, 60, inputH, "");
+  AddFramedInput(SpName, 67, y, 270, inputH, "");
+  SetGadgetAttribute(SpName, AttributeMaxLength, 27);
+  AddFramedInput(SpWeight, 339, y, 80, inputH, "");
+  AddFramedInput(SpBC, 421, y, 80, inputH, "");
+  CreateGadget(ComboBoxGadget, SpDragLaw, 503, y, 80, static_cast<int>(LayoutMetrics.ComboHeight));
+  for (const char* law : EditorLaws) AddGadgetItem(SpDragLaw, -1, law);
+}
+
+void AddButtons() {
+  const int w = static_cast<int>(LayoutMetrics.LabelWidth + 20);
+  const int h = static_cast<int>(LayoutMetrics.ButtonHeight);
+  const int y = Height - h - 10;
+  const int gap = (486 - 2 - 5 * w) / 5;
+  const struct {
+    int gadget;
+    const char* text;
+  } middle[] = {{SpClone, "Clone"}, {SpDelete, "Delete"}, {SpPrint, "Print"}, {SpSaveCsv, "Save CSV"}};
+  CreateGadget(ButtonGadget, SpClose, 2, y, w, h, "Close");
+  for (int i = 1; i <= 4; ++i) CreateGadget(ButtonGadget, middle[i - 1].gadget, 2 + i * (w + gap), y, w, h, middle[i - 1].text);
+  CreateGadget(ButtonGadget, SpAccept, Width - w - 4, y, w, h, "Accept");
+}
+
+void SetWindowToolTips() {
+  SetToolTip(GadProjectileList, "Left-click to select, double-left-click to accept");
+  SetToolTip(SpCalibre, "Edit the calibre of the selected projectile(0.1\" To 1.0\")");
+  SetToolTip(SpName, "Edit the name of the selected projectile (27 Characters max)");
+  SetToolTip(SpWeight, "Edit the weight of the selected projectile (" + FormatReal(MinWeight, 1) + " to " +
+                           FormatReal(MaxWeight, 1) + " Grain)");
+  SetToolTip(SpBC, "Edit the BC of the selected projectile (" + FormatReal(MinBC, 4) + " to " + FormatReal(MaxBC, 4) + ")");
+  SetToolTip(SpDragLaw, "Choose a Drag Law for the selected projectile");
+  SetToolTip(SpClose, "Reject any new selection and close");
+  SetToolTip(SpClone, "Insert a copy of the current record");
+  SetToolTip(SpDelete, "Delete the selected record");
+  SetToolTip(SpPrint, "Print the current list");
+  SetToolTip(SpSaveCsv, "Save the current list as CSV");
+  SetToolTip(SpAccept, "Accept the new selection and close");
+}
+
+void AddShortcuts() {
+  AddKeyShortcut(SelectProjectileWindow, KeyReturn, SpReturn);
+  AddKeyShortcut(SelectProjectileWindow, KeyUp, SpUp);
+  AddKeyShortcut(SelectProjectileWindow, KeyDown, SpDown);
+  AddKeyShortcut(SelectProjectileWindow, KeyDelete | KeyShift, SpShiftDelete);
+  AddKeyShortcut(SelectProjectileWindow, KeyUp | KeyShift, SpShiftUp);
+  AddKeyShortcut(SelectProjectileWindow, KeyDown | KeyShift, SpShiftDown);
+  AddKeyShortcut(SelectProjectileWindow, KeyRight | KeyShift, SpShiftRight);
+}
+
+// A field left with the mouse or the keyboard commits it (the focus events arrive
+// here at once, not through the queue).
+void FieldLostFocus() {
+  if (!Run.open || Run.committing) return;
+  Run.committing = true;
+  switch (CurrentEventGadget()) {
+    case SpCalibre: CommitCalibreEdit(Run.rec, Run.group); break;
+    case SpName: CommitNameEdit(Run.rec); break;
+    case SpWeight: CommitWeightEdit(Run.rec); break;
+    case SpBC: CommitBcEdit(Run.rec); break;
+    default: break;
+  }
+  SelectRow(Run.row);
+  Run.committing = false;
+}
+
+// ---- The shared steps -----------------------------------------------------------
+
+void Reject() {
+  Setup.CAL = Run.CAL;
+  Setup.WT = Run.WT;
+  Setup.projectileName = Run.name;
+  Setup.BC = Run.BC;
+  Setup.CURVE = Run.CURVE;
+}
+
+void AcceptRecord(int64_t rec) {
+  if (rec < 0) return;  // nothing listed or selected: the window stays
+  ApplyProjectileEditor(rec, Run.group);
+  Setup.CAL = Db().DbCalibre[rec];
+  Setup.BC = Db().DbBC[rec];
+  Setup.WT = Db().DbWeight[rec];
+  Setup.CURVE = Db().DbDragLaw[rec];
+  Setup.projectileName = Db().DbName[rec];
+  Run.accepted = true;
+  Run.quit = true;
+}
+
+void DeleteRecord() {
+  if (RowCount() <= 0) {
+    ShowMessageBox("No Projectiles in this group", "\rSelect Tools > 'Reset Projectile Database' to restore", 8);
+    SelectRow(Run.row);
+    return;
+  }
+  const int64_t rec = RecordOfRow(Run.row);
+  if (rec < 0) return;
+  if (Db().DbCalibre[rec] == Setup.CAL && Db().DbName[rec] == Setup.projectileName) {
+    ShowMessageBox("Can't Delete Record...", "\rCan't delete this projectile because it's currently in use", 8);
+    return;
+  }
+  const int answer = ShowMessageBox("Delete Record...", "\rDo you relly want to delete this record?\r\r" +
+                                                            FormatReal(Db().DbCalibre[rec], 3) + "  " + Db().DbName[rec],
+                                    1);
+  if (answer != AnswerYes) {
+    SelectRow(Run.row);
+    return;
+  }
+  DeleteProjectileRecord(rec);
+  FillProjectileList(Run.group);
+  ShowRow(Run.row > 0 ? Run.row - 1 : 0);
+}
+
+void CloneRecord() {
+  if (Db().DbCount > DbAddLimit) {
+    ShowMessageBox(std::string(ProjectileFileName) + " Maintenence",
+                   "Too many projectiles ...\r\nPlease delete a projectile before adding a new one", 8);
+    SelectRow(Run.row);
+    ActivateGadget(GadProjectileList);
+    return;
+  }
+  const int64_t rec = RecordOfRow(Run.row);
+  if (rec < 0 || !CloneProjectileRecord(rec)) return;
+  FillProjectileList(Run.group);
+  ShowRow(Run.row + 1);
+  ActivateGadget(GadProjectileList);
+}
+
+// Print and Save CSV sort the records when they save; the rows are listed again and
+// the same row shown, so each row shows the record it stands for.
+void Relist() {
+  FillProjectileList(Run.group);
+  ShowRow(Run.row);
+}
+
+void SaveCsv() {
+  const std::string chosen = ChooseFileToSave("Save Projectile list as CSV", Run.csvFolder + DefaultCsvFileName(),
+                                              "CSV Files (.csv)|*.csv", 0);
+  if (chosen.empty()) return;
+  Run.csvFolder = FolderPart(chosen);
+  const std::string file = CsvPathFor(chosen);
+  // the dialog asked about the name typed; a changed extension may name another file
+  if (file != chosen && QueryFileSize(file) != -1) {
+    if (ShowMessageBox("CSV File:", file + " already exists.\rDo you want to replace it?", 1) != AnswerYes) return;
+  }
+  SaveProjectileListCsv(file, Run.group);
+}
+
+// ---- Events -----------------------------------------------------------------------
+
+void HandleMenu(int item) {
+  switch (item) {
+    case SpEscape: Reject(); Run.quit = true; return;
+    case SpReturn:
+      Run.row = SelectedRow();
+      Run.rec = RecordOfRow(Run.row);
+      if (FocusedGadget(SelectProjectileWindow) == GadProjectileList) {
+        AcceptRecord(Run.rec);
+        return;
+      }
+      if (Run.rec < 0) return;
+      ApplyProjectileEditor(Run.rec, Run.group);
+      FillProjectileList(Run.group);
+      ShowProjectileInEditor(Run.rec);
+      SelectRow(Run.row);
+      ActivateGadget(GadProjectileList);
+      return;
+    case SpDown: {
+      const int64_t row = SelectedRow() + 1;
+      ShowRow(row < RowCount() ? row : 0);
+      return;
+    }
+    case SpUp: {
+      const int64_t row = SelectedRow() - 1;
+      ShowRow(row >= 0 ? row : RowCount() - 1);
+      return;
+    }
+    case SpShiftUp: ShowRow(0); return;
+    case SpShiftDown: ShowRow(RowCount() - 1); return;
+    case SpShiftRight: ShowRow(SetupRow(Db().DbCount)); return;
+    case SpShiftDelete: Run.row = SelectedRow(); DeleteRecord(); return;
+    default: return;
+  }
+}
+
+void HandleList(int sub) {
+  if (sub == LeftClick || sub == RightClick) {
+    const int64_t selected = GetGadgetState(GadProjectileList);
+    ShowRow(selected >= 0 ? selected : RowCount() - 1);
+  } else if (sub == LeftDoubleClick) {
+    Run.row = SelectedRow();
+    AcceptRecord(RecordOfRow(Run.row));
+  }
+}
+
+void HandleGadget(int gadget, int sub) {
+  switch (gadget) {
+    case GadProjectileList: HandleList(sub); return;
+    case SpAccept: Run.row = SelectedRow(); AcceptRecord(RecordOfRow(Run.row)); return;
+    case SpClose:
+      Reject();
+      Run.accepted = true;  // the closing refresh recalculates, with the entry values back
+      Run.quit = true;
+      return;
+    case SpClone: Run.row = SelectedRow(); CloneRecord(); return;
+    case SpDelete: Run.row = SelectedRow(); DeleteRecord(); return;
+    case SpPrint:
+      PrintProjectileList(Run.group);
+      Relist();
+      return;
+    case SpSaveCsv:
+      SaveCsv();
+      Relist();
+      return;
+    case SpDragLaw:
+      CommitDragLawEdit(Run.rec, Run.group);
+      SelectRow(Run.row);
+      return;
+    default: return;
+  }
+}
+
+void HandleEventKind(int kind) {
+  if (kind == CloseWindowEvent) {
+    Reject();
+    Run.quit = true;
+  } else if (kind == MenuEvent) {
+    HandleMenu(CurrentEventMenuItem());
+  } else if (kind == GadgetEvent) {
+    const int sub = CurrentEventSubKind();
+    if (sub != GotFocus && sub != LostFocus) HandleGadget(CurrentEventGadget(), sub);
+  }
+}
+
+void HandleEvent(int kind) {
+  if (kind == NoEvent || CurrentEventWindow() != SelectProjectileWindow) return;
+  // the handlers commit what they need themselves: a message box they show takes the
+  // focus from a field, which must not commit it a second time
+  Run.committing = true;
+  HandleEventKind(kind);
+  Run.committing = false;
+}
+}  // namespace
+
+void CloseSelectProjectileWindow() {
+  Run.open = false;  // the fields' focus events commit nothing from here on
+  const int64_t removed = RemoveDuplicateProjectiles();
+  SaveDatabase();
+  HideToolWindow(SelectProjectileWindow, WindowSlot);
+  RefreshMainWindow(Run.accepted ? 1 : 0);
+  if (removed > 0) {
+    ShowMessageBox(std::string(ProjectileFileName) + " Maintenence",
+                   "\rDuplicate records (same calibre And name) make everything messy and may corrupt the indexes "
+                   "so ...\r\n" + FormatInteger(removed) + " record" + (removed == 1 ? " has" : "s have") +
+                       " been deleted",
+                   8);
+  }
+}
+
+namespace {
+
+// ---- Printing -----------------------------------------------------------------------
+
+struct PrintLayout {
+  int top, left, size;
+  double pitch;
+  int64_t perPage;
+};
+
+void DrawHeaders(const PrintLayout& p, double& y) {
+  SetDrawingFont(FontHandle(PrintFont));
+  SetDrawingMode(DrawingModeTransparent);
+  PxText(p.left, y, PrintHeaderLine1, 0);
+  PxText(p.left, y + p.pitch, PrintHeaderLine2, 0);
+  y += 3.0 * p.pitch;
+}
+
+void PrintRows(int64_t group, const PrintLayout& p) {
+  double y = p.top;
+  DrawHeaders(p, y);
+  const double foot = PrintPageHeight() - p.top;
+  const int64_t rows = CountGadgetItems(GadProjectileList);
+  int64_t previousGroup = 0, n = 0, onPage = 0;
+  for (int64_t j = 0; j < Db().DbCount; ++j) {
+    if (!RecordInView(j, group)) continue;
+    const bool newGroup = Db().DbGroup[j] != previousGroup && n > 0;
+    // a page never runs past its foot, whatever the paper and its orientation
+    if (onPage > 0 && y + (newGroup ? 2.0 : 1.0) * p.pitch > foot) {
+      if (!NewPrintPage()) return;
+      y = p.top;
+      DrawHeaders(p, y);
+      onPage = 0;
+    } else if (newGroup) {
+      y += p.pitch;  // an empty line between calibre groups
+    }
+    previousGroup = Db().DbGroup[j];
+    PxText(p.left, y, ProjectilePrintRow(j), 0);
+    y += p.pitch;
+    ++n;
+    ++onPage;
+    if (n % p.perPage == 0 && n < rows - 1) {
+      if (!NewPrintPage()) return;
+      y = p.top;
+      DrawHeaders(p, y);
+      onPage = 0;
+    }
+  }
+}
+
+}  // namespace
+
+// ---- Interface ----------------------------------------------------------------------
+
+int64_t FillProjectileList(int64_t group) {
+  ProjectileDbRecord& db = Db();
+  for (int64_t r = 0; r < MaxListRows; ++r) db.DbRowToRecord[r] = -1;
+  ClearGadgetItems(GadProjectileList);
+  if (group < 0 || group > 5) group = 0;
+  db.DbGroupCount[0] = db.DbCount;
+  db.DbGroupCount[group] = 0;
+  for (int64_t j = 0; j < db.DbCount && db.DbGroupCount[group] < MaxListRows; ++j) {
+    if (!RecordInView(j, group)) continue;
+    AddGadgetItem(GadProjectileList, -1, ProjectileRowText(j));
+    db.DbRowToRecord[db.DbGroupCount[group]] = j;
+    ++db.DbGroupCount[group];
+  }
+  SetWindowTitle(SelectProjectileWindow, SelectProjectileCaption(group));
+  return db.DbGroupCount[group];
+}
+
+void ShowProjectileInEditor(int64_t rec) {
+  if (rec < 0 || rec >= Db().DbCount) {
+    for (int field : {SpCalibre, SpName, SpWeight, SpBC}) SetGadgetText(field, "");
+    SetGadgetState(SpDragLaw, -1);
+    return;
+  }
+  SetGadgetText(SpCalibre, FormatReal(Db().DbCalibre[rec], 3));
+  SetGadgetText(SpName, Db().DbName[rec]);
+  SetGadgetText(SpBC, FormatReal(Db().DbBC[rec], 4));
+  SetGadgetText(SpWeight, FormatReal(Db().DbWeight[rec], 2));
+  SetGadgetState(SpDragLaw, DragLawToListPos(Db().DbDragLaw[rec]));
+}
+
+void CommitCalibreEdit(int64_t rec, int64_t group) {
+  if (rec < 0 || rec >= Db().DbCount) return;
+  const float d = FieldValue(GetGadgetText(SpCalibre), 3);
+  switch (CheckCalibre(d, group)) {
+    case CalibreTaken:
+      Db().DbCalibre[rec] = d;
+      Db().DbGroup[rec] = CalibreGroup(d);
+      return;
+    case CalibreWrongGroup: ShowMessageBox("Bad Calibre", WrongGroupText(), 0); break;
+    case CalibreOutOfRange: break;
+  }
+  SetGadgetText(SpCalibre, FormatReal(Db().DbCalibre[rec], 3));
+}
+
+void CommitNameEdit(int64_t rec) {
+  if (rec < 0 || rec >= Db().DbCount) return;
+  const std::string t = CleanProjectileName(GetGadgetText(SpName));
+  if (!t.empty()) {
+    Db().DbName[rec] = t;
+  } else {
+    SetGadgetText(SpName, TrimSpaces(Db().DbName[rec]));
+  }
+}
+
+namespace {
+
+// A number field into its record value within low..high (inclusive); otherwise the
+// record's value comes back into the field, without a message.
+void CommitNumberEdit(int field, int decimals, float low, float high, float& value) {
+  const float d = FieldValue(GetGadgetText(field), decimals);
+  if (d >= low && d <= high) {
+    value = d;
+  } else {
+    SetGadgetText(field, FormatReal(value, decimals));
+  }
+}
+
+}  // namespace
+
+void CommitWeightEdit(int64_t rec) {
+  if (rec >= 0 && rec < Db().DbCount) CommitNumberEdit(SpWeight, 2, MinWeight, MaxWeight, Db().DbWeight[rec]);
+}
+
+void CommitBcEdit(int64_t rec) {
+  if (rec >= 0 && rec < Db().DbCount) CommitNumberEdit(SpBC, 4, MinBC, MaxBC, Db().DbBC[rec]);
+}
+
+void CommitDragLawEdit(int64_t rec, int64_t group) {
+  if (rec < 0 || rec >= Db().DbCount) return;
+  const int64_t position = GetGadgetState(SpDragLaw);
+  if (position >= 0 && position < EditorLawCount) Db().DbDragLaw[rec] = ListPosToDragLaw(position);
+  FillProjectileList(group);
+}
+
+void ApplyProjectileEditor(int64_t rec, int64_t group) {
+  CommitCalibreEdit(rec, group);
+  CommitNameEdit(rec);
+  CommitWeightEdit(rec);
+  CommitBcEdit(rec);
+  CommitDragLawEdit(rec, group);
+}
+
+int PrintProjectileList(int64_t group) {
+  SaveDatabase();
+  if (!ShowPrintDialog()) return 0;
+  if (!BeginPrintJob(" Print Job")) return 0;
+  const int width = PrintPageWidth();
+  PrintLayout p{};
+  p.top = InchesToPrinterUnits(1.0f, width);
+  p.left = InchesToPrinterUnits(1.0f, width);
+  p.size = InchesToPrinterUnits(0.125f, width);
+  p.pitch = static_cast<double>(static_cast<float>(1.5 * p.size));
+  p.perPage = PrintRowsPerPage(PrintPageHeight(), p.top, p.pitch);
+  OpenFont(PrintFont, "Courier New", p.size > 0 ? p.size : 1);
+  if (!BeginPrinterDrawing()) {
+    EndPrintJob();
+    return 0;
+  }
+  PrintRows(group, p);
+  EndDrawing();
+  EndPrintJob();
+  return 0;
+}
+
+int SaveProjectileListCsv(const std::string& file, int64_t group) {
+  SaveDatabase();
+  const int handle = FileCreate(file);
+  const bool written = handle != 0 && FileWriteText(handle, ProjectileCsvText(group)) && FileClose(handle);
+  if (!written) {
+    if (handle != 0) FileAbandon(handle);
+    ShowMessageBox("CSV File:", "Could not write:\r" + file, 8);
+    return 0;
+  }
+  ShowMessageBox("CSV File:", "Saved as:\r" + file, 0);
+  return 0;
+}
+
+void BuildSelectProjectileDialog() {
+  if (WindowExists(SelectProjectileWindow)) return;
+  if (NewToolWindow(SelectProjectileWindow, WindowSlot, Width, Height, "Select Projectile") < 0) return;
+  AddKeyShortcut(SelectProjectileWindow, KeyEscape, SpEscape);
+  AddKeyShortcut(SelectProjectileWindow, KeyReturn, SpReturn);
+  CreateGadget(ContainerGadget, SpContainer, 0, 0, Width, Height);
+  CreateGadget(ContainerGadget, SpListFrame, 5, 5, 580, 355, "", GadgetBorder);
+  CreateGadget(ListViewGadget, GadProjectileList, 0, 0, 580, 355);
+  SetGadgetFont(GadProjectileList, FontHandle(ListFont));
+  // the rows fit the list's width; a scroll bar appearing later would hide the row
+  // just scrolled into view
+  SetGadgetAttribute(GadProjectileList, AttributeHorizontalScroller, 0);
+  EndGadgetContainer();
+  AddEditor();
+  AddButtons();
+  EndGadgetContainer();
+  for (int field : {SpCalibre, SpName, SpWeight, SpBC}) BindGadgetCallback(field, LostFocus, FieldLostFocus);
+}
+
+void OpenSelectProjectileWindow(int64_t group) {
+  if (!WindowExists(SelectProjectileWindow)) BuildSelectProjectileDialog();
+  Run = RunState();
+  Run.group = group >= 0 && group <= 5 ? group : 0;
+  ShowToolWindow(SelectProjectileWindow);
+  ApplyTableColours();
+  RemoveDuplicateProjectiles();
+  SetWindowToolTips();
+  SetGroupBounds(Run.group);
+  FillProjectileList(Run.group);
+  ActivateGadget(GadProjectileList);
+  ShowRow(SetupRow(MaxListRows - 1));
+  Run.CAL = Setup.CAL;
+  Run.WT = Setup.WT;
+  Run.name = Setup.projectileName;
+  Run.BC = Setup.BC;
+  Run.CURVE = Setup.CURVE;
+  AddShortcuts();
+  Run.open = true;
+}
+
+bool HandleSelectProjectileEvent(int kind) {
+  HandleEvent(kind);
+  return Run.quit;
+}
+
+void RunSelectProjectileLoop() {
+  while (!HandleSelectProjectileEvent(WaitForEvent(-1))) {  // blocks until the next event
+  }
+  CloseSelectProjectileWindow();
+}
+
+void ProjectileSelectWindow(int64_t group) {
+  OpenSelectProjectileWindow(group);
+  RunSelectProjectileLoop();
+}

@@ -1,0 +1,72 @@
+// The rows, caption, editor rules, printout and CSV file of the Select Projectile
+// window: everything about the projectile list that needs no window.
+//
+// Calibres are inches, weights grains; records are those of ProjectileDb.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The calibre bounds of a group view (0 all, 1..5 one group) into DbGroupLow and
+// DbGroupHigh; any other group leaves them.
+void SetGroupBounds(int64_t group);
+
+// True when record j is listed in the view of group: its group is 1..5 and, unless
+// the view shows all groups, equal to group.
+bool RecordInView(int64_t j, int64_t group);
+
+// "G1", "GA", ... "KCd": the first four characters of the law's description, trimmed;
+// "" for a law outside 0..10.
+std::string DragLawShortName(int64_t law);
+
+// The 65-character list row of record rec: calibre, name, weight, BC and drag law in
+// fixed cells. "" for an index outside the records.
+std::string ProjectileRowText(int64_t rec);
+
+// "Select Projectile (0.100" to 1.000", 243 Projectiles total)"; a group view adds
+// "<rows> of " before the total. Reads DbGroupLow, DbGroupHigh and DbGroupCount.
+std::string SelectProjectileCaption(int64_t group);
+
+// A number field's text read, written with the field's decimals and read again, in
+// single precision (8.444 with 2 decimals is 8.44). A text without a number is 0.
+float FieldValue(const std::string& text, int decimals);
+
+// How a calibre typed into the editor fares in a group view.
+enum CalibreVerdict { CalibreTaken, CalibreOutOfRange, CalibreWrongGroup };
+// d inch, already rounded to 3 decimals; sets the group bounds from group first.
+CalibreVerdict CheckCalibre(float d, int64_t group);
+// "Wrong Group!\rCalibre for this group must be\rBetween 0.191" and 0.210"".
+std::string WrongGroupText();
+
+// Editor limits, inclusive.
+constexpr float MinWeight = 4.0f, MaxWeight = 1000.0f;  // grain
+constexpr float MinBC = 0.004f, MaxBC = 1.2f;
+
+// ---- Printout -------------------------------------------------------------------
+
+extern const char* const PrintHeaderLine1;
+extern const char* const PrintHeaderLine2;
+// The 82-character printed row of record rec, with sectional density and form factor.
+std::string ProjectilePrintRow(int64_t rec);
+
+// Layout inches (1/11.7 of the printable width) to printer units, rounded.
+int InchesToPrinterUnits(float inches, int pageWidth);
+
+// How many record rows a page holds below the two header lines and the empty line:
+// at most 46, fewer when the printable height (printer units) cannot take them above
+// a bottom margin as deep as the top one. At least 1.
+int64_t PrintRowsPerPage(int pageHeight, int top, double pitch);
+
+// ---- CSV --------------------------------------------------------------------------
+
+// One CSV field by the common rules: quoted when it holds a comma, a double quote,
+// CR or LF (inner quotes doubled); a text beginning with "=", "+", "-", "@", TAB or CR
+// gets a "'" first, so that a spreadsheet never takes a name for a formula.
+std::string CsvField(const std::string& text);
+// The whole file for the records of the group view: header, units line and one line
+// per record, every line ended by CR LF, seven fields on each.
+std::string ProjectileCsvText(int64_t group);
+// "Projectiles_0.100 To 1.000.csv" from DbGroupLow and DbGroupHigh.
+std::string DefaultCsvFileName();
+// The chosen path with its extension replaced by ".csv" (one added when it has none).
+std::string CsvPathFor(const std::string& chosen);

@@ -1,0 +1,211 @@
+#include "tools/reticle_manager/reticle_import.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <system_error>
+
+#include "data/paths.h"
+#include "data/reticle_library.h"
+#include "platform/base/files.h"
+#include "platform/base/keyvalue.h"
+#include "platform/base/message.h"
+#include "platform/base/png.h"
+#include "platform/base/text.h"
+#include "platform/base/zip.h"
+
+namespace {
+
+// Where files wait while they are checked; inside the Config folder, so that the
+// accepted ones move in by rename.
+const char* const kStagingFolder = ".tolv-import/";
+// A reticle archive holds a few pictures and texts, far below these limits.
+constexpr int kMaxEntries = 256;
+constexpr int64_t kMaxEntryBytes = int64_t{16} << 20;
+constexpr int64_t kMaxTotalBytes = int64_t{64} << 20;
+constexpr int64_t kMaxConfigBytes = int64_t{1} << 20;
+
+std::string ConfigPath(const std::string& name) { return AppPaths.ConfigFolder + name; }
+std::string StagingPath() { return ConfigPath(kStagingFolder); }
+
+bool IsBuiltInInAnyCase(const std::string& name) {
+  const std::string lower = AsciiLower(name);
+  for (int i = 0; i < BuiltInReticleCount; ++i)
+    if (AsciiLower(BuiltInReticleName(i)) == lower) return true;
+  return false;
+}
+
+void RemoveStaging() {
+  std::error_code ec;
+  std::filesystem::remove_all(std::filesystem::u8path(StagingPath()), ec);
+}
+
+bool MakeEmptyStaging() {
+  RemoveStaging();
+  return MakeFolder(StagingPath());
+}
+
+// The staged files by base name: [base] -> which of ".png" and ".txt" are there.
+struct StagedPair {
+  bool png = false;
+  bool txt = false;
+};
+
+std::map<std::string, StagedPair> StagedPairs(ReticleImportReport& report) {
+  std::map<std::string, StagedPair> pairs;
+  for (const FolderEntry& e : ListFolder(StagingPath(), "*")) {
+    if (e.type != EntryFile) continue;
+    const std::string ext = AsciiLower(ExtensionPart(e.name));
+    const std::string base = FileNamePart(e.name, NameWithoutExtension);
+    if (e.name[0] == '.') continue;  // hidden files travel in many archives
+    if (ext == "png" && ExtensionPart(e.name) == "png") {
+      pairs[base].png = true;
+    } else if (ext == "txt" && ExtensionPart(e.name) == "txt") {
+      pairs[base].txt = true;
+    } else {
+      report.refused.push_back(e.name + ": not a reticle picture or text");
+    }
+  }
+  return pairs;
+}
+
+// Why a staged pair cannot be taken; "" when it can.
+std::string PairProblem(const std::string& base, const StagedPair& p) {
+  if (!p.png) return "the picture " + base + ".png is missing";
+  if (!p.txt) return "the text " + base + ".txt is missing";
+  if (!IsPlainReticleName(base) || base[0] == '.') return "not a usable reticle name";
+  if (IsBuiltInInAnyCase(base)) return "the name of a built-in reticle";
+  RgbaImage image;
+  if (!DecodePngFile(StagingPath() + base + ".png", image)) return "the picture does not decode";
+  if (!ReadsAsReticleConfig(StagingPath() + base + ".txt")) return "the text is no reticle configuration";
+  return std::string();
+}
+
+bool ExistsInConfig(const std::string& base) {
+  return QueryFileSize(ConfigPath(base + ".png")) != -1 || QueryFileSize(ConfigPath(base + ".txt")) != -1;
+}
+
+bool AgreesToReplace(const std::string& base) {
+  return ShowMessageBox("Replace Reticle?", "\"" + base + "\" is already a custom reticle.\rReplace it?", 1) ==
+         AnswerYes;
+}
+
+// Moves one staged pair in; a text that cannot follow its picture takes the picture
+// back out, so the folder never holds half a new reticle.
+bool MovePairIn(const std::string& base, bool replace) {
+  const std::string png = ConfigPath(base + ".png");
+  const std::string txt = ConfigPath(base + ".txt");
+  if (!RenameFile(StagingPath() + base + ".txt", txt, replace)) return false;
+  if (RenameFile(StagingPath() + base + ".png", png, replace)) return true;
+  if (!replace) RemoveFile(txt);
+  return false;
+}
+
+bool StageArchive(const std::string& path, ReticleImportReport& report) {
+  ZipExtractOptions options;
+  options.maxEntries = kMaxEntries;
+  options.maxEntryBytes = kMaxEntryBytes;
+  options.maxTotalBytes = kMaxTotalBytes;
+  std::vector<ZipEntryResult> results;
+  if (!ExtractZipSafely(path, StagingPath(), options, results)) return false;
+  for (const ZipEntryResult& r : results) {
+    if (r.outcome == ZipExtracted) continue;
+    if (r.outcome == ZipSkippedNotFile && !r.name.empty() && r.name.back() == '/') continue;  // a folder entry
+    const char* why = "could not be read";
+    switch (r.outcome) {
+      case ZipSkippedNotFile: why = "not a plain file"; break;
+      case ZipSkippedUnsafeName: why = "a name with a folder or an unsafe name"; break;
+      case ZipSkippedTooLarge: why = "too large"; break;
+      case ZipSkippedExists: why = "named twice"; break;
+      case ZipSkippedTooMany: why = "too many entries"; break;
+      case ZipFailedWrite: why = "could not be unpacked"; break;
+      default: break;
+    }
+    report.refused.push_back(r.name + ": " + why);
+  }
+  return true;
+}
+
+bool StagePair(const std::string& folder, const std::string& base) {
+  return CopyFileTo(folder + base + ".png", StagingPath() + base + ".png") &&
+         CopyFileTo(folder + base + ".txt", StagingPath() + base + ".txt");
+}
+
+void AddList(std::string& text, const char* heading, const std::vector<std::string>& lines) {
+  if (lines.empty()) return;
+  text += std::string(heading) + "\r";
+  for (const std::string& line : lines) text += "  " + line + "\r";
+}
+
+}  // namespace
+
+bool IsNewReticleNameAllowed(const std::string& name) {
+  return IsPlainReticleName(name) && name[0] != '.' && !IsBuiltInInAnyCase(name);
+}
+
+bool ReadsAsReticleConfig(const std::string& path) {
+  std::string bytes;
+  if (!ReadFileBytes(path, bytes, kMaxConfigBytes)) return false;
+  if (bytes.find('\0') != std::string::npos) return false;
+  for (const auto& [key, value] : ParseKeyValueText(bytes)) {
+    if (AsciiLower(key).rfind("dotarray(", 0) != 0) continue;
+    double mark = 0.0;
+    if (ParseRealChecked(value, mark) && mark > -99.0) return true;
+  }
+  return false;
+}
+
+ReticleImportReport ImportReticleFiles(const std::string& path, int64_t customCount) {
+  ReticleImportReport report;
+  if (!MakeEmptyStaging()) return report;
+  const std::string ext = AsciiLower(ExtensionPart(path));
+  if (ext == "zip") {
+    report.opened = StageArchive(path, report);
+  } else {
+    report.opened = StagePair(FolderPart(path), FileNamePart(path, NameWithoutExtension));
+  }
+  if (report.opened) {
+    int64_t free = MaxCustomReticles - customCount;
+    for (const auto& [base, pair] : StagedPairs(report)) {
+      const std::string problem = PairProblem(base, pair);
+      if (!problem.empty()) {
+        report.refused.push_back(base + ": " + problem);
+        continue;
+      }
+      const bool replace = ExistsInConfig(base);
+      if (replace && !AgreesToReplace(base)) {
+        report.refused.push_back(base + ": kept the reticle already there");
+        continue;
+      }
+      if (!replace && free <= 0) {
+        report.leftOut.push_back(base);
+        continue;
+      }
+      if (!MovePairIn(base, replace)) {
+        report.refused.push_back(base + ": could not be moved into the reticle folder");
+        continue;
+      }
+      if (!replace) --free;
+      report.added.push_back(base);
+    }
+  }
+  RemoveStaging();
+  return report;
+}
+
+std::string ImportReportText(const ReticleImportReport& report) {
+  std::string text;
+  AddList(text, "Not added:", report.refused);
+  AddList(text, "Left out, 25 custom reticles at most:", report.leftOut);
+  return text;
+}
+
+bool CopyReticlePair(const std::string& from, const std::string& to) {
+  if (CopyFileTo(ConfigPath(from + ".png"), ConfigPath(to + ".png")) &&
+      CopyFileTo(ConfigPath(from + ".txt"), ConfigPath(to + ".txt"))) {
+    return true;
+  }
+  RemoveFile(ConfigPath(to + ".png"));
+  RemoveFile(ConfigPath(to + ".txt"));
+  return false;
+}

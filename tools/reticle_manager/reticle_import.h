@@ -1,0 +1,41 @@
+// Bringing custom reticles into the Config folder: the checks of a new reticle's name,
+// the import of a ZIP archive or of a picture and text pair through a staging folder,
+// and the cloning of the current reticle's files. Nothing here asks the user anything
+// except through the message hook; the window (gui/) calls these.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// True when name may name a new custom reticle: a plain file name (IsPlainReticleName)
+// that does not begin with "." and is no built-in reticle's name in any case.
+bool IsNewReticleNameAllowed(const std::string& name);
+
+// True when the text at path reads as a reticle configuration: a small text file of
+// key=value lines that gives at least one mark (a "DotArray(n)" above -99).
+bool ReadsAsReticleConfig(const std::string& path);
+
+// What an import did, for the window's report.
+struct ReticleImportReport {
+  std::vector<std::string> added;     // base names moved into the Config folder
+  std::vector<std::string> refused;   // "name: reason"
+  std::vector<std::string> leftOut;   // good pairs beyond the 25 custom reticles
+  bool opened = false;                // the chosen file could be read at all
+};
+
+// Imports the archive or pair that path names (".zip", or a ".png" or ".txt" whose
+// partner lies beside it). Every file goes to a staging folder inside the Config folder
+// first (archives by the safe extraction); each pair must have a plain new name, a
+// picture that decodes and a text that reads as a configuration; replacing an existing
+// custom reticle is asked first (Yes/No through the message hook). At most the free
+// entries up to 25 custom reticles are taken, in name order; the accepted pairs are
+// moved in by rename and the staging folder is removed, whatever happened.
+ReticleImportReport ImportReticleFiles(const std::string& path, int64_t customCount);
+
+// The report as message text ("" when everything offered was taken).
+std::string ImportReportText(const ReticleImportReport& report);
+
+// Copies the picture and text of reticle file base `from` to base `to` in the Config
+// folder. False, leaving nothing of `to` behind, when either copy fails.
+bool CopyReticlePair(const std::string& from, const std::string& to);
