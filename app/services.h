@@ -1,8 +1,6 @@
 // What the shell calls of the display panels and tool windows. Each
-// operation is defined by its panel or tool; until that lands, a stand-in in
-// app/service_stand_ins.cpp draws the panel's name on its empty canvas or list,
-// or says plainly that the tool is not available yet. A subsystem that brings
-// the real operation deletes the matching stand-in, so the shell never changes.
+// operation is defined by its panel or tool, so the shell never changes when one
+// of them does.
 #pragma once
 
 #include <cstdint>

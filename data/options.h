@@ -94,7 +94,7 @@ struct DisplayOptionsRecord {
   uint8_t CentreData = 1;        // input data block: 0 top, 1 middle, 2 bottom
   uint8_t OnLeft = 1;            // input panel on the left
   int64_t RangeCardTint = 1;     // tinted range card background
-  float RangeCardWidth = 2.0f;   // print width of range card and label panels, inch, 1.5..3
+  float RangeCardWidth = 2.0f;   // print width of range card and label panels, inch, 1.5..4
   float PRINTSIZE = 4.0f;        // minimum print size, inch, 2..6
   int32_t PlotLineColour = 255;  // main plot curve colour, red + green*256 + blue*65536
   int64_t LABFGC = 49152;        // label highlight colour; -1 the contrast colour

@@ -458,7 +458,7 @@ void ApplyReadLimits() {
   if (d.ShowNDots > 1) d.ShowNDots = 1;
   if (Units.StateTINT > 8) Units.StateTINT = 0;
   if (Units.StateTINT < 0) Units.StateTINT = DefaultUnits.StateTINT;
-  d.RangeCardWidth = Clamp(d.RangeCardWidth, 1.5f, 3.0f);
+  d.RangeCardWidth = Clamp(d.RangeCardWidth, 1.5f, 4.0f);  // the width field's limits
   d.PRINTSIZE = Clamp(d.PRINTSIZE, 2.0f, 6.0f);
   d.DotRadius = std::min(AbsInteger(d.DotRadius), int64_t{7});
   d.LineThickness = Clamp(std::fabs(d.LineThickness), 1.0f, 4.0f);

@@ -536,7 +536,7 @@ TEST_F(CommandTest, ToolPopupSwitchesAndTheToolWindows) {
   EXPECT_EQ(DisplayOptions.ShowTarget, 1 - target);
   // the column windows are followed by a redraw whatever they did
   for (int item : std::initializer_list<int>{ItemCustomColumns, 280}) EXPECT_EQ(Run(item, 487), Redrawn) << item;
-  for (int item : std::initializer_list<int>{ItemReverseColumns, 281}) EXPECT_EQ(Run(item), Redrawn) << item;
+  for (int item : std::initializer_list<int>{ItemReverseColumns, 281}) EXPECT_EQ(Run(item, 522), Redrawn) << item;
   // every other tool and help item reaches its window or says plainly that it cannot;
   // the web addresses lead nowhere but this machine
   WebAddresses.ProductSite = "https://127.0.0.1:9/";

@@ -373,7 +373,8 @@ TEST_F(ContextMenuTest, PrintAndSaveItemsEndWithoutARedrawUnlessTheyShould) {
                         {456, NothingRedrawn}, {144, Redrawn},        {145, NothingRedrawn}, {523, Redrawn},
                         {9998, NothingRedrawn}, {9999, NothingRedrawn}};
   for (const Case& c : cases) {
-    const Outcome outcome = Run(c.item);
+    // the Reverse Panel Columns window (523) runs until it is closed
+    const Outcome outcome = Run(c.item, c.item == 523 ? 522 : -1);
     EXPECT_EQ(outcome, c.outcome) << c.item << " ended in " << OutcomeName(outcome);
   }
 }

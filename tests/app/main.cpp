@@ -10,6 +10,10 @@
 
 #include "platform/qt/gui.h"
 
+// Under LeakSanitizer: the font configuration library keeps a few bytes for the life
+// of the process; that is the system's, not this program's.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 namespace {
 // The headless platform says so for every raise() and size hint; that says
 // nothing about the shell.

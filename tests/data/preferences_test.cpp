@@ -265,6 +265,9 @@ TEST_F(Preferences, ReaderLimits) {
       {"LineThickness = 6", [] { return X10000(DisplayOptions.LineThickness); }, 40000},
       {"LineThickness = -3", [] { return X10000(DisplayOptions.LineThickness); }, 30000},
       {"RangeCardWidth = 0.5", [] { return X10000(DisplayOptions.RangeCardWidth); }, 15000},
+      // the width field's limits: a card set to 3.5 in keeps it at the next start
+      {"RangeCardWidth = 3.5", [] { return X10000(DisplayOptions.RangeCardWidth); }, 35000},
+      {"RangeCardWidth = 4.5", [] { return X10000(DisplayOptions.RangeCardWidth); }, 40000},
       {"PRINTSIZE = 10", [] { return X10000(DisplayOptions.PRINTSIZE); }, 60000},
       {"PRINTSIZE = 1", [] { return X10000(DisplayOptions.PRINTSIZE); }, 20000},
       {"STATS_NBINS = 12", [] { return StatsOptions.STATS_NBINS; }, 8},
