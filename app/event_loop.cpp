@@ -221,8 +221,11 @@ bool CommitPanelField(int f, int id) {
     case GadCg: ReadCg(); ComputeWindDrift(); first = 27; last = 29; break;
     case GadCgAngle: {
       const float b = Setup.CGANGLE;
-      ReadCgAngle();
-      if (Setup.CGANGLE != b) {
+      // the view keeps the measured angle to full precision and the field shows one
+      // decimal: the angle as shown, committed again (Tab through it), is no new entry
+      const bool asShown = GetGadgetText(GadCgAngle) == FormatReal(b, 1) + "°";
+      if (!asShown) ReadCgAngle();
+      if (!asShown && Setup.CGANGLE != b) {
         // the Cg that deflects the shot by the new angle, searched once per entry; a
         // failed search has said "Bad Angle!" and keeps Cg
         const float cg = FindCgForAngle(Setup.CGANGLE);

@@ -1,9 +1,12 @@
 #include "bench/panel_bench.h"
 
+#include <benchmark/benchmark.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "app/layout.h"
 #include "app/main_window.h"
 #include "data/options.h"
 #include "data/paths.h"
@@ -13,6 +16,7 @@
 #include "engine/state.h"
 #include "engine/static_tables.h"
 #include "engine/trajectory.h"
+#include "engine/units.h"
 #include "platform/qt/gui.h"
 
 namespace {
@@ -49,4 +53,19 @@ bool StartPanelBench(int64_t panelTab) {
   static const bool ready = StartOnce();
   PanelState.PanelTab = panelTab;
   return ready;
+}
+
+void TimePanelDrawing(benchmark::State& state, int64_t panelTab, void (*draw)()) {
+  if (!StartPanelBench(panelTab)) {
+    state.SkipWithError("the offscreen desktop or the built-in files are not available");
+    return;
+  }
+  LayoutPanels();
+  for (auto _ : state) {
+    state.PauseTiming();
+    SolveTrajectory(0.0f);
+    UpdateUnitFactors();
+    state.ResumeTiming();
+    draw();
+  }
 }

@@ -11,3 +11,11 @@
 // Starts the bench's program with panelTab as the current panel (later calls only set
 // the panel). False when the desktop or the built-in files are not available.
 bool StartPanelBench(int64_t panelTab);
+
+namespace benchmark {
+class State;
+}
+
+// Times draw() on panelTab after a recalculation (the solve and the display factors are
+// not timed), the panel area laid out once first.
+void TimePanelDrawing(benchmark::State& state, int64_t panelTab, void (*draw)());

@@ -5,24 +5,10 @@
 
 #include "app/services.h"
 #include "bench/panel_bench.h"
-#include "engine/trajectory.h"
-#include "engine/units.h"
 
 namespace {
 
-void ReticleDetailsPanel(benchmark::State& state) {
-  if (!StartPanelBench(2)) {
-    state.SkipWithError("the offscreen desktop or the built-in files are not available");
-    return;
-  }
-  for (auto _ : state) {
-    state.PauseTiming();
-    SolveTrajectory(0.0f);
-    UpdateUnitFactors();
-    state.ResumeTiming();
-    DrawReticleDetailsPanel();
-  }
-}
+void ReticleDetailsPanel(benchmark::State& state) { TimePanelDrawing(state, 2, DrawReticleDetailsPanel); }
 
 BENCHMARK(ReticleDetailsPanel)->Name("Panel/ReticleDetails/0")->Unit(benchmark::kMillisecond);
 

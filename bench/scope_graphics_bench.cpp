@@ -4,41 +4,23 @@
 // itself is not timed.
 #include <benchmark/benchmark.h>
 
-#include "app/layout.h"
 #include "app/services.h"
 #include "bench/panel_bench.h"
 #include "data/options.h"
 #include "engine/state.h"
-#include "engine/trajectory.h"
-#include "engine/units.h"
 
 namespace {
 
-void DrawAfterRecalculation(benchmark::State& state, int64_t panel, void (*draw)()) {
-  if (!StartPanelBench(panel)) {
-    state.SkipWithError("the offscreen desktop or the built-in files are not available");
-    return;
-  }
-  LayoutPanels();
-  for (auto _ : state) {
-    state.PauseTiming();
-    SolveTrajectory(0.0f);
-    UpdateUnitFactors();
-    state.ResumeTiming();
-    draw();
-  }
-}
-
 void ScopeCapPanel(benchmark::State& state) {
   PanelState.LHS = 2;  // the wind-drift curves: the heaviest of the label's sides
-  DrawAfterRecalculation(state, 6, DrawScopeCapLabelPanel);
+  TimePanelDrawing(state, 6, DrawScopeCapLabelPanel);
 }
 
-void RangefinderPanel(benchmark::State& state) { DrawAfterRecalculation(state, 3, DrawRangefinderPanel); }
+void RangefinderPanel(benchmark::State& state) { TimePanelDrawing(state, 3, DrawRangefinderPanel); }
 
 void ScopeTapePanel(benchmark::State& state) {
   Setup.ST_TURNS = 2;
-  DrawAfterRecalculation(state, 7, DrawScopeTapePanel);
+  TimePanelDrawing(state, 7, DrawScopeTapePanel);
 }
 
 BENCHMARK(ScopeCapPanel)->Name("Panel/ScopeCap/0")->Unit(benchmark::kMillisecond);

@@ -83,7 +83,9 @@ void InclinedScale(PlotScale& s) {
   const double top = Round(Trunc(1.1 * PlotValue(13, static_cast<int64_t>(incline), static_cast<float>(middle))) + lu);
   const double far = Trunc(RangePlotValue(13, s.XMax));
   double bottom = Trunc(-Setup.SH * lu) - 1;
-  if (bottom > far) bottom = far - 1;
+  // a far value whose whole part equals the bottom lies below it (-2.8 truncates to -2):
+  // the bottom then moves one below that whole part too, so the level curve stays inside
+  if (bottom >= far) bottom = far - 1;
   LadderScale(s, top, bottom, 10, top);
   FineSteps(s);
 }

@@ -390,6 +390,16 @@ TolvWindow::TolvWindow(QWidget* parent) : QMainWindow(parent) {
   setCentralWidget(inner);
 }
 
+// Destroyed by the window system (its parent went) or by the platform's end: the
+// record stops naming it before its children go, so their last focus and hide
+// events find no window instead of a half-destroyed one.
+TolvWindow::~TolvWindow() {
+  for (auto& [n, record] : Gui().windows) {
+    if (record.widget == this) record.widget = nullptr;
+  }
+  number = -1;
+}
+
 void TolvWindow::closeEvent(QCloseEvent* event) {
   event->ignore();  // the program decides; the close box only asks
   if (number < 0 || WindowInputBlocked(number)) return;

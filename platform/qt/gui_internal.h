@@ -54,6 +54,7 @@ class TolvWindow : public QMainWindow {
   int innerHeight = 0;
   QSize requestedOuter;
   explicit TolvWindow(QWidget* parent);
+  ~TolvWindow() override;
   // Sizes the window so its inner area is innerWidth x innerHeight below the
   // menu bar as it is now.
   void ApplyInnerSize();

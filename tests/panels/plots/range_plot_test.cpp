@@ -25,6 +25,8 @@
 #include "panels/plots/drawing/drawing.h"
 #include "panels/plots/gui/plot_frame.h"
 #include "panels/plots/gui/plots_panel.h"
+#include "panels/plots/plot_scale.h"
+#include "panels/plots/range_plot_rules.h"
 #include "platform/qt/gui.h"
 #include "platform/qt/gui_testing.h"
 #include "tests/panels/plots/plots_fixture.h"
@@ -131,6 +133,38 @@ TEST_F(RangePlotTest, ImpactZoneBoxWithoutAPointBlankSpan) {
   const std::vector<std::string> calls = RecordKind(0, 1000, 700);
   EXPECT_TRUE(AnyCall(calls, "Text ", "\"P.B.R: None\""));
   EXPECT_TRUE(AnyCall(calls, "Text ", "\"C-C Impact Zone: 0.5 Inch\""));
+}
+
+// The inclined plot's axis reaches down past the level curve's far value also when that
+// value truncates to the whole number the sight height gives (-2.3 and -2 for 1.6 in).
+TEST_F(RangePlotTest, InclinedPlotAxisHoldsTheLevelCurveAtItsFarEnd) {
+  struct Case {
+    float mv, sh, zr, tr;
+    int64_t extent;
+  };
+  const Case cases[] = {{1100, 1.6f, 30, 50, 2}, {783.4f, 1.6f, 50, 50, 1}, {783.4f, 3, 30, 50, 2},
+                        {500, 0.5f, 30, 50, 1}, {783.4f, 1.6f, 31.8f, 50, 3}};
+  for (const Case& c : cases) {
+    LoadAirgunSetup();
+    ::Setup.MV = c.mv;
+    ::Setup.SH = c.sh;
+    ::Setup.ZR = c.zr;
+    ::Setup.TR = c.tr;
+    Cond.INCLINE = 10;
+    RecalculateAll();
+    UpdateUnitFactors();
+    PanelState.PlotExtent = c.extent;
+    PlotScale s;
+    s.w = 1000;
+    s.h = 700;
+    s.XMax = PlotXExtent(13);
+    SetXStepAndRound(s, c.extent);
+    SetRangePlotYScale(13, s);
+    SettleScale(s);
+    const std::string name = std::to_string(c.mv) + " ft/s, SH " + std::to_string(c.sh);
+    EXPECT_LE(s.YMin, RangePlotValue(13, s.XMax)) << name;
+    EXPECT_LE(s.YMin, -c.sh) << name;
+  }
 }
 
 TEST_F(RangePlotTest, StringingWithoutSpreadDrawsOnlyTheNominalCurve) {

@@ -411,6 +411,35 @@ TEST_F(WindowTest, FocusCallbacksSeeTheirSubKind) {
   EXPECT_EQ(FocusedGadget(MainWin), -1);
 }
 
+// The window system may destroy a window itself (its parent went, or the
+// desktop ended it), and the platform's end deletes every window: the editor
+// holding the focus reports losing it while the window's children are torn down,
+// and the window must no longer be named then.
+TEST_F(WindowTest, AFocusCallbackDuringTheWindowsDestructionFindsNoWindow) {
+  static std::vector<int> existed;
+  const std::pair<const char*, void (*)()> ends[] = {
+      {"deleted by the window system", []() { delete WindowWidget(MainWin); }},
+      {"the platform's end", []() { EndPlatform(); }},
+  };
+  for (const auto& [name, end] : ends) {
+    if (!WindowExists(MainWin)) {
+      InitPlatform();
+      BuildTestWindow();
+    }
+    existed.clear();
+    BindGadgetCallback(Editor, LostFocus, []() { existed.push_back(WindowExists(CurrentEventWindow())); });
+    ActivateGadget(Editor);
+    QApplication::processEvents();
+    ASSERT_EQ(FocusedGadget(MainWin), Editor) << name;
+    end();
+    ASSERT_FALSE(existed.empty()) << name;
+    for (int seen : existed) EXPECT_FALSE(seen) << name;
+    EXPECT_FALSE(WindowExists(MainWin)) << name;
+    EXPECT_EQ(WindowHandle(MainWin), 0) << name;
+    CloseWindow(MainWin);  // the program's own close afterwards finds nothing to do
+  }
+}
+
 TEST_F(WindowTest, CloseBoxSizeAndTimerEvents) {
   static int sizeCalls = 0;
   sizeCalls = 0;

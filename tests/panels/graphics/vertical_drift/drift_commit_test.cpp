@@ -51,4 +51,29 @@ TEST_F(DriftCommitTest, ACommittedAngleSearchesOnceAndOnlyThere) {
   EXPECT_EQ(::Setup.Cg, 0.1f);
 }
 
+// The view writes the measured angle to full precision and the field shows one
+// decimal: passing through the field with Tab or Return is no new measurement, keeps
+// Cg and raises no "Bad Angle!" (at the bounds of Cg the rounded angle lies out of reach).
+TEST_F(DriftCommitTest, TheAngleAsShownCommittedAgainKeepsCg) {
+  StartQuietly();
+  PanelState.PanelTab = 4;
+  DisplayOptions.SlopePlotFlag = 0;
+  LayoutPanels();
+  for (float cg : {0.3557f, 1.5f, -1.5f, 0.8123f}) {
+    for (int key : {KeyTab, KeyReturn}) {
+      ::Setup.Cg = cg;
+      SetGadgetText(GadCg, FormatReal(cg, 4));
+      RefreshMainWindow(0);
+      const float angle = ::Setup.CGANGLE;
+      const std::string shown = GetGadgetText(GadCgAngle);
+      ASSERT_EQ(shown, FormatReal(angle, 1) + "°");
+      Messages.clear();
+      TypeAndCommit(GadCgAngle, shown, key);
+      EXPECT_EQ(::Setup.Cg, cg) << cg << " " << shown;
+      EXPECT_EQ(BadAngles(), 0) << cg << " " << shown;
+      EXPECT_EQ(GetGadgetText(GadCgAngle), shown);
+    }
+  }
+}
+
 }  // namespace
