@@ -409,6 +409,10 @@ class PanelTourTest : public CommandTest {
     for (const PanelMenus& p : TourMenus()) {
       if (p.tab == 6) ChooseReticle(leg.laterReticle);
       Visit(p.tab, true);
+      if (std::getenv("TOLV_ARTIFACTS") != nullptr) {
+        SaveWindowScreenshot(MainWindow, OutputFolder() + "tour" + std::to_string(legNumber) + "_panel" +
+                                             std::to_string(p.tab) + ".png");
+      }
       if (leg.chooseItems) ChooseEveryItem(p);
     }
     if (leg.chooseItems) VisitToolWindows();
