@@ -14,7 +14,7 @@
 #include "engine/state.h"
 #include "engine/trajectory.h"
 #include "engine/units.h"
-#include "panels/plots/special_plot_rules.h"
+#include "panels/plots/framed_plot_rules.h"
 #include "panels/plots/wind_plot_rules.h"
 #include "panels/tables/text_cells.h"
 #include "platform/base/text.h"

@@ -144,3 +144,17 @@ void DrawPlotNotAvailable(int w, int h, const std::string& title) {
   PxText((w - TextWidth(text)) / 2.0, (h - TextHeight(text)) / 2.0, text, PlotBlack);
   SetDrawingMode(DrawingModeDefault);
 }
+
+double PlotLineThickness() { return DisplayOptions.LineThickness; }
+int64_t CurveColour() { return DisplayOptions.PlotLineColour; }
+int64_t AuxCurveColourA() { return DisplayOptions.PlotAuxColourA; }
+int64_t AuxCurveColourB() { return DisplayOptions.PlotAuxColourB; }
+double PlotMarginPx() { return static_cast<double>(LayoutMetrics.PlotMargin); }
+int ExtraDecimal() { return PanelState.ExtraDecimals != 0 ? 1 : 0; }
+
+PlotScale PageScale(int w, int h) {
+  PlotScale s;
+  s.w = w;
+  s.h = h;
+  return s;
+}

@@ -30,6 +30,16 @@ constexpr int64_t PlotZeroColour = 0x005FAF;  // brown-orange: zero lines, line 
 
 // Font 16 for the texts (opened here when the program has not opened it).
 void UsePlotFont();
+
+// The drawing options every plot reads: the curve thickness and colours, the frame
+// margin, the extra decimal, and a page (canvas size only) for the frame's steps.
+double PlotLineThickness();
+int64_t CurveColour();
+int64_t AuxCurveColourA();
+int64_t AuxCurveColourB();
+double PlotMarginPx();
+int ExtraDecimal();
+PlotScale PageScale(int w, int h);
 // Steps F1 to F4: the white page, the plot area in the tint (a gradient to white while
 // Gradient is on), the mini icon in the corner, the black outlines.
 void DrawPlotPage(const PlotScale& s);

@@ -36,10 +36,6 @@ constexpr int MaxSamples = 200000;
 
 double RangeUnit() { return UnitFactors.RangeUnit; }
 double LengthUnit() { return UnitFactors.LengthUnit; }
-double Thickness() { return DisplayOptions.LineThickness; }
-int64_t MainColour() { return DisplayOptions.PlotLineColour; }
-int64_t AuxA() { return DisplayOptions.PlotAuxColourA; }
-int64_t AuxB() { return DisplayOptions.PlotAuxColourB; }
 double Finite(double v) { return std::isfinite(v) ? v : 0.0; }
 double YardsToPx(const PlotScale& s, double yards) { return PxOf(s, yards * RangeUnit()); }
 
@@ -49,7 +45,7 @@ struct Point {
 
 Point Rounded(Point p) { return {static_cast<double>(RoundPixel(p.x)), static_cast<double>(RoundPixel(p.y))}; }
 
-void Segment(int64_t colour, Point a, Point b) { DrawThickLine(colour, a.x, a.y, b.x, b.y, Thickness()); }
+void Segment(int64_t colour, Point a, Point b) { DrawThickLine(colour, a.x, a.y, b.x, b.y, PlotLineThickness()); }
 
 // A curve of value(x) from the muzzle, step by step, until x passes `end` or the last
 // valid range; the first segment joins the muzzle point to the first sample.
@@ -80,28 +76,28 @@ void MainCurve(const PlotScale& s, int64_t kind) {
     // start where the angle first enters the plot; never past the axis
     while (x < s.XMax && PyOf(s, PlotAt(kind, 0, x)) > s.h - PlotBorder) x += 0.01;
   }
-  Curve(s, MainColour(), x, step, s.XMax + 2 * step, [kind](double r) { return PlotAt(kind, 0, r); });
+  Curve(s, CurveColour(), x, step, s.XMax + 2 * step, [kind](double r) { return PlotAt(kind, 0, r); });
 }
 
 void TickUp(const PlotScale& s, double yards, int64_t colour) {
   const double x = YardsToPx(s, yards);
-  DrawThickLine(colour, x, s.h - 81, x, s.h - 95, Thickness());
+  DrawThickLine(colour, x, s.h - 81, x, s.h - 95, PlotLineThickness());
 }
 
 void InclinedCompanion(const PlotScale& s) {
   const int64_t angle = InclineDegrees();
-  Curve(s, AuxA(), 0, 1, s.XMax + 2, [angle](double r) { return PlotAt(13, angle, r); });
-  TickUp(s, Traj.NearZeroRange, MainColour());
-  TickUp(s, Traj.FarZeroRange, MainColour());
-  TickUp(s, InclineNearZero(Cond.INCLINE), AuxA());
-  TickUp(s, InclineFarZero(Cond.INCLINE), AuxA());
+  Curve(s, AuxCurveColourA(), 0, 1, s.XMax + 2, [angle](double r) { return PlotAt(13, angle, r); });
+  TickUp(s, Traj.NearZeroRange, CurveColour());
+  TickUp(s, Traj.FarZeroRange, CurveColour());
+  TickUp(s, InclineNearZero(Cond.INCLINE), AuxCurveColourA());
+  TickUp(s, InclineFarZero(Cond.INCLINE), AuxCurveColourA());
 }
 
 // The stringing target dot at the target range on a curve, with ticks at both sides.
 void StringTarget(const PlotScale& s, float poi, int64_t colour) {
   const double y = PyOf(s, poi * LengthUnit());
   SetDrawingMode(DrawingModeDefault);
-  PxCircle(YardsToPx(s, Setup.TR), y, std::nearbyint(Thickness() + 1), colour);
+  PxCircle(YardsToPx(s, Setup.TR), y, std::nearbyint(PlotLineThickness() + 1), colour);
   PxLine(s.w - 80, y, s.w - 95, y, colour);
   PxLine(80, y, 95, y, colour);
 }
@@ -121,10 +117,10 @@ void OneString(const PlotScale& s, float (*poiAt)(float), int row, double step, 
 }
 
 void Stringing(const PlotScale& s) {
-  if (DisplayOptions.ShowTarget == 1) StringTarget(s, PoIAt(Setup.TR), MainColour());
+  if (DisplayOptions.ShowTarget == 1) StringTarget(s, PoIAt(Setup.TR), CurveColour());
   if (Cond.MVV == 0 && Cond.BCVAR == 0) return;
-  OneString(s, StringHighPoIAt, 2, 1, AuxB());
-  OneString(s, StringLowPoIAt, 1, 0.5, AuxA());
+  OneString(s, StringHighPoIAt, 2, 1, AuxCurveColourB());
+  OneString(s, StringLowPoIAt, 1, 0.5, AuxCurveColourA());
 }
 
 void TimeCompanions(const PlotScale& s) {
@@ -137,8 +133,8 @@ void TimeCompanions(const PlotScale& s) {
       previous = p;
     }
   };
-  companion(AuxA(), [](double yards) { return DwellTimeAt(static_cast<float>(yards)); });
-  companion(AuxB(), [](double yards) { return Setup.MV > 0 ? yards * 3 / Setup.MV : 0.0; });
+  companion(AuxCurveColourA(), [](double yards) { return DwellTimeAt(static_cast<float>(yards)); });
+  companion(AuxCurveColourB(), [](double yards) { return Setup.MV > 0 ? yards * 3 / Setup.MV : 0.0; });
 }
 
 // A white dot with a brown-orange centre.
@@ -158,7 +154,7 @@ void LineOfDeparture(const PlotScale& s) {
     const double x = i * 0.25;
     const Point p{PxOf(s, x), PyOf(s, l(x))};
     if (!(x < s.XMax) || !inside(p) || !inside(previous)) break;
-    DrawThickLine(PlotZeroColour, p.x, p.y, previous.x, previous.y, Thickness());
+    DrawThickLine(PlotZeroColour, p.x, p.y, previous.x, previous.y, PlotLineThickness());
     previous = p;
   }
   if (DisplayOptions.ShowDots != 1) return;
@@ -176,8 +172,8 @@ void LineOfDeparture(const PlotScale& s) {
 int64_t MarkColour(int i) {
   if (Reticle.DotArray[i] <= -99.0f) return -1;
   switch (Reticle.OffsetArray[i]) {
-    case 0: return MainColour();
-    case 1: case 2: return DisplayOptions.ShowNDots >= 1 ? AuxA() : -1;
+    case 0: return CurveColour();
+    case 1: case 2: return DisplayOptions.ShowNDots >= 1 ? AuxCurveColourA() : -1;
     default: return -1;
   }
 }
@@ -323,10 +319,10 @@ void MarkLegend(const PlotScale& s) {
   }
   if (DisplayOptions.ShowNDots != 0) {
     if (type == 2 && !HasBlueMarkers()) return;
-    PxText(40, s.h - 48, whole, MainColour());
-    PxText(40, s.h - 28, halfText, AuxA());
+    PxText(40, s.h - 48, whole, CurveColour());
+    PxText(40, s.h - 28, halfText, AuxCurveColourA());
   } else {
-    PxText(40, s.h - 32, whole, MainColour());
+    PxText(40, s.h - 32, whole, CurveColour());
   }
 }
 
@@ -337,17 +333,17 @@ void StringingLegend(const PlotScale& s, const PlotUnitTexts& u) {
   const double left = o + 160.0 / 3.0;
   auto velocity = [&](double mv) { return FormatReal(mv * vu, d) + " " + u.velocity; };
   const std::string label = "MV: ";
-  PxText(left - TextWidth(label), s.h - 32, label, MainColour());
-  PxText(left, s.h - 32, velocity(Setup.MV), MainColour());
-  PxText(left, s.h - 19, velocity(Setup.MV - Cond.MVV), AuxA());
-  PxText(left, s.h - 45, velocity(Setup.MV + Cond.MVV), AuxB());
+  PxText(left - TextWidth(label), s.h - 32, label, CurveColour());
+  PxText(left, s.h - 32, velocity(Setup.MV), CurveColour());
+  PxText(left, s.h - 19, velocity(Setup.MV - Cond.MVV), AuxCurveColourA());
+  PxText(left, s.h - 45, velocity(Setup.MV + Cond.MVV), AuxCurveColourB());
   const double right = s.w - o - 160.0 / 3.0;
   auto rightText = [&](double y, const std::string& text, int64_t colour) {
     PxText(right - TextWidth(text), y, text, colour);
   };
-  rightText(s.h - 32, "BC[" + u.dragLaw + "]: " + FormatReal(Derived.StringingTable[0][6], 4), MainColour());
-  rightText(s.h - 19, FormatReal(Derived.StringingTable[1][6], 4), AuxA());
-  rightText(s.h - 45, FormatReal(Derived.StringingTable[2][6], 4), AuxB());
+  rightText(s.h - 32, "BC[" + u.dragLaw + "]: " + FormatReal(Derived.StringingTable[0][6], 4), CurveColour());
+  rightText(s.h - 19, FormatReal(Derived.StringingTable[1][6], 4), AuxCurveColourA());
+  rightText(s.h - 45, FormatReal(Derived.StringingTable[2][6], 4), AuxCurveColourB());
 }
 
 void Legends(const PlotScale& s, int64_t kind, const PlotUnitTexts& u) {
@@ -355,13 +351,13 @@ void Legends(const PlotScale& s, int64_t kind, const PlotUnitTexts& u) {
   if (kind == 0 && DisplayOptions.ShowDots == 1) MarkLegend(s);
   if (kind == 10) StringingLegend(s, u);
   if (kind == 15) {
-    PxText(40, s.h - 52, "Elapsed Time", MainColour());
-    PxText(40, s.h - 37, "Vacuum Time", AuxB());
-    PxText(40, s.h - 22, "Dwell Time", AuxA());
+    PxText(40, s.h - 52, "Elapsed Time", CurveColour());
+    PxText(40, s.h - 37, "Vacuum Time", AuxCurveColourB());
+    PxText(40, s.h - 22, "Dwell Time", AuxCurveColourA());
   }
   if (kind == 13) {
-    PxText(80, s.h - 43, "0° PoI", MainColour());
-    PxText(80, s.h - 25, FormatInteger(InclineDegrees()) + "° PoI", AuxA());
+    PxText(80, s.h - 43, "0° PoI", CurveColour());
+    PxText(80, s.h - 25, FormatInteger(InclineDegrees()) + "° PoI", AuxCurveColourA());
   }
   SetDrawingMode(DrawingModeDefault);
 }

@@ -17,8 +17,8 @@
 #include "panels/plots/drawing/drawing.h"
 #include "panels/plots/gui/plot_frame.h"
 #include "panels/plots/gui/plots_panel.h"
-#include "panels/plots/gui/special_plot_frame.h"
-#include "panels/plots/special_plot_rules.h"
+#include "panels/plots/gui/framed_plot_axes.h"
+#include "panels/plots/framed_plot_rules.h"
 #include "platform/base/text.h"
 #include "platform/qt/gui.h"
 
@@ -28,10 +28,6 @@ constexpr int PlotContainer = 908;
 constexpr int DetailImage = 86;
 constexpr int MiniIcon = 62;
 
-int Extra() { return PanelState.ExtraDecimals != 0 ? 1 : 0; }
-int64_t MainColour() { return DisplayOptions.PlotLineColour; }
-int64_t AuxA() { return DisplayOptions.PlotAuxColourA; }
-int64_t AuxB() { return DisplayOptions.PlotAuxColourB; }
 double Finite(double v) { return std::isfinite(v) ? v : 0.0; }
 
 // Decimals by the unit texts.
@@ -79,8 +75,8 @@ void Headers(int w, double lh, const PlotUnitTexts& u, const Decimals& d) {
 // The table; returns the y of its last row.
 double Table(int w, double top, const PlotUnitTexts& u, const Decimals& d, double dMin, double dMax) {
   const double c = w / 2.0;
-  const int64_t label = MainColour() == PlotBlack ? 0x404040 : PlotBlack;
-  const int64_t colours[3] = {AuxA(), MainColour(), AuxB()};
+  const int64_t label = CurveColour() == PlotBlack ? 0x404040 : PlotBlack;
+  const int64_t colours[3] = {AuxCurveColourA(), CurveColour(), AuxCurveColourB()};
   const double columns[3] = {c - 55, c, c + 55};
   auto row = [&](double y, const std::string& item, const std::string (&values)[3], const std::string& unit) {
     PxText(c - 95 - TextWidth(item), y, item, label, PlotWhite);
@@ -106,13 +102,13 @@ double Table(int w, double top, const PlotUnitTexts& u, const Decimals& d, doubl
     std::string unit;
   };
   const Row rows[6] = {
-      {"Velocity", values(0, vu, d.velocity + Extra(), false), u.velocity},
+      {"Velocity", values(0, vu, d.velocity + ExtraDecimal(), false), u.velocity},
       {law, values(6, 1, 4, false), "Lbf/in²"},
-      {"Near ZR", values(1, ru, 1 + Extra(), true), u.range},
-      {"Far ZR", values(2, ru, 1 + Extra(), true), u.range},
-      {"Max TR", values(4, ru, 1 + Extra(), false), u.range},
-      {"△ PoI", {FormatReal(dMin, d.length + Extra()), FormatReal(0, d.length + Extra()),
-                 FormatReal(dMax, d.length + Extra())}, u.length}};
+      {"Near ZR", values(1, ru, 1 + ExtraDecimal(), true), u.range},
+      {"Far ZR", values(2, ru, 1 + ExtraDecimal(), true), u.range},
+      {"Max TR", values(4, ru, 1 + ExtraDecimal(), false), u.range},
+      {"△ PoI", {FormatReal(dMin, d.length + ExtraDecimal()), FormatReal(0, d.length + ExtraDecimal()),
+                 FormatReal(dMax, d.length + ExtraDecimal())}, u.length}};
   double y = top + 27.5;
   for (int i = 0; i < 6; ++i, y += 20) {
     const std::string v[3] = {rows[i].v[0], rows[i].v[1], rows[i].v[2]};
@@ -127,9 +123,9 @@ double Table(int w, double top, const PlotUnitTexts& u, const Decimals& d, doubl
 // the left.
 void PointLabels(double xc, double y, double deviation, int row, int64_t colour, const PlotUnitTexts& u,
                  const Decimals& d) {
-  const std::string dev = FormatReal(deviation, d.length + Extra()) + " " + u.length;
+  const std::string dev = FormatReal(deviation, d.length + ExtraDecimal()) + " " + u.length;
   const std::string mv = "MV: " + FormatReal(Derived.StringingTable[row][0] * UnitFactors.VelocityUnit,
-                                             d.velocity + Extra()) + " " + u.velocity;
+                                             d.velocity + ExtraDecimal()) + " " + u.velocity;
   const std::string bc = "BC[" + u.dragLaw + "]: " + FormatReal(Derived.StringingTable[row][6], 4);
   PxText(xc + 95, y - TextHeight(dev) / 2.0, dev, colour);
   PxText(xc - 95 - TextWidth(mv), y - TextHeight(mv), mv, colour);
@@ -160,31 +156,31 @@ void DrawStringingDetailOn(int w, int h, const PlotUnitTexts& u) {
     PxText((w - TextWidth(banner)) / 2.0, h - TextHeight(banner) - 2, banner, PlotWhite, 0x0000FF);
   }
   const double y = last + 40;
-  CentredText(w / 2.0, y, "Relative Point of Impact @ " + FormatReal(Setup.TR * UnitFactors.RangeUnit, 1 + Extra()) +
+  CentredText(w / 2.0, y, "Relative Point of Impact @ " + FormatReal(Setup.TR * UnitFactors.RangeUnit, 1 + ExtraDecimal()) +
                               " " + u.range, PlotBlack);
   const double y0 = std::nearbyint(y + 40), xc = w / 2.0;
   double offset = 0, r = 0;
   StringingNominalPlace(dMin, dMax, low, Cond.MVV == 0 && Cond.BCVAR == 0, 2 * TextHeight("I"), offset, r);
   const double yN = y0 + offset;
   SetDrawingMode(DrawingModeOutlined);
-  PxLine(xc - r, yN, xc + r, yN, MainColour());
-  PxLine(xc - r, y0, xc + r, y0, AuxB());
-  PxLine(xc - r, y0 + 180, xc + r, y0 + 180, AuxA());
+  PxLine(xc - r, yN, xc + r, yN, CurveColour());
+  PxLine(xc - r, y0, xc + r, y0, AuxCurveColourB());
+  PxLine(xc - r, y0 + 180, xc + r, y0 + 180, AuxCurveColourA());
   PxLine(xc, y0, xc, y0 + 180, PlotBlack);
   PxCircle(xc, yN, r, PlotBlack);
   SetDrawingMode(DrawingModeDefault);
   PxCircle(xc, yN, 10, PlotWhite);
   SetDrawingMode(DrawingModeOutlined);
-  PxCircle(xc, yN, 10, MainColour());
+  PxCircle(xc, yN, 10, CurveColour());
   SetDrawingMode(DrawingModeTransparent);
-  PxCircle(xc, yN, 5, MainColour());
-  PointLabels(xc, yN, 0, 0, MainColour(), u, d);
-  EndPoint(xc, y0, AuxB());
+  PxCircle(xc, yN, 5, CurveColour());
+  PointLabels(xc, yN, 0, 0, CurveColour(), u, d);
+  EndPoint(xc, y0, AuxCurveColourB());
   SetDrawingMode(DrawingModeTransparent);
-  PointLabels(xc, y0, dMax, 2, AuxB(), u, d);
-  EndPoint(xc, y0 + 180, AuxA());
+  PointLabels(xc, y0, dMax, 2, AuxCurveColourB(), u, d);
+  EndPoint(xc, y0 + 180, AuxCurveColourA());
   SetDrawingMode(DrawingModeTransparent);
-  PointLabels(xc, y0 + 180, dMin, 1, AuxA(), u, d);
+  PointLabels(xc, y0 + 180, dMin, 1, AuxCurveColourA(), u, d);
   SetDrawingMode(DrawingModeDefault);
 }
 

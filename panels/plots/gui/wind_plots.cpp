@@ -18,7 +18,7 @@
 #include "panels/plots/drawing/drawing.h"
 #include "panels/plots/gui/plot_frame.h"
 #include "panels/plots/gui/plots_panel.h"
-#include "panels/plots/gui/special_plot_frame.h"
+#include "panels/plots/gui/framed_plot_axes.h"
 #include "panels/plots/wind_plot_rules.h"
 #include "platform/base/text.h"
 #include "platform/qt/gui.h"
@@ -31,20 +31,7 @@ constexpr double DegToRad = 0.017453292519943295;
 // The drift curve takes 20 samples per display range unit; never more than this many.
 constexpr int MaxSamples = 400000;
 
-double Thickness() { return DisplayOptions.LineThickness; }
-int64_t MainColour() { return DisplayOptions.PlotLineColour; }
-int64_t AuxA() { return DisplayOptions.PlotAuxColourA; }
-int64_t AuxB() { return DisplayOptions.PlotAuxColourB; }
-double Margin() { return static_cast<double>(LayoutMetrics.PlotMargin); }
-int Extra() { return PanelState.ExtraDecimals != 0 ? 1 : 0; }
 double RangeUnit() { return UnitFactors.RangeUnit > 0 ? UnitFactors.RangeUnit : 1.0; }
-
-PlotScale Page(int w, int h) {
-  PlotScale s;
-  s.w = w;
-  s.h = h;
-  return s;
-}
 
 // ---- drift seen from above -----------------------------------------------------------
 
@@ -80,7 +67,7 @@ void WindTitles(const WindFrame& f, const PlotUnitTexts& u) {
   }
   DrawKCdBanner(f.w);
   CentredText(f.w / 2.0, f.h - 20, "Drift (" + u.length + ")", PlotBlack);
-  DrawYCaptions(Page(f.w, f.h), "Range (" + u.range + ")", "Range (" + u.range + ")");
+  DrawYCaptions(PageScale(f.w, f.h), "Range (" + u.range + ")", "Range (" + u.range + ")");
 }
 
 void WindTickLabels(const WindFrame& f) {
@@ -94,7 +81,7 @@ void WindTickLabels(const WindFrame& f) {
   const int d = DecimalsNeeded(rs);
   LoopTicks(0, R + rs / 2, rs, false, [&](double r) {
     const std::string text = FormatReal(r, d);
-    const double y = f.sy * (R - r) - Margin() + PlotBorder;
+    const double y = f.sy * (R - r) - PlotMarginPx() + PlotBorder;
     PxText(75 - TextWidth(text), y, text, PlotBlack, PlotWhite);
     PxText(f.w - 75, y, text, PlotBlack, PlotWhite);
   });
@@ -121,9 +108,9 @@ void WindLegends(const WindFrame& f) {
     auto line = [&](double y, const std::string& text, int64_t colour) {
       PxText(right - TextWidth(text), y, text, colour);
     };
-    line(f.h - 3 * lh - 8, "_ Spindrift only", AuxA());
-    line(f.h - 2 * lh - 8, "_ Wind only", AuxB());
-    line(f.h - lh - 8, "_ Wind + Spindrift", MainColour());
+    line(f.h - 3 * lh - 8, "_ Spindrift only", AuxCurveColourA());
+    line(f.h - 2 * lh - 8, "_ Wind only", AuxCurveColourB());
+    line(f.h - lh - 8, "_ Wind + Spindrift", CurveColour());
   }
   SetDrawingMode(DrawingModeDefault);
 }
@@ -161,8 +148,8 @@ void WindCurve(const WindFrame& f, double step, int64_t colour, Drift drift, boo
     if (r >= lastValid || r > static_cast<double>(f.a.R)) break;
     const double x = f.Px(drift(r)), y = f.Py(r);
     if (x < 20 || x > f.w - 20) break;
-    DrawThickLine(colour, px, py, x, y, Thickness());
-    if (dashed && static_cast<int64_t>(r) % 10 < 5) DrawThickLine(MainColour(), px, py, x, y, Thickness());
+    DrawThickLine(colour, px, py, x, y, PlotLineThickness());
+    if (dashed && static_cast<int64_t>(r) % 10 < 5) DrawThickLine(CurveColour(), px, py, x, y, PlotLineThickness());
     px = RoundPixel(x);
     py = RoundPixel(y);
   }
@@ -224,7 +211,7 @@ void DriftValueLabels(const DriftFrame& f) {
   const int d = still ? 1 : DecimalsNeeded(a.yStep);
   LoopTicks(a.yMin, a.yMax + a.yStep / 4, a.yStep, false, [&](double y) {
     const std::string text = prefix + FormatReal(y, d);
-    SideLabels(a, a.sy * (a.yMax - y) - Margin() + PlotBorder, text, text, 75);
+    SideLabels(a, a.sy * (a.yMax - y) - PlotMarginPx() + PlotBorder, text, text, 75);
   });
 }
 
@@ -234,12 +221,12 @@ void DriftLegends(const DriftFrame& f, const PlotUnitTexts& u, double vm, double
   SetDrawingMode(DrawingModeTransparent);
   if (vm > 0 && vm < f.sweep.end - f.sweep.labelStep / 2.0) {
     const std::string legend =
-        "● " + FormatReal(vm, dv + Extra()) + " " + u.velocity + ", " + FormatReal(m, 2 + Extra()) + " " + u.length;
-    PxText(40, h - 40, legend, AuxB());
+        "● " + FormatReal(vm, dv + ExtraDecimal()) + " " + u.velocity + ", " + FormatReal(m, 2 + ExtraDecimal()) + " " + u.length;
+    PxText(40, h - 40, legend, AuxCurveColourB());
   }
   if (DisplayOptions.ShowTarget == 1) {
-    const std::string t = FormatReal(Setup.MV * UnitFactors.VelocityUnit, dv + Extra()) + " " + u.velocity + ", " +
-                          FormatReal(WindDriftAt(Setup.TR) * UnitFactors.LengthUnit, 2 + Extra()) + " " + u.length;
+    const std::string t = FormatReal(Setup.MV * UnitFactors.VelocityUnit, dv + ExtraDecimal()) + " " + u.velocity + ", " +
+                          FormatReal(WindDriftAt(Setup.TR) * UnitFactors.LengthUnit, 2 + ExtraDecimal()) + " " + u.length;
     const int64_t radius = DisplayOptions.MarkerRadius;
     DisplayOptions.MarkerRadius = 4;
     const int tw = TextWidth(t);
@@ -254,15 +241,15 @@ void DriftLegends(const DriftFrame& f, const PlotUnitTexts& u, double vm, double
 void DriftCurve(const DriftFrame& f) {
   const Axes& a = f.axes;
   if (!(f.crosswind > 0.001)) {
-    const double y = std::nearbyint(a.h / 2.0 - Thickness() / 2);
-    DrawThickLine(MainColour(), PlotBorder, y, a.w - PlotBorder, y, Thickness());
+    const double y = std::nearbyint(a.h / 2.0 - PlotLineThickness() / 2);
+    DrawThickLine(CurveColour(), PlotBorder, y, a.w - PlotBorder, y, PlotLineThickness());
     return;
   }
   if (f.first < 0) return;  // no velocity reaches the target
   double px = f.Px(DriftWork[f.first][0]) - 1, py = a.Py(DriftWork[f.first][1]);
   for (int k = f.first; k < DriftWorkRows - 1 && DriftWork[k][1] > -1; ++k) {
     const double x = f.Px(DriftWork[k][0]) - 1, y = a.Py(DriftWork[k][1]);
-    DrawThickLine(MainColour(), px, py, x, y, Thickness());
+    DrawThickLine(CurveColour(), px, py, x, y, PlotLineThickness());
     px = RoundPixel(x);
     py = RoundPixel(y);
   }
@@ -275,10 +262,10 @@ void DriftMarks(const DriftFrame& f, double vm, double m) {
     const double x = f.Px(vm), y = a.sy * (a.yMax - m) + PlotBorder;
     const double r = static_cast<double>(DisplayOptions.DotRadius);
     PxCircle(x, y, r + 1, PlotWhite);
-    PxCircle(x, y, r, AuxB());
-    PxLine(x, a.h - 80, x, a.h - 90, AuxB());
-    PxLine(a.w - 80, y, a.w - 90, y, AuxB());
-    PxLine(80, y, 90, y, AuxB());
+    PxCircle(x, y, r, AuxCurveColourB());
+    PxLine(x, a.h - 80, x, a.h - 90, AuxCurveColourB());
+    PxLine(a.w - 80, y, a.w - 90, y, AuxCurveColourB());
+    PxLine(80, y, 90, y, AuxCurveColourB());
   }
   if (DisplayOptions.ShowTarget == 1) {
     const double drift = DriftAtRangeFor(Setup.MV, static_cast<float>(f.crosswind), Setup.TR, 12345679.0f);
@@ -295,7 +282,7 @@ void DriftMarks(const DriftFrame& f, double vm, double m) {
 }  // namespace
 
 void DrawWindDriftPlotOn(int w, int h, const PlotUnitTexts& u) {
-  const PlotScale s = Page(w, h);
+  const PlotScale s = PageScale(w, h);
   ComputeZoneWindDrift();  // the zone follows the current wind-zone inputs
   DrawPlotPage(s);
   WindFrame f;
@@ -316,15 +303,15 @@ void DrawWindDriftPlotOn(int w, int h, const PlotUnitTexts& u) {
   WindLegends(f);
   ClipPlotArea(s);
   WindGrid(f);
-  const double zero = w / 2.0 - Thickness() / 2 + 1;
+  const double zero = w / 2.0 - PlotLineThickness() / 2 + 1;
   DrawThickLine(PlotZeroColour, zero, h - 80, zero, 80, 2);
   const bool spin = DisplayOptions.ShowSpinDrift != 0;
   const int64_t kind = f.kind;
-  WindCurve(f, 0.05, spin ? AuxB() : MainColour(), [kind](double r) { return WindDriftShown(kind, r); }, false);
+  WindCurve(f, 0.05, spin ? AuxCurveColourB() : CurveColour(), [kind](double r) { return WindDriftShown(kind, r); }, false);
   if (spin) {
-    WindCurve(f, 1, MainColour(), [kind](double r) { return WindDriftShown(kind, r) - WindSpinOffset(r); }, false);
+    WindCurve(f, 1, CurveColour(), [kind](double r) { return WindDriftShown(kind, r) - WindSpinOffset(r); }, false);
     const bool still = Cond.WS == 0 || Cond.WA % 180 == 0;
-    WindCurve(f, 1, AuxA(), [](double r) { return -WindSpinOffset(r); }, still);
+    WindCurve(f, 1, AuxCurveColourA(), [](double r) { return -WindSpinOffset(r); }, still);
   }
   if (DisplayOptions.ShowDots != 0) WindMarks(f);
   if (DisplayOptions.ShowTarget == 1) WindTarget(f);
@@ -334,7 +321,7 @@ void DrawWindDriftPlotOn(int w, int h, const PlotUnitTexts& u) {
 
 void DrawDriftVsMvPlotOn(int w, int h, const PlotUnitTexts& u) {
   if (Traj.MaxValidRange <= 0) return;  // no trajectory: nothing drawn, the pairs kept
-  const PlotScale s = Page(w, h);
+  const PlotScale s = PageScale(w, h);
   DrawPlotPage(s);
   const int64_t started = EngineMilliseconds();
   DriftFrame f;

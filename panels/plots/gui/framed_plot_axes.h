@@ -1,4 +1,4 @@
-// Small frame pieces of the plots that keep axes of their own (drag laws, envelope,
+// The axes of the plots that keep axes of their own (drag laws, envelope,
 // point-blank range, wind drift, drift against muzzle velocity): a linear x and y
 // mapping over the plot area, bounded tick loops, labels on both sides and the grid.
 #pragma once

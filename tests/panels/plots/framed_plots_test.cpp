@@ -4,6 +4,8 @@
 // target range at the crossing of sight line and bore line).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -23,14 +25,24 @@
 #include "engine/timing.h"
 #include "engine/trajectory.h"
 #include "engine/units.h"
-#include "panels/plots/special_plot_rules.h"
+#include "panels/plots/framed_plot_rules.h"
 #include "panels/plots/wind_plot_rules.h"
 #include "platform/base/text.h"
 #include "tests/panels/plots/plots_fixture.h"
 
 namespace {
 
-class SpecialPlotsTest : public PlotsTest {};
+// The drag-law boxes ticked are put back after each test, so the other plots' golden
+// lists do not depend on the order the tests run in.
+class FramedPlotsTest : public PlotsTest {
+ protected:
+  void SetUp() override {
+    PlotsTest::SetUp();
+    std::copy(std::begin(Drag.displayDragLaw), std::end(Drag.displayDragLaw), savedLaws);
+  }
+  void TearDown() override { std::copy(std::begin(savedLaws), std::end(savedLaws), Drag.displayDragLaw); }
+  uint8_t savedLaws[kDragLaws] = {};
+};
 
 bool HasCall(const std::vector<std::string>& calls, const std::string& start, const std::string& part) {
   for (const std::string& c : calls)
@@ -50,7 +62,7 @@ std::string Colour(int64_t c) { return " " + std::to_string(c); }
 
 // ---- drag laws --------------------------------------------------------------------
 
-TEST_F(SpecialPlotsTest, DragVelocityAxes) {
+TEST_F(FramedPlotsTest, DragVelocityAxes) {
   const struct {
     int64_t state;
     bool mach4, allLaws;
@@ -69,7 +81,7 @@ TEST_F(SpecialPlotsTest, DragVelocityAxes) {
   }
 }
 
-TEST_F(SpecialPlotsTest, MachLabelsLoseOneTrailingZero) {
+TEST_F(FramedPlotsTest, MachLabelsLoseOneTrailingZero) {
   EXPECT_EQ(DragAxisLabel(0, true), "0.0");
   EXPECT_EQ(DragAxisLabel(0.5, true), "0.5");
   EXPECT_EQ(DragAxisLabel(0.25, true), "0.25");
@@ -85,7 +97,7 @@ TEST_F(SpecialPlotsTest, MachLabelsLoseOneTrailingZero) {
   EXPECT_TRUE(HasCall(wide, "Text ", "\"0.75\""));
 }
 
-TEST_F(SpecialPlotsTest, CoefficientAxisFollowsTheLargerCurve) {
+TEST_F(FramedPlotsTest, CoefficientAxisFollowsTheLargerCurve) {
   const int64_t law = ::Setup.CURVE;
   double peak = 0;
   for (int row = 0; row < kDragRows; ++row) peak = std::max(peak, ReferenceCd(law, Drag.DragTable[row][0]));
@@ -98,7 +110,7 @@ TEST_F(SpecialPlotsTest, CoefficientAxisFollowsTheLargerCurve) {
   EXPECT_DOUBLE_EQ(CurrentLawCdStep(1.3), 0.1);
 }
 
-TEST_F(SpecialPlotsTest, AllLawsDrawTheTickedLawsAndKCdOnlyWhileOffered) {
+TEST_F(FramedPlotsTest, AllLawsDrawTheTickedLawsAndKCdOnlyWhileOffered) {
   for (uint8_t& flag : Drag.displayDragLaw) flag = 0;
   Drag.displayDragLaw[0] = 1;   // G1
   Drag.displayDragLaw[10] = 1;  // KCd
@@ -118,7 +130,7 @@ TEST_F(SpecialPlotsTest, AllLawsDrawTheTickedLawsAndKCdOnlyWhileOffered) {
 
 // ---- range envelope ---------------------------------------------------------------
 
-TEST_F(SpecialPlotsTest, EnvelopeAxes) {
+TEST_F(FramedPlotsTest, EnvelopeAxes) {
   for (int a = 0; a <= 90; ++a) {
     Derived.RangeEnvelope[a][0] = 300.0f - std::abs(a - 20) * 2.0f;
     Derived.RangeEnvelope[a][1] = a * 2.0f;
@@ -138,7 +150,7 @@ TEST_F(SpecialPlotsTest, EnvelopeAxes) {
   EXPECT_EQ(EnvelopeAxesFor(1, 399).S, 100) << "a narrow canvas doubles the step";
 }
 
-TEST_F(SpecialPlotsTest, EmptyEnvelopeDrawsFrameAndTitlesOnly) {
+TEST_F(FramedPlotsTest, EmptyEnvelopeDrawsFrameAndTitlesOnly) {
   Derived = DefaultDerivedTables;
   const EnvelopeAxes e = EnvelopeAxesFor(1, 800);
   EXPECT_TRUE(e.empty);
@@ -150,7 +162,7 @@ TEST_F(SpecialPlotsTest, EmptyEnvelopeDrawsFrameAndTitlesOnly) {
   EXPECT_EQ(NonFinitePixelCount(), 0);
 }
 
-TEST_F(SpecialPlotsTest, EnvelopeLabelsChangeSideAtTheLongestRange) {
+TEST_F(FramedPlotsTest, EnvelopeLabelsChangeSideAtTheLongestRange) {
   const EnvelopeAxes e = EnvelopeAxesFor(1, 1000);
   const std::vector<std::string> calls = RecordPlotKind(28, 1000, 700);
   EXPECT_TRUE(HasCall(calls, "Text ", "\"Max. Range\""));
@@ -161,7 +173,7 @@ TEST_F(SpecialPlotsTest, EnvelopeLabelsChangeSideAtTheLongestRange) {
 
 // ---- point-blank range --------------------------------------------------------------
 
-TEST_F(SpecialPlotsTest, PointBlankRangeAxes) {
+TEST_F(FramedPlotsTest, PointBlankRangeAxes) {
   Derived.PbrTable[80][5] = 347;
   PbrAxes a = PbrAxesFor(0, 499);
   EXPECT_EQ(a.S, 50);
@@ -184,7 +196,7 @@ TEST_F(SpecialPlotsTest, PointBlankRangeAxes) {
   EXPECT_TRUE(PbrAxesFor(0, 640).empty);
 }
 
-TEST_F(SpecialPlotsTest, ImpactZoneMarksSitAtTheirZones) {
+TEST_F(FramedPlotsTest, ImpactZoneMarksSitAtTheirZones) {
   UseUnits(YardInch);
   ::Setup.CAL = 0.177f;
   auto marks = [](const std::string& zone) {
@@ -209,7 +221,7 @@ TEST_F(SpecialPlotsTest, ImpactZoneMarksSitAtTheirZones) {
   for (const char* name : {"\"Exclusive\"", "\"C-to-C\"", "\"Inclusive\""}) EXPECT_FALSE(HasCall(calls, "Text ", name));
 }
 
-TEST_F(SpecialPlotsTest, LargeZonesLeaveOutTheFirstThreeRows) {
+TEST_F(FramedPlotsTest, LargeZonesLeaveOutTheFirstThreeRows) {
   auto firstPbrStamp = [] {
     for (const std::string& c : RecordPlotKind(12, 800, 600))
       if (c.rfind("Circle ", 0) == 0 && c.find(Colour(DisplayOptions.PlotLineColour)) != std::string::npos) return c;
@@ -227,7 +239,7 @@ TEST_F(SpecialPlotsTest, LargeZonesLeaveOutTheFirstThreeRows) {
 
 // ---- cant -------------------------------------------------------------------------
 
-TEST_F(SpecialPlotsTest, CantPointAtZeroAndHalfATurn) {
+TEST_F(FramedPlotsTest, CantPointAtZeroAndHalfATurn) {
   UseUnits(YardInch);
   const int w = 800, h = 600;
   Cond.CANT = 0;
@@ -243,7 +255,7 @@ TEST_F(SpecialPlotsTest, CantPointAtZeroAndHalfATurn) {
   EXPECT_LT(CantVerticalShift(::Setup.TR, 180), 0);
 }
 
-TEST_F(SpecialPlotsTest, TargetAtTheCrossingDrawsAVerticalLine) {
+TEST_F(FramedPlotsTest, TargetAtTheCrossingDrawsAVerticalLine) {
   ::Setup.TR = Traj.LosLodRange;
   const CantScale c = CantScaleFor(800, 600);
   EXPECT_TRUE(c.vertical);
@@ -256,7 +268,7 @@ TEST_F(SpecialPlotsTest, TargetAtTheCrossingDrawsAVerticalLine) {
   EXPECT_EQ(NonFinitePixelCount(), 0);
 }
 
-TEST_F(SpecialPlotsTest, CantWithoutATrajectoryOrRoomEnds) {
+TEST_F(FramedPlotsTest, CantWithoutATrajectoryOrRoomEnds) {
   SetNonFinitePixelAssert(false);
   Traj = DefaultTrajectoryResults;
   const CantScale c = CantScaleFor(800, 600);
@@ -267,8 +279,8 @@ TEST_F(SpecialPlotsTest, CantWithoutATrajectoryOrRoomEnds) {
   SetNonFinitePixelAssert(true);
 }
 
-// The step ladders of the special axes, at their edges.
-TEST_F(SpecialPlotsTest, StepLadders) {
+// The step ladders of the framed plots' own axes, at their edges.
+TEST_F(FramedPlotsTest, StepLadders) {
   const struct {
     const char* name;
     int64_t (*step)(double);
@@ -299,7 +311,7 @@ TEST_F(SpecialPlotsTest, StepLadders) {
 
 // ---- wind drift seen from above ------------------------------------------------------
 
-TEST_F(SpecialPlotsTest, WindAxes) {
+TEST_F(FramedPlotsTest, WindAxes) {
   UseUnits(YardInch);
   Traj.ReticleRange = 0;
   WindDriftAxes a = WindDriftAxesFor(7);
@@ -314,7 +326,7 @@ TEST_F(SpecialPlotsTest, WindAxes) {
   EXPECT_FALSE(HasCall(calls, "Fill ", "")) << "no wind dial without wind";
 }
 
-TEST_F(SpecialPlotsTest, WindMarksByReticle) {
+TEST_F(FramedPlotsTest, WindMarksByReticle) {
   UseUnits(YardInch);
   DisplayOptions.ShowNDots = 1;
   EXPECT_FALSE(WindReticleMarks(7, WindDriftAxesFor(7).R).empty()) << "mil-dot marks in a 5 mph crosswind";
@@ -333,7 +345,7 @@ TEST_F(SpecialPlotsTest, WindMarksByReticle) {
   EXPECT_TRUE(HasCall(calls, "Text 40 ", "\"● 4 MoA\""));
 }
 
-TEST_F(SpecialPlotsTest, WindMarkSearchStopsAtTheLastValidYard) {
+TEST_F(FramedPlotsTest, WindMarkSearchStopsAtTheLastValidYard) {
   Traj.ReticleRange = 12345679.0f;
   DisplayOptions.ShowSpinDrift = 1;
   const WindDriftAxes a = WindDriftAxesFor(7);
@@ -350,7 +362,7 @@ int Pairs() {
   return n;
 }
 
-TEST_F(SpecialPlotsTest, SweepPairCounts) {
+TEST_F(FramedPlotsTest, SweepPairCounts) {
   const struct {
     int64_t state;
     bool complete;
@@ -371,7 +383,7 @@ TEST_F(SpecialPlotsTest, SweepPairCounts) {
   EXPECT_NEAR(DriftWork[46][0], 2.04, 1e-4);
 }
 
-TEST_F(SpecialPlotsTest, SweepOnWorkerThreadsGivesTheOneThreadPairs) {
+TEST_F(FramedPlotsTest, SweepOnWorkerThreadsGivesTheOneThreadPairs) {
   ::Setup.TR = 100;
   const int64_t threads = ParallelThreadLimit;
   double peak = 0;
@@ -385,7 +397,7 @@ TEST_F(SpecialPlotsTest, SweepOnWorkerThreadsGivesTheOneThreadPairs) {
   EXPECT_EQ(std::memcmp(alone, DriftWork, sizeof alone), 0);
 }
 
-TEST_F(SpecialPlotsTest, WithoutCrosswindThePairsAreZero) {
+TEST_F(FramedPlotsTest, WithoutCrosswindThePairsAreZero) {
   const struct {
     const char* name;
     float ws;
@@ -406,7 +418,7 @@ TEST_F(SpecialPlotsTest, WithoutCrosswindThePairsAreZero) {
   }
 }
 
-TEST_F(SpecialPlotsTest, WindFromTheLeftLabelsTheDriftNegative) {
+TEST_F(FramedPlotsTest, WindFromTheLeftLabelsTheDriftNegative) {
   Cond.WA = 270;
   const std::vector<std::string> calls = RecordPlotKind(9, 800, 600);
   EXPECT_TRUE(HasCall(calls, "Text ", "\"-0\"") || HasCall(calls, "Text ", "\"-0.0\""));
@@ -414,7 +426,7 @@ TEST_F(SpecialPlotsTest, WindFromTheLeftLabelsTheDriftNegative) {
   EXPECT_FALSE(HasCall(RecordPlotKind(9, 800, 600), "Text ", "\"-0"));
 }
 
-TEST_F(SpecialPlotsTest, NoReachingVelocityDrawsNoCurve) {
+TEST_F(FramedPlotsTest, NoReachingVelocityDrawsNoCurve) {
   ::Setup.TR = 3000;  // beyond anything the slow and fast pellets reach
   Units.StateMV = 1;
   UpdateUnitFactors();
@@ -428,7 +440,7 @@ TEST_F(SpecialPlotsTest, NoReachingVelocityDrawsNoCurve) {
   EXPECT_EQ(vm, -1);
 }
 
-TEST_F(SpecialPlotsTest, FirstMinimumOfTheSweep) {
+TEST_F(FramedPlotsTest, FirstMinimumOfTheSweep) {
   Units.StateMV = 0;
   UpdateUnitFactors();
   double peak = 0;
@@ -457,7 +469,7 @@ TEST_F(SpecialPlotsTest, FirstMinimumOfTheSweep) {
   EXPECT_DOUBLE_EQ(step, 2000);
 }
 
-TEST_F(SpecialPlotsTest, NoTrajectoryLeavesThePairsAndDrawsNothing) {
+TEST_F(FramedPlotsTest, NoTrajectoryLeavesThePairsAndDrawsNothing) {
   float before[DriftWorkRows][3];
   std::memcpy(before, DriftWork, sizeof before);
   TimingRecord[4] = 12345;
@@ -469,7 +481,7 @@ TEST_F(SpecialPlotsTest, NoTrajectoryLeavesThePairsAndDrawsNothing) {
 
 // ---- stringing detail ----------------------------------------------------------------
 
-TEST_F(SpecialPlotsTest, StringingNominalPlace) {
+TEST_F(FramedPlotsTest, StringingNominalPlace) {
   const struct {
     const char* name;
     double dMin, dMax, low;
@@ -491,7 +503,7 @@ TEST_F(SpecialPlotsTest, StringingNominalPlace) {
   }
 }
 
-TEST_F(SpecialPlotsTest, StringingPageScale) {
+TEST_F(FramedPlotsTest, StringingPageScale) {
   EXPECT_DOUBLE_EQ(StringingPageScale(440, 500, 1600, 1000), 1.25);
   EXPECT_DOUBLE_EQ(StringingPageScale(440, 500, 1600, 400), 0.8);
   const double s = StringingPageScale(440, 500, 300, 1000);
@@ -501,7 +513,7 @@ TEST_F(SpecialPlotsTest, StringingPageScale) {
   EXPECT_GT(tiny, 0) << "a minimised window ends";
 }
 
-TEST_F(SpecialPlotsTest, StringingPageTexts) {
+TEST_F(FramedPlotsTest, StringingPageTexts) {
   UseUnits(YardInch);
   std::vector<std::string> calls = RecordPlotKind(11, 440, 500);
   EXPECT_TRUE(HasCall(calls, "Text ", "\"Vertical Stringing @ 50.0 Yard,\""));
@@ -522,7 +534,7 @@ namespace {
 
 // The detail page on screen: drawn at 440 x 500 on canvas 85 (left hidden), shown on
 // canvas 86 scaled to the container: at most 1.25 times, narrower than the container.
-TEST_F(SpecialPlotsTest, StringingPageIsShownScaledOnTheSecondCanvas) {
+TEST_F(FramedPlotsTest, StringingPageIsShownScaledOnTheSecondCanvas) {
   const struct {
     int containerWidth, containerHeight, shownWidth, shownHeight;
   } cases[] = {{1000, 900, 550, 625}, {1000, 400, 352, 400}, {300, 900, 289, 328}};

@@ -20,8 +20,8 @@
 #include "panels/plots/drawing/drawing.h"
 #include "panels/plots/gui/plot_frame.h"
 #include "panels/plots/gui/plots_panel.h"
-#include "panels/plots/gui/special_plot_frame.h"
-#include "panels/plots/special_plot_rules.h"
+#include "panels/plots/gui/framed_plot_axes.h"
+#include "panels/plots/framed_plot_rules.h"
 #include "platform/base/text.h"
 #include "platform/qt/gui.h"
 
@@ -32,20 +32,7 @@ constexpr int64_t PaleGreen = 0xEDF7EA;
 constexpr int64_t ShadowGrey = 0xE0E0E0;
 constexpr int64_t Red = 0x0000FF;
 
-double Thickness() { return DisplayOptions.LineThickness; }
-int64_t MainColour() { return DisplayOptions.PlotLineColour; }
-int64_t AuxA() { return DisplayOptions.PlotAuxColourA; }
-int64_t AuxB() { return DisplayOptions.PlotAuxColourB; }
-double Margin() { return static_cast<double>(LayoutMetrics.PlotMargin); }
-int Extra() { return PanelState.ExtraDecimals != 0 ? 1 : 0; }
 double Finite(double v) { return std::isfinite(v) ? v : 0.0; }
-
-PlotScale Page(int w, int h) {
-  PlotScale s;
-  s.w = w;
-  s.h = h;
-  return s;
-}
 
 // ---- drag laws --------------------------------------------------------------------
 
@@ -78,7 +65,7 @@ void DragTickLabels(const DragFrame& f, double cdLimit) {
     CentredText(x.Px(v), x.h - 72, DragAxisLabel(v, f.axis.mach), PlotBlack);
   });
   LoopTicks(0, cdLimit, f.cdStep, true, [&](double c) {
-    SideLabels(x, x.Py(c) - Margin(), FormatReal(c, 1), FormatReal(c, 1), 75);
+    SideLabels(x, x.Py(c) - PlotMarginPx(), FormatReal(c, 1), FormatReal(c, 1), 75);
   });
 }
 
@@ -92,7 +79,7 @@ void DragCurve(const DragFrame& f, int64_t law, double factor, int64_t colour, d
     if (cut ? !(v < f.axis.top) : v > f.axis.top) break;
     const double nx = x.Px(v), ny = x.Py(ReferenceCd(law, std::min(f.k * v, 4.2)) * factor);
     if (cut && !(ny >= PlotBorder && ny <= x.h - PlotBorder && py > PlotBorder - 1 && py <= x.h - PlotBorder)) break;
-    DrawThickLine(colour, px, py, nx, ny, Thickness());
+    DrawThickLine(colour, px, py, nx, ny, PlotLineThickness());
     px = RoundPixel(nx);
     py = RoundPixel(ny);
   }
@@ -135,8 +122,8 @@ void DragLawLegends(int w, int h) {
   const bool calc = DisplayOptions.Drag_Calc == 1, ret = DisplayOptions.Drag_Ret == 1;
   if (calc) PxText(60, ret ? h - 25 : h - 35, "Calc. Range", 0x666600);
   if (ret) PxText(60, calc ? h - 45 : h - 35, "Reticle Range", PlotZeroColour);
-  PxText(w - 60 - TextWidth("Cd.proj"), h - 45, "Cd.proj", MainColour());
-  PxText(w - 60 - TextWidth("Cd.ref"), h - 25, "Cd.ref", AuxA());
+  PxText(w - 60 - TextWidth("Cd.proj"), h - 45, "Cd.proj", CurveColour());
+  PxText(w - 60 - TextWidth("Cd.ref"), h - 25, "Cd.ref", AuxCurveColourA());
   SetDrawingMode(DrawingModeDefault);
 }
 
@@ -169,7 +156,7 @@ void EnvelopeAngleLabels(const EnvelopeAxes& e, const Axes& x) {
     SetDrawingMode(DrawingModeDefault);
     PxBox(p.x + 11, boxY, TextWidth(text), TextHeight(text), under);
     SetDrawingMode(DrawingModeTransparent);
-    PxText(below ? p.x + 10 : p.x + 13, below ? p.y + 5 : p.y - 20, text, MainColour());
+    PxText(below ? p.x + 10 : p.x + 13, below ? p.y + 5 : p.y - 20, text, CurveColour());
   }
   SetDrawingMode(DrawingModeDefault);
 }
@@ -180,8 +167,8 @@ void EnvelopeDots(const EnvelopeAxes& e, const Axes& x) {
   for (int angle = 0; angle <= 90; angle += 5) {
     const EnvelopePoint p = EnvelopeAt(e, x, angle);
     PxCircle(p.x, p.y - 1, r + 1, PlotWhite);
-    if (angle % 10 != 0) PxCircle(p.x, p.y, r, AuxA());
-    else PxCircle(p.x, angle == 0 ? p.y - 1 : p.y, r, MainColour());
+    if (angle % 10 != 0) PxCircle(p.x, p.y, r, AuxCurveColourA());
+    else PxCircle(p.x, angle == 0 ? p.y - 1 : p.y, r, CurveColour());
   }
 }
 
@@ -242,7 +229,7 @@ void PbrCurve(const PbrAxes& a, const Axes& x, int col, int first, int64_t colou
   const double izu = UnitFactors.ImpactZoneUnit, ru = UnitFactors.RangeUnit;
   auto point = [&](int row, double& px, double& py) {
     px = PlotBorder + Derived.PbrTable[row][col] * ru * x.sx;
-    py = x.h - Derived.PbrTable[row][0] * izu * sz - Thickness() / 2 - PlotBorder;
+    py = x.h - Derived.PbrTable[row][0] * izu * sz - PlotLineThickness() / 2 - PlotBorder;
   };
   double lx = 0, ly = 0;
   point(first, lx, ly);
@@ -250,7 +237,7 @@ void PbrCurve(const PbrAxes& a, const Axes& x, int col, int first, int64_t colou
     double px = 0, py = 0;
     point(row, px, py);
     const bool drawn = (!evenOnly || row % 2 == 0) && (!positive || Derived.PbrTable[row][col] > 0);
-    if (drawn) DrawThickLine(colour, lx, ly, px, py, Thickness());
+    if (drawn) DrawThickLine(colour, lx, ly, px, py, PlotLineThickness());
     lx = px;
     ly = py;
   }
@@ -340,7 +327,7 @@ void DrawCantDial(double cx, double cy, double r, double cant) {
 }
 
 void DrawDragLawPlotOn(int w, int h, const PlotUnitTexts& u) {
-  const PlotScale s = Page(w, h);
+  const PlotScale s = PageScale(w, h);
   DrawPlotPage(s);
   DragFrame f = DragFrameFor(w, h, false);
   const double ff = FormFactor(Setup.WT, Setup.CAL, Setup.BC);
@@ -356,22 +343,22 @@ void DrawDragLawPlotOn(int w, int h, const PlotUnitTexts& u) {
   ClipPlotArea(s);
   DragLawBands(f);
   SetDrawingMode(DrawingModeTransparent);
-  DragCurve(f, Setup.CURVE, 1, AuxA(), 31, false);
-  DragCurve(f, Setup.CURVE, ff, MainColour(), 31, false);
+  DragCurve(f, Setup.CURVE, 1, AuxCurveColourA(), 31, false);
+  DragCurve(f, Setup.CURVE, ff, CurveColour(), 31, false);
   if (DisplayOptions.Drag_Mach1 == 1 && f.k > 0) {
     const double x = f.axes.Px(1 / f.k);
     const double r = static_cast<double>(DisplayOptions.DotRadius);
     SetDrawingMode(DrawingModeDefault);
-    PxCircle(x, f.axes.Py(ReferenceCd(Setup.CURVE, 1)), r, AuxA());
-    PxCircle(x, f.axes.Py(ReferenceCd(Setup.CURVE, 1) * ff), r, MainColour());
-    PxLine(x, h - 80, x, h - 95, AuxA());
-    PxLine(x, 80, x, 95, MainColour());
+    PxCircle(x, f.axes.Py(ReferenceCd(Setup.CURVE, 1)), r, AuxCurveColourA());
+    PxCircle(x, f.axes.Py(ReferenceCd(Setup.CURVE, 1) * ff), r, CurveColour());
+    PxLine(x, h - 80, x, h - 95, AuxCurveColourA());
+    PxLine(x, 80, x, 95, CurveColour());
   }
   SetDrawingMode(DrawingModeDefault);
 }
 
 void DrawAllDragLawsPlotOn(int w, int h, const PlotUnitTexts& u) {
-  const PlotScale s = Page(w, h);
+  const PlotScale s = PageScale(w, h);
   DragFrame f = DragFrameFor(w, h, true);
   DrawPlotPage(s);
   std::string title = "Drag Coefficient vs. Velocity (" + u.velocity + ") for Selected Drag Laws";
@@ -389,9 +376,9 @@ void DrawAllDragLawsPlotOn(int w, int h, const PlotUnitTexts& u) {
   for (int i = 0; i < DragLawListCount; ++i) {
     if (!shown(i)) continue;
     const int64_t law = ListPosToDragLaw(i);
-    const std::string piece = " " + DragLawShortNameOf(law) + " ";
-    PxText(x, 40, piece, DragLawColour(law), PlotWhite);
-    x += TextWidth(piece);
+    const std::string label = " " + DragLawShortNameOf(law) + " ";
+    PxText(x, 40, label, DragLawColour(law), PlotWhite);
+    x += TextWidth(label);
   }
   DragCaptions(s, u);
   DragTickLabels(f, 1.5 + 0.1 / 7);
@@ -404,7 +391,7 @@ void DrawAllDragLawsPlotOn(int w, int h, const PlotUnitTexts& u) {
 }
 
 void DrawMaxRangePlotOn(int w, int h, const PlotUnitTexts& u) {
-  const PlotScale s = Page(w, h);
+  const PlotScale s = PageScale(w, h);
   DrawPlotPage(s);
   const EnvelopeAxes e = EnvelopeAxesFor(Units.StateTR, w);
   const std::string xCaption = "Range (" + e.rangeName + ")", yCaption = "Maximum Height (" + e.heightName + ")";
@@ -421,7 +408,7 @@ void DrawMaxRangePlotOn(int w, int h, const PlotUnitTexts& u) {
   EnvelopePoint last{PlotBorder, static_cast<double>(h - PlotBorder)};
   for (int angle = 0; angle <= 90; ++angle) {
     const EnvelopePoint p = EnvelopeAt(e, x, angle);
-    DrawThickLine(MainColour(), last.x, last.y, p.x, p.y, Thickness());
+    DrawThickLine(CurveColour(), last.x, last.y, p.x, p.y, PlotLineThickness());
     last = p;
   }
   EnvelopeAngleLabels(e, x);
@@ -430,7 +417,7 @@ void DrawMaxRangePlotOn(int w, int h, const PlotUnitTexts& u) {
 }
 
 void DrawPbrPlotOn(int w, int h, const PlotUnitTexts& u) {
-  const PlotScale s = Page(w, h);
+  const PlotScale s = PageScale(w, h);
   DrawPlotPage(s);
   const PbrAxes a = PbrAxesFor(Units.StateIZ, w);
   DrawPlotTitles(s, "Impact Zone (" + u.impactZone + ") vs. Range (" + u.range + ")",
@@ -449,28 +436,28 @@ void DrawPbrPlotOn(int w, int h, const PlotUnitTexts& u) {
   int row = 0;
   LoopTicks(0, a.zoneTop + a.zoneStep / 4, a.zoneStep, false, [&](double z) {
     const int k = std::min(row, a.lastRow);
-    SideLabels(x, x.Py(z) - Margin(), FormatReal(z, a.zoneDecimals),
-               FormatReal(Derived.PbrTable[k][7], 1 + Extra()), 75);
+    SideLabels(x, x.Py(z) - PlotMarginPx(), FormatReal(z, a.zoneDecimals),
+               FormatReal(Derived.PbrTable[k][7], 1 + ExtraDecimal()), 75);
     row += a.rowsPerTick;
   });
   SetDrawingMode(DrawingModeTransparent);
-  PxText(58.33, h - 52, "__  PBR", MainColour());
-  PxText(58.33, h - 37, "__  Zero", AuxA());
-  PxText(58.33, h - 22, "_ _ Apogee", AuxB());
+  PxText(58.33, h - 52, "__  PBR", CurveColour());
+  PxText(58.33, h - 37, "__  Zero", AuxCurveColourA());
+  PxText(58.33, h - 22, "_ _ Apogee", AuxCurveColourB());
   SetDrawingMode(DrawingModeDefault);
   if (DisplayOptions.ShowIZMode != 0) PbrMarks(a, x, u);
   ClipPlotArea(s);
   DrawAxesGrid(x);
   const int first = Setup.IZ > 12 ? 3 : 0;
-  PbrCurve(a, x, 1, first, MainColour(), false, true);
-  PbrCurve(a, x, 5, first, MainColour(), false, false);
-  PbrCurve(a, x, 2, first, AuxA(), false, false);
-  PbrCurve(a, x, 4, first, AuxA(), false, false);
-  PbrCurve(a, x, 3, 0, AuxB(), true, false);
+  PbrCurve(a, x, 1, first, CurveColour(), false, true);
+  PbrCurve(a, x, 5, first, CurveColour(), false, false);
+  PbrCurve(a, x, 2, first, AuxCurveColourA(), false, false);
+  PbrCurve(a, x, 4, first, AuxCurveColourA(), false, false);
+  PbrCurve(a, x, 3, 0, AuxCurveColourB(), true, false);
 }
 
 void DrawCantPlotOn(int w, int h, const PlotUnitTexts& u) {
-  const PlotScale s = Page(w, h);
+  const PlotScale s = PageScale(w, h);
   DrawPlotPage(s);
   const CantScale c = CantScaleFor(w, h);
   const std::string l = u.length;
@@ -501,10 +488,10 @@ void DrawCantPlotOn(int w, int h, const PlotUnitTexts& u) {
   CentredText(w / 2.0, 100, "PoI @ 0°", DarkGreen, false);
   SetDrawingMode(DrawingModeOutlined);
   if (c.vertical) {
-    DrawThickLine(MainColour(), w / 2, top, w / 2, h - top, Thickness());
+    DrawThickLine(CurveColour(), w / 2, top, w / 2, h - top, PlotLineThickness());
   } else {
     const int rx = (w - 260) / 2, ry = (h - 260) / 2;
-    for (int i = 1; i <= static_cast<int>(Thickness()); ++i) PxEllipse(w / 2, h / 2, rx + i, ry + i - 1, MainColour());
+    for (int i = 1; i <= static_cast<int>(PlotLineThickness()); ++i) PxEllipse(w / 2, h / 2, rx + i, ry + i - 1, CurveColour());
   }
   SetDrawingMode(DrawingModeDefault);
   const float cant = static_cast<float>(Cond.CANT);
@@ -514,9 +501,9 @@ void DrawCantPlotOn(int w, int h, const PlotUnitTexts& u) {
   PxCircle(w / 2, top, 2, DarkGreen);
   DrawTargetMarker(RoundPixel(px), RoundPixel(py));
   SetDrawingMode(DrawingModeDefault);
-  PxCircle(px, h - 81, 2, MainColour());
-  PxCircle(80, py, 2, MainColour());
-  PxCircle(w - 81, py, 2, MainColour());
+  PxCircle(px, h - 81, 2, CurveColour());
+  PxCircle(80, py, 2, CurveColour());
+  PxCircle(w - 81, py, 2, CurveColour());
   DrawDottedLine(static_cast<int>(top), RoundPixel(py), static_cast<int>(w - top), RoundPixel(py), PlotBlack);
   DrawDottedLine(RoundPixel(px), h - 110, RoundPixel(px), RoundPixel(py), PlotBlack);
   if (!c.vertical) DrawCantDial(w / 2.0, h / 2.0, 30, Cond.CANT);

@@ -1,4 +1,4 @@
-#include "panels/plots/gui/special_plot_frame.h"
+#include "panels/plots/gui/framed_plot_axes.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "panels/plots/special_plot_rules.h"
+#include "panels/plots/framed_plot_rules.h"
 
 #include <algorithm>
 #include <cmath>
