@@ -60,17 +60,13 @@ bool ReadSetupArgument(const std::string& path, std::string& error) {
 
 // The conditions of the user's preferences file, read by the program's own reader,
 // when the file is there; the setup values it also holds are left to the setup file.
-// A file that is there but cannot be read leaves the first-run conditions, said on
-// standard error.
-void ReadPreferredConditions() {
+// False when the file is there but cannot be read: the first-run conditions then apply.
+bool ReadPreferredConditions() {
   BuildAppPaths(ResolveHomeFolder());
-  if (AppPaths.PrefsFolder.empty() || !PathTaken(AppPaths.PrefsFolder + PreferencesFileName)) return;
+  if (AppPaths.PrefsFolder.empty() || !PathTaken(AppPaths.PrefsFolder + PreferencesFileName)) return true;
   LoadPreferences();
-  if (PreferencesReadFailed()) {
-    std::fprintf(stderr, "tolv-solve: cannot read %s%s: the first-run conditions apply\n",
-                 AppPaths.PrefsFolder.c_str(), PreferencesFileName);
-  }
   Setup = DefaultSetup;
+  return !PreferencesReadFailed();
 }
 
 float PreferredKCd() { return AppSettings.RefKCd; }
@@ -232,7 +228,7 @@ int main(int argc, char** argv) {
   }
   // The preferences first, as at the program's start: they also hold the constant Cd
   // the drag table's KCd column takes.
-  if (!setupFile.empty()) ReadPreferredConditions();
+  const bool preferencesRead = setupFile.empty() || ReadPreferredConditions();
   StaticHooks.refKCd = PreferredKCd;
   InitStaticTables();
   std::string error;
@@ -240,6 +236,11 @@ int main(int argc, char** argv) {
   if (!setupFile.empty() && !ReadSetupArgument(setupFile, error)) return Fail(error);
   status = ApplyOptions(argc, argv);
   if (status != 0) return status;
+  // said only for a run that goes on, so that a refusal stays one line
+  if (!preferencesRead) {
+    std::fprintf(stderr, "tolv-solve: cannot read %s%s: the first-run conditions apply\n",
+                 AppPaths.PrefsFolder.c_str(), PreferencesFileName);
+  }
   SolveTrajectory(0.0f);
   PrintResults();
   return 0;

@@ -135,6 +135,10 @@ class TolvSolveTest : public testing::Test {
   }
 };
 
+// The preferences file of a run: none, one the program saved holding the test's
+// conditions, or a folder in its place (there but unreadable).
+enum PrefsFile { None, Saved, Unreadable };
+
 TEST_F(TolvSolveTest, ASavedSetupInThePreferredConditionsGivesTheWindowsNumbers) {
   Conditions cold = DefaultConditions;
   cold.TMP = 0.0f;
@@ -148,21 +152,23 @@ TEST_F(TolvSolveTest, ASavedSetupInThePreferredConditionsGivesTheWindowsNumbers)
   const struct {
     const char* name;
     const char* setup;
-    bool preferences;       // a preferences file holding `cold`
+    PrefsFile preferences;
     const char* options;
     const Conditions* expected;
   } cases[] = {
-      {"rimfire, preferred conditions", "22 LR HV.dat", true, "", &cold},
-      {"pellet, preferred conditions", "177 Airgun.dat", true, "", &cold},
-      {"options over the preferences", "22 LR HV.dat", true, "--temp 20 --wind-angle 90", &overridden},
-      {"no preferences file", "22 LR HV.dat", false, "", &DefaultConditions},
+      {"rimfire, preferred conditions", "22 LR HV.dat", Saved, "", &cold},
+      {"pellet, preferred conditions", "177 Airgun.dat", Saved, "", &cold},
+      {"options over the preferences", "22 LR HV.dat", Saved, "--temp 20 --wind-angle 90", &overridden},
+      {"no preferences file", "22 LR HV.dat", None, "", &DefaultConditions},
+      {"a folder in place of the preferences file", "22 LR HV.dat", Unreadable, "", &DefaultConditions},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string prefs = AppPaths.PrefsFolder + PreferencesFileName;
-    std::filesystem::remove(prefs);
-    if (c.preferences) SavePreferencesWith(cold);
-    ASSERT_EQ(std::filesystem::exists(prefs), c.preferences);
+    std::filesystem::remove_all(prefs);
+    if (c.preferences == Saved) SavePreferencesWith(cold);
+    if (c.preferences == Unreadable) std::filesystem::create_directories(prefs);
+    ASSERT_EQ(std::filesystem::exists(prefs), c.preferences != None);
 
     const SolveRun run = RunSolve(home, std::string("'") + c.setup + "' " + c.options);
     ASSERT_EQ(run.status, 0);
