@@ -4,10 +4,15 @@
 //              [--sight-height IN] [--zero YD] [--temp C] [--pressure INHG]
 //              [--humidity PCT] [--wind-speed MPH] [--wind-angle DEG] [--step YD]
 //
-// Values are in the program's internal units. Unset values are the program's defaults.
+// Values are in the program's internal units. A setup file gives the setup; the
+// conditions (air, wind, inclination, spreads) live in the preferences file, not in a
+// setup file, so with a setup file they come from the user's preferences file when
+// there is one, as in the window. The options override both. Whatever neither gives
+// is the program's first-run value.
 // Output: a header line, one row per step from yard 0 to the last valid yard, then
-// "# name=value" lines with the derived ranges. A bad option or value prints one line
-// on standard error and exits with status 2.
+// "# name=value" lines with the derived ranges. The wind drift has the window's sign
+// (negative to the left). A bad option or value prints one line on standard error and
+// exits with status 2.
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -15,6 +20,7 @@
 #include <string>
 
 #include "data/paths.h"
+#include "data/preferences.h"
 #include "data/setup_file.h"
 #include "engine/accessors.h"
 #include "engine/drag.h"
@@ -51,6 +57,19 @@ bool ReadSetupArgument(const std::string& path, std::string& error) {
   }
   return true;
 }
+
+// The conditions of the user's preferences file, read by the program's own reader,
+// when the file is there; the setup values it also holds are left to the setup file.
+// False when the file is there but cannot be read: the first-run conditions then apply.
+bool ReadPreferredConditions() {
+  BuildAppPaths(ResolveHomeFolder());
+  if (AppPaths.PrefsFolder.empty() || !PathTaken(AppPaths.PrefsFolder + PreferencesFileName)) return true;
+  LoadPreferences();
+  Setup = DefaultSetup;
+  return !PreferencesReadFailed();
+}
+
+float PreferredKCd() { return AppSettings.RefKCd; }
 
 struct Option {
   const char* name;
@@ -104,11 +123,28 @@ bool SetLaw(const std::string& text) {
 }
 
 void PrintUsage() {
+  const Conditions& c = DefaultConditions;
   std::printf(
       "usage: tolv-solve [setup.dat] [--mv ft/s] [--bc BC] [--law G1|GA|GA2|GS|RA4|G7|SLG0|SLG1|WC0|GL]\n"
       "                  [--weight gr] [--calibre in] [--sight-height in] [--zero yd] [--temp C]\n"
-      "                  [--pressure inHg] [--humidity %%] [--wind-speed mph] [--wind-angle deg] [--step yd]\n");
+      "                  [--pressure inHg] [--humidity %%] [--wind-speed mph] [--wind-angle deg] [--step yd]\n"
+      "\n"
+      "A setup file is a path or a name in ~/ProgramData/TOLV/Data/. With a setup file\n"
+      "the conditions (air, wind, inclination, spreads) are those of the preferences file\n"
+      "~/ProgramData/TOLV/Prefs/TOLV.prefs when there is one, as in the window. The\n"
+      "options override the setup file and the preferences. Without a setup file, or\n"
+      "without a preferences file, the conditions no option gives are %.1f C, %.2f inHg,\n"
+      "%.0f %% humidity and a wind of %.1f mph from %lld degrees; without a setup file the\n"
+      "setup values no option gives are the program's default setup (a .177 pellet).\n"
+      "\n"
+      "wind_drift_in has the sign of the window's Wind Drift table: negative to the left\n"
+      "(a wind from 90 degrees, the right, drifts the shot left).\n",
+      static_cast<double>(c.TMP), static_cast<double>(c.PRES), static_cast<double>(c.HUMID),
+      static_cast<double>(c.WS), static_cast<long long>(c.WA));
 }
+
+// The drift as the window shows it: negative to the left, 0 never as -0.
+float ShownWindDrift(float drift) { return drift == 0.0f ? 0.0f : -drift; }
 
 // Finds the one positional argument (the setup file), skipping option values.
 int FindSetupFile(int argc, char** argv, std::string& setupFile, bool& helpOnly) {
@@ -164,7 +200,7 @@ void PrintResults() {
   for (int64_t yd = 0; yd <= t.MaxValidRange; yd += RowStep) {
     const float v = t.TrajVelocity[yd];
     std::printf("%lld,%.3f,%.3f,%.2f,%.4f,%.3f,%.3f,%.3f\n", static_cast<long long>(yd), t.TrajPoI[yd],
-                t.TrajHeight[yd], v, t.TrajTime[yd], EnergyFtLbf(v, Setup.WT), t.TrajWindDrift[yd],
+                t.TrajHeight[yd], v, t.TrajTime[yd], EnergyFtLbf(v, Setup.WT), ShownWindDrift(t.TrajWindDrift[yd]),
                 t.TrajSpinDrift[yd]);
   }
   std::printf("# near_zero=%.3f\n", Traj.NearZeroRange);
@@ -190,12 +226,21 @@ int main(int argc, char** argv) {
     PrintUsage();
     return 0;
   }
+  // The preferences first, as at the program's start: they also hold the constant Cd
+  // the drag table's KCd column takes.
+  const bool preferencesRead = setupFile.empty() || ReadPreferredConditions();
+  StaticHooks.refKCd = PreferredKCd;
   InitStaticTables();
   std::string error;
-  // The file is read first; the options given with it override its values.
+  // The file is read next; the options given with it override its values.
   if (!setupFile.empty() && !ReadSetupArgument(setupFile, error)) return Fail(error);
   status = ApplyOptions(argc, argv);
   if (status != 0) return status;
+  // said only for a run that goes on, so that a refusal stays one line
+  if (!preferencesRead) {
+    std::fprintf(stderr, "tolv-solve: cannot read %s%s: the first-run conditions apply\n",
+                 AppPaths.PrefsFolder.c_str(), PreferencesFileName);
+  }
   SolveTrajectory(0.0f);
   PrintResults();
   return 0;

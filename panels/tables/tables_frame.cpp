@@ -32,6 +32,8 @@ int64_t PickEntry(int64_t selection, int64_t count) {
   return selection >= 0 && selection < count ? selection : 0;
 }
 
+float YardsPerRangeUnit() { return kYardsPerRangeUnit[PickEntry(Units.StateTR, 3)]; }
+
 std::string NumberCell(double value, int decimals, int width) {
   return PadLeft(FormatReal(value, decimals), width, " ");
 }
@@ -42,7 +44,7 @@ TableSetup ComputeTableSetup() {
   TableSetup s;
   const int64_t range = PickEntry(Units.StateTR, 3);
   s.rangeLabel = kRangeLabels[range];
-  s.yardsPerRangeUnit = kYardsPerRangeUnit[range];
+  s.yardsPerRangeUnit = YardsPerRangeUnit();
   s.rangeDecimals = PanelState.TableStep < 1 ? 1 : 0;
   const int64_t length = PickEntry(Units.StateSH, 3);
   s.lengthLabel = kLengthLabels[length];

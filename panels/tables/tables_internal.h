@@ -11,6 +11,10 @@
 // A selection outside its table of count entries reads as the table's first entry.
 int64_t PickEntry(int64_t selection, int64_t count);
 
+// Yards in one unit of the range selector (Foot, Yard, Metre): a display range r lies
+// at float(r * YardsPerRangeUnit()) yards, where the range rows read their values.
+float YardsPerRangeUnit();
+
 // A number right-aligned in a cell of `width` characters with `decimals` decimals.
 std::string NumberCell(double value, int decimals, int width);
 // A fixed text right-aligned in a cell of `width` characters.

@@ -5,10 +5,13 @@
 #include <QWidget>
 
 #include "app/input_fields.h"
+#include "app/menus.h"
 #include "app/refresh.h"
 #include "engine/reticle_config.h"
 #include "engine/state.h"
 #include "engine/trajectory.h"
+#include "panels/tables/gui/tables_panel.h"
+#include "platform/base/files.h"
 #include "shell_fixture.h"
 #include "shell_test_home.h"
 
@@ -17,6 +20,35 @@ namespace {
 using RefreshTest = ProgramTest;
 
 bool Enabled(int gadget) { return WidgetOf(gadget) != nullptr && WidgetOf(gadget)->isEnabled(); }
+
+// The Reference Cd table states the air temperature of its Mach numbers in its second
+// title line and in the CSV, in the Environment window's unit, from the first start
+// on: the window need not have been opened, and opening it changes nothing.
+TEST_F(RefreshTest, ReferenceCdTitleStatesTheTemperatureFromTheStart) {
+  WriteQuietPreferences();
+  Cond.TMP = 0.0f;
+  Units.StateTMP = 1;  // deg F
+  PanelState.PanelTab = 0;
+  PanelState.TableType = 8;
+  ASSERT_TRUE(SavePreferences());
+  ASSERT_TRUE(StartUp(0, nullptr));
+  ASSERT_EQ(PanelState.TableType, 8);
+  const auto title = [] { return CountGadgetItems(ListTableHeader) > 1 ? GetGadgetItemText(ListTableHeader, 1) : ""; };
+  const std::string fresh = title();
+  EXPECT_NE(fresh.find("(@ 32.0\xC2\xB0" "F)"), std::string::npos) << fresh;
+  const std::string csv = home + "cd.csv";
+  SaveTableCsv(csv, 0);
+  std::string bytes;
+  ASSERT_TRUE(ReadFileBytes(csv, bytes));
+  EXPECT_NE(bytes.find("(@,32.0\xC2\xB0" "F)"), std::string::npos) << bytes.substr(0, 300);
+
+  PostMenuEvent(MainWindow, ItemEnvironment);
+  PostMenuEvent(54, 2);  // its Escape
+  RunEventLoopPass(100);
+  RunQueuedPasses();
+  RefreshMainWindow(0);
+  EXPECT_EQ(title(), fresh);
+}
 
 TEST_F(RefreshTest, ACalibreChangeRecalculatesOnce) {
   StartQuietly();

@@ -73,6 +73,11 @@ const StatsScreenLine* StatsMessageScreen(int64_t marker, int& count) {
   return TooFewScreen;
 }
 
+StatsScreenNote StatsStretchNoSpreadNote(int64_t first, int64_t last) {
+  return {170, Body, Black,
+          "Items " + FormatInteger(first) + " to " + FormatInteger(last) + " (the analysed stretch) are all equal."};
+}
+
 std::vector<StatsTextLine> StatsColumnLines(const StatsResultsRecord& r, int64_t points, int64_t first,
                                             int64_t last, int d, int e) {
   const double sd = r.StatsSd;

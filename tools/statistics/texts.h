@@ -21,6 +21,17 @@ struct StatsScreenLine {
 // or any other marker (too few samples). Five or four lines; count set.
 const StatsScreenLine* StatsMessageScreen(int64_t marker, int& count);
 
+// The line the no-spread screen adds below its others when only the analysed stretch,
+// items first..last, has no spread: "Items 98 to 100 (the analysed stretch) are all
+// equal." in black.
+struct StatsScreenNote {
+  int y;
+  int font;
+  int64_t colour;
+  std::string text;
+};
+StatsScreenNote StatsStretchNoSpreadNote(int64_t first, int64_t last);
+
 // ---- Statistics columns ---------------------------------------------------------
 
 struct StatsTextLine {

@@ -92,12 +92,14 @@ struct ReverseTable {
 };
 
 // The reverse table. Rounds RC_START down to a multiple of the step first (stored); a
-// step below 1 counts as 1. At most 35 rows (y 56 to 600).
+// step below 1 counts as 1. At most 35 rows (y 56 to 600). Each row's values are read
+// at the row's own range (5 m is 5.468 yd, 2 ft 0.667 yd) through the interpolating
+// value-at-range accessors, where the Tables panel reads the same range.
 ReverseTable BuildReverseTable(const RangeCardTexts& texts);
-// One cell's text (without padding) for a column code at a row's range r, whole yards:
-// "---" (angles, clicks, dots) and "------" (constant-Cd BC) in a row at 0 yards, which
-// in feet is also the first foot; 0 in the PoI columns at a zero range; "N/A" for the dot
-// columns of reticles other than mil-dot. "" for a code outside 0..29.
+// One cell's text (without padding) for a column code at a row's range r, yards:
+// "---" (angles, clicks, dots) and "------" (constant-Cd BC) in the row at range 0; 0 in
+// the PoI columns at a zero range; "N/A" for the dot columns of reticles other than
+// mil-dot. "" for a code outside 0..29.
 std::string ReverseCell(int64_t code, float r, const RangeCardTexts& texts);
 // The two heading texts of a code.
 std::string ReverseHeading1(int64_t code);

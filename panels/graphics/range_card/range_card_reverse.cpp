@@ -163,11 +163,13 @@ ReverseTable BuildReverseTable(const RangeCardTexts& texts) {
   }
   const double unit = UnitFactors.RangeUnit;
   if (!(unit > 0.0)) return table;
+  const double yardsPerUnit = YardsPerRangeUnit();
   const bool markPbr = DisplayOptions.ShowLabelPBR2 != 0;
   int y = FirstRowY;
   for (int64_t range = std::max<int64_t>(0, p.RC_START); static_cast<double>(Traj.MaxValidRange) * unit > range;
        range += step) {
-    const float r = static_cast<float>(std::nearbyint(range / unit));
+    // the row's own range in yards, where the Tables panel reads the same display range
+    const float r = static_cast<float>(static_cast<double>(range) * yardsPerUnit);
     ReverseRow row;
     row.y = y;
     if (markPbr && r >= Traj.NearPbr && r <= Traj.FarPbr) {
@@ -178,7 +180,6 @@ ReverseTable BuildReverseTable(const RangeCardTexts& texts) {
     row.text = PadLeft(FormatInteger(range), 8, " ") + "  ";
     for (int c = 0; c < 4; ++c) {
       if (!KnownCode(columns[c])) continue;
-      // a row whose range rounds to 0 yards (the first foot) is at the muzzle
       row.text += PadLeft(ReverseCell(columns[c], r, texts), CellWidth, " ");
     }
     table.rows.push_back(row);

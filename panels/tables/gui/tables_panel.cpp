@@ -9,11 +9,14 @@
 #include "platform/base/files.h"
 #include "platform/base/message.h"
 #include "platform/qt/gui.h"
+#include "tools/environment/environment_texts.h"
 
 namespace {
 
 // The window texts when the windows are there, else the same values made from the
-// records.
+// records. The temperature is the Environment window's field text as every panel
+// quotes it, made from the conditions in the unit its selector shows: the field itself
+// stays empty until the window is first opened.
 TablePanelTexts ReadPanelTexts() {
   TablePanelTexts texts = TablePanelTextsFromState();
   if (GadgetExists(GadgetWindSpeed)) texts.windSpeed = GetGadgetText(GadgetWindSpeed);
@@ -21,8 +24,10 @@ TablePanelTexts ReadPanelTexts() {
   if (GadgetExists(GadgetWindAngle)) texts.windAngle = GetGadgetText(GadgetWindAngle);
   if (GadgetExists(GadgetSetMag)) texts.setMag = GetGadgetText(GadgetSetMag);
   if (GadgetExists(GadgetCalMag)) texts.calMag = GetGadgetText(GadgetCalMag);
-  if (GadgetExists(GadgetTemperature)) texts.temperature = GetGadgetText(GadgetTemperature);
-  if (GadgetExists(GadgetTemperatureUnit)) texts.temperatureUnit = GetGadgetText(GadgetTemperatureUnit);
+  const int64_t unit = GadgetExists(GadgetTemperatureUnit) ? GetGadgetState(GadgetTemperatureUnit) : Units.StateTMP;
+  const EnvironmentTexts env = EnvironmentFieldTexts(unit, Units.StatePRES);
+  texts.temperature = env.temperature;
+  texts.temperatureUnit = env.temperatureUnit;
   return texts;
 }
 

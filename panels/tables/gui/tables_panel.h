@@ -20,10 +20,9 @@ constexpr int GadgetWindSpeed = 13;
 constexpr int GadgetWindUnit = 226;
 constexpr int GadgetWindAngle = 14;
 // The magnification fields the Inclined title repeats, and the Environment window's
-// temperature field and unit selector the Reference Cd title repeats.
+// temperature unit selector, in whose unit the Reference Cd title states the air.
 constexpr int GadgetCalMag = 7;
 constexpr int GadgetSetMag = 8;
-constexpr int GadgetTemperature = 20;
 constexpr int GadgetTemperatureUnit = 290;
 
 // Updates the unit factors, rebuilds popup menu 673 with its check marks, and fills

@@ -216,6 +216,56 @@ TEST_F(StatsPanelTest, MessageScreensForUnusableData) {
   EXPECT_TRUE(MenuExists(MenuStatsImage));
 }
 
+// Readings 1 to 97, then 1000 three times, analysed over items 98 to 100: the stretch
+// has no spread of its own. The panel shows the no-spread screen with a line naming the
+// stretch, as it does for a whole list without spread, and never the whole list's
+// minimum, span and Sd under the stretch's heading; the stretch fields stay, and a
+// stretch with spread brings the picture back.
+TEST_F(StatsPanelTest, AStretchWithoutSpreadGetsTheNoSpreadScreen) {
+  ShowPanel();
+  std::string readings;
+  for (int i = 1; i <= 97; ++i) readings += std::to_string(i) + "\n";
+  readings += "1000\n1000\n1000";
+  SetGadgetText(EdStats, readings);  // pasted, then analysed
+  PostGadgetEvent(MainWindow, ButAnalyse, LeftClick);
+  RunQueuedPasses();
+  ASSERT_EQ(Stats.StatsCount, 100);
+  ASSERT_TRUE(MenuExists(MenuStatsImage));
+  const auto commit = [&](int field, const char* text) {
+    ActivateGadget(field);
+    RunQueuedPasses();
+    SetGadgetText(field, text);
+    SimulateKey(MainWindow, KeyReturn);
+    RunQueuedPasses();
+  };
+  commit(GadStatsFirst, "98");
+  SaveShot("statistics-stretch-without-spread.png");
+  EXPECT_EQ(StatsOptions.STATS_FIRST, 98);
+  EXPECT_EQ(StatsOptions.STATS_LAST, 100);
+  EXPECT_FALSE(IsGadgetHidden(CanStatsFront));
+  EXPECT_EQ(GadgetWidth(CanStatsFront), 390);
+  EXPECT_EQ(GadgetHeight(CanStatsFront), 200);
+  EXPECT_GT(LeftmostOf(Red, 40, 62), 0);     // "Bad Data"
+  EXPECT_GE(LeftmostOf(Red, 145, 160), 0);  // "!!! And at least 1 value must be different ..."
+  // the line naming the stretch: black ink inside the frame below the red line
+  int ink = 0;
+  ASSERT_TRUE(BeginCanvasDrawing(CanStatsFront));
+  for (int y = 170; y < 195; ++y) {
+    for (int x = 5; x < 385; ++x) ink += ReadPixel(x, y) == 0 ? 1 : 0;
+  }
+  EndDrawing();
+  EXPECT_GT(ink, 20);
+  EXPECT_FALSE(MenuExists(MenuStatsImage));
+  EXPECT_FALSE(IsGadgetHidden(BoxStats));
+  EXPECT_EQ(GetGadgetText(GadStatsFirst), "98");
+  EXPECT_EQ(GetGadgetText(GadStatsLast), "100");
+
+  commit(GadStatsFirst, "96");  // 96, 97 and three times 1000
+  EXPECT_EQ(StatsOptions.STATS_FIRST, 96);
+  EXPECT_NEAR(GadgetWidth(CanStatsFront) / 720.0, GadgetHeight(CanStatsFront) / 772.0, 0.01);
+  EXPECT_TRUE(MenuExists(MenuStatsImage));
+}
+
 TEST_F(StatsPanelTest, AMessageScreenKeepsTheFileName) {
   ShowPanel();
   Stats.StatsFileName = "group.txt";

@@ -144,6 +144,39 @@ TEST_F(StatsPictureTest, StretchWithoutSpreadHasUsableShares) {
   EXPECT_EQ(NonFinitePixelCount(), 0);
 }
 
+// The drawer knows when only the analysed stretch has no spread: then the stretch
+// computation leaves the whole list's figures in the record, and there is no picture
+// of the stretch to draw.
+TEST_F(StatsPictureTest, TheDrawerTellsAStretchWithoutSpread) {
+  std::vector<float> rising;
+  for (int i = 1; i <= 97; ++i) rising.push_back(static_cast<float>(i));
+  for (int i = 0; i < 3; ++i) rising.push_back(1000.0f);
+  const struct {
+    const char* name;
+    std::vector<float> values;
+    int64_t first, last;
+    bool withoutSpread;
+  } cases[] = {
+      {"1..97, 1000 x 3 over 98..100", rising, 98, 100, true},
+      {"1..97, 1000 x 3 over 97..100", rising, 97, 100, false},
+      {"1..97, 1000 x 3 whole", rising, 1, 100, false},
+      {"equal values inside a spread", {1, 2, 5, 5, 5, 9, 3}, 3, 5, true},
+      {"five equal values, part", {5, 5, 5, 5, 5}, 2, 4, false},  // the whole list has none
+      {"1 2 3 4 whole", {1, 2, 3, 4}, 1, 4, false},
+  };
+  for (const auto& c : cases) {
+    ResetStatistics();
+    SetSamples(c.values);
+    ComputeStatistics();
+    StatsOptions.STATS_FIRST = c.first;
+    StatsOptions.STATS_LAST = c.last;
+    const StatsDrawInput in = PrepareStatsDraw();
+    EXPECT_EQ(in.stretchWithoutSpread, c.withoutSpread) << c.name;
+    EXPECT_EQ(StatsOptions.STATS_FIRST, c.first) << c.name;
+    EXPECT_EQ(StatsOptions.STATS_LAST, c.last) << c.name;
+  }
+}
+
 TEST_F(StatsPictureTest, FarValuesCountInTheOuterBins) {
   struct Case {
     float far;

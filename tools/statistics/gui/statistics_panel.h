@@ -13,6 +13,10 @@ struct StatsDrawInput {
   int64_t N = 0;              // samples of the whole list
   StatsResultsRecord whole;   // the whole list's results
   float Ms = 0.0f, Ss = 0.0f; // the stretch's mean and Sd (the whole list's when whole)
+  // The analysed stretch has no spread (its values all equal) while the whole list has:
+  // the stretch computation then stores no figures of its own, so there is no picture
+  // of it (the panel shows the no-spread screen, as for a whole list without spread).
+  bool stretchWithoutSpread = false;
 };
 
 // Clamps the stretch (rewriting the item fields when it changed) and computes it.

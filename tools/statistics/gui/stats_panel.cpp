@@ -67,7 +67,9 @@ void ShowScaledCopy(int sw, int sh) {
   HideGadget(CanStatsFront, false);
 }
 
-void DrawMessageScreen() {
+// The screen for the marker; a stretch without spread shows the no-spread screen with
+// a line that names the stretch.
+void DrawMessageScreen(bool stretchWithoutSpread) {
   const int column = GadgetWidth(ConStatsEditor);
   const double x = column + (GadgetWidth(ConPanelArea) - column - ScreenWidth) / 2.0 + 2;
   ResizeGadget(CanStatsFront, RoundPixel(x), (GadgetHeight(ConStatistics) - ScreenHeight) / 2, ScreenWidth,
@@ -78,10 +80,16 @@ void DrawMessageScreen() {
   DrawBox(0, 0, ScreenWidth, ScreenHeight, 0);
   SetDrawingMode(DrawingModeTransparent);
   int count = 0;
-  const StatsScreenLine* lines = StatsMessageScreen(Stats.StatsMarker, count);
+  const StatsScreenLine* lines =
+      StatsMessageScreen(stretchWithoutSpread ? StatsNoSpread : Stats.StatsMarker, count);
   for (int i = 0; i < count; ++i) {
     SetDrawingFont(FontHandle(lines[i].font));
     DrawTextAt((ScreenWidth - TextWidth(lines[i].text)) / 2, lines[i].y, lines[i].text, lines[i].colour);
+  }
+  if (stretchWithoutSpread) {
+    const StatsScreenNote note = StatsStretchNoSpreadNote(StatsOptions.STATS_FIRST, StatsOptions.STATS_LAST);
+    SetDrawingFont(FontHandle(note.font));
+    DrawTextAt((ScreenWidth - TextWidth(note.text)) / 2, note.y, note.text, note.colour);
   }
   EndDrawing();
   HideGadget(CanStatsFront, false);
@@ -104,9 +112,11 @@ StatsDrawInput PrepareStatsDraw() {
   ComputeStatistics();
   in.N = Stats.StatsCount;
   in.whole = StatsResults;
+  const bool wholeHasSpread = Stats.StatsMarker > StatsNoSpread;
   ComputeStretchStatistics();
   in.Ms = StatsResults.StatsMean;
   in.Ss = StatsResults.StatsSd;
+  in.stretchWithoutSpread = wholeHasSpread && Stats.StatsMarker == StatsNoSpread;
   ComputeStatistics();
   ClampStatsRange();
   return in;
@@ -137,7 +147,9 @@ void DrawStatisticsPanel() {
                                      static_cast<double>(areaWidth) / H);
   const int sw = RoundPixel(W * s);
   const int sh = RoundPixel(H * s);
-  const bool plottable = Stats.StatsCount > 2 && Stats.StatsMarker > 2;
+  // a stretch without spread has no figures of its own to show: never the whole list's
+  // under its heading
+  const bool plottable = Stats.StatsCount > 2 && Stats.StatsMarker > 2 && !in.stretchWithoutSpread;
   bool picture = false;
   if (plottable && s > 0.0 && BeginCanvasDrawing(CanStats)) {
     ResizeGadget(CanStatsFront, column + (areaWidth - sw) / 2 + 2,
@@ -146,8 +158,9 @@ void DrawStatisticsPanel() {
     ShowScaledCopy(sw, sh);
     picture = true;
   } else if (!plottable || s > 0.0) {
-    DrawMessageScreen();  // no usable data, or a canvas that cannot be drawn on
+    DrawMessageScreen(in.stretchWithoutSpread);  // no usable data, or a canvas that cannot be drawn on
   }
   BuildImageMenu(picture);
-  PlaceStretchBox(Stats.StatsCount > 2 && plottable);
+  // the stretch fields stay while only the stretch is unusable, so that another can be chosen
+  PlaceStretchBox(Stats.StatsCount > 2 && (plottable || in.stretchWithoutSpread));
 }

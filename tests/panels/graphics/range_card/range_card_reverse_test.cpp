@@ -9,6 +9,7 @@
 // and paste them in.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -18,6 +19,8 @@
 #include "engine/trajectory.h"
 #include "panels/graphics/range_card/range_card.h"
 #include "engine/accessors.h"
+#include "panels/tables/tables_internal.h"
+#include "panels/tables/tables_text.h"
 #include "panels/tables/text_cells.h"
 #include "platform/base/text.h"
 #include "tests/panels/graphics/range_card/range_card_fixture.h"
@@ -174,24 +177,102 @@ TEST_F(RangeCardReverseTest, TableStopsAfter35RowsOrAtTheLastValidRange) {
   EXPECT_EQ(static_cast<int64_t>(shortTable.rows.size()), expected);
 }
 
-TEST_F(RangeCardReverseTest, MetresAndFeet) {
-  UseColumns(1, 0, 0, 0);
+// The whitespace-separated fields of a line.
+std::vector<std::string> Fields(const std::string& line) {
+  std::vector<std::string> fields;
+  size_t i = 0;
+  while (true) {
+    i = line.find_first_not_of(' ', i);
+    if (i == std::string::npos) return fields;
+    const size_t end = line.find(' ', i);
+    fields.push_back(line.substr(i, end - i));
+    if (end == std::string::npos) return fields;
+    i = end;
+  }
+}
+
+// A row in metres or feet shows the values at its own range, never those of the
+// nearest whole yard: the 5 m row those of 5.468 yd (not of 5 yd), the rows 2, 3 and
+// 4 ft those of 0.667, 1 and 1.333 yd (not all three those of 1 yd). They are the
+// accessors' values at that range, and the numbers the Tables panel's PoI table shows
+// in its row of the same range.
+TEST_F(RangeCardReverseTest, MetreAndFootRowsReadTheirOwnRange) {
+  UseColumns(1, 2, 3, 5);
+  PanelState.TableType = 0;    // PoI: length, MoA, mil, dots, clicks
+  PanelState.TableExtent = 4;  // to the last valid range
+  const struct {
+    int64_t rangeUnit, lengthUnit, step, range;
+    double yards;       // where the row reads its values
+    float nearestYard;  // where it must not read them
+  } cases[] = {
+      {2, 2, 5, 5, 5.4680665, 5.0f},     {2, 0, 5, 10, 10.936133, 11.0f}, {2, 1, 5, 55, 60.148731, 60.0f},
+      {0, 0, 1, 2, 0.6666667, 1.0f},     {0, 2, 1, 4, 1.3333334, 1.0f},   {0, 1, 1, 1, 0.3333333, 0.0f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.range) + (c.rangeUnit == 2 ? " m" : " ft"));
+    Units.StateSH = c.lengthUnit;
+    RangeUnit(c.rangeUnit);
+    PanelState.RangeCardStep = c.step;
+    PanelState.TableStep = c.step;
+    const ReverseTable card = BuildReverseTable(RangeCardTextsFromState());
+    EXPECT_EQ(card.heading2.substr(0, 10), c.rangeUnit == 2 ? "     Metre" : "      Foot");
+    const ReverseRow& row = card.rows.at(static_cast<size_t>(c.range / c.step));
+    const std::vector<std::string> cells = Fields(row.text);
+    ASSERT_EQ(cells.size(), 5u) << row.text;
+    ASSERT_EQ(cells[0], std::to_string(c.range));
+
+    const float r = static_cast<float>(c.range * static_cast<double>(YardsPerRangeUnit()));
+    EXPECT_NEAR(r, c.yards, 1e-6);
+    const float poi = PoIAt(r);
+    const int lengthDecimals = static_cast<int>(2 - c.lengthUnit);
+    EXPECT_EQ(cells[1], FormatReal(static_cast<double>(poi) * UnitFactors.LengthUnit, lengthDecimals));
+    EXPECT_EQ(cells[2], FormatReal(PoIToMoA(r, poi), 2));
+    EXPECT_EQ(cells[3], FormatReal(DropToMil(r, poi), 2));
+    EXPECT_EQ(cells[4], FormatReal(-static_cast<double>(ClicksAt(1, r, poi)), 0));
+    if (c.nearestYard > 0.0f) {
+      EXPECT_NE(cells[2], FormatReal(PoIToMoA(c.nearestYard, PoIAt(c.nearestYard)), 2));
+    }
+
+    TableLines lines;
+    BuildTableLines(TablePanelTextsFromState(), lines);
+    const auto same = std::find_if(lines.body.begin(), lines.body.end(), [&](const std::string& l) {
+      const std::vector<std::string> f = Fields(l);
+      return !f.empty() && f[0] == std::to_string(c.range);
+    });
+    ASSERT_NE(same, lines.body.end());
+    const std::vector<std::string> table = Fields(*same);
+    ASSERT_EQ(table.size(), 6u) << *same;
+    EXPECT_EQ(table[1], cells[1]);
+    EXPECT_EQ(table[2], cells[2]);
+    EXPECT_EQ(table[3], cells[3]);
+    EXPECT_EQ(table[5], cells[4]);
+  }
+}
+
+// The 5 m row in millimetres: about -21.5 mm and -13.7 MoA, not the 5 yd values -23 mm
+// and -15.92 MoA.
+TEST_F(RangeCardReverseTest, FiveMetreRowInMillimetres) {
+  UseColumns(1, 2, 0, 0);
+  Units.StateSH = 2;
   RangeUnit(2);
   PanelState.RangeCardStep = 5;
-  const RangeCardTexts metres = RangeCardTextsFromState();
-  const ReverseTable table = BuildReverseTable(metres);
-  EXPECT_EQ(table.heading2.substr(0, 10), "     Metre");
-  // 10 m is 10.94 yd: the value of the nearest whole yard, 11
-  const std::string want = PadLeft(FormatReal(PoIAt(11.0f), 2), 10, " ");
-  EXPECT_EQ(table.rows[2].text, "      10  " + want + std::string(30, ' '));
+  const ReverseTable card = BuildReverseTable(RangeCardTextsFromState());
+  const std::vector<std::string> cells = Fields(card.rows.at(1).text);
+  ASSERT_EQ(cells.size(), 3u);
+  EXPECT_EQ(cells[0], "5");
+  EXPECT_NEAR(ParseReal(cells[1]), -21.5, 1.0);
+  EXPECT_NEAR(ParseReal(cells[2]), -13.7, 0.1);
+}
+
+// Only the row at range 0 is at the muzzle: the first foot already has angles.
+TEST_F(RangeCardReverseTest, OnlyTheRowAtZeroIsTheMuzzle) {
+  UseColumns(2, 3, 5, 25);
   RangeUnit(0);
   PanelState.RangeCardStep = 1;
-  UseColumns(2, 3, 5, 25);
   const ReverseTable feet = BuildReverseTable(RangeCardTextsFromState());
-  // the first foot rounds to 0 yards: the muzzle's texts, not an angle at range 0
-  EXPECT_EQ(feet.rows[1].text, "       1         ---       ---       ---    ------");
-  EXPECT_EQ(feet.rows[2].text.substr(0, 8), "       2");
-  EXPECT_EQ(feet.rows[2].text.find("---"), std::string::npos);  // 2 ft rounds to yard 1
+  EXPECT_EQ(feet.rows[0].text, "       0         ---       ---       ---    ------");
+  EXPECT_EQ(feet.rows[1].text.substr(0, 8), "       1");
+  EXPECT_EQ(feet.rows[1].text.find("---"), std::string::npos) << feet.rows[1].text;
 }
 
 TEST_F(RangeCardReverseTest, PointBlankRowsAndLines) {
@@ -276,40 +357,40 @@ const std::vector<std::string> AirgunMetres = {
     "     Range       PoI       PoI       PoI       PoI",
     "     Metre      Inch       MoA       mil     click",
     "       0       -1.60       ---       ---       ---",
-    "       5       -0.90    -15.92     -4.63       -64",
-    "      10       -0.27     -2.29     -0.66        -9",
-    "      15        0.07      0.43      0.13         2",
-    "      20        0.27      1.13      0.33         5",
-    "      25        0.22      0.78      0.23         3",
-    "      30       -0.08     -0.24     -0.07         0",
-    "      35       -0.57     -1.41     -0.41        -6",
-    "      40       -1.44     -3.09     -0.90       -12",
-    "      45       -2.42     -4.67     -1.36       -19",
-    "      50       -3.92     -6.76     -1.97       -27",
-    "      55       -5.46     -8.64     -2.51       -35",
-    "      60       -7.67    -11.03     -3.21       -44",
-    "      65       -9.84    -13.16     -3.83       -53",
-    "      70      -12.86    -15.86     -4.61       -63",
-    "      75      -15.74    -18.23     -5.30       -73",
-    "      80      -18.97    -20.72     -6.03       -83",
-    "      85      -23.33    -23.85     -6.94       -95",
-    "      90      -27.42    -26.61     -7.74      -106",
-    "      95      -32.87    -30.06     -8.74      -120",
-    "     100      -37.90    -33.08     -9.62      -132",
-    "     105      -44.57    -36.87    -10.73      -147",
-    "     110      -50.69    -40.20    -11.69      -161",
-    "     115      -58.76    -44.38    -12.91      -178",
-    "     120      -66.12    -48.05    -13.98      -192",
-    "     125      -75.80    -52.68    -15.32      -211",
-    "     130      -84.62    -56.74    -16.51      -227",
-    "     135      -96.19    -61.89    -18.00      -248",
-    "     140     -106.71    -66.42    -19.32      -266",
-    "     145     -120.54    -72.20    -21.00      -289",
-    "     150     -133.10    -77.31    -22.49      -309",
-    "     155     -149.59    -83.82    -24.38      -335",
-    "     160     -164.63    -89.62    -26.07      -358",
-    "     165     -180.93    -95.77    -27.86      -383",
-    "     170     -202.47   -103.71    -30.17      -415",
+    "       5       -0.85    -13.74     -4.00       -55",
+    "      10       -0.28     -2.35     -0.68        -9",
+    "      15        0.09      0.54      0.16         2",
+    "      20        0.26      1.13      0.33         5",
+    "      25        0.21      0.73      0.21         3",
+    "      30       -0.07     -0.20     -0.06         0",
+    "      35       -0.60     -1.48     -0.43        -6",
+    "      40       -1.39     -3.02     -0.88       -12",
+    "      45       -2.47     -4.75     -1.38       -19",
+    "      50       -3.83     -6.65     -1.93       -27",
+    "      55       -5.51     -8.69     -2.53       -35",
+    "      60       -7.52    -10.87     -3.16       -43",
+    "      65       -9.88    -13.20     -3.84       -53",
+    "      70      -12.62    -15.66     -4.55       -63",
+    "      75      -15.75    -18.24     -5.31       -73",
+    "      80      -19.30    -20.97     -6.10       -84",
+    "      85      -23.30    -23.83     -6.93       -95",
+    "      90      -27.79    -26.85     -7.81      -107",
+    "      95      -32.77    -30.00     -8.73      -120",
+    "     100      -38.28    -33.30     -9.69      -133",
+    "     105      -44.37    -36.77    -10.69      -147",
+    "     110      -51.07    -40.40    -11.75      -162",
+    "     115      -58.43    -44.22    -12.86      -177",
+    "     120      -66.49    -48.23    -14.03      -193",
+    "     125      -75.30    -52.44    -15.26      -210",
+    "     130      -84.94    -56.88    -16.55      -228",
+    "     135      -95.46    -61.57    -17.91      -246",
+    "     140     -106.95    -66.52    -19.35      -266",
+    "     145     -119.52    -71.79    -20.88      -287",
+    "     150     -133.21    -77.35    -22.50      -309",
+    "     155     -148.19    -83.28    -24.22      -333",
+    "     160     -164.56    -89.60    -26.06      -358",
+    "     165     -182.46    -96.34    -28.02      -385",
+    "     170     -202.15   -103.60    -30.14      -414",
 };
 
 TEST_F(RangeCardReverseTest, GoldenAirgunTablesInYardsAndMetres) {
