@@ -1,5 +1,8 @@
 #include "app/help.h"
 
+#include <cstddef>
+#include <string>
+
 #include "app/version_check.h"
 #include "data/paths.h"
 #include "platform/base/message.h"
@@ -8,43 +11,52 @@
 
 namespace {
 
-// One shortcut line: the key, its tabs so the descriptions line up, the action.
+// One shortcut line: the key and its action. The key-bindings box shows the text in a
+// fixed-pitch font with tab stops every eight characters; the tabs after each key
+// carry its action to the one column all the actions start in.
 struct KeyLine {
   const char* key;
-  int tabs;
   const char* action;
 };
+constexpr size_t TabStop = 8;
+constexpr size_t ActionColumn = 4 * TabStop;
 
 const KeyLine UniversalKeys[] = {
-    {"ESC", 4, "- Quit"},
-    {"F1", 4, "- Help"},
-    {"F2", 4, "- HowTo"},
-    {"F3", 4, "- QVD Website"},
-    {"F4", 4, "- Check for updates"},
-    {"F5", 4, "- Toggle Last/Current Panel"},
-    {"Shift+F5", 3, "- Previous Panel"},
-    {"Ctrl+F5", 3, "- Next Panel"},
-    {"F6", 4, "- Toggle Precision"},
-    {"F7", 4, "- Toggle Mini Icon"},
-    {"F8", 4, "- Toggle Table background (in DarkMode)"},
-    {"F9", 4, "- Clear selected Text Box (for printing)"},
+    {"ESC", "- Quit"},
+    {"F1", "- Help"},
+    {"F2", "- HowTo"},
+    {"F3", "- TOLV Website"},
+    {"F4", "- Check for updates"},
+    {"F5", "- Toggle Last/Current Panel"},
+    {"Shift+F5", "- Previous Panel"},
+    {"Ctrl+F5", "- Next Panel"},
+    {"F6", "- Toggle Precision"},
+    {"F7", "- Toggle Mini Icon"},
+    {"F8", "- Toggle Table background (in DarkMode)"},
+    {"F9", "- Clear selected Text Box (for printing)"},
 };
 
 // The menus' keys, named as the menus here show them.
 const KeyLine MenuKeys[] = {
-    {"Ctrl+Shift+N", 2, "- New/Clone Setup"},
-    {"Ctrl+S", 2, "- Save Current Setup"},
-    {"Ctrl+O", 2, "- Open Existing Setup"},
-    {"Ctrl+Shift+S", 1, "- Save Setup As..."},
-    {"Ctrl+Shift+R", 1, "- Rename Current Setup"},
-    {"Ctrl+Shift+D", 1, "- Reset Default Setups"},
-    {"Ctrl+Q", 2, "- Quit"},
+    {"Ctrl+Shift+N", "- New/Clone Setup"},
+    {"Ctrl+S", "- Save Current Setup"},
+    {"Ctrl+O", "- Open Existing Setup"},
+    {"Ctrl+Shift+S", "- Save Setup As..."},
+    {"Ctrl+Shift+R", "- Rename Current Setup"},
+    {"Ctrl+Shift+D", "- Reset Default Setups"},
+    {"Ctrl+Q", "- Quit"},
 };
+
+// Tabs from the end of the key to the action column (at least one).
+size_t TabsAfter(const std::string& key) {
+  const size_t stop = key.size() / TabStop * TabStop;
+  return stop < ActionColumn ? (ActionColumn - stop) / TabStop : 1;
+}
 
 template <size_t N>
 std::string KeySection(const char* heading, const KeyLine (&lines)[N]) {
   std::string text = std::string(heading) + "\r\r";
-  for (const KeyLine& line : lines) text += std::string(line.key) + std::string(static_cast<size_t>(line.tabs), '\t') + line.action + "\r";
+  for (const KeyLine& line : lines) text += std::string(line.key) + std::string(TabsAfter(line.key), '\t') + line.action + "\r";
   return text;
 }
 

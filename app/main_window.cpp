@@ -456,9 +456,11 @@ void SetUpLists() {
     SetGadgetAttribute(list, AttributeHorizontalScroller, 0);
   }
   for (int list : {ListTableHeader, ListAuxHeader}) SetGadgetAttribute(list, AttributeVerticalScroller, 0);
-  // a table wider than its list scrolls sideways, its header lines with it
+  // a table wider than its list scrolls sideways, its header lines with it; the
+  // summary's range table runs wider than the list at the smaller windows
   SetGadgetAttribute(ListTableBody, AttributeHorizontalScroller, 1);
   FollowHorizontalScroll(ListTableHeader, ListTableBody);
+  SetGadgetAttribute(ListSummary, AttributeHorizontalScroller, 1);
 }
 
 }  // namespace

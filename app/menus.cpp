@@ -124,7 +124,7 @@ void BuildHelpMenu() {
   AddMenuTitle("Help");
   AddLines({{ItemHelpTopics, "Help Topics\tF1"},
             {ItemHowTo, "HowTo\tF2"},
-            {ItemWebsite, "QVD Website\tF3"},
+            {ItemWebsite, "TOLV Website\tF3"},
             {0, ""},
             {ItemKeyBindings, "Key Bindings"},
             {0, ""},

@@ -54,11 +54,11 @@ TEST(KeyBindings, LinesAndTabs) {
       "ESC\t\t\t\t- Quit",
       "F1\t\t\t\t- Help",
       "F2\t\t\t\t- HowTo",
-      "F3\t\t\t\t- QVD Website",
+      "F3\t\t\t\t- TOLV Website",
       "F4\t\t\t\t- Check for updates",
       "F5\t\t\t\t- Toggle Last/Current Panel",
       "Shift+F5\t\t\t- Previous Panel",
-      "Ctrl+F5\t\t\t- Next Panel",
+      "Ctrl+F5\t\t\t\t- Next Panel",
       "F6\t\t\t\t- Toggle Precision",
       "F7\t\t\t\t- Toggle Mini Icon",
       "F8\t\t\t\t- Toggle Table background (in DarkMode)",
@@ -66,15 +66,37 @@ TEST(KeyBindings, LinesAndTabs) {
       "",
       "Menu Key Bindings:",
       "",
-      "Ctrl+Shift+N\t\t- New/Clone Setup",
-      "Ctrl+S\t\t- Save Current Setup",
-      "Ctrl+O\t\t- Open Existing Setup",
-      "Ctrl+Shift+S\t- Save Setup As...",
-      "Ctrl+Shift+R\t- Rename Current Setup",
-      "Ctrl+Shift+D\t- Reset Default Setups",
-      "Ctrl+Q\t\t- Quit",
+      "Ctrl+Shift+N\t\t\t- New/Clone Setup",
+      "Ctrl+S\t\t\t\t- Save Current Setup",
+      "Ctrl+O\t\t\t\t- Open Existing Setup",
+      "Ctrl+Shift+S\t\t\t- Save Setup As...",
+      "Ctrl+Shift+R\t\t\t- Rename Current Setup",
+      "Ctrl+Shift+D\t\t\t- Reset Default Setups",
+      "Ctrl+Q\t\t\t\t- Quit",
   };
   EXPECT_EQ(Lines(text), expected);
+}
+
+// The box shows the text in a fixed-pitch font with tab stops every eight characters:
+// laid out so, every key line has its " - " in one column, whatever the key's length.
+TEST(KeyBindings, ActionsStandInOneColumn) {
+  std::vector<size_t> columns;
+  for (const std::string& line : Lines(KeyBindingsText())) {
+    if (line.find('\t') == std::string::npos) {
+      EXPECT_EQ(line.find(" - "), std::string::npos) << line;  // headings and blank lines only
+      continue;
+    }
+    std::string shown;
+    for (char c : line) {
+      if (c != '\t') shown += c;
+      else do shown += ' '; while (shown.size() % 8 != 0);
+    }
+    const size_t dash = shown.find(" - ");
+    ASSERT_NE(dash, std::string::npos) << line;
+    columns.push_back(dash);
+    EXPECT_EQ(dash, columns.front()) << shown;
+  }
+  EXPECT_FALSE(columns.empty());
 }
 
 TEST(About, VersionLineAndLayout) {

@@ -105,7 +105,7 @@ TEST_F(MenuTest, MenuBarTitlesAndItems) {
             (std::vector<std::string>{"All Imperial Units", "All Metric Units", "-", "Environmental ...",
                                       "BC Calculator ...", "Custom Table Columns ...", "Reverse Panel Columns ..."}));
   EXPECT_EQ(Entries(TitleMenu("Help")),
-            (std::vector<std::string>{"Help Topics\tF1", "HowTo\tF2", "QVD Website\tF3", "-", "Key Bindings", "-",
+            (std::vector<std::string>{"Help Topics\tF1", "HowTo\tF2", "TOLV Website\tF3", "-", "Key Bindings", "-",
                                       "Check for updates\tF4", "About"}));
 }
 

@@ -55,6 +55,17 @@ void SideLabels(const Axes& a, double y, const std::string& left, const std::str
   PxText(a.w - inset, y, right, PlotBlack, PlotWhite);
 }
 
+double XLabelTop(int h, int i, bool staggered) { return staggered && i % 2 == 0 ? h - 58 : h - 72; }
+
+bool XLabelsWouldTouch(const std::vector<double>& centres, const std::vector<std::string>& texts) {
+  const double space = TextWidth(" ");
+  for (size_t k = 1; k < centres.size() && k < texts.size(); ++k) {
+    const double gap = std::fabs(centres[k] - centres[k - 1]) - (TextWidth(texts[k]) + TextWidth(texts[k - 1])) / 2.0;
+    if (gap < space) return true;
+  }
+  return false;
+}
+
 void AxisTickLabels(const Axes& a, int yDecimals, double inset) {
   LoopTicks(a.xMin, a.xMax, a.xStep, true,
             [&](double x) { CentredText(a.Px(x), a.h - 72, FormatReal(x, 0), PlotBlack); });

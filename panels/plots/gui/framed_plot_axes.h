@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 // x from xMin at 80 to xMax at w - 80; y from yMin at h - 80 to yMax at 80. A span that
 // is empty or not finite maps everything to the axis start (scale 0).
@@ -25,6 +26,13 @@ void LoopTicks(double from, double to, double step, bool inclusive, const std::f
 void CentredText(double x, double y, const std::string& text, int64_t colour, bool background = true);
 // Text right-aligned against inset on the left and starting at w - inset on the right.
 void SideLabels(const Axes& a, double y, const std::string& left, const std::string& right, double inset);
+// The top of the i-th label under the x axis (i from 1): h - 72, or h - 58 for every
+// second label when the row is staggered, so that neighbours too close to stand side
+// by side stand one a line lower than the other.
+double XLabelTop(int h, int i, bool staggered);
+// True when two neighbouring labels of a row, each centred on its x, would touch:
+// less than a space of the current font between them.
+bool XLabelsWouldTouch(const std::vector<double>& centres, const std::vector<std::string>& texts);
 // Whole-number tick labels: x at h - 72, y at both sides (decimals each), both
 // inclusive of the axis end.
 void AxisTickLabels(const Axes& a, int yDecimals, double inset);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "app/main_window.h"
 #include "data/options.h"
@@ -72,11 +73,18 @@ void WindTitles(const WindFrame& f, const PlotUnitTexts& u) {
 
 void WindTickLabels(const WindFrame& f) {
   const double ds = static_cast<double>(f.a.ds), X = static_cast<double>(f.a.X);
+  std::vector<double> centres;
+  std::vector<std::string> texts;
   for (int i = 0; i < 20000; ++i) {
     const double x = X - i * ds;
     if (!(x > -X - ds / 2)) break;
-    CentredText(f.Px(x), f.h - 72, FormatInteger(static_cast<int64_t>(x)), PlotBlack);
+    centres.push_back(f.Px(x));
+    texts.push_back(FormatInteger(static_cast<int64_t>(x)));
   }
+  // on a narrow canvas the drift labels would run together: every second one drops
+  const bool staggered = XLabelsWouldTouch(centres, texts);
+  for (size_t k = 0; k < centres.size(); ++k)
+    CentredText(centres[k], XLabelTop(f.h, static_cast<int>(k) + 1, staggered), texts[k], PlotBlack);
   const double rs = static_cast<double>(f.a.rs), R = static_cast<double>(f.a.R);
   const int d = DecimalsNeeded(rs);
   LoopTicks(0, R + rs / 2, rs, false, [&](double r) {
@@ -198,8 +206,7 @@ void DriftVelocityLabels(const DriftFrame& f) {
   int i = 0;
   LoopTicks(s.start, s.end + s.labelStep / 2.0, s.labelStep, false, [&](double v) {
     ++i;
-    const double y = f.axes.w < narrow && i % 2 == 0 ? f.axes.h - 58 : f.axes.h - 72;
-    CentredText(f.Px(v), y, FormatReal(v, d), PlotBlack);
+    CentredText(f.Px(v), XLabelTop(f.axes.h, i, f.axes.w < narrow), FormatReal(v, d), PlotBlack);
   });
 }
 
