@@ -71,9 +71,11 @@ bool LoadBuiltInConfig(int i) {
   return LoadReticleConfig(i);
 }
 
+// Each start passes the built-in texts through the writer, which brings an older or
+// edited text into the current format; one that already is in it keeps its bytes.
 void RewriteBuiltInConfigs() {
   for (int i = 0; i < BuiltInReticleCount; ++i)
-    if (LoadBuiltInConfig(i)) WriteReticleConfig(i);
+    if (LoadBuiltInConfig(i)) WriteReticleConfigIfChanged(i);
 }
 
 // macOS resource forks and hidden files travel in many archives; they are not reticles.
@@ -343,7 +345,29 @@ bool LoadReticleImage(int64_t index) {
   const std::string name = index < BuiltInReticleCount ? std::string(kBuiltInNames[index])
                                                         : ReticleLibrary.ReticleNames[index];
   if (name.empty()) return false;
-  return DecodePngFile(ConfigPath(name + ".png"), ImgReticle);
+  const std::string path = ConfigPath(name + ".png");
+  int width = 0, height = 0;
+  if (!ReticlePictureSizeTaken(path, width, height)) return false;
+  return DecodePngFile(path, ImgReticle);
+}
+
+bool ReticlePictureSizeTaken(const std::string& path, int& width, int& height) {
+  if (!ReadPngSizeFile(path, width, height)) return false;
+  return width <= ReticlePictureMaxSide && height <= ReticlePictureMaxSide;
+}
+
+std::string ReticlePictureTooLargeText(int width, int height) {
+  const std::string largest = FormatInteger(ReticlePictureMaxSide);
+  return "the picture is " + FormatInteger(width) + " x " + FormatInteger(height) + " pixels; " + largest + " x " +
+         largest + " is the largest taken";
+}
+
+void RemoveInterruptedReticleImports() {
+  if (AppPaths.ConfigFolder.empty()) return;
+  for (const char* staging : {ReticleImportStagingFolder, kStagingFolder}) {
+    std::error_code ec;
+    std::filesystem::remove_all(std::filesystem::u8path(ConfigPath(staging)), ec);
+  }
 }
 
 void SelectReticle(int64_t index) {

@@ -61,6 +61,8 @@ void FileAbandon(int handle);
 // ".tolv-write-" files of FileCreate), when they were last changed at least
 // minAgeSeconds ago: a younger one may belong to a save running right now in
 // another copy of the program. Nothing else is touched. Returns how many it removed.
+// FileCreate runs it on the folder of every file it writes, so that an export folder
+// the start-up never visits loses what an interrupted export left there.
 int RemoveStaleWriteTemporaries(const std::string& folder, int64_t minAgeSeconds = 60);
 
 // Writes a whole file in one go through the temporary file; true on success.
@@ -86,6 +88,10 @@ bool FileAtEnd(int handle);
 // once, never waited on).
 bool ReadFileBytes(const std::string& path, std::string& bytes,
                    int64_t maxBytes = int64_t{256} << 20);
+
+// Reads at most count bytes from the start of a regular file, never more, whatever
+// the file's size. False when it is no regular file or cannot be read.
+bool ReadFileHead(const std::string& path, std::string& bytes, size_t count);
 
 // Splits text into lines at CR, LF or CR LF (no empty last line for a final line
 // end); a leading UTF-8 byte-order mark is dropped.

@@ -395,4 +395,35 @@ TEST_F(ReticleLibraryTest, SelectionLoadsPictureAndMarks) {
   EXPECT_EQ(ReticleMarksInUse(), 0);
 }
 
+// A custom picture larger than the size taken is refused from its header, as an
+// undecodable one is: the reticle stays listed with its marks, without a picture.
+TEST_F(ReticleLibraryTest, PicturesOverTheSizeTakenAreNotLoaded) {
+  ProvisionBuiltIns();
+  const int most = ReticlePictureMaxSide;
+  const struct {
+    const char* base;
+    int width, height;
+    bool loaded;
+  } cases[] = {
+      {"At Width", most, 16, true},
+      {"At Height", 16, most, true},
+      {"Past Width", most + 1, 16, false},
+      {"Past Height", 16, most + 1, false},
+  };
+  for (const auto& c : cases) {
+    Put(std::string(c.base) + ".png", PictureBytes(c.width, c.height));
+    Put(std::string(c.base) + ".txt", CustomText(c.base));
+  }
+  RebuildReticleTable();
+  for (const auto& c : cases) {
+    const int64_t id = ReticleIdByFile(c.base);
+    ASSERT_GE(id, FirstCustomReticle) << c.base;
+    SelectReticle(id);
+    EXPECT_EQ(ImgReticle.width, c.loaded ? c.width : 0) << c.base;
+    EXPECT_EQ(ImgReticle.pixels.empty(), !c.loaded) << c.base;
+    EXPECT_EQ(ReticleMarksInUse(), 3) << c.base;
+  }
+  EXPECT_TRUE(RecordedMessages().empty());
+}
+
 }  // namespace
