@@ -5,7 +5,8 @@
 // start-up runs them. "None" has only the 23 built-in reticles with reticle 0
 // current; "25Largest" adds 25 custom reticles whose pictures are of the largest size
 // taken, the last of them current, so that its picture is decoded at every selection.
-// The home folder is set up once; every iteration finds it as a second start does.
+// The home folder is set up once; every iteration finds it as a second start does,
+// with nothing decoded yet.
 // Run with --benchmark_filter=StartupReticles.
 #include <benchmark/benchmark.h>
 
@@ -95,7 +96,16 @@ void StartupReticles(benchmark::State& state, int custom) {
   // the first rebuild brings the built-in texts into the current form, as a first start does
   Setup.RetID = current;
   RebuildReticleTable();
+  const std::string currentPicture =
+      AppPaths.ConfigFolder + ReticleLibrary.ReticleNames[current] + ".png";
+  std::string pictureBytes;
+  ReadFileBytes(currentPicture, pictureBytes);
   for (auto _ : state) {
+    // a new start has nothing decoded yet: the current picture, written anew, is
+    // another file for the library
+    state.PauseTiming();
+    WriteFileBytes(currentPicture, pictureBytes);
+    state.ResumeTiming();
     ProvisionBuiltInFilesAt(home);
     RemoveStaleTemporaries();
     RemoveInterruptedReticleImports();

@@ -39,6 +39,31 @@ const char* const kStagingFolder = ".tolv-unpack/";
 
 std::string ConfigPath(const std::string& name) { return AppPaths.ConfigFolder + name; }
 
+// The picture decoded last and the version of the file it came from. A start selects
+// the current reticle three times (the rebuild, the setup's load, the main window),
+// and a picture of the largest size taken costs tens of milliseconds to decode; an
+// unchanged file is taken from here instead.
+struct DecodedPicture {
+  std::string path;
+  FileStamp stamp;
+  RgbaImage image;
+};
+DecodedPicture LastDecoded;
+
+bool DecodeReticlePicture(const std::string& path) {
+  FileStamp stamp;
+  if (QueryFileStamp(path, stamp) && path == LastDecoded.path && stamp == LastDecoded.stamp) {
+    ImgReticle = LastDecoded.image;
+    return true;
+  }
+  LastDecoded = DecodedPicture();
+  if (!DecodePngFile(path, ImgReticle)) return false;
+  FileStamp after;
+  // a file that changed while it was read is decoded again next time
+  if (QueryFileStamp(path, after) && after == stamp) LastDecoded = {path, stamp, ImgReticle};
+  return true;
+}
+
 // The base name of a listed file: the trimmed name without its last four characters
 // (".txt", ".png", ".zip"), trimmed again.
 std::string ListedBase(const std::string& fileName) {
@@ -348,7 +373,7 @@ bool LoadReticleImage(int64_t index) {
   const std::string path = ConfigPath(name + ".png");
   int width = 0, height = 0;
   if (!ReticlePictureSizeTaken(path, width, height)) return false;
-  return DecodePngFile(path, ImgReticle);
+  return DecodeReticlePicture(path);
 }
 
 bool ReticlePictureSizeTaken(const std::string& path, int& width, int& height) {

@@ -104,6 +104,17 @@ int64_t QueryFileSize(const std::string& path) {
   return static_cast<int64_t>(st.st_size);
 }
 
+bool QueryFileStamp(const std::string& path, FileStamp& stamp) {
+  stamp = FileStamp{};
+  struct stat st {};
+  if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  stamp.device = static_cast<int64_t>(st.st_dev);
+  stamp.inode = static_cast<int64_t>(st.st_ino);
+  stamp.size = static_cast<int64_t>(st.st_size);
+  stamp.modifiedNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  return true;
+}
+
 bool PathTaken(const std::string& path) {
   struct stat st {};
   return !path.empty() && ::lstat(path.c_str(), &st) == 0;

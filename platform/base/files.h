@@ -19,6 +19,19 @@
 // cannot be examined), -2 when it is a folder. Symbolic links are followed.
 int64_t QueryFileSize(const std::string& path);
 
+// What identifies one version of a regular file: a file replaced through a rename
+// (as every write here is) or changed in place gives another stamp.
+struct FileStamp {
+  int64_t device = 0;
+  int64_t inode = 0;
+  int64_t size = -1;
+  int64_t modifiedNs = 0;  // last change, nanoseconds since 1970
+  bool operator==(const FileStamp&) const = default;
+};
+
+// The stamp of the regular file at path; false (and an empty stamp) for anything else.
+bool QueryFileStamp(const std::string& path, FileStamp& stamp);
+
 // True when anything is at path: a file, a folder, a FIFO, a device or a symbolic
 // link (also one that leads nowhere).
 bool PathTaken(const std::string& path);

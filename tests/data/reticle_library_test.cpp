@@ -5,6 +5,7 @@
 #include <archive_entry.h>
 
 #include <algorithm>
+#include <fstream>
 #include <set>
 
 #include "data/reticle_config_file.h"
@@ -424,6 +425,32 @@ TEST_F(ReticleLibraryTest, PicturesOverTheSizeTakenAreNotLoaded) {
     EXPECT_EQ(ReticleMarksInUse(), 3) << c.base;
   }
   EXPECT_TRUE(RecordedMessages().empty());
+}
+
+// A reselection takes the picture decoded before only while its file is unchanged:
+// a picture replaced, or rewritten in place, is read anew.
+TEST_F(ReticleLibraryTest, AChangedPictureIsReadAnew) {
+  ProvisionBuiltIns();
+  PutPair("Mine", "Mine");
+  RebuildReticleTable();
+  const int64_t id = ReticleIdByFile("Mine");
+  ASSERT_GE(id, FirstCustomReticle);
+  SelectReticle(id);
+  EXPECT_EQ(ImgReticle.width, 8);
+  Put("Mine.png", PictureBytes(12, 8));  // through a new file and a rename
+  SelectReticle(id);
+  EXPECT_EQ(ImgReticle.width, 12);
+  {
+    std::ofstream inPlace(Config("Mine.png"), std::ios::binary | std::ios::trunc);
+    inPlace << PictureBytes(20, 8);
+  }
+  SelectReticle(id);
+  EXPECT_EQ(ImgReticle.width, 20);
+  SelectReticle(id);
+  EXPECT_EQ(ImgReticle.width, 20);
+  RemoveFile(Config("Mine.png"));
+  SelectReticle(id);
+  EXPECT_TRUE(ImgReticle.pixels.empty());
 }
 
 }  // namespace
