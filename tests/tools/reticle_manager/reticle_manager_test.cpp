@@ -202,6 +202,8 @@ TEST_F(ReticleManagerTest, ArchivesBringOnlySafeCheckedPairs) {
       {"huge", {{"Huge.png", "", AE_IFREG, "", int64_t{1} << 30}, {"Huge.txt", Config("Huge")}}, {}, "too large"},
       {"builtin", {{"generic moa.png", Png()}, {"generic moa.txt", Config("x")}}, {}, "built-in"},
       {"badpng", {{"Bad.png", "not a picture"}, {"Bad.txt", Config("Bad")}}, {}, "does not decode"},
+      {"widepng", {{"Wide.png", PngOf(ReticlePictureMaxSide + 1, 8)}, {"Wide.txt", Config("Wide")}}, {},
+       "Wide: the picture is 2049 x 8 pixels; 2048 x 2048 is the largest taken"},
       {"notconfig", {{"Odd.png", Png()}, {"Odd.txt", "hello\r"}}, {}, "no reticle configuration"},
       {"thirty", thirty, first25, "Many 29"},
   };
