@@ -185,6 +185,7 @@ bool StartUp(int argc, char** argv) {
   StartTime = MillisecondsElapsed();
   LoadPreferences();
   RemoveStaleTemporaries();
+  RemoveInterruptedReticleImports();
   if (AppSettings.AutoLogoCheck) {
     ShowSplashWindow();
   } else {

@@ -38,6 +38,22 @@ std::string OneLine(const std::string& text) {
   return ReplaceText(s, "\n", " ");
 }
 
+// The writer's last line.
+const char* const kLastWritten = "; Last written ";
+// A text the writer made is a few KiB; a larger file is rewritten without comparing.
+constexpr int64_t kMaxComparedBytes = int64_t{1} << 20;
+
+// The date of the last line "; Last written <date>" + CR that the writer ends every
+// text with; "" when the text does not end so.
+std::string LastWrittenDate(const std::string& text) {
+  if (text.empty() || text.back() != '\r') return std::string();
+  const std::string body = text.substr(0, text.size() - 1);
+  const size_t lineEnd = body.rfind('\r');
+  const std::string last = lineEnd == std::string::npos ? body : body.substr(lineEnd + 1);
+  if (last.rfind(kLastWritten, 0) != 0) return std::string();
+  return last.substr(std::string(kLastWritten).size());
+}
+
 int64_t ClampInt(int64_t v, int64_t lo, int64_t hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
 // A real brought into [lo, hi]; a value that is no finite number takes fallback.
@@ -259,7 +275,7 @@ std::string ReticleConfigText(int64_t index, const std::string& dateText) {
   AddLabelSettings(t);
   AddMarkSettings(t);
   AddMarks(t, inUse);
-  AddLine(t, "; Last written " + dateText);
+  AddLine(t, std::string(kLastWritten) + dateText);
   return t;
 }
 
@@ -270,6 +286,20 @@ bool WriteReticleConfig(int64_t index) {
   if (name == "?" || !IsPlainReticleName(name)) return false;
   const std::string text = ReticleConfigText(index, FormatDateText("%dd/%mm/%yyyy", CurrentDate()));
   return WriteFileBytes(AppPaths.ConfigFolder + name + ".txt", text);
+}
+
+bool WriteReticleConfigIfChanged(int64_t index) {
+  if (!ValidIndex(index)) return false;
+  const std::string& name = ReticleLibrary.ReticleNames[index];
+  if (name == "?" || !IsPlainReticleName(name)) return false;
+  std::string onDisk;
+  if (ReadFileBytes(AppPaths.ConfigFolder + name + ".txt", onDisk, kMaxComparedBytes)) {
+    // written again with the date the file already carries, an unchanged
+    // configuration gives exactly the bytes on disk
+    const std::string date = LastWrittenDate(onDisk);
+    if (!date.empty() && ReticleConfigText(index, date) == onDisk) return true;
+  }
+  return WriteReticleConfig(index);
 }
 
 bool LoadReticleConfigFile(const std::string& path, int64_t index, const std::string& name) {

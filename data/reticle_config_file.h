@@ -20,6 +20,11 @@ std::string ReticleConfigText(int64_t index, const std::string& dateText);
 // index outside 0..49 or a file that cannot be written (nobody is told).
 bool WriteReticleConfig(int64_t index);
 
+// The same, except that a file already holding exactly this text apart from the
+// date of its last line is left as it is (no write, its time unchanged). True when
+// the file holds the configuration afterwards.
+bool WriteReticleConfigIfChanged(int64_t index);
+
 // Reads ConfigFolder + ReticleNames[index] + ".txt" into Reticle, Setup.ReticleType,
 // Setup.CMAG, ReticleMenuLabels[index] and ReticleSources[index]; a Mil-dot reticle
 // also sets Reticle.HasHalfDots and the display option ShowNDots.

@@ -39,6 +39,31 @@ const char* const kStagingFolder = ".tolv-unpack/";
 
 std::string ConfigPath(const std::string& name) { return AppPaths.ConfigFolder + name; }
 
+// The picture decoded last and the version of the file it came from. A start selects
+// the current reticle three times (the rebuild, the setup's load, the main window),
+// and a picture of the largest size taken costs tens of milliseconds to decode; an
+// unchanged file is taken from here instead.
+struct DecodedPicture {
+  std::string path;
+  FileStamp stamp;
+  RgbaImage image;
+};
+DecodedPicture LastDecoded;
+
+bool DecodeReticlePicture(const std::string& path) {
+  FileStamp stamp;
+  if (QueryFileStamp(path, stamp) && path == LastDecoded.path && stamp == LastDecoded.stamp) {
+    ImgReticle = LastDecoded.image;
+    return true;
+  }
+  LastDecoded = DecodedPicture();
+  if (!DecodePngFile(path, ImgReticle)) return false;
+  FileStamp after;
+  // a file that changed while it was read is decoded again next time
+  if (QueryFileStamp(path, after) && after == stamp) LastDecoded = {path, stamp, ImgReticle};
+  return true;
+}
+
 // The base name of a listed file: the trimmed name without its last four characters
 // (".txt", ".png", ".zip"), trimmed again.
 std::string ListedBase(const std::string& fileName) {
@@ -71,9 +96,11 @@ bool LoadBuiltInConfig(int i) {
   return LoadReticleConfig(i);
 }
 
+// Each start passes the built-in texts through the writer, which brings an older or
+// edited text into the current format; one that already is in it keeps its bytes.
 void RewriteBuiltInConfigs() {
   for (int i = 0; i < BuiltInReticleCount; ++i)
-    if (LoadBuiltInConfig(i)) WriteReticleConfig(i);
+    if (LoadBuiltInConfig(i)) WriteReticleConfigIfChanged(i);
 }
 
 // macOS resource forks and hidden files travel in many archives; they are not reticles.
@@ -343,7 +370,29 @@ bool LoadReticleImage(int64_t index) {
   const std::string name = index < BuiltInReticleCount ? std::string(kBuiltInNames[index])
                                                         : ReticleLibrary.ReticleNames[index];
   if (name.empty()) return false;
-  return DecodePngFile(ConfigPath(name + ".png"), ImgReticle);
+  const std::string path = ConfigPath(name + ".png");
+  int width = 0, height = 0;
+  if (!ReticlePictureSizeTaken(path, width, height)) return false;
+  return DecodeReticlePicture(path);
+}
+
+bool ReticlePictureSizeTaken(const std::string& path, int& width, int& height) {
+  if (!ReadPngSizeFile(path, width, height)) return false;
+  return width <= ReticlePictureMaxSide && height <= ReticlePictureMaxSide;
+}
+
+std::string ReticlePictureTooLargeText(int width, int height) {
+  const std::string largest = FormatInteger(ReticlePictureMaxSide);
+  return "the picture is " + FormatInteger(width) + " x " + FormatInteger(height) + " pixels; " + largest + " x " +
+         largest + " is the largest taken";
+}
+
+void RemoveInterruptedReticleImports() {
+  if (AppPaths.ConfigFolder.empty()) return;
+  for (const char* staging : {ReticleImportStagingFolder, kStagingFolder}) {
+    std::error_code ec;
+    std::filesystem::remove_all(std::filesystem::u8path(ConfigPath(staging)), ec);
+  }
 }
 
 void SelectReticle(int64_t index) {

@@ -15,6 +15,17 @@ constexpr int FirstCustomReticle = 23;
 constexpr int MaxCustomReticles = 25;
 constexpr int FileListRows = 202;
 
+// The largest reticle picture taken, in pixels either way. The built-in pictures are
+// 400 x 400 and every panel shows the picture scaled down to a canvas of a few hundred
+// pixels, so 2048 leaves five times the built-in detail. Such a picture decodes to
+// 16 MiB in tens of milliseconds; one of 8192 x 8192 took 256 MiB and seconds, at
+// every start that showed it.
+constexpr int ReticlePictureMaxSide = 2048;
+
+// Where Custom Reticle Management stages an import inside the Config folder before
+// the checked pairs move in by rename.
+constexpr const char* ReticleImportStagingFolder = ".tolv-import/";
+
 struct ReticleTableEntry {
   int64_t id = -1;       // the entry's index, -1 for a free entry
   std::string file;      // base name of the reticle's files
@@ -48,7 +59,8 @@ std::string BuiltInReticleName(int index);
 bool IsBuiltInReticleName(const std::string& name);
 
 // Rebuilds the table from the Config folder: rewrites the built-in configurations
-// (restoring one that cannot be read from the program's own copy), unpacks ZIP
+// whose text is not already the current one (restoring one that cannot be read from
+// the program's own copy), unpacks ZIP
 // archives, renames "CustomReticle_" imports after their menu label, registers the
 // custom pairs (a ".txt" without its ".png" is refused with "Missing Image?"), reads
 // every entry's label and type and reselects Setup.RetID.
@@ -69,9 +81,23 @@ int64_t ReticleIdByFile(const std::string& file);
 // configuration. The caller sets Setup.RetID.
 void SelectReticle(int64_t index);
 
-// Loads the picture of reticle `index` into ReticleImage; a missing or corrupt picture
+// Loads the picture of reticle `index` into ReticleImage; a missing or corrupt picture,
+// or one larger than ReticlePictureMaxSide (refused from its header, never decoded),
 // leaves ReticleImage empty. Returns true when a picture was loaded.
 bool LoadReticleImage(int64_t index);
+
+// True when the file at path is a PNG whose header gives a size of at most
+// ReticlePictureMaxSide pixels either way. Only the header is read; width and height
+// are what it gives (0 when the file is no PNG).
+bool ReticlePictureSizeTaken(const std::string& path, int& width, int& height);
+
+// The refusal of a picture over the size taken, naming its size and the largest one.
+std::string ReticlePictureTooLargeText(int width, int height);
+
+// Start-up step: removes the staging folders that an import or an unpacking killed
+// part-way left in the Config folder, with everything in them. Nothing there was a
+// reticle yet: files only become reticles by their move into the Config folder.
+void RemoveInterruptedReticleImports();
 
 // True when any of the 42 OffsetArray entries is above 0 (a blue or virtual marker).
 bool HasBlueMarkers();

@@ -104,6 +104,17 @@ int64_t QueryFileSize(const std::string& path) {
   return static_cast<int64_t>(st.st_size);
 }
 
+bool QueryFileStamp(const std::string& path, FileStamp& stamp) {
+  stamp = FileStamp{};
+  struct stat st {};
+  if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  stamp.device = static_cast<int64_t>(st.st_dev);
+  stamp.inode = static_cast<int64_t>(st.st_ino);
+  stamp.size = static_cast<int64_t>(st.st_size);
+  stamp.modifiedNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  return true;
+}
+
 bool PathTaken(const std::string& path) {
   struct stat st {};
   return !path.empty() && ::lstat(path.c_str(), &st) == 0;
@@ -136,6 +147,7 @@ int FileCreate(const std::string& path) {
     mode = st.st_mode & 07777;
   }
   const std::string folder = FolderPart(target);
+  RemoveStaleWriteTemporaries(folder);
   std::string temp = (folder.empty() ? std::string("./") : folder) + WriteTemporaryPrefix + "XXXXXX";
   const int fd = ::mkstemp(temp.data());
   if (fd < 0) return 0;
@@ -260,6 +272,29 @@ bool ReadFileBytes(const std::string& path, std::string& bytes, int64_t maxBytes
     bytes.append(buf, static_cast<size_t>(n));
   }
   ::close(fd);
+  return true;
+}
+
+bool ReadFileHead(const std::string& path, std::string& bytes, size_t count) {
+  bytes.clear();
+  struct stat st {};
+  const int fd = OpenRegularFile(path, st);
+  if (fd < 0) return false;
+  bytes.resize(count);
+  size_t got = 0;
+  while (got < count) {
+    const ssize_t n = ::read(fd, bytes.data() + got, count - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      ::close(fd);
+      bytes.clear();
+      return false;
+    }
+    if (n == 0) break;
+    got += static_cast<size_t>(n);
+  }
+  ::close(fd);
+  bytes.resize(got);
   return true;
 }
 

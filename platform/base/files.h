@@ -19,6 +19,19 @@
 // cannot be examined), -2 when it is a folder. Symbolic links are followed.
 int64_t QueryFileSize(const std::string& path);
 
+// What identifies one version of a regular file: a file replaced through a rename
+// (as every write here is) or changed in place gives another stamp.
+struct FileStamp {
+  int64_t device = 0;
+  int64_t inode = 0;
+  int64_t size = -1;
+  int64_t modifiedNs = 0;  // last change, nanoseconds since 1970
+  bool operator==(const FileStamp&) const = default;
+};
+
+// The stamp of the regular file at path; false (and an empty stamp) for anything else.
+bool QueryFileStamp(const std::string& path, FileStamp& stamp);
+
 // True when anything is at path: a file, a folder, a FIFO, a device or a symbolic
 // link (also one that leads nowhere).
 bool PathTaken(const std::string& path);
@@ -61,6 +74,8 @@ void FileAbandon(int handle);
 // ".tolv-write-" files of FileCreate), when they were last changed at least
 // minAgeSeconds ago: a younger one may belong to a save running right now in
 // another copy of the program. Nothing else is touched. Returns how many it removed.
+// FileCreate runs it on the folder of every file it writes, so that an export folder
+// the start-up never visits loses what an interrupted export left there.
 int RemoveStaleWriteTemporaries(const std::string& folder, int64_t minAgeSeconds = 60);
 
 // Writes a whole file in one go through the temporary file; true on success.
@@ -86,6 +101,10 @@ bool FileAtEnd(int handle);
 // once, never waited on).
 bool ReadFileBytes(const std::string& path, std::string& bytes,
                    int64_t maxBytes = int64_t{256} << 20);
+
+// Reads at most count bytes from the start of a regular file, never more, whatever
+// the file's size. False when it is no regular file or cannot be read.
+bool ReadFileHead(const std::string& path, std::string& bytes, size_t count);
 
 // Splits text into lines at CR, LF or CR LF (no empty last line for a final line
 // end); a leading UTF-8 byte-order mark is dropped.

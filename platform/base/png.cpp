@@ -98,6 +98,42 @@ bool DecodePngFile(const std::string& path, RgbaImage& image) {
   return DecodePngMemory(bytes.data(), bytes.size(), image);
 }
 
+namespace {
+
+// The signature, then the IHDR chunk: length 13, "IHDR", width and height big-endian.
+constexpr size_t kPngSizeBytes = 24;
+
+uint32_t BigEndian32(const uint8_t* p) {
+  return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
+}
+
+}  // namespace
+
+bool ReadPngSizeMemory(const void* data, size_t size, int& width, int& height) {
+  width = 0;
+  height = 0;
+  if (!data || size < kPngSizeBytes) return false;
+  const auto* p = static_cast<const uint8_t*>(data);
+  if (png_sig_cmp(p, 0, 8) != 0 || BigEndian32(p + 8) != 13 || std::memcmp(p + 12, "IHDR", 4) != 0) return false;
+  const uint32_t w = BigEndian32(p + 16);
+  const uint32_t h = BigEndian32(p + 20);
+  // the format allows at most 2^31 - 1 either way
+  if (w == 0 || h == 0 || w > 0x7FFFFFFFu || h > 0x7FFFFFFFu) return false;
+  width = static_cast<int>(w);
+  height = static_cast<int>(h);
+  return true;
+}
+
+bool ReadPngSizeFile(const std::string& path, int& width, int& height) {
+  std::string head;
+  if (!ReadFileHead(path, head, kPngSizeBytes)) {
+    width = 0;
+    height = 0;
+    return false;
+  }
+  return ReadPngSizeMemory(head.data(), head.size(), width, height);
+}
+
 // The libpng part of encoding: only plain pointers live across setjmp.
 static bool WritePng(const RgbaImage& image, png_bytep* rows, std::vector<uint8_t>* out) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, RaiseError, IgnoreWarning);

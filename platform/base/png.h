@@ -23,6 +23,11 @@ constexpr int64_t PngMaxBytes = int64_t{256} << 20;
 bool DecodePngMemory(const void* data, size_t size, RgbaImage& image);
 bool DecodePngFile(const std::string& path, RgbaImage& image);
 
+// The width and height a PNG's header (its IHDR chunk) gives, read from the first
+// 24 bytes without decoding anything. False when the bytes do not start a PNG.
+bool ReadPngSizeMemory(const void* data, size_t size, int& width, int& height);
+bool ReadPngSizeFile(const std::string& path, int& width, int& height);
+
 // Encodes 8-bit RGBA (no colour-space chunks). False for an empty or
 // inconsistent image.
 bool EncodePngMemory(const RgbaImage& image, std::vector<uint8_t>& png);

@@ -3,17 +3,24 @@
 // only when the user says Yes.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <map>
+#include <set>
 
 #include "app/input_fields.h"
 #include "app/startup.h"
 #include "data/setup_checksum.h"
 #include "data/setup_file.h"
 #include "engine/state.h"
+#include "engine/static_tables.h"
 #include "engine/trajectory.h"
 #include "engine/units.h"
 #include "platform/base/clock.h"
 #include "platform/base/files.h"
+#include "platform/base/text.h"
 #include "shell_test_home.h"
 
 namespace {
@@ -105,6 +112,56 @@ float VelocityAfterRestart(ProgramTest& t, int answer) {
   EndPlatform();
   EXPECT_TRUE(StartUp(0, nullptr));
   return ::Setup.MV;
+}
+
+// A start writes a built-in reticle file only when it is missing or its bytes are not
+// what the program would write: a second start leaves the files and their times alone,
+// and brings back a deleted or edited one. A text that differs only in the date of its
+// last line (written on another day) counts as unchanged.
+TEST_F(StartupTest, ASecondStartWritesOnlyTheBuiltInReticleFilesThatChanged) {
+  const auto withoutDate = [](const std::string& text) { return text.substr(0, text.rfind("; Last written ")); };
+  const auto modified = [](const std::string& path) {
+    struct stat st {};
+    ::stat(path.c_str(), &st);
+    return st.st_mtim.tv_sec;
+  };
+  StartQuietly();
+  ShutDown();
+  EndPlatform();
+  std::map<std::string, std::string> first;  // path -> bytes the first start left
+  const timespec longAgo[2] = {{1000000000, 0}, {1000000000, 0}};
+  for (const char* name : BuiltInReticleNames)
+    for (const char* ext : {".txt", ".png"}) {
+      const std::string path = AppPaths.ConfigFolder + name + ext;
+      ASSERT_TRUE(ReadFileBytes(path, first[path])) << path;
+      ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), longAgo, 0), 0) << path;
+    }
+  ASSERT_EQ(first.size(), 46u);
+  const std::string edited = AppPaths.ConfigFolder + "Generic MOA.txt";
+  const std::string goneText = AppPaths.ConfigFolder + "TOLV SR6.txt";
+  const std::string gonePicture = AppPaths.ConfigFolder + "Nikon BDC.png";
+  const std::string otherDay = AppPaths.ConfigFolder + "Sightron MOA-2.txt";
+  // the same values with other line ends; a text last written on another day
+  ASSERT_TRUE(WriteFileBytes(edited, ReplaceText(first[edited], "\r", "\r\n")));
+  const std::string otherDayText = withoutDate(first[otherDay]) + "; Last written 01/01/2001\r";
+  ASSERT_TRUE(WriteFileBytes(otherDay, otherDayText));
+  ASSERT_EQ(::utimensat(AT_FDCWD, otherDay.c_str(), longAgo, 0), 0);
+  ASSERT_TRUE(RemoveFile(goneText));
+  ASSERT_TRUE(RemoveFile(gonePicture));
+
+  ASSERT_TRUE(StartUp(0, nullptr));
+  const std::set<std::string> rewritten = {edited, goneText, gonePicture};
+  for (const auto& [path, bytes] : first) {
+    std::string now;
+    ASSERT_TRUE(ReadFileBytes(path, now)) << path;
+    if (path == otherDay) {
+      EXPECT_EQ(now, otherDayText) << path;
+    } else {
+      EXPECT_EQ(withoutDate(now), withoutDate(bytes)) << path;
+    }
+    EXPECT_EQ(modified(path) != longAgo[1].tv_sec, rewritten.count(path) == 1) << path;
+  }
+  for (const RecordedMessage& m : Messages) ADD_FAILURE() << m.title << ": " << m.text;
 }
 
 TEST_F(StartupTest, ChangeKeptAfterYes) { EXPECT_FLOAT_EQ(VelocityAfterRestart(*this, AnswerYes), 900.0f); }

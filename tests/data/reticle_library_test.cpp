@@ -5,6 +5,7 @@
 #include <archive_entry.h>
 
 #include <algorithm>
+#include <fstream>
 #include <set>
 
 #include "data/reticle_config_file.h"
@@ -393,6 +394,63 @@ TEST_F(ReticleLibraryTest, SelectionLoadsPictureAndMarks) {
   SelectReticle(-3);
   SelectReticle(1000);
   EXPECT_EQ(ReticleMarksInUse(), 0);
+}
+
+// A custom picture larger than the size taken is refused from its header, as an
+// undecodable one is: the reticle stays listed with its marks, without a picture.
+TEST_F(ReticleLibraryTest, PicturesOverTheSizeTakenAreNotLoaded) {
+  ProvisionBuiltIns();
+  const int most = ReticlePictureMaxSide;
+  const struct {
+    const char* base;
+    int width, height;
+    bool loaded;
+  } cases[] = {
+      {"At Width", most, 16, true},
+      {"At Height", 16, most, true},
+      {"Past Width", most + 1, 16, false},
+      {"Past Height", 16, most + 1, false},
+  };
+  for (const auto& c : cases) {
+    Put(std::string(c.base) + ".png", PictureBytes(c.width, c.height));
+    Put(std::string(c.base) + ".txt", CustomText(c.base));
+  }
+  RebuildReticleTable();
+  for (const auto& c : cases) {
+    const int64_t id = ReticleIdByFile(c.base);
+    ASSERT_GE(id, FirstCustomReticle) << c.base;
+    SelectReticle(id);
+    EXPECT_EQ(ImgReticle.width, c.loaded ? c.width : 0) << c.base;
+    EXPECT_EQ(ImgReticle.pixels.empty(), !c.loaded) << c.base;
+    EXPECT_EQ(ReticleMarksInUse(), 3) << c.base;
+  }
+  EXPECT_TRUE(RecordedMessages().empty());
+}
+
+// A reselection takes the picture decoded before only while its file is unchanged:
+// a picture replaced, or rewritten in place, is read anew.
+TEST_F(ReticleLibraryTest, AChangedPictureIsReadAnew) {
+  ProvisionBuiltIns();
+  PutPair("Mine", "Mine");
+  RebuildReticleTable();
+  const int64_t id = ReticleIdByFile("Mine");
+  ASSERT_GE(id, FirstCustomReticle);
+  SelectReticle(id);
+  EXPECT_EQ(ImgReticle.width, 8);
+  Put("Mine.png", PictureBytes(12, 8));  // through a new file and a rename
+  SelectReticle(id);
+  EXPECT_EQ(ImgReticle.width, 12);
+  {
+    std::ofstream inPlace(Config("Mine.png"), std::ios::binary | std::ios::trunc);
+    inPlace << PictureBytes(20, 8);
+  }
+  SelectReticle(id);
+  EXPECT_EQ(ImgReticle.width, 20);
+  SelectReticle(id);
+  EXPECT_EQ(ImgReticle.width, 20);
+  RemoveFile(Config("Mine.png"));
+  SelectReticle(id);
+  EXPECT_TRUE(ImgReticle.pixels.empty());
 }
 
 }  // namespace

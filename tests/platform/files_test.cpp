@@ -275,9 +275,9 @@ TEST(Files, ReadOnlyFileIsNotReplaced) {
 }
 
 // Temporaries of killed saves go once they are old enough to belong to no running save;
-// everything else in the folder stays.
+// everything else in the folder stays. The start-up sweeps its own folders; any write
+// sweeps the folder it writes into (an export folder the start-up never visits).
 TEST(Files, StaleWriteTemporariesAreRemovedAndNothingElse) {
-  ScratchFolder s;
   const timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
   const struct {
     const char* name;
@@ -289,15 +289,29 @@ TEST(Files, StaleWriteTemporariesAreRemovedAndNothingElse) {
       {".tolv-write-toolong", true, false}, {"tolv-write-abcdef", true, false},
       {"Mine.dat", true, false},            {".tolv-write-abcdef.dat", true, false},
   };
-  for (const auto& c : cases) {
-    WriteAll(s.path + c.name, "x");
-    if (c.old) ::utimensat(AT_FDCWD, (s.path + c.name).c_str(), old, 0);
+  for (const bool byWrite : {false, true}) {
+    ScratchFolder s;
+    ScratchFolder elsewhere;  // a folder nothing is written to keeps its temporaries
+    for (const std::string& folder : {s.path, elsewhere.path})
+      for (const auto& c : cases) {
+        WriteAll(folder + c.name, "x");
+        if (c.old) ::utimensat(AT_FDCWD, (folder + c.name).c_str(), old, 0);
+      }
+    ::mkdir((s.path + ".tolv-write-folder").c_str(), 0777);  // a folder of that shape stays
+    ::utimensat(AT_FDCWD, (s.path + ".tolv-write-folder").c_str(), old, 0);
+    if (byWrite) {
+      ASSERT_TRUE(WriteFileBytes(s.path + "Export.csv", std::string("1,2\n")));
+      EXPECT_EQ(ReadAll(s.path + "Export.csv"), "1,2\n");
+    } else {
+      EXPECT_EQ(RemoveStaleWriteTemporaries(s.path), 2);
+    }
+    for (const auto& c : cases) {
+      EXPECT_EQ(PathTaken(s.path + c.name), !c.removed) << c.name << (byWrite ? " (by a write)" : "");
+      EXPECT_TRUE(PathTaken(elsewhere.path + c.name)) << c.name;
+    }
+    EXPECT_EQ(QueryFileSize(s.path + ".tolv-write-folder"), -2);
   }
-  ::mkdir((s.path + ".tolv-write-folder").c_str(), 0777);  // a folder of that shape stays
-  ::utimensat(AT_FDCWD, (s.path + ".tolv-write-folder").c_str(), old, 0);
-  EXPECT_EQ(RemoveStaleWriteTemporaries(s.path), 2);
-  for (const auto& c : cases) EXPECT_EQ(PathTaken(s.path + c.name), !c.removed) << c.name;
-  EXPECT_EQ(QueryFileSize(s.path + ".tolv-write-folder"), -2);
+  ScratchFolder s;
   EXPECT_EQ(RemoveStaleWriteTemporaries(s.path + "missing/"), 0);
   EXPECT_EQ(RemoveStaleWriteTemporaries(""), 0);
 }

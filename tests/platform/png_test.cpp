@@ -169,3 +169,46 @@ TEST(Png, HostileDataFailsCleanly) {
   EXPECT_FALSE(DecodePngMemory(junk.data(), junk.size(), img));
   EXPECT_FALSE(DecodePngMemory(nullptr, 100, img));
 }
+
+// The size comes from the signature and the IHDR chunk alone: a header whose picture
+// data is missing or broken still gives it, and nothing past 24 bytes is needed.
+TEST(Png, SizeFromTheHeaderAlone) {
+  ScratchFolder s;
+  std::vector<uint8_t> good;
+  ASSERT_TRUE(EncodePngMemory(Gradient(64, 32), good));
+  const std::vector<uint8_t> claim = ClaimedSizePng(8192, 8192);
+  std::vector<uint8_t> otherLength = claim;
+  otherLength[11] = 14;
+  const std::string junk = "not a png at all, longer than a header";
+  const struct {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    bool read;
+    int width, height;
+  } cases[] = {
+      {"a whole picture", good, true, 64, 32},
+      {"a header claiming 8192 x 8192", claim, true, 8192, 8192},
+      {"the first 24 bytes only", {claim.begin(), claim.begin() + 24}, true, 8192, 8192},
+      {"one byte short", {claim.begin(), claim.begin() + 23}, false, 0, 0},
+      {"not a PNG", {junk.begin(), junk.end()}, false, 0, 0},
+      {"zero width", ClaimedSizePng(0, 5), false, 0, 0},
+      {"a width past the format", ClaimedSizePng(0x80000000u, 1), false, 0, 0},
+      {"a first chunk of another length", otherLength, false, 0, 0},
+  };
+  for (const auto& c : cases) {
+    int w = -1, h = -1;
+    EXPECT_EQ(ReadPngSizeMemory(c.bytes.data(), c.bytes.size(), w, h), c.read) << c.what;
+    EXPECT_EQ(w, c.width) << c.what;
+    EXPECT_EQ(h, c.height) << c.what;
+    const std::string path = s.path + "picture.png";
+    WriteAll(path, std::string(c.bytes.begin(), c.bytes.end()));
+    w = h = -1;
+    EXPECT_EQ(ReadPngSizeFile(path, w, h), c.read) << c.what;
+    EXPECT_EQ(w, c.width) << c.what;
+    EXPECT_EQ(h, c.height) << c.what;
+  }
+  int w = -1, h = -1;
+  EXPECT_FALSE(ReadPngSizeFile(s.path + "missing.png", w, h));
+  EXPECT_FALSE(ReadPngSizeFile(s.path, w, h));  // a folder
+  EXPECT_EQ(w, 0);
+}

@@ -16,17 +16,16 @@
 
 namespace {
 
-// Where files wait while they are checked; inside the Config folder, so that the
-// accepted ones move in by rename.
-const char* const kStagingFolder = ".tolv-import/";
-// A reticle archive holds a few pictures and texts, far below these limits.
+// Files wait in ReticleImportStagingFolder while they are checked; it is inside the
+// Config folder, so that the accepted ones move in by rename.
+// A reticle archive (and a loose pair, by the same limits) holds a few pictures and texts, far below these limits.
 constexpr int kMaxEntries = 256;
 constexpr int64_t kMaxEntryBytes = int64_t{16} << 20;
 constexpr int64_t kMaxTotalBytes = int64_t{64} << 20;
 constexpr int64_t kMaxConfigBytes = int64_t{1} << 20;
 
 std::string ConfigPath(const std::string& name) { return AppPaths.ConfigFolder + name; }
-std::string StagingPath() { return ConfigPath(kStagingFolder); }
+std::string StagingPath() { return ConfigPath(ReticleImportStagingFolder); }
 
 bool IsBuiltInInAnyCase(const std::string& name) {
   const std::string lower = AsciiLower(name);
@@ -75,6 +74,9 @@ std::string PairProblem(const std::string& base, const StagedPair& p) {
   if (!p.txt) return "the text " + base + ".txt is missing";
   if (!IsPlainReticleName(base) || base[0] == '.') return "not a usable reticle name";
   if (IsBuiltInInAnyCase(base)) return "the name of a built-in reticle";
+  int width = 0, height = 0;
+  if (!ReticlePictureSizeTaken(StagingPath() + base + ".png", width, height) && width > 0)
+    return ReticlePictureTooLargeText(width, height);
   RgbaImage image;
   if (!DecodePngFile(StagingPath() + base + ".png", image)) return "the picture does not decode";
   if (!ReadsAsReticleConfig(StagingPath() + base + ".txt")) return "the text is no reticle configuration";
@@ -93,11 +95,10 @@ bool AgreesToReplace(const std::string& base) {
 // Moves one staged pair in; a text that cannot follow its picture takes the picture
 // back out, so the folder never holds half a new reticle.
 bool MovePairIn(const std::string& base, bool replace) {
-  const std::string png = ConfigPath(base + ".png");
-  const std::string txt = ConfigPath(base + ".txt");
-  if (!RenameFile(StagingPath() + base + ".txt", txt, replace)) return false;
-  if (RenameFile(StagingPath() + base + ".png", png, replace)) return true;
-  if (!replace) RemoveFile(txt);
+  const std::vector<ReticleMoveStep> steps = PairMoveSteps(base);
+  if (!RenameFile(steps[0].from, steps[0].to, replace)) return false;
+  if (RenameFile(steps[1].from, steps[1].to, replace)) return true;
+  if (!replace) RemoveFile(steps[0].to);
   return false;
 }
 
@@ -126,9 +127,29 @@ bool StageArchive(const std::string& path, ReticleImportReport& report) {
   return true;
 }
 
+// Why a loose pair is refused before anything of it is copied; "" when it may be
+// staged. Both must be plain files within an archive entry's limits, and the picture's
+// header must give a size taken.
+std::string LoosePairProblem(const std::string& folder, const std::string& base) {
+  const int64_t png = QueryFileSize(folder + base + ".png");
+  const int64_t txt = QueryFileSize(folder + base + ".txt");
+  if (png < 0 || txt < 0) return "not a plain file";
+  if (png > kMaxEntryBytes || txt > kMaxEntryBytes || png + txt > kMaxTotalBytes) return "too large";
+  int width = 0, height = 0;
+  if (ReticlePictureSizeTaken(folder + base + ".png", width, height)) return std::string();
+  if (width > 0) return ReticlePictureTooLargeText(width, height);
+  return "the picture does not decode";
+}
+
+// Copies one file into the staging folder, reading no more than the limit even when
+// the file grew since it was checked.
+bool StageFile(const std::string& from, const std::string& name) {
+  std::string bytes;
+  return ReadFileBytes(from, bytes, kMaxEntryBytes) && WriteFileBytes(StagingPath() + name, bytes);
+}
+
 bool StagePair(const std::string& folder, const std::string& base) {
-  return CopyFileTo(folder + base + ".png", StagingPath() + base + ".png") &&
-         CopyFileTo(folder + base + ".txt", StagingPath() + base + ".txt");
+  return StageFile(folder + base + ".png", base + ".png") && StageFile(folder + base + ".txt", base + ".txt");
 }
 
 void AddList(std::string& text, const char* heading, const std::vector<std::string>& lines) {
@@ -155,10 +176,24 @@ bool ReadsAsReticleConfig(const std::string& path) {
   return false;
 }
 
+std::vector<ReticleMoveStep> PairMoveSteps(const std::string& base) {
+  return {{StagingPath() + base + ".png", ConfigPath(base + ".png")},
+          {StagingPath() + base + ".txt", ConfigPath(base + ".txt")}};
+}
+
 ReticleImportReport ImportReticleFiles(const std::string& path, int64_t customCount) {
   ReticleImportReport report;
-  if (!MakeEmptyStaging()) return report;
   const std::string ext = AsciiLower(ExtensionPart(path));
+  if (ext != "zip") {
+    const std::string base = FileNamePart(path, NameWithoutExtension);
+    const std::string problem = LoosePairProblem(FolderPart(path), base);
+    if (!problem.empty()) {
+      report.opened = true;
+      report.refused.push_back(base + ": " + problem);
+      return report;
+    }
+  }
+  if (!MakeEmptyStaging()) return report;
   if (ext == "zip") {
     report.opened = StageArchive(path, report);
   } else {

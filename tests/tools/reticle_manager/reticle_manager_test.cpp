@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <set>
@@ -72,6 +73,22 @@ std::string Png() {
   std::vector<uint8_t> bytes;
   EncodePngMemory(MakeRgbaImage(40, 40, 0, 0, 0), bytes);
   return std::string(bytes.begin(), bytes.end());
+}
+
+std::string PngOf(int width, int height) {
+  std::vector<uint8_t> bytes;
+  EncodePngMemory(MakeRgbaImage(width, height, 0, 0, 0), bytes);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+// The bytes this process has handed to write() so far, to whatever file.
+int64_t BytesWritten() {
+  std::ifstream io("/proc/self/io");
+  std::string key;
+  int64_t value = 0;
+  while (io >> key >> value)
+    if (key == "wchar:") return value;
+  return -1;
 }
 
 std::string Config(const std::string& label) {
@@ -185,6 +202,8 @@ TEST_F(ReticleManagerTest, ArchivesBringOnlySafeCheckedPairs) {
       {"huge", {{"Huge.png", "", AE_IFREG, "", int64_t{1} << 30}, {"Huge.txt", Config("Huge")}}, {}, "too large"},
       {"builtin", {{"generic moa.png", Png()}, {"generic moa.txt", Config("x")}}, {}, "built-in"},
       {"badpng", {{"Bad.png", "not a picture"}, {"Bad.txt", Config("Bad")}}, {}, "does not decode"},
+      {"widepng", {{"Wide.png", PngOf(ReticlePictureMaxSide + 1, 8)}, {"Wide.txt", Config("Wide")}}, {},
+       "Wide: the picture is 2049 x 8 pixels; 2048 x 2048 is the largest taken"},
       {"notconfig", {{"Odd.png", Png()}, {"Odd.txt", "hello\r"}}, {}, "no reticle configuration"},
       {"thirty", thirty, first25, "Many 29"},
   };
@@ -239,6 +258,85 @@ TEST_F(ReticleManagerTest, APairIsTakenByTheFileChosen) {
   EXPECT_TRUE(Said("Not a good choice ...|Datafile must have a .zip extension"));
   Close();
   EXPECT_EQ(CustomFiles(), (std::set<std::string>{"Mine.png", "Mine.txt"}));
+}
+
+// A loose pair is checked before anything of it is copied: a file past an archive
+// entry's size limit (a 3 GiB sparse picture) or a picture whose header gives more
+// pixels than a reticle is taken with is refused, saying why, and nothing is written
+// into the Config folder or its staging folder.
+TEST_F(ReticleManagerTest, ALoosePairIsCheckedBeforeAnythingIsCopied) {
+  StartQuietly();
+  const std::string drop = home + "drop/";
+  fs::create_directories(drop);
+  const int most = ReticlePictureMaxSide;
+  const std::string largest = "; " + std::to_string(most) + " x " + std::to_string(most) + " is the largest taken";
+  const struct {
+    const char* base;
+    std::string png;
+    std::uintmax_t pngSize;  // grown (sparse) to this size, 0 as it is
+    std::uintmax_t txtSize;
+    std::string said;        // part of the report, "" when taken
+  } cases[] = {
+      {"Huge", Png(), std::uintmax_t{3} << 30, 0, "Huge: too large"},
+      {"Wordy", Png(), 0, std::uintmax_t{20} << 20, "Wordy: too large"},
+      {"Wide", PngOf(most + 1, 8), 0, 0, "Wide: the picture is 2049 x 8 pixels" + largest},
+      {"Tall", PngOf(8, most + 1), 0, 0, "Tall: the picture is 8 x 2049 pixels" + largest},
+      {"Edge", PngOf(most, 8), 0, 0, ""},
+  };
+  for (const auto& c : cases) {
+    const std::string png = drop + c.base + ".png";
+    const std::string txt = drop + c.base + ".txt";
+    ASSERT_TRUE(WriteFileBytes(png, c.png));
+    ASSERT_TRUE(WriteFileBytes(txt, Config(c.base)));
+    if (c.pngSize > 0) fs::resize_file(png, c.pngSize);
+    if (c.txtSize > 0) fs::resize_file(txt, c.txtSize);
+    const auto before = Files();
+    const int64_t written = BytesWritten();
+    Messages.clear();
+    Open();
+    Add(png);
+    EXPECT_LT(BytesWritten() - written, int64_t{1} << 20) << c.base;
+    Close();
+    if (c.said.empty()) {
+      EXPECT_TRUE(Messages.empty()) << c.base;
+      EXPECT_TRUE(CustomFiles().count(std::string(c.base) + ".png")) << c.base;
+    } else {
+      EXPECT_TRUE(Said(c.said)) << c.base;
+      EXPECT_EQ(Files(), before) << c.base;
+    }
+    EXPECT_FALSE(fs::exists(Folder() + ReticleImportStagingFolder)) << c.base;
+    EXPECT_EQ(fs::file_size(png), c.pngSize > 0 ? c.pngSize : c.png.size()) << c.base;  // the user's file stays
+  }
+}
+
+// An import killed at any step of its move into the Config folder never leaves a
+// text without its picture (which every later start would report as "Missing
+// Image?"), and the next start removes the staging folder it left.
+TEST_F(ReticleManagerTest, AnImportKilledDuringTheMoveLeavesNoTextWithoutItsPicture) {
+  const size_t steps = 2;
+  for (size_t done = 0; done <= steps; ++done) {
+    if (done > 0) {
+      TearDown();
+      SetUp();
+    }
+    WriteQuietPreferences();
+    const std::string staging = Folder() + ReticleImportStagingFolder;
+    ASSERT_TRUE(MakeFolder(staging));
+    ASSERT_TRUE(WriteFileBytes(staging + "Killed.png", Png()));
+    ASSERT_TRUE(WriteFileBytes(staging + "Killed.txt", Config("Killed")));
+    const std::vector<ReticleMoveStep> moves = PairMoveSteps("Killed");
+    ASSERT_EQ(moves.size(), steps);
+    for (size_t k = 0; k < done; ++k) ASSERT_TRUE(RenameFile(moves[k].from, moves[k].to)) << k;
+
+    ASSERT_TRUE(StartUp(0, nullptr)) << done;
+    EXPECT_FALSE(Said("Missing Image?")) << done;
+    for (const std::string& name : CustomFiles()) {
+      if (ExtensionPart(name) != "txt") continue;
+      EXPECT_TRUE(fs::exists(Folder() + FileNamePart(name, NameWithoutExtension) + ".png")) << name << " " << done;
+    }
+    EXPECT_FALSE(fs::exists(staging)) << done;
+    EXPECT_EQ(ReticleIdByFile("Killed") >= FirstCustomReticle, done == steps) << done;
+  }
 }
 
 TEST_F(ReticleManagerTest, ClonesNeedANewPlainName) {
