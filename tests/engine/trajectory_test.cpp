@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "engine/accessors.h"
-#include "engine/drag.h"
 #include "engine_fixture.h"
 
 namespace {
@@ -261,20 +260,10 @@ TEST_F(SolverTest, NoFlightLeavesNoTrajectory) {
   EXPECT_EQ(PoIAt(10.0f), 0.0f);
 }
 
-// A long G7 shot that slows through the transonic band: a .308, 175 gr, G7 BC 0.243 at
-// 2600 ft/s in ICAO standard air. A point-mass solver on the published G7 function keeps
-// 992.7 ft/s at 1200 yd and 928.0 ft/s at 1400 yd.
+// A long G7 shot that slows through the transonic band. A point-mass solver on the
+// published G7 function keeps 992.7 ft/s at 1200 yd and 928.0 ft/s at 1400 yd.
 TEST_F(SolverTest, LongG7ShotKeepsThePublishedCurvesVelocity) {
-  ::Setup.MV = 2600.0f;
-  ::Setup.BC = 0.243f;
-  ::Setup.CURVE = LawG7;
-  ::Setup.WT = 175.0f;
-  ::Setup.CAL = 0.308f;
-  ::Setup.SH = 1.5f;
-  ::Setup.ZR = 100.0f;
-  Cond.TMP = 15.0f;
-  Cond.PRES = 29.92f;
-  Cond.HUMID = 0.0f;
+  ApplyLongG7Setup();
   SolveTrajectory(0.0f);
   ASSERT_GT(Traj.MaxValidRange, 1400);
   const struct { float range; double velocity; } cases[] = {{1200.0f, 992.7}, {1400.0f, 928.0}};
