@@ -67,8 +67,12 @@ float CantHorizontalShift(float range, float cant) {
   return static_cast<float>((along - 1.0) * side);
 }
 
+// Canting turns the rifle, and with it the bore line, about the line of sight; the drop
+// below the bore does not turn. The bore line's offset from the line of sight, (0, h) with
+// h = LineOfDepartureHeight(r), turns to (h sin c, h cos c): the sideways part is
+// CantHorizontalShift (r / LosLodRange - 1 = h / SH), the vertical change h (cos c - 1).
 float CantVerticalShift(float range, float cant) {
-  return static_cast<float>(-static_cast<double>(HeightAt(range)) * (std::cos(cant * kDegToRad) - 1.0));
+  return static_cast<float>((std::cos(cant * kDegToRad) - 1.0) * LineOfDepartureHeight(range));
 }
 
 float InclineNearZero(float theta) {

@@ -20,7 +20,10 @@ float ConstCdEquivalentBC(float vm, float v, float range);
 // SH * sin c. Without a crossing of line of sight and bore line (LosLodRange 0) it
 // stays the muzzle's -SH * sin c.
 float CantHorizontalShift(float range, float cant);
-// Vertical shift (in) by a cant of c degrees: -HeightAt(r) * (cos c - 1), never positive.
+// Vertical shift (in) by a cant of c degrees: -(1 - cos c) * LineOfDepartureHeight(r).
+// The bore line turns about the line of sight, so the shift rises where the bore line is
+// below the line of sight (+SH * (1 - cos c) at the muzzle), vanishes where they cross and
+// drops beyond; with CantHorizontalShift it is one turn of the bore line's offset.
 float CantVerticalShift(float range, float cant);
 // Near and far zero (yd) of a shot inclined by theta degrees: the stored zeros at 0,
 // otherwise 0.1-yd scans for the inclined PoI reaching the line of sight, reported at

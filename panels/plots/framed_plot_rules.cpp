@@ -211,8 +211,10 @@ CantScale CantScaleFor(int w, int h) {
   if (c.vertical) c.xMax = c.xMin = 0;
   c.yBot = Finite(CantVerticalShift(tr, 180));
   constexpr double m = 50;
+  c.up = c.yBot > 0;
+  c.zeroY = c.up ? h - m - 80 : m + 80;
   // an empty span (no crossing offset, no trajectory) places everything on its zero line
-  const double xSpan = c.xMax - c.xMin, ySpan = 0 - c.yBot;
+  const double xSpan = c.xMax - c.xMin, ySpan = c.up ? c.yBot : 0 - c.yBot;
   c.sx = xSpan != 0 ? (w - 2 * m - 160) / xSpan : 0;
   c.sy = ySpan != 0 ? (h - 2 * m - 160) / ySpan : 0;
   c.ys = static_cast<double>(CantVerticalStep(static_cast<double>(RoundOf(std::abs(c.yBot * lu)))));

@@ -73,7 +73,11 @@ struct CantScale {
   double xMax = 0, xMin = 0;  // display length units
   bool vertical = false;      // target range at the crossing: a vertical line
   double yBot = 0;            // inches, the shift at 180 degrees
-  double sx = 0, sy = 0;      // pixels per unit; 0 for an empty span
+  // The bore line below the line of sight at the target: the shifts rise, so the
+  // uncanted point stands at the bottom of the ellipse and the scale runs upwards.
+  bool up = false;
+  double zeroY = 0;           // pixel row of the uncanted point: m + 80, or h - m - 80 when up
+  double sx = 0, sy = 0;      // pixels per unit, never negative; 0 for an empty span
   double xs = 1, ys = 1;      // tick steps
   double xn = 0;              // |horizontal shift at 90 degrees| rounded, display units
   bool drawable = false;      // false: page and outlines only

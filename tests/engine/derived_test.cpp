@@ -38,13 +38,49 @@ TEST_F(DerivedTest, LineOfDepartureAndCant) {
     EXPECT_EQ(CantHorizontalShift(r, 0.0f), 0.0f);
     EXPECT_EQ(CantVerticalShift(r, 0.0f), 0.0f);
   }
-  EXPECT_EQ(CantVerticalShift(0.0f, 10.0f), 0.0f);
+  // at the muzzle the bore line, SH below the line of sight, turns up towards it
+  EXPECT_FLOAT_EQ(CantVerticalShift(0.0f, 10.0f),
+                  static_cast<float>(::Setup.SH * (1.0 - std::cos(10.0 * 0.017453292519943295))));
   EXPECT_LE(CantVerticalShift(150.0f, 10.0f), 0.0f);
   const float side = static_cast<float>(::Setup.SH * std::sin(10.0 * 0.017453292519943295));
   EXPECT_FLOAT_EQ(CantHorizontalShift(0.0f, 10.0f), -side);
   EXPECT_NEAR(CantHorizontalShift(Traj.LosLodRange, 10.0f), 0.0f, 1e-6);
   Traj.LosLodRange = 0.0f;  // no crossing known: the muzzle's shift stands
   EXPECT_FLOAT_EQ(CantHorizontalShift(80.0f, 10.0f), -side);
+}
+
+// Canting turns the bore line about the line of sight; the drop below the bore does not
+// turn. A .308 zeroed at 100 yd: the bore line's height above the line of sight is -SH at
+// the muzzle and rises in a straight line through -drop at the zero range, and the cant
+// turns that offset: sideways h sin c, vertically -(1 - cos c) h.
+TEST_F(DerivedTest, CantShiftsAreOneTurnOfTheBoreLinesOffset) {
+  ApplyLongG7Setup();
+  SolveTrajectory(0.0f);
+  ASSERT_NEAR(Traj.FarZeroRange, 100.0f, 0.1f);
+  ASSERT_GT(Traj.NearZeroRange, Traj.LosLodRange);
+  const double sh = ::Setup.SH;
+  auto boreAboveSight = [&](double r) { return -sh + r / 100.0 * (sh - HeightAt(100.0f)); };
+  const struct { const char* where; float range; } places[] = {
+      {"muzzle", 0.0f},
+      {"inside the crossing", Traj.LosLodRange / 2},
+      {"near zero", Traj.NearZeroRange},
+      {"zero range", 100.0f},
+      {"beyond the far zero", 500.0f},
+  };
+  for (double cant : {5.0, 15.0}) {
+    const double c = cant * 0.017453292519943295;
+    for (const auto& p : places) {
+      const double h = boreAboveSight(p.range);
+      EXPECT_NEAR(CantVerticalShift(p.range, static_cast<float>(cant)), -(1 - std::cos(c)) * h, 0.002)
+          << p.where << " " << cant;
+      EXPECT_NEAR(CantHorizontalShift(p.range, static_cast<float>(cant)), h * std::sin(c), 0.002)
+          << p.where << " " << cant;
+    }
+  }
+  // what the geometry gives at 500 yd (the drop below the bore would give -0.319 and -2.86)
+  EXPECT_NEAR(CantVerticalShift(500.0f, 5.0f), -0.074, 0.0005);
+  EXPECT_NEAR(CantVerticalShift(500.0f, 15.0f), -0.664, 0.0005);
+  EXPECT_GT(CantVerticalShift(Traj.LosLodRange / 2, 15.0f), 0.0f) << "the bore line below the sight line turns up";
 }
 
 TEST_F(DerivedTest, DwellTimeAndConstantCd) {

@@ -10,7 +10,9 @@ namespace {
 
 class DragTest : public EngineTest {};
 
-// The reference rows every column must pass through (laws 0..9 in CURVE order).
+// The reference rows every column must pass through (laws 0..9 in CURVE order). The G7
+// column is the published G7 function: at Mach 0.85, 0.9, 0.95, 1.05 and 4.0 it holds
+// the published values, not the program's older rows there.
 struct ReferenceRow {
   float mach;
   float cd[kTabulatedLaws];
@@ -23,17 +25,17 @@ const ReferenceRow kReferenceRows[] = {
     {0.6f, {0.2034f, 0.1937f, 0.5260f, 0.2281f, 0.1194f, 0.1781f, 0.2190f, 0.1520f, 0.1796f, 0.2050f}},
     {0.7f, {0.2170f, 0.2123f, 0.5920f, 0.2288f, 0.1202f, 0.1977f, 0.2320f, 0.1550f, 0.2072f, 0.2168f}},
     {0.8f, {0.2546f, 0.2601f, 0.6610f, 0.2334f, 0.1242f, 0.2478f, 0.2460f, 0.1600f, 0.2362f, 0.2545f}},
-    {0.85f, {0.2901f, 0.2958f, 0.6982f, 0.2382f, 0.1248f, 0.2772f, 0.2527f, 0.1621f, 0.2480f, 0.2908f}},
-    {0.9f, {0.3415f, 0.3467f, 0.7370f, 0.2604f, 0.1664f, 0.3159f, 0.2770f, 0.1780f, 0.2624f, 0.3412f}},
-    {0.95f, {0.4092f, 0.4168f, 0.7758f, 0.3144f, 0.2751f, 0.3709f, 0.3610f, 0.2500f, 0.2864f, 0.4058f}},
+    {0.85f, {0.2901f, 0.2958f, 0.6982f, 0.2382f, 0.1306f, 0.2772f, 0.2527f, 0.1621f, 0.2480f, 0.2908f}},
+    {0.9f, {0.3415f, 0.3467f, 0.7370f, 0.2604f, 0.1464f, 0.3159f, 0.2770f, 0.1780f, 0.2624f, 0.3412f}},
+    {0.95f, {0.4092f, 0.4168f, 0.7758f, 0.3144f, 0.2054f, 0.3709f, 0.3610f, 0.2500f, 0.2864f, 0.4058f}},
     {1.0f, {0.4805f, 0.4901f, 0.8140f, 0.3975f, 0.3803f, 0.4357f, 0.5420f, 0.4020f, 0.3166f, 0.4845f}},
-    {1.05f, {0.5416f, 0.5496f, 0.8511f, 0.4962f, 0.4122f, 0.4995f, 0.6916f, 0.4904f, 0.3342f, 0.5454f}},
+    {1.05f, {0.5416f, 0.5496f, 0.8511f, 0.4962f, 0.4043f, 0.4995f, 0.6916f, 0.4904f, 0.3342f, 0.5454f}},
     {1.1f, {0.5883f, 0.5930f, 0.8870f, 0.5719f, 0.4014f, 0.5390f, 0.7650f, 0.5290f, 0.3451f, 0.5875f}},
     {1.2f, {0.6393f, 0.6411f, 0.9510f, 0.5831f, 0.3884f, 0.5827f, 0.8331f, 0.5770f, 0.3572f, 0.6400f}},
     {1.5f, {0.6573f, 0.6761f, 1.0080f, 0.5513f, 0.3440f, 0.6145f, 0.8681f, 0.6170f, 0.3660f, 0.6792f}},
     {2.0f, {0.5934f, 0.6691f, 1.0010f, 0.5323f, 0.2980f, 0.6081f, 0.8611f, 0.6100f, 0.3642f, 0.7602f}},
     {3.0f, {0.5133f, 0.6291f, 0.9610f, 0.5091f, 0.2424f, 0.5718f, 0.8211f, 0.5700f, 0.3542f, 0.8170f}},
-    {4.0f, {0.5005f, 0.5961f, 0.9280f, 0.4969f, 0.1941f, 0.5418f, 0.7881f, 0.5370f, 0.3459f, 0.7452f}},
+    {4.0f, {0.5005f, 0.5961f, 0.9280f, 0.4969f, 0.1935f, 0.5418f, 0.7881f, 0.5370f, 0.3459f, 0.7452f}},
     {4.1f, {0.4788f, 0.5887f, 0.9206f, 0.4913f, 0.1901f, 0.5351f, 0.7807f, 0.5296f, 0.3440f, 0.7314f}},
     {4.2f, {0.4998f, 0.5961f, 0.9280f, 0.4961f, 0.1861f, 0.5418f, 0.7881f, 0.5370f, 0.3459f, 0.7169f}},
 };
@@ -52,9 +54,39 @@ TEST_F(DragTest, EveryReferenceRowIsHeldExactly) {
   }
 }
 
+// The published G7 function at the Mach numbers it is given at, up to the end of the
+// table. A maker's G7 BC is referenced to it, so the column and the lookup must give
+// these values (the table keeps four decimals, as published).
+TEST_F(DragTest, G7ColumnIsThePublishedFunctionAtItsOwnMachNumbers) {
+  struct Point { float mach, cd; };
+  const Point published[] = {
+      {0.0f, 0.1198f},   {0.05f, 0.1197f},  {0.1f, 0.1196f},   {0.15f, 0.1194f},  {0.2f, 0.1193f},
+      {0.25f, 0.1194f},  {0.3f, 0.1194f},   {0.35f, 0.1194f},  {0.4f, 0.1193f},   {0.45f, 0.1193f},
+      {0.5f, 0.1194f},   {0.55f, 0.1193f},  {0.6f, 0.1194f},   {0.65f, 0.1197f},  {0.7f, 0.1202f},
+      {0.725f, 0.1207f}, {0.75f, 0.1215f},  {0.775f, 0.1226f}, {0.8f, 0.1242f},   {0.825f, 0.1266f},
+      {0.85f, 0.1306f},  {0.875f, 0.1368f}, {0.9f, 0.1464f},   {0.925f, 0.1660f}, {0.95f, 0.2054f},
+      {0.975f, 0.2993f}, {1.0f, 0.3803f},   {1.025f, 0.4015f}, {1.05f, 0.4043f},  {1.075f, 0.4034f},
+      {1.1f, 0.4014f},   {1.125f, 0.3987f}, {1.15f, 0.3955f},  {1.2f, 0.3884f},   {1.25f, 0.3810f},
+      {1.3f, 0.3732f},   {1.35f, 0.3657f},  {1.4f, 0.3580f},   {1.5f, 0.3440f},   {1.55f, 0.3376f},
+      {1.6f, 0.3315f},   {1.65f, 0.3260f},  {1.7f, 0.3209f},   {1.75f, 0.3160f},  {1.8f, 0.3117f},
+      {1.85f, 0.3078f},  {1.9f, 0.3042f},   {1.95f, 0.3010f},  {2.0f, 0.2980f},   {2.05f, 0.2951f},
+      {2.1f, 0.2922f},   {2.15f, 0.2892f},  {2.2f, 0.2864f},   {2.25f, 0.2835f},  {2.3f, 0.2807f},
+      {2.35f, 0.2779f},  {2.4f, 0.2752f},   {2.45f, 0.2725f},  {2.5f, 0.2697f},   {2.55f, 0.2670f},
+      {2.6f, 0.2643f},   {2.65f, 0.2615f},  {2.7f, 0.2588f},   {2.75f, 0.2561f},  {2.8f, 0.2533f},
+      {2.85f, 0.2506f},  {2.9f, 0.2479f},   {2.95f, 0.2451f},  {3.0f, 0.2424f},   {3.1f, 0.2368f},
+      {3.2f, 0.2313f},   {3.3f, 0.2258f},   {3.4f, 0.2205f},   {3.5f, 0.2154f},   {3.6f, 0.2106f},
+      {3.7f, 0.2060f},   {3.8f, 0.2017f},   {3.9f, 0.1975f},   {4.0f, 0.1935f},   {4.2f, 0.1861f},
+  };
+  for (const Point& p : published) {
+    const int r = RowOf(p.mach);
+    EXPECT_NEAR(Drag.DragTable[r][LawG7 + 1], p.cd, 0.5e-4) << "Mach " << p.mach;
+    EXPECT_NEAR(DragCoefficient(LawG7, Drag.DragTable[r][0]), p.cd, 0.5e-4) << "Mach " << p.mach;
+  }
+}
+
 TEST_F(DragTest, StatedMaximaAreTheColumnMaxima) {
   struct Maximum { int64_t law; float mach, cd; };
-  const Maximum maxima[] = {{LawG1, 1.375f, 0.6627f}, {LawG7, 1.05f, 0.4122f},
+  const Maximum maxima[] = {{LawG1, 1.375f, 0.6627f}, {LawG7, 1.05f, 0.4043f},
                             {LawGS, 1.625f, 1.0091f}, {LawGL, 2.825f, 0.8188f}};
   for (const Maximum& m : maxima) {
     float top = 0;

@@ -63,3 +63,19 @@ inline void ApplyTestSetup(const TestSetup& s) {
   Cond.WS = 10.0f;
   Cond.WA = 90;
 }
+
+// A .308, 175 gr, G7 BC 0.243 at 2600 ft/s, 1.5 in sight height, zeroed at 100 yd, in ICAO
+// standard air (15 C, 29.92 inHg, dry), no wind: a long shot that slows through Mach 1.
+inline void ApplyLongG7Setup() {
+  Setup.MV = 2600.0f;
+  Setup.BC = 0.243f;
+  Setup.CURVE = 4;  // G7
+  Setup.WT = 175.0f;
+  Setup.CAL = 0.308f;
+  Setup.SH = 1.5f;
+  Setup.ZR = 100.0f;
+  Cond.TMP = 15.0f;
+  Cond.PRES = 29.92f;
+  Cond.HUMID = 0.0f;
+  Cond.WS = 0.0f;
+}

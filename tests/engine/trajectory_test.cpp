@@ -260,6 +260,16 @@ TEST_F(SolverTest, NoFlightLeavesNoTrajectory) {
   EXPECT_EQ(PoIAt(10.0f), 0.0f);
 }
 
+// A long G7 shot that slows through the transonic band. A point-mass solver on the
+// published G7 function keeps 992.7 ft/s at 1200 yd and 928.0 ft/s at 1400 yd.
+TEST_F(SolverTest, LongG7ShotKeepsThePublishedCurvesVelocity) {
+  ApplyLongG7Setup();
+  SolveTrajectory(0.0f);
+  ASSERT_GT(Traj.MaxValidRange, 1400);
+  const struct { float range; double velocity; } cases[] = {{1200.0f, 992.7}, {1400.0f, 928.0}};
+  for (const auto& c : cases) EXPECT_NEAR(VelocityAt(c.range), c.velocity, 0.2) << c.range << " yd";
+}
+
 TEST_F(SolverTest, InterpolateStepTakesTheEarlierSample) {
   EXPECT_EQ(InterpolateStep(1.0f, 2.0f, 3.0f, 4.0f, 2.5f), 2.0f);
 }

@@ -5,8 +5,12 @@ How the 169 rows of each law are made:
 
 * Anchors: the rows below (the program's reference rows, ANCHORS) are held exactly, and
   so are the stated maxima (G1 0.6627 at Mach 1.375, GS 1.0091 at 1.625, GL 0.8188 at
-  2.825; G7's 0.4122 at 1.05 is already an anchor), and the further known rows of KNOWN
-  (G1 0.2593 at Mach 0.025).
+  2.825, G7 0.4043 at 1.05), and the further known rows of KNOWN (G1 0.2593 at Mach
+  0.025).
+* G7 is the published function itself: a maker's G7 BC is referenced to it. Every Mach
+  number G7.csv lists (up to 4.2) is an anchor with the published value, which wins over
+  a reference row that differs (the transonic rows 0.85 to 1.05 and the row at 4.0);
+  the reference row at 4.1, which the published function does not list, stays.
 * G1, G7, GS: the public standard drag functions in G1.csv, G7.csv, GS.csv (their own
   Mach steps) are interpolated to the 0.025 grid with a monotone piecewise cubic
   (Fritsch-Carlson), held flat past their last point. Each value is then multiplied by
@@ -57,11 +61,13 @@ ANCHOR_ROWS = """
 0.4998 0.5961 0.9280 0.4961 0.1861 0.5418 0.7881 0.5370 0.3459 0.7169
 """
 # Stated maxima (law -> (Mach, Cd)); they join the anchors of their law.
-MAXIMA = {"G1": (1.375, 0.6627), "G7": (1.05, 0.4122), "GS": (1.625, 1.0091),
+MAXIMA = {"G1": (1.375, 0.6627), "G7": (1.05, 0.4043), "GS": (1.625, 1.0091),
           "GL": (2.825, 0.8188)}
 # Further rows known from the program's own checks (law -> {Mach: Cd}).
 KNOWN = {"G1": {0.025: 0.2593}}
 PUBLIC = {"G1": "G1.csv", "G7": "G7.csv", "GS": "GS.csv"}
+# Laws whose published function holds at every Mach number it lists.
+PUBLISHED_HOLDS = {"G7"}
 ROWS = 169
 
 
@@ -140,6 +146,10 @@ def anchors_of(law_index):
         pts[round(m, 3)] = cd
     for m, cd in KNOWN.get(law, {}).items():
         pts[round(m, 3)] = cd
+    if law in PUBLISHED_HOLDS:
+        for m, cd in zip(*read_public(PUBLIC[law])):
+            if m <= 0.025 * (ROWS - 1) + 1e-9:
+                pts[round(m, 3)] = cd
     xs = sorted(pts)
     return xs, [pts[x] for x in xs]
 

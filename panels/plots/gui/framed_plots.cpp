@@ -250,7 +250,12 @@ constexpr double CantInset = 50;  // the ellipse's margin inside the plot area
 double CantPx(const CantScale& c, double x, int w) {
   return c.vertical || c.sx == 0 ? w / 2.0 : (x - c.xMin) * c.sx + CantInset + PlotBorder;
 }
-double CantPy(const CantScale& c, double inches) { return (0 - inches) * c.sy + CantInset + PlotBorder; }
+double CantPy(const CantScale& c, double inches) {
+  return c.up ? c.zeroY - inches * c.sy : (0 - inches) * c.sy + CantInset + PlotBorder;
+}
+
+// A row measured down from the top of the plot area, turned over when the shifts rise.
+double CantRow(const CantScale& c, double y, int h) { return c.up ? h - y : y; }
 
 void CantVerticalTicks(const CantScale& c, int w, int h) {
   const int th = TextHeight("0");
@@ -259,11 +264,11 @@ void CantVerticalTicks(const CantScale& c, int w, int h) {
   for (int k = 0; k < 10000; ++k) {
     if (yOf(k + 0.5) - th / 2.0 > h - th - PlotBorder) break;
     if (k > 0 && !(c.sy > 0)) break;  // an empty span has one tick
-    const double y = yOf(k);
-    const std::string text = FormatReal(-k * c.ys, 0);
+    const double y = CantRow(c, yOf(k), h);
+    const std::string text = FormatReal(c.up ? k * c.ys : -k * c.ys, 0);
     PxText(75 - TextWidth(text), y - th / 2.0, text, PlotBlack);
     PxText(w - 75, y - th / 2.0, text, PlotBlack);
-    for (double t : {y, yOf(k + 0.5)}) {
+    for (double t : {y, CantRow(c, yOf(k + 0.5), h)}) {
       PxLine(80, t, 83, t, PlotGrey);
       PxLine(w - 80, t, w - 83, t, PlotGrey);
     }
@@ -303,7 +308,8 @@ void CantValues(const CantScale& c, int w, int h, int dl) {
     return;
   }
   const double hs = Finite(CantHorizontalShift(Setup.TR, cant) * lu);
-  CentredText(CantPx(c, hs, w), h - 100, FormatReal(hs, dl), PlotBlack, false);
+  // under the ellipse, or above it when the uncanted point takes the bottom
+  CentredText(CantPx(c, hs, w), c.up ? 100 - th : h - 100, FormatReal(hs, dl), PlotBlack, false);
 }
 
 }  // namespace
@@ -479,13 +485,13 @@ void DrawCantPlotOn(int w, int h, const PlotUnitTexts& u) {
   CantVerticalTicks(c, w, h);
   CantHorizontalTicks(c, w, h);
   CantValues(c, w, h, Units.StateSH == 2 ? 0 : 1);
-  const double top = CantInset + PlotBorder;
-  DrawThickLine(PlotZeroColour, 110, top, w - 110, top, 2);
-  DrawThickLine(PlotZeroColour, w / 2, top, w / 2, h - 110, 2);
+  const double top = CantInset + PlotBorder, zero = c.zeroY;
+  DrawThickLine(PlotZeroColour, 110, zero, w - 110, zero, 2);
+  DrawThickLine(PlotZeroColour, w / 2, zero, w / 2, CantRow(c, h - 110, h), 2);
   SetDrawingMode(DrawingModeDefault);
-  PxCircle(w / 2, top, 5, DarkGreen);
+  PxCircle(w / 2, zero, 5, DarkGreen);
   SetDrawingMode(DrawingModeTransparent);
-  CentredText(w / 2.0, 100, "PoI @ 0°", DarkGreen, false);
+  CentredText(w / 2.0, c.up ? h - 100 - TextHeight("0") : 100, "PoI @ 0°", DarkGreen, false);
   SetDrawingMode(DrawingModeOutlined);
   if (c.vertical) {
     DrawThickLine(CurveColour(), w / 2, top, w / 2, h - top, PlotLineThickness());
@@ -497,14 +503,14 @@ void DrawCantPlotOn(int w, int h, const PlotUnitTexts& u) {
   const float cant = static_cast<float>(Cond.CANT);
   const double px = CantPx(c, Finite(CantHorizontalShift(Setup.TR, cant) * UnitFactors.LengthUnit), w);
   const double py = CantPy(c, Finite(CantVerticalShift(Setup.TR, cant)));
-  PxCircle(w / 2, top, 4, PlotWhite);
-  PxCircle(w / 2, top, 2, DarkGreen);
+  PxCircle(w / 2, zero, 4, PlotWhite);
+  PxCircle(w / 2, zero, 2, DarkGreen);
   DrawTargetMarker(RoundPixel(px), RoundPixel(py));
   SetDrawingMode(DrawingModeDefault);
   PxCircle(px, h - 81, 2, CurveColour());
   PxCircle(80, py, 2, CurveColour());
   PxCircle(w - 81, py, 2, CurveColour());
   DrawDottedLine(static_cast<int>(top), RoundPixel(py), static_cast<int>(w - top), RoundPixel(py), PlotBlack);
-  DrawDottedLine(RoundPixel(px), h - 110, RoundPixel(px), RoundPixel(py), PlotBlack);
+  DrawDottedLine(RoundPixel(px), static_cast<int>(CantRow(c, h - 110, h)), RoundPixel(px), RoundPixel(py), PlotBlack);
   if (!c.vertical) DrawCantDial(w / 2.0, h / 2.0, 30, Cond.CANT);
 }

@@ -255,6 +255,32 @@ TEST_F(FramedPlotsTest, CantPointAtZeroAndHalfATurn) {
   EXPECT_LT(CantVerticalShift(::Setup.TR, 180), 0);
 }
 
+// Inside the crossing the bore line is below the line of sight: a cant lifts the impact,
+// so the uncanted point takes the bottom of the ellipse and the scale counts upwards.
+TEST_F(FramedPlotsTest, TargetInsideTheCrossingTurnsTheEllipseUp) {
+  UseUnits(YardInch);
+  const int w = 800, h = 600;
+  ::Setup.TR = Traj.LosLodRange / 2;
+  const CantScale c = CantScaleFor(w, h);
+  ASSERT_TRUE(c.up);
+  EXPECT_GT(c.yBot, 0);
+  EXPECT_GT(c.sy, 0);
+  const std::string bottom = std::to_string(h - 130);
+  Cond.CANT = 0;
+  std::vector<std::string> calls = RecordPlotKind(14, w, h);
+  EXPECT_TRUE(HasCall(calls, "Circle " + std::to_string(w / 2) + " " + bottom + " 7 ", "")) << "uncanted, bottom";
+  EXPECT_TRUE(HasCall(calls, "Circle " + std::to_string(w / 2) + " " + bottom + " 5 ", "")) << "its green dot";
+  EXPECT_TRUE(HasCall(calls, "Text ", "\"PoI @ 0°\""));
+  Cond.CANT = 180;
+  calls = RecordPlotKind(14, w, h);
+  EXPECT_TRUE(HasCall(calls, "Circle " + std::to_string(w / 2) + " 130 7 ", "")) << "half a turn, top";
+  const std::string value = FormatReal(CantVerticalShift(::Setup.TR, 180), 1);
+  EXPECT_GT(CantVerticalShift(::Setup.TR, 180), 0);
+  EXPECT_TRUE(HasCall(calls, "Text 85 ", "\"" + value + "\""));
+  EXPECT_FALSE(HasCall(calls, "Text ", "\"-1\"")) << "no falling labels on a rising scale";
+  EXPECT_EQ(NonFinitePixelCount(), 0);
+}
+
 TEST_F(FramedPlotsTest, TargetAtTheCrossingDrawsAVerticalLine) {
   ::Setup.TR = Traj.LosLodRange;
   const CantScale c = CantScaleFor(800, 600);
@@ -271,8 +297,11 @@ TEST_F(FramedPlotsTest, TargetAtTheCrossingDrawsAVerticalLine) {
 TEST_F(FramedPlotsTest, CantWithoutATrajectoryOrRoomEnds) {
   SetNonFinitePixelAssert(false);
   Traj = DefaultTrajectoryResults;
+  // no launch angle: the bore line stays SH below the sight line, so a cant lifts the
+  // impact as at the muzzle, by up to 2 SH at 180 degrees
   const CantScale c = CantScaleFor(800, 600);
-  EXPECT_EQ(c.sy, 0);
+  EXPECT_TRUE(c.up);
+  EXPECT_FLOAT_EQ(static_cast<float>(c.yBot), 2 * ::Setup.SH);
   RecordPlotKind(14, 800, 600);
   RecordPlotKind(14, 300, 200);  // no room for the ellipse: the tick loop still ends
   EXPECT_EQ(NonFinitePixelCount(), 0);
