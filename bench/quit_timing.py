@@ -65,19 +65,28 @@ def silent_name_server(address):
     return queries
 
 
-# The main window's title starts so; the splash window carries only the program's
-# name (xdotool matches case-blind).
-MainTitle = "^TOLV [|] "
-
-
-def visible_windows(pid, name=None):
-    """The shown windows of process pid; with name, those whose title matches it (the
-    splash window has no title)."""
-    command = ["xdotool", "search", "--onlyvisible", "--pid", str(pid)]
-    if name:
-        command += ["--name", name]
-    out = subprocess.run(command, capture_output=True, text=True).stdout
+def visible_windows(pid):
+    """The shown windows of process pid."""
+    out = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)],
+                         capture_output=True, text=True).stdout
     return [w for w in out.split() if w]
+
+
+def main_windows(pid):
+    """The shown windows of process pid wider than the splash (the logo, 192 pixels)."""
+    found = []
+    for window in visible_windows(pid):
+        out = subprocess.run(["xdotool", "getwindowgeometry", window], capture_output=True, text=True).stdout
+        size = [line.split()[-1] for line in out.splitlines() if "Geometry:" in line]
+        if size and int(size[0].split("x")[0]) > 300:
+            found.append(window)
+    return found
+
+
+def shown(window):
+    """True while the window is mapped and viewable (asked of the X server directly)."""
+    out = subprocess.run(["xwininfo", "-id", window], capture_output=True, text=True).stdout
+    return "IsViewable" in out
 
 
 def wait_for(condition, limit_s, step_s=0.005):
@@ -98,15 +107,15 @@ def one_run(command, env, seen, quit_at_once):
     before = len(seen)
     process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
-        # the main window (titled) is up once the start-up splash has gone
-        if not wait_for(lambda: visible_windows(process.pid) and
-                        visible_windows(process.pid) == visible_windows(process.pid, MainTitle), 60):
+        # the main window is up once the start-up splash has gone
+        if not wait_for(lambda: main_windows(process.pid) and
+                        visible_windows(process.pid) == main_windows(process.pid), 60):
             raise RuntimeError("the main window did not come up")
         if not wait_for(lambda: len(seen) > before, 30):
             raise RuntimeError("the probe never reached the silent network")
         if not quit_at_once:
             time.sleep(1.0)  # some work on the Summary
-        main = visible_windows(process.pid, MainTitle)
+        main = main_windows(process.pid)
         if not main or subprocess.run(["xdotool", "windowfocus", "--sync", main[0]]).returncode != 0:
             raise RuntimeError("the main window could not take the keyboard focus")
         time.sleep(0.3)  # the program takes the focus in
@@ -116,7 +125,7 @@ def one_run(command, env, seen, quit_at_once):
             t0 = time.monotonic()
             probe_age = t0 - (seen[before] if isinstance(seen[before], float) else seen[before][1])
             subprocess.run(["xdotool", "key", "ctrl+q"], check=True)
-            if wait_for(lambda: ended(process) or main[0] not in visible_windows(process.pid), 3.0):
+            if wait_for(lambda: ended(process) or not shown(main[0]), 3.0):
                 break
             subprocess.run(["xdotool", "windowfocus", "--sync", main[0]])
             time.sleep(0.3)
