@@ -247,6 +247,9 @@ void StoreWindowPlacesAndSelections() {
 }
 
 void ShutDown() {
+  // a reachability probe still out is not waited for: it ends during the splash, and
+  // the process ends at once after it whatever is still running (EndProcess)
+  DropHttpTransfers();
   AppSettings.NRUNS = AppSettings.NRUNS + 1;
   StoreWindowPlacesAndSelections();
   SavePreferences();

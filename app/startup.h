@@ -22,12 +22,13 @@ constexpr int SplashWindow = 1;
 // been told).
 bool StartUp(int argc, char** argv);
 
-// Shutdown after the last pass, without ending the process: the run counter, the
-// preferences file, the main window hidden, the temporary print image removed, the
-// fonts freed and the closing splash window.
+// Shutdown after the last pass, without ending the process: requests still out on
+// the network dropped, the run counter, the preferences file, the main window hidden,
+// the temporary print image removed, the fonts freed and the closing splash window.
 void ShutDown();
 
-// Ends the process after the platform's clean-up.
+// Ends the process after the platform's clean-up, at once: nothing still running
+// (a probe waiting on a silent network) is waited for.
 [[noreturn]] void EndProgram();
 
 // Window-place bookkeeping before the preferences are written: the main window's place

@@ -88,8 +88,30 @@ void SyncFolder(const std::string& folder) {
 // A file the user made read-only is not replaced, even where the folder would allow
 // the rename. No write bit at all counts as read-only for the administrator too.
 bool MayReplace(const std::string& path, const struct stat& st) {
-  if ((st.st_mode & 0222) == 0) return false;
+  if ((st.st_mode & 0222) == 0) {
+    errno = EACCES;
+    return false;
+  }
   return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
+// Why the last write failed ("path: reason"); see LastWriteFailure.
+std::string WriteFailure;
+
+// Notes why a write failed: the system's words for error, naming what they concern.
+// Always false, so that a failing step can return through it.
+bool FailWrite(const std::string& what, int error) {
+  WriteFailure = what + ": " + std::strerror(error);
+  return false;
+}
+
+// What is in a file's place that is no file: the system has no error of its own for
+// it, since such a thing is never opened or replaced.
+const char* NotAFileReason(mode_t mode) {
+  if (S_ISFIFO(mode)) return "Is a FIFO (named pipe), not a file";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "Is a device, not a file";
+  if (S_ISSOCK(mode)) return "Is a socket, not a file";
+  return "Is not a regular file";
 }
 
 }  // namespace
@@ -126,10 +148,32 @@ bool FileIsReadOnly(const std::string& path) {
   return !MayReplace(path, st);
 }
 
+std::string WriteBlockedReason(const std::string& path) {
+  if (path.empty()) return std::strerror(ENOENT);
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) return path + ": " + std::strerror(EISDIR);
+    if (!S_ISREG(st.st_mode)) return path + ": " + NotAFileReason(st.st_mode);
+    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return path + ": " + std::strerror(errno);
+    return "";
+  }
+  if (errno != ENOENT) return path + ": " + std::strerror(errno);
+  const std::string folder = FolderPart(path).empty() ? std::string("./") : FolderPart(path);
+  if (::stat(folder.c_str(), &st) != 0) return folder + ": " + std::strerror(errno);
+  if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) return folder + ": " + std::strerror(errno);
+  return "";
+}
+
+std::string LastWriteFailure() { return WriteFailure; }
+
 // ---- Writing ------------------------------------------------------------------
 
 int FileCreate(const std::string& path) {
-  if (path.empty() || path.back() == '/') return 0;
+  WriteFailure.clear();
+  if (path.empty() || path.back() == '/') {
+    FailWrite(path, EISDIR);
+    return 0;
+  }
   std::string target = path;
   struct stat st {};
   // Writing through a symbolic link updates the file it points at.
@@ -137,11 +181,22 @@ int FileCreate(const std::string& path) {
     char resolved[PATH_MAX];
     if (::realpath(path.c_str(), resolved)) target = resolved;
   }
+  const std::string named = target == path ? path : path + " (a link to " + target + ")";
   mode_t mode = NewFileMode();
   if (::stat(target.c_str(), &st) == 0) {
-    if (!S_ISREG(st.st_mode)) return 0;  // a folder or a device is never replaced
+    // a folder or a device is never replaced
+    if (S_ISDIR(st.st_mode)) {
+      FailWrite(named, EISDIR);
+      return 0;
+    }
+    if (!S_ISREG(st.st_mode)) {
+      WriteFailure = named + ": " + NotAFileReason(st.st_mode);
+      return 0;
+    }
     if (!MayReplace(target, st)) {
-      errno = EACCES;  // the rename would replace it anyway: refused as a plain open would be
+      // the rename would replace it anyway: refused as a plain open would be
+      FailWrite(named, errno);
+      errno = EACCES;
       return 0;
     }
     mode = st.st_mode & 07777;
@@ -150,7 +205,10 @@ int FileCreate(const std::string& path) {
   RemoveStaleWriteTemporaries(folder);
   std::string temp = (folder.empty() ? std::string("./") : folder) + WriteTemporaryPrefix + "XXXXXX";
   const int fd = ::mkstemp(temp.data());
-  if (fd < 0) return 0;
+  if (fd < 0) {
+    FailWrite(folder.empty() ? std::string("./") : folder, errno);
+    return 0;
+  }
   ::fchmod(fd, mode);
   const int h = NewFileHandle();
   OpenFile& f = OpenFiles[static_cast<size_t>(h - 1)];
@@ -165,7 +223,10 @@ bool FileWriteBytes(int handle, const void* data, size_t size) {
   OpenFile* f = FindFile(handle);
   if (!f || !f->writing) return false;
   if (f->failed) return false;
-  if (size > 0 && !WriteAll(f->fd, static_cast<const char*>(data), size)) f->failed = true;
+  if (size > 0 && !WriteAll(f->fd, static_cast<const char*>(data), size)) {
+    f->failed = true;
+    FailWrite(f->target, errno);
+  }
   return !f->failed;
 }
 
@@ -195,9 +256,9 @@ bool FileClose(int handle) {
     return true;
   }
   bool ok = !f->failed;
-  if (ok && ::fsync(f->fd) != 0) ok = false;
-  if (::close(f->fd) != 0) ok = false;
-  if (ok && ::rename(f->temp.c_str(), f->target.c_str()) != 0) ok = false;
+  if (ok && ::fsync(f->fd) != 0) ok = FailWrite(f->target, errno);
+  if (::close(f->fd) != 0 && ok) ok = FailWrite(f->target, errno);
+  if (ok && ::rename(f->temp.c_str(), f->target.c_str()) != 0) ok = FailWrite(f->target, errno);
   if (ok) SyncFolder(FolderPart(f->target));
   else ::unlink(f->temp.c_str());
   *f = OpenFile{};

@@ -41,6 +41,12 @@ bool PathTaken(const std::string& path);
 // administrator included). FileCreate refuses to replace such a file.
 bool FileIsReadOnly(const std::string& path);
 
+// Why a file could not be written at path, found without creating or changing
+// anything: the system's words, naming the file or the folder they concern
+// ("/home/ann/out/: No such file or directory"); "" when nothing stands in the way.
+// For writers that open the file themselves (the PDF of a print job).
+std::string WriteBlockedReason(const std::string& path);
+
 // ---- Writing (through a temporary file) ----------------------------------
 
 // Opens a new, empty version of the file at path for writing. Returns a handle,
@@ -66,6 +72,14 @@ bool FileWriteLine(int handle, const std::string& text, int format = TextUtf8);
 // the temporary file is removed and the old file is left intact. For a read
 // handle: releases it and returns true. An unknown handle returns false.
 bool FileClose(int handle);
+
+// Why the last write failed, in the system's words and naming the file or folder
+// they concern: "/home/ann/shot.png: Permission denied", "/home/ann/gone/: No such
+// file or directory"; for a FIFO or a device in the file's place, which is never
+// opened, "...: Is a FIFO (named pipe), not a file". Set when FileCreate,
+// FileWriteBytes or FileClose fails (so also by WriteFileBytes and CopyFileTo);
+// FileCreate clears it. "" when the last write has not failed.
+std::string LastWriteFailure();
 
 // Drops a write handle without touching the target (the new version is deleted).
 void FileAbandon(int handle);

@@ -11,6 +11,9 @@ namespace {
 
 std::atomic<int> ConnectTimeoutMs{2500};
 
+// Raised by DropHttpTransfers; a request started before the last raise ends.
+std::atomic<unsigned> DropGeneration{0};
+
 // libcurl's global set-up is not thread-safe; it runs once, whichever thread asks first.
 void InitCurlOnce() {
   static std::once_flag once;
@@ -20,8 +23,16 @@ void InitCurlOnce() {
 struct Sink {
   std::string* body;
   size_t maxBytes;
+  unsigned generation;  // DropGeneration when the request started
   bool truncated = false;
 };
+
+// libcurl asks this while it waits as well as while data flows (at least about once
+// a second): a non-zero answer ends the transfer with CURLE_ABORTED_BY_CALLBACK.
+int EndWhenDropped(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  const auto* sink = static_cast<const Sink*>(user);
+  return sink->generation != DropGeneration.load(std::memory_order_acquire) ? 1 : 0;
+}
 
 size_t WriteBody(char* data, size_t size, size_t count, void* user) {
   auto* sink = static_cast<Sink*>(user);
@@ -45,6 +56,8 @@ void SetHttpTimeout(int milliseconds) {
 
 int HttpTimeout() { return ConnectTimeoutMs; }
 
+void DropHttpTransfers() { DropGeneration.fetch_add(1, std::memory_order_acq_rel); }
+
 const char* RedirectProtocolsFor(const std::string& url) {
   return AsciiLower(url.substr(0, 8)) == "https://" ? "https" : "http,https";
 }
@@ -58,7 +71,7 @@ bool HttpGet(const std::string& url, HttpResult& result, size_t maxBytes, int to
     result.errorText = curl_easy_strerror(CURLE_FAILED_INIT);
     return false;
   }
-  Sink sink{&result.body, maxBytes};
+  Sink sink{&result.body, maxBytes, DropGeneration.load(std::memory_order_acquire)};
   char errorBuffer[CURL_ERROR_SIZE] = {0};
   curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
   curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
@@ -74,6 +87,9 @@ bool HttpGet(const std::string& url, HttpResult& result, size_t maxBytes, int to
   curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");  // any encoding curl can undo
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteBody);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, EndWhenDropped);
+  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &sink);
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
   curl_easy_setopt(curl, CURLOPT_USERAGENT, "TOLV/2.4.1");
   const CURLcode code = curl_easy_perform(curl);

@@ -26,6 +26,12 @@ struct HttpResult {
 bool HttpGet(const std::string& url, HttpResult& result, size_t maxBytes = 64 * 1024,
              int totalMilliseconds = 10000);
 
+// Ends every request out now, on whatever thread, soon (libcurl looks at least about
+// once a second, also while a server stays silent): its HttpGet returns false with
+// error CURLE_ABORTED_BY_CALLBACK. Requests started afterwards are not affected. The
+// shell calls it when the program ends, so that nothing is left waiting on the network.
+void DropHttpTransfers();
+
 // The schemes a redirect may lead to from url, as libcurl's protocol list: "https"
 // when url is an https address (a secure request never falls back to plain HTTP),
 // otherwise "http,https".

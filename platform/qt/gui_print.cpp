@@ -1,15 +1,25 @@
 // Print jobs over QPrinter: pages, raster drawing in printer pixels and vector
 // drawing in inches. Inches are converted to printer pixels coordinate by
 // coordinate; the painter is never scaled, which would scale fonts and pens.
+//
+// Every print of the program starts here, so a job that cannot start or that the
+// printer ends with an error is reported here, naming the printer or the PDF file.
+// Pictures go to the page without lossy compression: the PDF a job makes holds
+// them as they were drawn, not as JPEG.
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPrinter>
 
+#include "platform/base/files.h"
+#include "platform/base/message.h"
 #include "platform/qt/gui_internal.h"
 #include "platform/qt/gui_testing.h"
 
 namespace {
+
+constexpr int ErrorIconFlag = 8;
+const char* const PrintErrorTitle = "Print Error";
 
 struct PrintState {
   std::unique_ptr<QPrinter> printer;
@@ -32,6 +42,25 @@ double Dpi() { return Print().printer ? Print().printer->resolution() : 72.0; }
 double Px(double inches) { return inches * Dpi(); }
 
 QPainter* VectorPainter() { return Print().vector ? Print().painter.get() : nullptr; }
+
+// What a job went to: "the PDF file <path>", "the printer "<name>"".
+std::string PrintTarget(const QPrinter& printer) {
+  if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+    return "the PDF file " + FromQ(printer.outputFileName());
+  return "the printer \"" + FromQ(printer.printerName()) + "\"";
+}
+
+// Why a job could not start on printer, for the user.
+std::string PrintStartFailure(const QPrinter& printer) {
+  const std::string file = FromQ(printer.outputFileName());
+  if (printer.outputFormat() == QPrinter::PdfFormat && !file.empty()) {
+    const std::string reason = WriteBlockedReason(file);
+    return "The print job could not start: the PDF file cannot be written:\r" + file +
+           (reason.empty() ? "" : "\r" + reason);
+  }
+  if (printer.printerName().isEmpty()) return "The print job could not start: no printer is available.";
+  return "The print job could not start on " + PrintTarget(printer) + ".\rThe printer or the print system refused it.";
+}
 
 }  // namespace
 
@@ -67,7 +96,12 @@ bool BeginPrintJob(const std::string& name) {
   QPrinter* printer = ThePrinter();
   printer->setDocName(ToQ(name));
   auto painter = std::make_unique<QPainter>();
-  if (!painter->begin(printer)) return false;
+  if (!painter->begin(printer)) {
+    ShowMessageBox(PrintErrorTitle, PrintStartFailure(*printer), ErrorIconFlag);
+    return false;
+  }
+  // pictures keep every pixel: a JPEG blurs the lines and small text of cards and labels
+  painter->setRenderHint(QPainter::LosslessImageRendering, true);
   Print().painter = std::move(painter);
   return true;
 }
@@ -81,8 +115,11 @@ void EndPrintJob() {
   PrintState& state = Print();
   state.vector = false;
   if (state.painter) {
-    state.painter->end();
+    const bool ended = state.painter->end();
     state.painter.reset();
+    if (!ended || ThePrinter()->printerState() == QPrinter::Error) {
+      ShowMessageBox(PrintErrorTitle, "The print job on " + PrintTarget(*ThePrinter()) + " failed.", ErrorIconFlag);
+    }
   }
 }
 

@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -55,6 +56,9 @@ std::string Response(const std::string& status, const std::string& body, const s
   return "HTTP/1.1 " + status + "\r\nContent-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n" +
          extra + "\r\n" + body;
 }
+
+// How many requests for "/hang" the servers have read so far.
+std::atomic<int> HangingRequests{0};
 
 // A tiny HTTP/1.1 server, one thread per connection.
 struct LocalServer {
@@ -103,6 +107,7 @@ struct LocalServer {
     else if (path == "/loop") SendAll(c, Response("302 Found", "", "Location: /loop\r\n"));
     else if (path == "/elsewhere") SendAll(c, Response("302 Found", "", "Location: file:///etc/passwd\r\n"));
     else if (path == "/hang") {
+      ++HangingRequests;
       while (::recv(c, buf, sizeof buf, 0) > 0) {
       }  // says nothing until the client gives up
     } else SendAll(c, Response("404 Not Found", "nope"));
@@ -220,6 +225,33 @@ TEST(Http, FailuresAreReported) {
   EXPECT_EQ(HttpTimeout(), 1);
   SetHttpTimeout(2500);
   EXPECT_EQ(HttpTimeout(), 2500);
+}
+
+// Requests waiting on a silent server end when they are dropped, long before their own
+// limit (a minute here), and report why; a request made afterwards goes through.
+TEST(Http, DroppedRequestsEndWhileTheServerStaysSilent) {
+  NoProxies();
+  LocalServer server;
+  ASSERT_GE(server.listenFd, 0);
+  const int before = HangingRequests.load();
+  std::vector<HttpResult> results(3);
+  std::vector<int> done(3, -1);
+  std::vector<std::thread> threads;
+  for (size_t i = 0; i < results.size(); ++i)
+    threads.emplace_back([&, i] { done[i] = HttpGet(server.Url("/hang"), results[i], 1024, 60000) ? 1 : 0; });
+  for (int wait = 0; wait < 6000 && HangingRequests.load() < before + 3; ++wait)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_EQ(HangingRequests.load(), before + 3);  // all three are out, waiting
+  DropHttpTransfers();
+  for (auto& t : threads) t.join();
+  for (size_t i = 0; i < results.size(); ++i) {
+    EXPECT_EQ(done[i], 0) << i;
+    EXPECT_EQ(results[i].error, CURLE_ABORTED_BY_CALLBACK) << i << ": " << results[i].errorText;
+    EXPECT_EQ(results[i].status, 0) << i;
+  }
+  HttpResult later;
+  EXPECT_TRUE(HttpGet(server.Url("/ok"), later));
+  EXPECT_EQ(later.body, "hello");
 }
 
 TEST(Http, WorksFromWorkerThreads) {

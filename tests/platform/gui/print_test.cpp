@@ -1,11 +1,14 @@
 // Printing in inches into a PDF file, read back with poppler's tools.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "platform/base/png.h"
 #include "tests/installed_tool.h"
+#include "tests/pdf_pictures.h"
 #include "tests/platform/gui/gui_fixture.h"
 
 namespace {
@@ -28,9 +31,27 @@ bool WordBox(const std::string& html, const std::string& word, double& xMin, dou
                      &yMax) == 4;
 }
 
+struct Shown {
+  std::string title;
+  std::string text;
+  int flags;
+};
+std::vector<Shown> ShownMessages;
+
+int RecordMessage(const std::string& title, const std::string& text, int flags) {
+  ShownMessages.push_back({title, text, flags});
+  return AnswerOk;
+}
+
 class PrintTest : public GuiTest {
  protected:
+  void SetUp() override {
+    GuiTest::SetUp();
+    ShownMessages.clear();
+    SetMessageBoxHook(RecordMessage);
+  }
   void TearDown() override {
+    SetMessageBoxHook(nullptr);
     SetPrinterPdfOutput("");
     GuiTest::TearDown();
   }
@@ -104,6 +125,63 @@ TEST_F(PrintTest, TextAndRectangleLandWhereTheInchesSay) {
   std::remove(pdf.c_str());
   std::remove(html.c_str());
   std::remove((stem + ".png").c_str());
+}
+
+// A job that cannot start says so, naming the PDF file and the system's reason, and
+// leaves nothing to draw on.
+TEST_F(PrintTest, AJobThatCannotStartSaysWhy) {
+  const std::string folder = TempPath("targets/");
+  std::filesystem::create_directories(folder + "taken.pdf");
+  const struct {
+    std::string pdf;
+    std::string reason;
+  } cases[] = {
+      {folder + "no such folder/out.pdf", folder + "no such folder/: No such file or directory"},
+      {folder + "taken.pdf", folder + "taken.pdf: Is a directory"},
+  };
+  for (const auto& c : cases) {
+    ShownMessages.clear();
+    SetPrinterPdfOutput(c.pdf);
+    EXPECT_FALSE(BeginPrintJob("Image")) << c.pdf;
+    ASSERT_EQ(ShownMessages.size(), 1u) << c.pdf;
+    EXPECT_EQ(ShownMessages[0].title, "Print Error");
+    EXPECT_EQ(ShownMessages[0].text,
+              "The print job could not start: the PDF file cannot be written:\r" + c.pdf + "\r" + c.reason);
+    EXPECT_EQ(ShownMessages[0].flags & 8, 8);
+    EXPECT_FALSE(BeginPrinterVectorDrawing());
+    EXPECT_FALSE(NewPrintPage());
+    EndPrintJob();
+    EXPECT_EQ(ShownMessages.size(), 1u);  // ending a job that never began says nothing more
+  }
+  EXPECT_FALSE(std::filesystem::exists(folder + "no such folder"));
+  std::filesystem::remove_all(folder);
+}
+
+// Pictures keep every pixel on the page: no lossy encoding in the PDF, opaque or
+// drawn half transparent.
+TEST_F(PrintTest, PicturesArePrintedWithoutLossyCompression) {
+  ASSERT_TRUE(ToolInstalled("pdfimages", "poppler-utils"));
+  const std::string pdf = TempPath("picture.pdf");
+  SetPrinterPdfOutput(pdf);
+  ASSERT_TRUE(BeginPrintJob("Image"));
+  ASSERT_TRUE(BeginPrinterVectorDrawing());
+  // a grey ramp with black one-pixel lines: what a JPEG would smear
+  ASSERT_EQ(NewImage(9, 200, 100, 24, 0xFFFFFF), 9);
+  ASSERT_TRUE(BeginImageDrawing(9));
+  for (int x = 0; x < 200; ++x) DrawBox(x, 0, 1, 100, MakeRgb(x, 255 - x, (x * 7) & 255));
+  for (int y = 10; y < 100; y += 10) DrawBox(0, y, 200, 1, 0x000000);
+  EndDrawing();
+  MovePathTo(1.0, 1.0);
+  DrawVectorPicture(ImageHandle(9), 4.0, 2.0, 255);
+  MovePathTo(1.0, 4.0);
+  DrawVectorPicture(ImageHandle(9), 2.0, 1.0, 128);  // drawn half transparent
+  EndVectorDrawing();
+  EndPrintJob();
+  EXPECT_TRUE(ShownMessages.empty());
+  const std::vector<std::string> pictures = PdfPictureEncodings(pdf);
+  EXPECT_FALSE(pictures.empty());
+  for (const std::string& picture : pictures) EXPECT_FALSE(LossyPictureEncoding(picture)) << picture;
+  std::remove(pdf.c_str());
 }
 
 TEST_F(PrintTest, RasterDrawingOnThePageUsesPrinterPixels) {

@@ -31,14 +31,6 @@ int CopyOfCanvas(int canvas, int width, int height, int offset) {
   return image;
 }
 
-// Why a PNG could not be written to path.
-std::string WriteFailureReason(const std::string& path) {
-  const std::string folder = FolderPart(path);
-  if (!folder.empty() && QueryFileSize(folder) != -2) return "The folder does not exist.";
-  if (QueryFileSize(path) == -2) return "A folder of that name is there.";
-  return "The folder cannot be written to, or the disk is full.";
-}
-
 }  // namespace
 
 int CaptureCanvasImage(int canvas) {
@@ -50,6 +42,7 @@ int CaptureCanvasImage(int canvas) {
 bool WritePanelImage(int canvas, const std::string& path) {
   const int image = CopyOfCanvas(canvas, GadgetWidth(canvas), GadgetHeight(canvas), 0);
   bool written = false;
+  std::string reason = "The picture could not be made.";
   if (image >= 0) {
     if (PanelImageOutlinedWhenSaved(canvas) && BeginImageDrawing(image)) {
       SetDrawingMode(DrawingModeOutlined);
@@ -58,11 +51,12 @@ bool WritePanelImage(int canvas, const std::string& path) {
       EndDrawing();
     }
     written = SaveImageFile(image, path);
+    // the system's own reason, for the file or for its folder
+    if (!written && !LastWriteFailure().empty()) reason = LastWriteFailure();
     DiscardImage(image);
   }
   if (!written) {
-    ShowMessageBox("Image not saved", "The image could not be written to:\r" + path + "\r" + WriteFailureReason(path),
-                   ErrorIconFlag);
+    ShowMessageBox("Image not saved", "The image could not be written to:\r" + path + "\r" + reason, ErrorIconFlag);
     return false;
   }
   AppPaths.UserPath = FolderPart(path);

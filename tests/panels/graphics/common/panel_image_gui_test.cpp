@@ -2,6 +2,8 @@
 // back, the capture of the scope-cap label and the printed page measured in its PDF.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <string>
 
@@ -155,26 +157,44 @@ TEST_F(PanelImageTest, ARewrittenNameThatExistsIsAskedAbout) {
   EXPECT_EQ(ShownMessages[0].title, "Image:");
 }
 
-TEST_F(PanelImageTest, AFailedWriteIsReportedAndKeepsTheFolder) {
+// A write that fails names the file and gives the system's reason for it; whatever
+// is in the file's place stays as it was, and the next requester starts where it did.
+TEST_F(PanelImageTest, AFailedWriteGivesTheReasonForThatFile) {
   MakeCanvas(87, 500, 550);
   const std::string before = AppPaths.UserPath;
-  const std::string missing = folder.path + "no such folder/picture.png";
-  QueueFileDialogAnswer(missing);
-  SavePanelImage(87);
-  ASSERT_EQ(ShownMessages.size(), 1u);
-  EXPECT_EQ(ShownMessages[0].title, "Image not saved");
-  EXPECT_NE(ShownMessages[0].text.find(missing), std::string::npos);
-  EXPECT_NE(ShownMessages[0].text.find("The folder does not exist."), std::string::npos);
-  EXPECT_EQ(ShownMessages[0].flags & 8, 8);
-  EXPECT_EQ(AppPaths.UserPath, before);
-  // a folder where the file should be
+  const std::string readOnly = folder.path + "read-only.png";
+  WriteAll(readOnly, "keep me");
+  ::chmod(readOnly.c_str(), 0444);  // no write bit at all: refused to the administrator too
+  const std::string fifo = folder.path + "pipe.png";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
+  const std::string device = folder.path + "device.png";
+  std::filesystem::create_symlink("/dev/null", device);
   std::filesystem::create_directories(folder.path + "taken.png");
-  ShownMessages.clear();
-  QueueFileDialogAnswer(folder.path + "taken.png");
-  SavePanelImage(87);
-  ASSERT_EQ(ShownMessages.size(), 1u);
-  EXPECT_EQ(ShownMessages[0].title, "Image not saved");
-  EXPECT_EQ(AppPaths.UserPath, before);
+  const struct {
+    std::string path;
+    std::string reason;  // the last line of the message
+  } cases[] = {
+      {folder.path + "no such folder/picture.png", folder.path + "no such folder/: No such file or directory"},
+      {folder.path + "taken.png", folder.path + "taken.png: Is a directory"},
+      {readOnly, readOnly + ": Permission denied"},
+      {fifo, fifo + ": Is a FIFO (named pipe), not a file"},
+      {device, device + " (a link to /dev/null): Is a device, not a file"},
+  };
+  for (const auto& c : cases) {
+    ShownMessages.clear();
+    QueueFileDialogAnswer(c.path);
+    SavePanelImage(87);
+    ASSERT_EQ(ShownMessages.size(), 1u) << c.path;
+    EXPECT_EQ(ShownMessages[0].title, "Image not saved");
+    EXPECT_EQ(ShownMessages[0].text, "The image could not be written to:\r" + c.path + "\r" + c.reason);
+    EXPECT_EQ(ShownMessages[0].flags & 8, 8);
+    EXPECT_EQ(AppPaths.UserPath, before) << c.path;
+  }
+  EXPECT_EQ(ReadAll(readOnly), "keep me");
+  EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+  EXPECT_TRUE(std::filesystem::is_symlink(device));
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+  EXPECT_TRUE(std::filesystem::is_directory(folder.path + "taken.png"));
 }
 
 TEST_F(PanelImageTest, CaptureOfTheScopeCapLabelLeavesOffItsOuterPixels) {

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "panels/graphics/range_card/range_card.h"
 #include "platform/base/files.h"
 #include "tests/panels/graphics/range_card/range_card_fixture.h"
+#include "tests/pdf_pictures.h"
 
 namespace {
 
@@ -570,6 +572,10 @@ TEST_F(RangeCardTest, SavedPngAndPrintedCards) {
     SetPrinterPdfOutput("");
     KeepArtifact(pdf, c.name);
     EXPECT_TRUE(ShownMessages.empty()) << c.name;
+    // the card's thin lines and small text go to the page as drawn, never as a JPEG
+    const std::vector<std::string> pictures = PdfPictureEncodings(pdf);
+    EXPECT_FALSE(pictures.empty()) << c.name;
+    for (const std::string& picture : pictures) EXPECT_FALSE(LossyPictureEncoding(picture)) << c.name << ": " << picture;
     const RgbaImage page = RasterisePdf(pdf, 100);
     const InkBox box = InkBoxOf(page);
     EXPECT_NEAR(box.left, 50, 2) << c.name;
@@ -591,6 +597,16 @@ TEST_F(RangeCardTest, SavedPngAndPrintedCards) {
   const InkBox box = InkBoxOf(page);
   EXPECT_LE(box.right + 1, page.width - 50 + 2);
   EXPECT_NEAR(box.left, 50, 2);
+  // a print that cannot start says so and claims nothing printed
+  const std::string nowhere = home.path + "no such folder/range-card.pdf";
+  SetPrinterPdfOutput(nowhere, 0.0);
+  ShownMessages.clear();
+  PrintRangeCard();
+  SetPrinterPdfOutput("");
+  ASSERT_EQ(ShownMessages.size(), 1u);
+  EXPECT_EQ(ShownMessages[0].title, "Print Error");
+  EXPECT_NE(ShownMessages[0].text.find(nowhere), std::string::npos) << ShownMessages[0].text;
+  EXPECT_FALSE(std::filesystem::exists(nowhere));
 }
 
 TEST(RangeCardPrintSize, SizesAndTheFitToThePage) {
