@@ -405,15 +405,20 @@ bool OutputCommand(int item) {
 // ---------------------------------------------------------------------------
 // Statistics files
 
-// Writes the values to a path the save requester gave, after the question when a file
-// is there already; once the file is in place its folder and name become the current
-// ones (a failed save keeps the old names).
-void TakeStatsFile(const std::string& chosen) {
-  if (!MayOverwrite(chosen)) return;
-  if (!SaveStatisticsData(chosen)) return;
-  AppPaths.UserPath = FolderPart(chosen);
-  Stats.StatsFileName = FileNamePart(chosen);
+// Writes the values to path; once the file is in place its folder and name become the
+// current ones (a failed save keeps the old names). False when nothing was written.
+bool WriteStatsFile(const std::string& path) {
+  if (!SaveStatisticsData(path)) return false;
+  AppPaths.UserPath = FolderPart(path);
+  Stats.StatsFileName = FileNamePart(path);
+  Stats.StatsFileFolder = FolderPart(path);
+  return true;
 }
+
+// A path the save requester gave, after the question when a file is there already.
+bool TakeStatsFile(const std::string& chosen) { return MayOverwrite(chosen) && WriteStatsFile(chosen); }
+
+std::string ProposedStatsFile() { return Stats.StatsFileName.empty() ? "Editor.txt" : Stats.StatsFileName; }
 
 void ClearStats() {
   const bool clear = Stats.StatsCount <= 3 || ShowMessageBox("Clear the Editor?", "Are you sure?", 1) == AnswerYes;
@@ -422,6 +427,8 @@ void ClearStats() {
     Stats.StatsCount = 0;
     Stats.StatsMarker = -1;
     Stats.StatsFileName.clear();
+    Stats.StatsFileFolder.clear();
+    Stats.StatsFileReadings.clear();
   }
   NormaliseStatsEditor();
   Stats.StatsMarker = -1;
@@ -441,8 +448,7 @@ void OpenStats() {
 
 // Save (135) and Save as (136): a cancelled requester writes nothing.
 void SaveStats(bool saveAs) {
-  std::string name = Stats.StatsFileName;
-  if (!saveAs && name.empty()) name = "Editor.txt";
+  const std::string name = saveAs ? Stats.StatsFileName : ProposedStatsFile();
   const std::string chosen =
       ChooseFileToSave(saveAs ? "Save Stats as:" : "Save Stats to File ...", UserFilesFolder() + name, "*.*");
   if (!chosen.empty()) TakeStatsFile(chosen);
@@ -475,6 +481,18 @@ std::string AuxTableCsvName(int64_t plotType, int64_t timeOption) {
   if (plotType == 15 && timeOption == 2) return "Vacuum Time.csv";
   if (plotType < 0 || plotType >= static_cast<int64_t>(std::size(Names))) return "Table.csv";
   return Names[plotType];
+}
+
+bool SaveStatsReadings() {
+  std::string path;
+  if (!Stats.StatsFileName.empty() && !Stats.StatsFileFolder.empty()) {
+    path = Stats.StatsFileFolder + Stats.StatsFileName;
+  } else {
+    path = ChooseFileToSave("Save Stats to File ...", UserFilesFolder() + ProposedStatsFile(), "*.*");
+    if (path.empty() || !MayOverwrite(path)) return false;
+  }
+  NormaliseStatsEditor();  // as "Analyse": the typed readings become the samples written
+  return WriteStatsFile(path);
 }
 
 bool HandleContextMenuItem(int item) {

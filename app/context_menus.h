@@ -11,6 +11,12 @@
 // unit popups, which do nothing).
 bool HandleContextMenuItem(int item);
 
+// The readings of the statistics editor saved at quit: analysed as "Analyse" does and
+// written to the data file last opened or saved, or, with none, where the statistics
+// Save requester says (the question before overwriting included). False when nothing
+// was written: the requester cancelled, No to overwriting, or a failed write.
+bool SaveStatsReadings();
+
 // The default CSV file name of the auxiliary table for a plot kind (and the time
 // option of the time plot). The Tables panel's are TableCsvDefaultName's.
 std::string AuxTableCsvName(int64_t plotType, int64_t timeOption);

@@ -606,6 +606,17 @@ void CommitLeftField(int field) {
   if (GadgetTextEdited(field)) CommitField(field, FieldLeft);
 }
 
+int FieldLeftWithTypedText(int window, int kind) {
+  if (kind != GadgetEvent || CurrentEventWindow() != window || CurrentEventSubKind() != EditedTextLeft) return -1;
+  const int field = CurrentEventGadget();
+  return GadgetTextEdited(field) ? field : -1;
+}
+
+int FocusedFieldWithTypedText(int window) {
+  const int field = FocusedGadget(window);
+  return field >= 0 && GadgetTextEdited(field) ? field : -1;
+}
+
 void HandleMenuEvent(int item) {
   const bool commitKey = item == ShortcutCommit || item == ShortcutCommitNext || item == ShortcutCommitPrevious ||
                          item == ShortcutCommitStay;

@@ -50,6 +50,17 @@ void CommitFocusedField(int id);
 // as Tab would, without moving the focus; a field showing what the program wrote is
 // left alone.
 void CommitLeftField(int field);
+
+// The tool windows take typed text as the main window does: Return (each window's own
+// shortcut), Tab and a click elsewhere (the field is left holding typed text, which the
+// desktop layer reports as an EditedTextLeft event), and Accept.
+//
+// The field an EditedTextLeft event of the window names, when it still holds the text
+// the user typed (a refresh since may have written it anew); -1 for any other event.
+int FieldLeftWithTypedText(int window, int kind);
+// The window's focused field when it holds text the user typed, for Accept to take
+// first; -1 otherwise.
+int FocusedFieldWithTypedText(int window);
 void EndOfPass();
 
 // The user's input taken while some wait runs (a menu item or shortcut, a gadget

@@ -1,5 +1,6 @@
 #include "app/file_commands.h"
 
+#include "app/context_menus.h"
 #include "app/event_loop.h"
 #include "app/main_window.h"
 #include "app/menus.h"
@@ -10,6 +11,8 @@
 #include "engine/state.h"
 #include "platform/base/message.h"
 #include "platform/qt/gui.h"
+#include "tools/statistics/editor.h"
+#include "tools/statistics/statistics.h"
 
 namespace {
 
@@ -44,7 +47,9 @@ bool HandleFileCommand(int item) {
   }
 }
 
-bool ConfirmQuit() {
+namespace {
+
+bool ConfirmSetupQuit() {
   if (AppSettings.AutoSaveCheck) return SaveCurrentSetup() || QuitWithoutSaving();
   if (!SetupChanged()) return true;
   const int answer = ShowMessageBox("Data Changed", "Save Changes to: " + Setup.setupFileName + " ?", 2);
@@ -52,3 +57,18 @@ bool ConfirmQuit() {
   if (answer != AnswerYes) return true;
   return SaveCurrentSetup() || QuitWithoutSaving();
 }
+
+// Readings typed into the statistics editor live nowhere else: they are asked about
+// even with automatic saving on, which is the setup's.
+bool ConfirmReadingsQuit() {
+  if (!GadgetExists(EdStats) || !StatsReadingsUnsaved(GetGadgetText(EdStats))) return true;
+  const std::string where = Stats.StatsFileName.empty() ? " to a file ?" : " to: " + Stats.StatsFileName + " ?";
+  const int answer = ShowMessageBox("Readings Changed", "Save the Simple Statistics readings" + where, 2);
+  if (answer == AnswerCancel) return false;
+  if (answer != AnswerYes) return true;
+  return SaveStatsReadings();
+}
+
+}  // namespace
+
+bool ConfirmQuit() { return ConfirmSetupQuit() && ConfirmReadingsQuit(); }

@@ -15,4 +15,9 @@ bool HandleFileCommand(int item);
 // saves, No quits without saving, Cancel goes on running). True when the program may
 // end. A save that fails keeps the program running unless the user then chooses to
 // quit without saving.
+//
+// Then, whatever automatic saving says, readings of the statistics editor that no data
+// file holds (StatsReadingsUnsaved) are asked about ("Readings Changed"): Yes saves
+// them (SaveStatsReadings; nothing written, a cancelled requester included, keeps the
+// program running), No quits without them, Cancel goes on running.
 bool ConfirmQuit();

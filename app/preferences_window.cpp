@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "app/event_loop.h"
 #include "app/later_services.h"
 #include "app/layout.h"
 #include "app/main_window.h"
@@ -317,10 +318,18 @@ bool HandleSelector(int gadget) {
   return true;
 }
 
+// The print size typed into its field, taken by Return, Tab, a click elsewhere or Accept.
+void TakePrintSize() {
+  CommitPrintSize();
+  SyncPreferencesControls();
+}
+
 LoopOutcome HandleGadget(int gadget) {
   if (HandleSwitch(gadget) || HandleSelector(gadget)) return KeepGoing;
   switch (gadget) {
-    case PrefAccept: return Accepted;
+    case PrefAccept:
+      if (FocusedFieldWithTypedText(PreferencesWindow) == PrefPrintSize) TakePrintSize();
+      return Accepted;
     case PrefCancel: return Dismissed;
     case PrefDefault: SetDefaults(); break;
     case PrefOnLeft:
@@ -353,13 +362,14 @@ LoopOutcome HandleGadget(int gadget) {
 LoopOutcome HandlePreferencesEvent(int kind) {
   if (CurrentEventWindow() != PreferencesWindow) return KeepGoing;
   if (kind == CloseWindowEvent) return Dismissed;
+  if (FieldLeftWithTypedText(PreferencesWindow, kind) == PrefPrintSize) {
+    TakePrintSize();
+    return KeepGoing;
+  }
   if (kind == MenuEvent) {
     const int item = CurrentEventMenuItem();
     if (item == PrefShortcutEscape) return Dismissed;
-    if (item == PrefShortcutReturn && FocusedGadget(PreferencesWindow) == PrefPrintSize) {
-      CommitPrintSize();
-      SyncPreferencesControls();
-    }
+    if (item == PrefShortcutReturn && FocusedGadget(PreferencesWindow) == PrefPrintSize) TakePrintSize();
     return KeepGoing;
   }
   if (kind == GadgetEvent) {

@@ -2,7 +2,8 @@
 // size, the input panel's place and the plot and label styling. Every change
 // shows in the main window at once (a refresh without recalculation); Accept
 // keeps the changes, Cancel, Escape and the close box put the values of the
-// opening back; either way the preferences file is written when it closes.
+// opening back; either way the preferences file is written when it closes. A print
+// size typed into its field is taken by Return, Tab, a click elsewhere or Accept.
 #pragma once
 
 #include <cstdint>

@@ -77,7 +77,8 @@ void ReadStatsLastItem();
 void ClampStatsRange();
 // Returns 1 when a file was loaded, 0 otherwise.
 int OpenStatsFile();
-// Writes the samples to path and says how it went; true once the file is in place.
+// Writes the samples to path and says how it went; true once the file is in place,
+// whose lines then become StatsFileReadings.
 bool SaveStatisticsData(const std::string& path);
 // Bound to the focus events of the statistics editor 130.
 void StatsEditorFocusCallback();

@@ -4,6 +4,10 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
 
 #include "app/event_loop.h"
 #include "app/file_commands.h"
@@ -17,6 +21,7 @@
 #include "engine/derived.h"
 #include "engine/state.h"
 #include "engine/trajectory.h"
+#include "platform/base/files.h"
 #include "shell_test_home.h"
 
 namespace {
@@ -431,6 +436,89 @@ TEST_F(EventLoopTest, QuittingWhileTypingSavesWhatIsOnScreen) {
     ASSERT_FALSE(Messages.empty());
     EXPECT_EQ(Messages.back().title, "Data Changed");
     EXPECT_FLOAT_EQ(SavedVelocity(), closeBox ? 905.0f : 910.0f);
+  }
+}
+
+std::string FileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Readings typed into the statistics editor that no data file holds are asked about by
+// every way of quitting; a cancelled save requester keeps the program running.
+TEST_F(EventLoopTest, QuitWithUnsavedReadings) {
+  StartQuietly();
+  const std::string typed = "812.5\n815\nabc\n809.25";
+  const std::string analysed = "812.50\n815.00\n809.25";
+  const std::string path = home + "readings.txt";
+  struct Case {
+    const char* way;
+    std::function<void()> quit;
+    int answer;
+    std::string chosen;  // the save requester's answer; "" cancels it
+    bool quits;
+  };
+  const Case cases[] = {
+      {"Escape, No", [] { SimulateKey(MainWindow, KeyEscape); }, AnswerNo, "", true},
+      {"Ctrl+Q, Cancel", [] { SimulateKey(MainWindow, KeyControl + 'Q'); }, AnswerCancel, "", false},
+      {"Quit, Yes, requester cancelled", [] { PostMenuEvent(MainWindow, ItemQuit); }, AnswerYes, "", false},
+      {"close box, Yes", [] { PostCloseWindowEvent(MainWindow); }, AnswerYes, path, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.way);
+    SetGadgetText(EdStats, typed);
+    Messages.clear();
+    ClearScriptedDialogs();
+    MessageAnswers.push_back(c.answer);
+    if (!c.chosen.empty()) QueueFileDialogAnswer(c.chosen);
+    c.quit();
+    RunQueuedPasses();
+    EXPECT_EQ(QuitRequested, c.quits ? 1 : 0);
+    ASSERT_FALSE(Messages.empty());
+    EXPECT_EQ(Messages[0].title, "Readings Changed");
+    EXPECT_EQ(Messages[0].text, "Save the Simple Statistics readings to a file ?");
+    EXPECT_EQ(Messages[0].flags, 2);
+    const bool written = !c.chosen.empty();
+    EXPECT_EQ(std::filesystem::exists(path), written);
+    EXPECT_EQ(GetGadgetText(EdStats), written ? analysed : typed);
+  }
+  EXPECT_EQ(FileText(path), analysed + "\n");
+  // the readings the file holds ask nothing, typed again by hand too
+  for (const std::string& text : {analysed, std::string("812.5\n815\n809.25\n")}) {
+    SetGadgetText(EdStats, text);
+    Messages.clear();
+    SimulateKey(MainWindow, KeyEscape);
+    RunQueuedPasses();
+    EXPECT_EQ(QuitRequested, 1);
+    EXPECT_TRUE(Messages.empty());
+  }
+  // one more reading: Yes writes the file it came from, without a requester
+  SetGadgetText(EdStats, analysed + "\n811");
+  Messages.clear();
+  ClearScriptedDialogs();
+  MessageAnswers.push_back(AnswerYes);
+  SimulateKey(MainWindow, KeyEscape);
+  RunQueuedPasses();
+  EXPECT_EQ(QuitRequested, 1);
+  ASSERT_FALSE(Messages.empty());
+  EXPECT_EQ(Messages[0].text, "Save the Simple Statistics readings to: readings.txt ?");
+  EXPECT_TRUE(ScriptedDialogLog().empty());
+  EXPECT_EQ(FileText(path), analysed + "\n811.00\n");
+  // a file opened holds what the editor shows; fewer than three readings ask nothing
+  ASSERT_TRUE(WriteFileBytes(home + "opened.txt", "800\r\n801\r\n802\r\n"));
+  QueueFileDialogAnswer(home + "opened.txt");
+  PostMenuEvent(MainWindow, 134);
+  RunQueuedPasses();
+  ASSERT_EQ(GetGadgetText(EdStats), "800\n801\n802");
+  for (const std::string& text : {std::string("800\n801\n802"), std::string("1\n2"), std::string()}) {
+    SetGadgetText(EdStats, text);
+    Messages.clear();
+    PostCloseWindowEvent(MainWindow);
+    RunQueuedPasses();
+    EXPECT_EQ(QuitRequested, 1) << text;
+    EXPECT_TRUE(Messages.empty()) << text;
   }
 }
 

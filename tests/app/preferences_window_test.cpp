@@ -278,7 +278,29 @@ TEST_F(PreferencesWindowTest, MainWindowWaitsWhileTheWindowIsOpen) {
   EXPECT_FALSE(IsWindowHidden(MainWindow));
 }
 
-// Tab and Shift+Tab move between the window's controls; neither commits nor closes.
+// A print size typed and left by Tab or the mouse is taken before the unit selector
+// writes the field anew; one typed and accepted at once is taken by Accept.
+TEST_F(PreferencesWindowTest, ATypedPrintSizeIsTakenByTabTheMouseAndAccept) {
+  StartQuietly();
+  for (const FieldLeaving& c : WaysOfLeavingAField(PreferencesWindow, PrefDataBlock)) {
+    SCOPED_TRACE(c.way);
+    DisplayOptions.PRINTSIZE = 4.0f;
+    Units.StatePRINTSIZE = 0;  // inch
+    Run([&c] {
+      TypeIntoField(PrefPrintSize, "5.5");
+      if (c.leave) {
+        c.leave();
+        SimulateComboChoice(PrefPrintSizeUnit, 0);
+      }
+      SimulateClick(PrefAccept, LeftClick);
+    });
+    EXPECT_FLOAT_EQ(DisplayOptions.PRINTSIZE, 5.5f);
+    EXPECT_EQ(GetGadgetText(PrefPrintSize), "5.50");
+  }
+}
+
+// Tab and Shift+Tab move between the window's controls and close nothing; a text the
+// program wrote into the field is not taken.
 TEST_F(PreferencesWindowTest, TabMovesTheFocus) {
   StartQuietly();
   const float kept = DisplayOptions.PRINTSIZE;

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -113,3 +114,24 @@ class ProgramTest : public testing::Test {
 
   std::string Title() { return GetWindowTitle(MainWindow); }
 };
+
+// Types into a field key by key, as the user does, so that the program sees typed text
+// and not text it wrote itself: the field is emptied, clicked into (which activates its
+// window, as on a desktop) and then takes the keys.
+inline void TypeIntoField(int field, const std::string& text) {
+  SetGadgetText(field, "");
+  SimulateClick(field, LeftClick);
+  SimulateTyping(field, text);
+}
+
+// The ways a user leaves a field holding typed text before Accept: Tab, the mouse (a
+// press on another control, which takes the focus) and none at all (Accept at once).
+struct FieldLeaving {
+  const char* way;
+  std::function<void()> leave;  // empty: Accept follows the typing
+};
+inline std::vector<FieldLeaving> WaysOfLeavingAField(int window, int elsewhere) {
+  return {{"Tab", [window] { SimulateKey(window, KeyTab); }},
+          {"the mouse", [elsewhere] { ActivateGadget(elsewhere); }},
+          {"Accept", nullptr}};
+}

@@ -132,3 +132,54 @@ std::string DefaultCsvFileName() {
 std::string CsvPathFor(const std::string& chosen) {
   return FolderPart(chosen) + FileNamePart(chosen, NameWithoutExtension) + ".csv";
 }
+
+// ---- The setup's own projectile --------------------------------------------------
+
+ProjectileValues RecordValues(int64_t rec) {
+  if (!IsRecord(rec)) return {};
+  const ProjectileDbRecord& db = ProjectileDb;
+  return {db.DbCalibre[rec], db.DbWeight[rec], db.DbBC[rec], db.DbDragLaw[rec]};
+}
+
+bool SameValue(const ProjectileValues& a, const ProjectileValues& b, int value) {
+  switch (value) {
+    case ValueCalibre: return a.calibre == b.calibre;
+    case ValueWeight: return a.weight == b.weight;
+    case ValueBC: return a.bc == b.bc;
+    case ValueDragLaw: return a.law == b.law;
+    default: return true;
+  }
+}
+
+int64_t FindRecordLike(int64_t group, const std::string& name, const ProjectileValues& values) {
+  const ProjectileDbRecord& db = ProjectileDb;
+  for (int64_t j = 0; j < db.DbCount && j < DbCapacity; ++j) {
+    if (db.DbGroup[j] != group || db.DbName[j] != name) continue;
+    const ProjectileValues v = RecordValues(j);
+    bool same = true;
+    for (int k = 0; k < ProjectileValueCount; ++k) same = same && SameValue(v, values, k);
+    if (same) return j;
+  }
+  return -1;
+}
+
+std::string SetupValuesNote(const ProjectileValues& setup, const ProjectileValues& record,
+                            const bool (&kept)[ProjectileValueCount]) {
+  std::string list;
+  int count = 0;
+  for (int k = 0; k < ProjectileValueCount; ++k) {
+    if (!kept[k] || SameValue(setup, record, k)) continue;
+    std::string text;
+    switch (k) {
+      case ValueCalibre: text = "calibre " + Inch(setup.calibre); break;
+      case ValueWeight: text = FormatReal(setup.weight, 2) + " gr"; break;
+      case ValueBC: text = "BC " + FormatReal(setup.bc, 4); break;
+      default: text = "drag law " + DragLawShortName(setup.law); break;
+    }
+    list += (list.empty() ? "" : ", ") + text;
+    ++count;
+  }
+  if (count == 0) return "";
+  const char* them = count == 1 ? "it" : "them";
+  return "The setup uses " + list + ": Accept keeps " + them + " unless you edit " + them + " here.";
+}

@@ -42,6 +42,30 @@ std::string WrongGroupText();
 constexpr float MinWeight = 4.0f, MaxWeight = 1000.0f;  // grain
 constexpr float MinBC = 0.004f, MaxBC = 1.2f;
 
+// ---- The setup's own projectile --------------------------------------------------
+
+// The values a setup takes from a record besides its name.
+enum ProjectileValue { ValueCalibre = 0, ValueWeight, ValueBC, ValueDragLaw, ProjectileValueCount };
+struct ProjectileValues {
+  float calibre = 0.0f;  // inch
+  float weight = 0.0f;   // grain
+  float bc = 0.0f;
+  int64_t law = 0;       // drag-law number, as CURVE
+};
+// Record rec's values; all 0 for an index outside the records.
+ProjectileValues RecordValues(int64_t rec);
+bool SameValue(const ProjectileValues& a, const ProjectileValues& b, int value);
+// The first record equal to rec's group, name and values, searched after records were
+// sorted, inserted or deleted; -1 when none is left.
+int64_t FindRecordLike(int64_t group, const std::string& name, const ProjectileValues& values);
+
+// The line under the editor while it shows the record of the setup's own projectile
+// and the setup keeps values of its own there (a BC from the BC Calculator, say):
+// "The setup uses BC 0.1415, 8.50 gr: Accept keeps them unless you edit them here."
+// Lists the values `kept` marks where setup and record differ; "" when none does.
+std::string SetupValuesNote(const ProjectileValues& setup, const ProjectileValues& record,
+                            const bool (&kept)[ProjectileValueCount]);
+
 // ---- Printout -------------------------------------------------------------------
 
 extern const char* const PrintHeaderLine1;

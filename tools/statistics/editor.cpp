@@ -31,6 +31,18 @@ void CutDecimals(std::string& text) {
   if (dot != std::string::npos && text.size() - dot - 1 > MostDecimals) text.resize(dot + 1 + MostDecimals);
 }
 
+// The accepted lines among the first 200 of an editor's text, as they will show.
+std::vector<std::string> AcceptedStatsLines(const std::string& text) {
+  std::vector<std::string> lines = SplitLines(text);
+  if (lines.size() > StatsMaxSamples) lines.resize(StatsMaxSamples);
+  std::vector<std::string> accepted;
+  for (const std::string& line : lines) {
+    std::string number = AcceptStatsLine(line);
+    if (!number.empty()) accepted.push_back(std::move(number));
+  }
+  return accepted;
+}
+
 }  // namespace
 
 std::string SanitiseStatsNumber(const std::string& input) {
@@ -77,16 +89,23 @@ std::string StatsSampleLines(const std::string& end) {
   return text;
 }
 
+std::vector<float> StatsReadingsOf(const std::string& text) {
+  std::vector<float> readings;
+  for (const std::string& line : AcceptedStatsLines(text)) readings.push_back(static_cast<float>(ParseReal(line)));
+  return readings;
+}
+
+bool StatsReadingsUnsaved(const std::string& editorText) {
+  const std::vector<float> readings = StatsReadingsOf(editorText);
+  return readings.size() >= 3 && readings != StatsReadingsOf(Stats.StatsFileReadings);
+}
+
 std::string NormaliseStatsText(const std::string& editorText) {
-  std::vector<std::string> lines = SplitLines(editorText);
-  if (lines.size() > StatsMaxSamples) lines.resize(StatsMaxSamples);
   float values[StatsMaxSamples];
   int64_t count = 0;
   double largest = -12345678.0;
   int typed = 0;
-  for (const std::string& line : lines) {
-    const std::string accepted = AcceptStatsLine(line);
-    if (accepted.empty()) continue;
+  for (const std::string& accepted : AcceptedStatsLines(editorText)) {
     values[count] = static_cast<float>(ParseReal(accepted));
     largest = std::max(largest, static_cast<double>(values[count]));
     typed = std::max(typed, DecimalsTyped(accepted));

@@ -22,6 +22,15 @@ std::string AcceptStatsLine(const std::string& line);
 // line with StatsDecimals decimals, lines parted by "\n".
 std::string NormaliseStatsText(const std::string& editorText);
 
+// The readings a text holds by the editor's rules (the accepted lines among its first
+// 200), as an analysis would store them.
+std::vector<float> StatsReadingsOf(const std::string& text);
+
+// True when the editor's text holds readings worth a question at quit: at least three
+// (the least a data file holds) and not those of the data file last opened or saved
+// (StatsFileReadings; with none, any three readings count).
+bool StatsReadingsUnsaved(const std::string& editorText);
+
 // The samples, one per line with StatsDecimals decimals, each line ended by end.
 std::string StatsSampleLines(const std::string& end);
 

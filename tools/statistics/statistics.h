@@ -27,6 +27,8 @@ struct StatisticsData {
   int64_t StatsMarker = -1;  // -1 no samples, 0 no spread, else samples behind the results
   int64_t StatsDecimals = 0; // 0..4: decimals of the samples in the editor and data files
   std::string StatsFileName; // data file last opened or saved, without folder; "" unnamed
+  std::string StatsFileFolder;   // its folder, ending with "/"
+  std::string StatsFileReadings; // the lines that file held when opened or saved; "" none
 };
 
 extern StatisticsData Stats;

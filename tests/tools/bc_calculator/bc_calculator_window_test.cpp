@@ -100,6 +100,34 @@ TEST_F(BcCalculatorTest, AcceptRecalculatesAndWritesTheDatabase) {
   EXPECT_NEAR(ProjectileDb.DbBC[record], ::Setup.BC, 0.00005);  // the file keeps 4 decimals
 }
 
+// A measurement typed and left by Tab or the mouse is solved before a unit selector
+// writes the fields anew; one typed and accepted at once is solved by Accept. Each gives
+// the BC that Return gives.
+TEST_F(BcCalculatorTest, ATypedMeasurementIsTakenByTabTheMouseAndAccept) {
+  const float entryBc = ::Setup.BC;
+  const std::string velocity = FormatReal(VelocityAt(::Setup.TR) - 20.0f, 1);
+  Run([&] {
+    Type(BcVelocityField, velocity);
+    SimulateClick(BcAcceptButton, LeftClick);
+  });
+  const float byReturn = ::Setup.BC;
+  ASSERT_LT(byReturn, entryBc);
+  for (const FieldLeaving& c : WaysOfLeavingAField(BcWindow, BcDropField)) {
+    SCOPED_TRACE(c.way);
+    ::Setup.BC = entryBc;
+    RefreshMainWindow(1);
+    Run([&] {
+      TypeIntoField(BcVelocityField, velocity);
+      if (c.leave) {
+        c.leave();
+        SimulateComboChoice(BcVelocityUnit, GetGadgetState(BcVelocityUnit));
+      }
+      SimulateClick(BcAcceptButton, LeftClick);
+    });
+    EXPECT_FLOAT_EQ(::Setup.BC, byReturn);
+  }
+}
+
 TEST_F(BcCalculatorTest, AcceptWithoutASolveStillRecalculates) {
   const float bc = ::Setup.BC;
   const int64_t recalcs = RecalculationCount;

@@ -75,6 +75,25 @@ TEST_F(EnvironmentWindowTest, IcaoShowsTheStandardValues) {
   EXPECT_EQ(GetGadgetText(LabHumidity), "0% RH");
 }
 
+// A value typed and left by Tab or the mouse is taken before a unit selector writes the
+// fields anew; one typed and accepted at once is taken by Accept.
+TEST_F(EnvironmentWindowTest, ATypedValueIsTakenByTabTheMouseAndAccept) {
+  StartQuietly();
+  for (const FieldLeaving& c : WaysOfLeavingAField(EnvironmentWindow, GadEnvStandard)) {
+    SCOPED_TRACE(c.way);
+    Cond.HUMID = 20.0f;
+    Open();
+    TypeIntoField(GadHumidity, "55");
+    if (c.leave) {
+      c.leave();
+      SimulateComboChoice(GadUnitTMP, GetGadgetState(GadUnitTMP));
+    }
+    Pass();
+    Accept();
+    EXPECT_FLOAT_EQ(Cond.HUMID, 55.0f);
+  }
+}
+
 TEST_F(EnvironmentWindowTest, AltitudeAndStationPressureFollowEachOther) {
   StartQuietly();
   Cond.MSLP = 29.92f;

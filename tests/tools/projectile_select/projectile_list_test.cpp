@@ -51,6 +51,31 @@ TEST_F(ProjectileListRules, RowsAreFixedCells) {
   EXPECT_EQ(ProjectileRowText(ProjectileDb.DbCount), "");
 }
 
+TEST_F(ProjectileListRules, TheSetupsNoteNamesWhatItKeepsOfItsOwn) {
+  const ProjectileValues record{0.177f, 8.44f, 0.0195f, LawGA2};
+  const bool all[ProjectileValueCount] = {true, true, true, true};
+  const bool notBc[ProjectileValueCount] = {true, true, false, true};
+  const struct {
+    ProjectileValues setup;
+    const bool (&kept)[ProjectileValueCount];
+    const char* note;
+  } cases[] = {
+      {record, all, ""},
+      {{0.177f, 8.44f, 0.0173f, LawGA2}, all, "The setup uses BC 0.0173: Accept keeps it unless you edit it here."},
+      {{0.177f, 8.44f, 0.0173f, LawGA2}, notBc, ""},
+      {{0.178f, 8.5f, 0.0173f, LawG1}, notBc,
+       "The setup uses calibre 0.178\", 8.50 gr, drag law G1: Accept keeps them unless you edit them here."},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SetupValuesNote(c.setup, record, c.kept), c.note);
+  // a record is found again by its group, name and values wherever it moved
+  Add("AA Field", 0.177f, 8.44f, 0.0195f, LawGA2);
+  const int64_t jsb = Add("JSB Exact", 0.177f, 8.44f, 0.0195f, LawGA2);
+  EXPECT_EQ(FindRecordLike(1, "JSB Exact", RecordValues(jsb)), jsb);
+  SortProjectileDb();
+  EXPECT_EQ(ProjectileDb.DbName[FindRecordLike(1, "JSB Exact", record)], "JSB Exact");
+  EXPECT_EQ(FindRecordLike(1, "JSB Exact", {0.177f, 8.44f, 0.0173f, LawGA2}), -1);
+}
+
 TEST_F(ProjectileListRules, CaptionNamesTheGroupAndTheCounts) {
   ProjectileDb.DbGroupCount[0] = 243;
   ProjectileDb.DbGroupCount[2] = 17;

@@ -21,6 +21,8 @@
 #include <vector>
 
 #include "data/paths.h"
+#include "data/preferences.h"
+#include "engine/accessors.h"
 #include "data/projectile_db.h"
 #include "engine/state.h"
 #include "platform/base/files.h"
@@ -29,6 +31,7 @@
 #include "platform/qt/gui_internal.h"
 #include "platform/qt/gui_testing.h"
 #include "tests/app/shell_test_home.h"
+#include "tools/bc_calculator/gui/bc_calculator_window.h"
 #include "tools/projectile_select/projectile_list.h"
 
 namespace {
@@ -123,6 +126,118 @@ TEST_F(SelectProjectileTest, OpensOnTheSetupsProjectile) {
   Key(KeyRight | KeyShift);
   EXPECT_EQ(Row(), setupRow);
   Escape();
+}
+
+// After a BC found with the BC Calculator (the database not updated from the setup),
+// Current Projectile shows the setup's record with its older BC. What the setup keeps
+// depends on what the user does there: only a value edited here or another record
+// chosen replaces the setup's own.
+TEST_F(SelectProjectileTest, TheSetupsOwnBcSurvivesCurrentProjectile) {
+  StartQuietly();
+  ASSERT_EQ(AppSettings.AutoUpdateDB, 0);
+  OpenBcCalculator();
+  ActivateGadget(BcVelocityField);
+  SetGadgetText(BcVelocityField, FormatReal(VelocityAt(::Setup.TR) - 20.0f, 1));
+  SimulateKey(BcWindow, KeyReturn);
+  SimulateClick(BcAcceptButton, LeftClick);
+  RunBcCalculatorLoop();
+  const SetupState afterCalculator = ::Setup;
+  const float ownBc = ::Setup.BC;
+  const int64_t rec = FindProjectile(::Setup.projectileName, ::Setup.CAL);
+  ASSERT_GE(rec, 0);
+  const float recordBc = ProjectileDb.DbBC[rec];
+  const float recordWeight = ProjectileDb.DbWeight[rec];
+  ASSERT_NE(FormatReal(ownBc, 4), FormatReal(recordBc, 4));
+  const std::string file = DbFile();
+  struct Case {
+    const char* way;
+    std::function<void()> act;
+    float bc;      // the setup's BC afterwards (0: the record below the setup's)
+    float weight;  // the setup's weight afterwards
+  };
+  const Case cases[] = {
+      {"Accept", [] { SimulateClick(SpAccept, LeftClick); }, ownBc, recordWeight},
+      {"Return on the list", [] { SimulateKey(SelectProjectileWindow, KeyReturn); }, ownBc, recordWeight},
+      {"Close", [] { SimulateClick(SpClose, LeftClick); }, ownBc, recordWeight},
+      {"Escape", [] { SimulateKey(SelectProjectileWindow, KeyEscape); }, ownBc, recordWeight},
+      {"down, up again and Accept",
+       [] {
+         SimulateKey(SelectProjectileWindow, KeyDown);
+         SimulateKey(SelectProjectileWindow, KeyUp);
+         SimulateClick(SpAccept, LeftClick);
+       },
+       ownBc, recordWeight},
+      {"the weight edited and Accept",
+       [] {
+         TypeIntoField(SpWeight, "9.25");
+         SimulateClick(SpAccept, LeftClick);
+       },
+       ownBc, 9.25f},
+      {"the BC edited, Return and Accept",
+       [] {
+         TypeIntoField(SpBC, "0.0250");
+         SimulateKey(SelectProjectileWindow, KeyReturn);
+         SimulateClick(SpAccept, LeftClick);
+       },
+       0.025f, recordWeight},
+      {"the next record chosen", [] {
+         SimulateKey(SelectProjectileWindow, KeyDown);
+         SimulateClick(SpAccept, LeftClick);
+       }, 0.0f, 0.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.way);
+    ASSERT_TRUE(WriteFileBytes(ProjectileDbPath(), file));
+    LoadProjectileDb();
+    ::Setup = afterCalculator;
+    Open(ProjectileDb.DbGroup[rec]);
+    EXPECT_EQ(ProjectileDb.DbName[RecordShown()], ::Setup.projectileName);
+    EXPECT_EQ(GetGadgetText(SpBC), FormatReal(recordBc, 4));  // the record as the database holds it
+    EXPECT_EQ(GetGadgetText(SpSetupNote),
+              "The setup uses BC " + FormatReal(ownBc, 4) + ": Accept keeps it unless you edit it here.");
+    const int64_t next = ProjectileDb.DbRowToRecord[Row() + 1];
+    const float nextBc = ProjectileDb.DbBC[next];
+    const float nextWeight = ProjectileDb.DbWeight[next];
+    Finish(c.act);
+    EXPECT_FLOAT_EQ(::Setup.BC, c.bc > 0.0f ? c.bc : nextBc);
+    EXPECT_FLOAT_EQ(::Setup.WT, c.weight > 0.0f ? c.weight : nextWeight);
+  }
+  // the note names only what differs, and goes with the setup's record
+  ::Setup = afterCalculator;
+  ::Setup.BC = recordBc;
+  ::Setup.WT = recordWeight + 1.0f;
+  Open(0);
+  EXPECT_EQ(GetGadgetText(SpSetupNote), "The setup uses " + FormatReal(recordWeight + 1.0f, 2) +
+                                            " gr: Accept keeps it unless you edit it here.");
+  Key(KeyDown);
+  EXPECT_EQ(GetGadgetText(SpSetupNote), "");
+  Key(KeyUp);
+  EXPECT_NE(GetGadgetText(SpSetupNote), "");
+  Escape();
+}
+
+// A value typed into the editor is committed by Tab, by the mouse and by Accept.
+TEST_F(SelectProjectileTest, ATypedWeightIsTakenByTabTheMouseAndAccept) {
+  StartQuietly();
+  const std::string file = DbFile();
+  for (const FieldLeaving& c : WaysOfLeavingAField(SelectProjectileWindow, SpName)) {
+    SCOPED_TRACE(c.way);
+    ASSERT_TRUE(WriteFileBytes(ProjectileDbPath(), file));
+    LoadProjectileDb();
+    Open(1);
+    Key(KeyUp | KeyShift);
+    const int64_t rec = RecordShown();
+    ASSERT_NE(ProjectileDb.DbWeight[rec], 9.25f);
+    TypeIntoField(SpWeight, "9.25");
+    if (c.leave) {
+      c.leave();
+      Pass();
+      EXPECT_FLOAT_EQ(ProjectileDb.DbWeight[rec], 9.25f);
+    }
+    Finish([] { SimulateClick(SpAccept, LeftClick); });
+    EXPECT_FLOAT_EQ(::Setup.WT, 9.25f);
+    EXPECT_EQ(::Setup.projectileName, ProjectileDb.DbName[FindProjectile(::Setup.projectileName, ::Setup.CAL)]);
+  }
 }
 
 TEST_F(SelectProjectileTest, ArrowsWrapAround) {

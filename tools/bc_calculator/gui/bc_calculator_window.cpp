@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/event_loop.h"
 #include "app/main_window.h"
 #include "app/refresh.h"
 #include "app/services.h"
@@ -130,8 +131,9 @@ void SetWindowToolTips() {
   SetToolTip(BcDescriptionLabel, "BC values with reference to the " + DragLawShortName(Setup.CURVE) + " Drag Law");
 }
 
-// Return in a measurement field: solve its method; a refused value is thrown away.
-void SolveField(int64_t method) {
+// Return in a measurement field: solve its method; a refused value is thrown away
+// (false).
+bool SolveField(int64_t method) {
   float* quantity = BcMethodQuantity(method);
   const float kept = *quantity;
   BcPrevValue = BcCalc.BcCalculated;
@@ -141,25 +143,43 @@ void SolveField(int64_t method) {
     BcCalc.BcCalculated = BcPrevValue;
     *quantity = kept;
     ShowMessageBox(BcImpossibleTitle, BcImpossibleText(result), 0);
-  } else {
-    BcCalc.BcCalculated = result;
-    Setup.BC = result;
-    RecomputeOtherBcQuantities(method);
-    SetChanged(true);
+    RefreshBcCalculator();
+    return false;
   }
+  BcCalc.BcCalculated = result;
+  Setup.BC = result;
+  RecomputeOtherBcQuantities(method);
+  SetChanged(true);
   RefreshBcCalculator();
+  return true;
 }
 
-void CommitFocusedField() {
-  const int focused = FocusedGadget(BcWindow);
-  const int64_t method = MethodOfField(focused);
-  if (method != 0) {
-    SolveField(method);
-  } else if (focused == BcChronographField) {
+// Commits a measurement or the chronograph field; false when its value was refused.
+bool CommitField(int field) {
+  const int64_t method = MethodOfField(field);
+  if (method != 0) return SolveField(method);
+  if (field == BcChronographField) {
     ReadChronographError();
     RefreshBcCalculator();
     ComputeBcConfidence();
   }
+  return true;
+}
+
+// A field left by Tab or the mouse holding typed text is committed as Return commits
+// it; the refresh puts the focus into the method's field, so it goes back to where the
+// user put it.
+void TakeLeftField(int field) {
+  const int to = FocusedGadget(BcWindow);
+  CommitField(field);
+  if (to >= 0 && to != field) ActivateGadget(to);
+}
+
+// Accept takes a value still standing typed in the focused field first; a refused one
+// keeps the window open with its message said.
+bool TypedValueTaken() {
+  const int field = FocusedFieldWithTypedText(BcWindow);
+  return field < 0 || CommitField(field);
 }
 
 void Reset() {
@@ -181,11 +201,13 @@ Outcome HandleGadget(int gadget, int subKind) {
   switch (gadget) {
     case BcCancelButton: Dismiss(); return Closing;
     case BcAcceptButton:
+      if (!TypedValueTaken()) return KeepGoing;
       Setup.BC = BcCalc.BcCalculated;
       SetChanged(true);
       return Closing;
     case BcValueCatcher:
       if (subKind != LeftDoubleClick || !(BcCalc.BcCalculated > 0.0f)) return KeepGoing;
+      if (!TypedValueTaken()) return KeepGoing;
       Setup.BC = BcCalc.BcCalculated;
       return Closing;
     case BcConfidenceButton:
@@ -200,6 +222,11 @@ Outcome HandleGadget(int gadget, int subKind) {
 
 Outcome HandleEvent(int kind) {
   if (CurrentEventWindow() != BcWindow) return KeepGoing;
+  const int left = FieldLeftWithTypedText(BcWindow, kind);
+  if (left >= 0) {
+    TakeLeftField(left);
+    return KeepGoing;
+  }
   switch (kind) {
     case CloseWindowEvent: Dismiss(); return Closing;
     case MenuEvent:
@@ -207,15 +234,15 @@ Outcome HandleEvent(int kind) {
         Dismiss();
         return Closing;
       }
-      if (CurrentEventMenuItem() == BcShortcutReturn) CommitFocusedField();
+      if (CurrentEventMenuItem() == BcShortcutReturn) CommitField(FocusedGadget(BcWindow));
       return KeepGoing;
     case GadgetEvent: return HandleGadget(CurrentEventGadget(), CurrentEventSubKind());
     default: return KeepGoing;
   }
 }
 
-// A measurement or chronograph field that loses the focus recomputes the panel; its
-// text is not read.
+// A measurement or chronograph field that loses the focus recomputes the panel at once;
+// typed text in it is taken by its EditedTextLeft event in the loop.
 void FieldLostFocus() { ComputeBcConfidence(); }
 
 void AddUnitSelector(int gadget, int x, int y, int width, std::initializer_list<const char*> items) {

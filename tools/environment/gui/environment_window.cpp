@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/event_loop.h"
 #include "app/input_fields.h"
 #include "app/main_window.h"
 #include "app/refresh.h"
@@ -179,6 +180,15 @@ LoopOutcome HandleGadget(int gadget, int sub) {
 
 LoopOutcome HandleEvent(int kind) {
   if (kind == NoEvent || CurrentEventWindow() != EnvironmentWindow) return KeepGoing;
+  // a field left with typed text by the mouse (Tab is the window's own key): taken at
+  // once, before a selector or the menu writes the fields anew; the focus stays where
+  // the user put it
+  const int left = FieldLeftWithTypedText(EnvironmentWindow, kind);
+  if (IsField(left)) {
+    ReadField(left);
+    RefreshEnvironmentDialog();
+    return KeepGoing;
+  }
   switch (kind) {
     case CloseWindowEvent: Restore(); return Closed;
     case MenuEvent: return HandleMenu(CurrentEventMenuItem());

@@ -8,6 +8,7 @@
 #include "app/services.h"
 #include "app/title.h"
 #include "app/tooltips.h"
+#include "data/options.h"
 #include "data/preferences.h"
 #include "data/projectile_db.h"
 #include "engine/drag.h"
@@ -47,6 +48,11 @@ struct RunState {
   float CAL = 0, WT = 0, BC = 0;
   int64_t CURVE = 0;
   std::string name;
+  // the record of the setup's projectile (-1 none), its values on entry and which of
+  // them the user typed into or chose here
+  int64_t setupRec = -1;
+  ProjectileValues setupRecAtEntry;
+  bool changedHere[ProjectileValueCount] = {};
 };
 RunState Run;
 
@@ -132,6 +138,9 @@ void AddEditor() {
   AddFramedInput(SpBC, 421, y, 80, inputH, "");
   CreateGadget(ComboBoxGadget, SpDragLaw, 503, y, 80, static_cast<int>(LayoutMetrics.ComboHeight));
   for (const char* law : EditorLaws) AddGadgetItem(SpDragLaw, -1, law);
+  // in the gap between the fields and the buttons
+  const int noteY = y + inputH + 1;
+  AddLabel(SpSetupNote, 5, noteY, 580, Height - static_cast<int>(LayoutMetrics.ButtonHeight) - 10 - noteY, "");
 }
 
 void AddButtons() {
@@ -174,6 +183,8 @@ void AddShortcuts() {
   AddKeyShortcut(SelectProjectileWindow, KeyRight | KeyShift, SpShiftRight);
 }
 
+void ShowSetupNote();
+
 // A field left with the mouse or the keyboard commits it (the focus events arrive
 // here at once, not through the queue).
 void FieldLostFocus() {
@@ -188,6 +199,53 @@ void FieldLostFocus() {
   }
   SelectRow(Run.row);
   Run.committing = false;
+  ShowSetupNote();
+}
+
+// ---- The setup's own projectile ------------------------------------------------------
+
+ProjectileValues SetupEntryValues() { return {Run.CAL, Run.WT, Run.BC, Run.CURVE}; }
+
+// A value of the setup's record the user changed here: typed into, chosen, or committed
+// with another value than it held on entry.
+bool ChangedHere(int value) {
+  return Run.changedHere[value] || !SameValue(RecordValues(Run.setupRec), Run.setupRecAtEntry, value);
+}
+
+void MarkChangedHere(int gadget) {
+  if (Run.setupRec < 0 || Run.rec != Run.setupRec) return;
+  switch (gadget) {
+    case SpCalibre: Run.changedHere[ValueCalibre] = true; break;
+    case SpWeight: Run.changedHere[ValueWeight] = true; break;
+    case SpBC: Run.changedHere[ValueBC] = true; break;
+    case SpDragLaw: Run.changedHere[ValueDragLaw] = true; break;
+    default: break;
+  }
+}
+
+// Records move when they are sorted, cloned or deleted: the setup's record is found
+// again by its group, name and values.
+template <typename Step>
+void KeepingSetupRecord(Step step) {
+  if (Run.setupRec < 0) {
+    step();
+    return;
+  }
+  const int64_t group = Db().DbGroup[Run.setupRec];
+  const std::string name = Db().DbName[Run.setupRec];
+  const ProjectileValues values = RecordValues(Run.setupRec);
+  step();
+  Run.setupRec = FindRecordLike(group, name, values);
+}
+
+void ShowSetupNote() {
+  std::string note;
+  if (Run.setupRec >= 0 && Run.rec == Run.setupRec) {
+    bool kept[ProjectileValueCount] = {};
+    for (int k = 0; k < ProjectileValueCount; ++k) kept[k] = !ChangedHere(k);
+    note = SetupValuesNote(SetupEntryValues(), RecordValues(Run.setupRec), kept);
+  }
+  if (GetGadgetText(SpSetupNote) != note) SetGadgetText(SpSetupNote, note);
 }
 
 // ---- The shared steps -----------------------------------------------------------
@@ -203,10 +261,12 @@ void Reject() {
 void AcceptRecord(int64_t rec) {
   if (rec < 0) return;  // nothing listed or selected: the window stays
   ApplyProjectileEditor(rec, Run.group);
-  Setup.CAL = Db().DbCalibre[rec];
-  Setup.BC = Db().DbBC[rec];
-  Setup.WT = Db().DbWeight[rec];
-  Setup.CURVE = Db().DbDragLaw[rec];
+  // the setup's own projectile: its values stay unless the user changed them here
+  const bool own = rec == Run.setupRec;
+  Setup.CAL = own && !ChangedHere(ValueCalibre) ? Run.CAL : Db().DbCalibre[rec];
+  Setup.BC = own && !ChangedHere(ValueBC) ? Run.BC : Db().DbBC[rec];
+  Setup.WT = own && !ChangedHere(ValueWeight) ? Run.WT : Db().DbWeight[rec];
+  Setup.CURVE = own && !ChangedHere(ValueDragLaw) ? Run.CURVE : Db().DbDragLaw[rec];
   Setup.projectileName = Db().DbName[rec];
   Run.accepted = true;
   Run.quit = true;
@@ -302,7 +362,10 @@ void HandleMenu(int item) {
     case SpShiftUp: ShowRow(0); return;
     case SpShiftDown: ShowRow(RowCount() - 1); return;
     case SpShiftRight: ShowRow(SetupRow(Db().DbCount)); return;
-    case SpShiftDelete: Run.row = FollowSelection(); DeleteRecord(); return;
+    case SpShiftDelete:
+      Run.row = FollowSelection();
+      KeepingSetupRecord(DeleteRecord);
+      return;
     default: return;
   }
 }
@@ -325,19 +388,23 @@ void HandleGadget(int gadget, int sub) {
       Run.accepted = true;  // the closing refresh recalculates, with the entry values back
       Run.quit = true;
       return;
-    case SpClone: Run.row = FollowSelection(); CloneRecord(); return;
-    case SpDelete: Run.row = FollowSelection(); DeleteRecord(); return;
+    case SpClone: Run.row = FollowSelection(); KeepingSetupRecord(CloneRecord); return;
+    case SpDelete: Run.row = FollowSelection(); KeepingSetupRecord(DeleteRecord); return;
     case SpPrint:
-      PrintProjectileList(Run.group);
+      KeepingSetupRecord([] { PrintProjectileList(Run.group); });
       Relist();
       return;
     case SpSaveCsv:
-      SaveCsv();
+      KeepingSetupRecord(SaveCsv);
       Relist();
       return;
     case SpDragLaw:
+      MarkChangedHere(SpDragLaw);
       CommitDragLawEdit(Run.rec, Run.group);
       SelectRow(Run.row);
+      return;
+    case SpCalibre: case SpWeight: case SpBC:
+      if (sub == Changed) MarkChangedHere(gadget);
       return;
     default: return;
   }
@@ -362,6 +429,7 @@ void HandleEvent(int kind) {
   Run.committing = true;
   HandleEventKind(kind);
   Run.committing = false;
+  if (!Run.quit) ShowSetupNote();
 }
 }  // namespace
 
@@ -600,6 +668,11 @@ void OpenSelectProjectileWindow(int64_t group) {
   Run.name = Setup.projectileName;
   Run.BC = Setup.BC;
   Run.CURVE = Setup.CURVE;
+  const int64_t own = FindProjectile(Setup.projectileName, Setup.CAL);
+  Run.setupRec = own >= 0 && own == Run.rec ? own : -1;
+  Run.setupRecAtEntry = RecordValues(Run.setupRec);
+  SetGadgetColor(SpSetupNote, GadgetFrontColour, DisplayOptions.LABFGC);
+  ShowSetupNote();
   AddShortcuts();
   Run.open = true;
 }

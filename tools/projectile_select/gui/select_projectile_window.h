@@ -2,6 +2,12 @@
 // of all groups as a list, an editor for the record shown, Clone, Delete, Print and
 // Save CSV. Built hidden at start-up (BuildSelectProjectileDialog), run modally by
 // ProjectileSelectWindow (app/services.h). Every way out writes the database file.
+//
+// The record of the setup's own projectile may hold other values than the setup (a BC
+// found with the BC Calculator while the database is not updated from the setup). While
+// the editor shows that record, a line under it names the setup's own values, and
+// accepting that record changes only the values the user edited here; accepting any
+// other record takes all its values.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +20,7 @@ enum SelectProjectileGadget {
   SpLabCalibre = 175, SpLabName = 176, SpLabWeight = 177, SpLabBC = 178, SpLabDragLaw = 179,
   SpCalibre = 358, SpName = 359, SpWeight = 360, SpBC = 361, SpDragLaw = 180,
   SpClose = 162, SpClone = 163, SpDelete = 164, SpPrint = 165, SpSaveCsv = 166, SpAccept = 167,
+  SpSetupNote = 168,  // under the editor: the values the setup keeps of its own
 };
 
 // Keyboard shortcuts of window 160.

@@ -31,9 +31,9 @@ StatsDrawInput PrepareStatsDraw();
 // results.
 void DrawStatsPicture(const StatsDrawInput& in);
 
-// Reads a data file into the samples and the editor; the number of values read, 0
-// when the file is missing or refused or holds fewer than three values (the samples
-// and the editor are then as they were).
+// Reads a data file into the samples, the editor and StatsFileReadings; the number of
+// values read, 0 when the file is missing or refused or holds fewer than three values
+// (the samples and the editor are then as they were).
 int LoadStatsFile(const std::string& path);
 
 // The scale of the picture's shown copy for an area of availableWidth x

@@ -73,7 +73,8 @@ int LoadStatsFile(const std::string& path) {
   if (!ReadStatsFile(path, content) || content.values.size() < 3) return 0;
   SetStatsSamples(content.values.data(), static_cast<int64_t>(content.values.size()));
   Stats.StatsDecimals = content.decimals;
-  SetGadgetText(EdStats, JoinLines(content.lines));
+  Stats.StatsFileReadings = JoinLines(content.lines);
+  SetGadgetText(EdStats, Stats.StatsFileReadings);
   ComputeStatistics();
   return static_cast<int>(content.values.size());
 }
@@ -89,6 +90,7 @@ int OpenStatsFile() {
     return 0;
   }
   Stats.StatsFileName = FileNamePart(path);
+  Stats.StatsFileFolder = FolderPart(path);
   StatsOptions.STATS_FIRST = 0;
   StatsOptions.STATS_LAST = 999;
   return 1;
@@ -96,10 +98,12 @@ int OpenStatsFile() {
 
 bool SaveStatisticsData(const std::string& path) {
   const std::string quoted = "\"" + FileNamePart(path) + "\"";
-  if (!WriteFileBytes(path, StatsFileText())) {
+  const std::string text = StatsFileText();
+  if (!WriteFileBytes(path, text)) {
     ShowMessageBox("Oops ...", "Problem saving : \r" + quoted + " to" + FolderPart(path), 0);
     return false;
   }
+  Stats.StatsFileReadings = text;
   ShowMessageBox("Saved file", "Saved : \r" + quoted + " to\r" + FolderPart(path), 0);
   return true;
 }

@@ -1,12 +1,15 @@
 // The Reverse Panel Columns window 522: four column slots, the list of column kinds,
 // the start range, the range step and the point-blank indication of the range card's
 // reverse side. Every change is applied at once and the main window redrawn without
-// recalculation; nothing is undone on closing. The window is modal and waits for its
-// events without a time-out.
+// recalculation; nothing is undone on closing. A start range typed into its field
+// counts once the field is left by Return, Tab or the mouse, or Accept closes the
+// window; Escape and the close box leave it untaken. The window is modal and waits for
+// its events without a time-out.
 #include "panels/graphics/range_card/gui/reverse_columns_window.h"
 
 #include <string>
 
+#include "app/event_loop.h"
 #include "app/main_window.h"
 #include "app/refresh.h"
 #include "app/services.h"
@@ -101,6 +104,13 @@ void TakeStart() {
   RefreshMainWindow(0);
 }
 
+// A start range left with Tab or the mouse, or standing typed in the field at Accept:
+// taken as Return takes it, but the focus stays where the user put it.
+void TakeTypedStart() {
+  PanelState.RC_START = ParseRangeCardStart(GetGadgetText(ReverseColumnsStart));
+  Apply();
+}
+
 void SelectSlotOf(int gadget) {
   for (int slot = 0; slot < ReverseColumnSlots; ++slot)
     if (gadget == ImageOf(slot)) SetGadgetState(OptionOf(slot), 1);
@@ -109,7 +119,10 @@ void SelectSlotOf(int gadget) {
 // One event; true when the window is to close.
 bool Perform(const ReverseColumnsEvent& event) {
   switch (ReverseColumnsActionOf(event)) {
-    case ReverseColumnsClose: return true;
+    case ReverseColumnsClose:
+      if (event.gadget == ReverseColumnsAccept && FocusedFieldWithTypedText(ReverseColumnsWindow) == ReverseColumnsStart)
+        TakeTypedStart();
+      return true;
     case ReverseColumnsReadStart: TakeStart(); break;
     case ReverseColumnsAssign: TakeSelectedRow(); break;
     case ReverseColumnsSelectSlot: SelectSlotOf(event.gadget); break;
@@ -229,7 +242,13 @@ void RunRangeCardColumnsLoop() {
   CloseWindow();
 }
 
-bool HandleRangeCardColumnsEvent(int kind) { return Perform(CurrentEvent(kind)); }
+bool HandleRangeCardColumnsEvent(int kind) {
+  if (FieldLeftWithTypedText(ReverseColumnsWindow, kind) == ReverseColumnsStart) {
+    TakeTypedStart();
+    return false;
+  }
+  return Perform(CurrentEvent(kind));
+}
 
 void RangeCardColumnsDialog() {
   OpenRangeCardColumnsWindow();

@@ -3,6 +3,7 @@
 // the saved PNG, and screenshots at two window sizes for a reviewer (TOLV_ARTIFACTS).
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,34 @@ TEST_F(RangeCardProgramTest, TheStartFieldTakesTheAbsoluteWholeNumberUpTo100OnRe
     Close();
   });
   EXPECT_EQ(PanelState.RC_START, 35);
+}
+
+TEST_F(RangeCardProgramTest, ATypedStartRangeIsTakenByTabTheMouseAndAccept) {
+  ShowCard();
+  // each way of leaving the field, then a step choice that writes the field anew (what
+  // was not taken before it is gone) and the close box
+  std::vector<FieldLeaving> ways = WaysOfLeavingAField(ReverseColumnsWindow, ReverseColumnsList);
+  ways.back().leave = [] { SimulateClick(ReverseColumnsAccept, LeftClick); };
+  // the ways out that take nothing typed
+  ways.push_back({"Escape", [] { SimulateKey(ReverseColumnsWindow, KeyEscape); }});
+  ways.push_back({"the close box", [] { Close(); }});
+  for (size_t i = 0; i < ways.size(); ++i) {
+    SCOPED_TRACE(ways[i].way);
+    const bool taken = i < 3;
+    PanelState.RC_START = 10;
+    PanelState.RangeCardStep = 5;
+    Run([&] {
+      TypeIntoField(ReverseColumnsStart, "45");
+      ways[i].leave();
+      SimulateComboChoice(ReverseColumnsStepSelector, 3);
+      Close();
+    });
+    FlushEvents();  // what came after a closing key
+    EXPECT_EQ(PanelState.RC_START, taken ? 45 : 10);
+    if (taken) {
+      EXPECT_EQ(GetGadgetText(ReverseColumnsStart), "45");
+    }
+  }
 }
 
 TEST_F(RangeCardProgramTest, DoubleClicksFillTheSlotsInTurnAndWrap) {
