@@ -269,9 +269,14 @@ bool LayoutAgain = false;
 int TableHeaderHeight() { return static_cast<int>(std::lround(2.2 * LayoutMetrics.ListRowHeight)); }
 
 void ShowPanelContainer() {
-  for (int container : PanelContainers) HideGadget(container, true);
+  // the shown container is never hidden on the way: hidden and shown again, it would be
+  // painted whole once more after the next paint
   const int64_t tab = PanelState.PanelTab;
-  if (tab >= 0 && tab < static_cast<int64_t>(std::size(PanelContainers))) HideGadget(PanelContainers[tab], false);
+  const bool valid = tab >= 0 && tab < static_cast<int64_t>(std::size(PanelContainers));
+  for (int container : PanelContainers) {
+    if (!valid || container != PanelContainers[tab]) HideGadget(container, true);
+  }
+  if (valid) HideGadget(PanelContainers[tab], false);
 }
 
 void LayoutPanels() {
