@@ -5,6 +5,7 @@
 // recalculation, the refresh), and the queue worked until the current panel has been
 // painted. Two velocities take turns, so every entry integrates anew.
 //
+// recalc_ms is the recalculation's share of an entry, as it times itself (whole ms).
 // Recalc/<setup> times the recalculation alone (RecalculateAll from scratch) on the
 // records the started program holds, so that both read side by side:
 //   build/bench/tolv-bench --benchmark_filter='Typed/|Recalc/[0-9]'
@@ -29,6 +30,7 @@
 #include "data/preferences.h"
 #include "engine/recalc.h"
 #include "engine/state.h"
+#include "engine/timing.h"
 #include "engine/trajectory.h"
 #include "engine/units.h"
 #include "platform/base/files.h"
@@ -163,6 +165,7 @@ void Typed(benchmark::State& state, const TypedSetup& s, const TypedPanel& p) {
   const float first = Setup.MV;
   const std::string texts[] = {VelocityText(first + 20.0f), VelocityText(first)};
   int64_t entry = 0;
+  double recalculating = 0.0;  // ms, the recalculation's own share as it times itself
   for (auto _ : state) {
     state.PauseTiming();
     SetGadgetText(GadMV, "");
@@ -188,7 +191,9 @@ void Typed(benchmark::State& state, const TypedSetup& s, const TypedPanel& p) {
       state.SkipWithError("the panel was not painted");
       break;
     }
+    recalculating += static_cast<double>(TimingRecord[8]);
   }
+  state.counters["recalc_ms"] = benchmark::Counter(recalculating, benchmark::Counter::kAvgIterations);
   qApp->removeEventFilter(&watch);
   // the program keeps the velocity it started with for the next case
   ActivateGadget(GadMV);

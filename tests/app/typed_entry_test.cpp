@@ -6,6 +6,12 @@
 // every result, every field text and the title must come out the same, bit for bit.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QEvent>
+#include <QFrame>
+#include <QSet>
+#include <QWidget>
+
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -197,6 +203,47 @@ TEST_F(TypedEntryTest, ResultsAsTheStepByStepEntry) {
         EXPECT_LT(quick->setup.TR, start->setup.TR);  // and the shorter flight the target
       }
       EndPlatform();
+    }
+  }
+}
+
+// Containers, option boxes, lists and labels (every QFrame) hidden while the filter is
+// installed; the canvases are their drawers' business.
+class HideWatch : public QObject {
+ public:
+  QSet<QWidget*> hidden;
+
+ protected:
+  bool eventFilter(QObject* receiver, QEvent* event) override {
+    if (event->type() == QEvent::Hide) {
+      if (auto* frame = qobject_cast<QFrame*>(receiver)) hidden.insert(frame);
+    }
+    return false;
+  }
+};
+
+// A layout that hides what it shows again makes the window paint all of it twice: the
+// panel on show, its option boxes, lists and side tables stay shown through the end of a
+// pass that recalculates.
+TEST_F(TypedEntryTest, ARefreshHidesNothingItShows) {
+  StartQuietly();
+  DisplayOptions.ShowAuxTable = 1;
+  for (int64_t panel = 0; panel <= 10; ++panel) {
+    SCOPED_TRACE("panel " + std::to_string(panel));
+    PanelState.PanelTab = panel;
+    PanelState.TableType = 9;  // the stringing table with its box
+    PanelState.PlotType = 10;  // the stringing plot with its box
+    LayoutPanels();
+    RefreshMainWindow(0);
+    HideWatch watch;
+    qApp->installEventFilter(&watch);
+    ::Setup.MV += 10.0f;
+    RecalcPending = 1;
+    EndOfPass();
+    qApp->removeEventFilter(&watch);
+    for (QWidget* w : watch.hidden) {
+      EXPECT_FALSE(w->isVisible()) << w->metaObject()->className() << " gadget "
+                                   << w->property("tolvGadget").toInt() << " was hidden and shown again";
     }
   }
 }
