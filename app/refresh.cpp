@@ -317,30 +317,9 @@ struct RefreshKind {
   bool layOut = false;
 };
 
-// The current panel laid out and drawn: the layout draws it, but for the Tables and the
-// Summary, which the layout only places.
-void LayOutCurrentPanel() {
-  LayoutPanels();
-  switch (PanelState.PanelTab) {
-    case 0: DrawTablesPanel(); break;
-    case 1:
-      if (DisplayOptions.ShowAuxTable == 1) {
-        ActivateGadget(CanPlot);
-        FillAuxiliaryTable();
-      }
-      break;
-    case 10: BuildSummaryPanel(); break;
-    default: break;
-  }
-}
-
 // The drawer of the current panel.
-void DrawCurrentPanel(bool layOut) {
+void DrawCurrentPanel() {
   if (!WindowExists(MainWindow)) return;
-  if (layOut) {
-    LayOutCurrentPanel();
-    return;
-  }
   switch (PanelState.PanelTab) {
     case 0: LayoutPanels(); DrawTablesPanel(); break;
     case 1:
@@ -358,6 +337,31 @@ void DrawCurrentPanel(bool layOut) {
     case 7: DrawScopeTapePanel(); break;
     case 8: DrawStatisticsPanel(); break;
     case 9: DrawVisualisationPanel(); break;
+    case 10: BuildSummaryPanel(); break;
+    default: break;
+  }
+}
+
+// The current panel laid out and drawn: the layout draws it, but for the Tables and the
+// Summary, which the layout only places.
+void LayOutCurrentPanel() {
+  if (!WindowExists(MainWindow)) return;
+  // a window below its least size is only resized by the layout, which draws nothing
+  // then: the panel is drawn first and laid out after
+  if (GetWindowWidth(MainWindow) < MinAppWidth || GetWindowHeight(MainWindow) < MinAppHeight) {
+    DrawCurrentPanel();
+    LayoutPanels();
+    return;
+  }
+  LayoutPanels();
+  switch (PanelState.PanelTab) {
+    case 0: DrawTablesPanel(); break;
+    case 1:
+      if (DisplayOptions.ShowAuxTable == 1) {
+        ActivateGadget(CanPlot);
+        FillAuxiliaryTable();
+      }
+      break;
     case 10: BuildSummaryPanel(); break;
     default: break;
   }
@@ -515,7 +519,11 @@ void Refresh(RefreshKind kind) {
     TimingRecord[7] = elapsed;
   }
   ShowScopeAndReticle();
-  DrawCurrentPanel(kind.layOut);
+  if (kind.layOut) {
+    LayOutCurrentPanel();
+  } else {
+    DrawCurrentPanel();
+  }
   if (focused >= 0) ActivateGadget(focused);
   ApplyPlotTint();
 }
