@@ -142,6 +142,11 @@ void RecalcWhenChanged(float before, float after) {
 void CommitInputPanelField(int f, int id) {
   bool redraw = true;
   bool shown = false;
+  // a commit key ends the pass: a value that needs a new trajectory is then shown by
+  // the refresh at its end, which rewrites every field, and a refresh here would only be
+  // drawn over. A field left for a command is shown at once: the command (Save, say)
+  // works with what the refresh derives.
+  const auto shownAtEnd = [id] { return RecalcPending && id != FieldLeft; };
   switch (f) {
     case GadMV: { const float b = Setup.MV; ReadMuzzleVelocity(); RecalcWhenChanged(b, Setup.MV); break; }
     case GadBC: {
@@ -180,7 +185,7 @@ void CommitInputPanelField(int f, int id) {
       const float b = static_cast<float>(Cond.WA);
       ReadWindAngle();
       RecalcWhenChanged(b, static_cast<float>(Cond.WA));
-      Redraw();  // before the focus moves
+      if (!shownAtEnd()) Redraw();  // before the focus moves
       redraw = false;
       shown = true;
       break;
@@ -198,7 +203,7 @@ void CommitInputPanelField(int f, int id) {
   FocusStep(f, 0, 15, id);
   // without a redraw of its own the field is rewritten by the end of the pass when
   // it recalculates, and here when it does not
-  if (redraw || (!shown && !RecalcPending)) Redraw();
+  if (!shownAtEnd() && (redraw || (!shown && !RecalcPending))) Redraw();
 }
 
 // Fields of the display panels; false for a gadget that is no field.
@@ -660,11 +665,10 @@ void HandleGadgetEvent(int gadget, int subKind) {
 
 void EndOfPass() {
   if (RecalcPending) {
-    Traj.MaxZeroRange = ComputeMaxZeroRange();
-    if (Setup.ZR > Traj.MaxZeroRange) Setup.ZR = Traj.MaxZeroRange;
+    // the last valid yard of the flight as it stood before; the zero range is kept
+    // within its limit by the recalculation, which computes that limit
     if (Setup.TR > static_cast<float>(Traj.MaxValidRange)) Setup.TR = static_cast<float>(Traj.MaxValidRange);
-    RefreshMainWindow(1);
-    LayoutPanels();
+    RefreshAfterPass();
   }
   if (QuitRequested && !ConfirmQuit()) QuitRequested = 0;
 }

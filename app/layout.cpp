@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
+#include <utility>
+#include <vector>
 
 #include "app/main_window.h"
 #include "app/services.h"
@@ -24,10 +26,30 @@ int W(int gadget) { return GadgetWidth(gadget); }
 int H(int gadget) { return GadgetHeight(gadget); }
 
 void Place(int gadget, int x, int y, int width, int height) { ResizeGadget(gadget, x, y, width, height); }
-void Hide(std::initializer_list<int> gadgets) {
-  for (int g : gadgets) HideGadget(g, true);
+// What one layout shows and hides, applied once the panel's gadgets are placed and before
+// its drawer runs: a gadget hidden and shown again on the way would be painted whole once
+// more after the next paint.
+std::vector<std::pair<int, bool>> AskedVisibility;  // gadget, hidden
+
+void SetHidden(int gadget, bool hidden) {
+  for (auto& asked : AskedVisibility) {
+    if (asked.first == gadget) {
+      asked.second = hidden;
+      return;
+    }
+  }
+  AskedVisibility.emplace_back(gadget, hidden);
 }
-void Show(int gadget) { HideGadget(gadget, false); }
+
+void ApplyVisibility() {
+  for (const auto& [gadget, hidden] : AskedVisibility) HideGadget(gadget, hidden);
+  AskedVisibility.clear();
+}
+
+void Hide(std::initializer_list<int> gadgets) {
+  for (int g : gadgets) SetHidden(g, true);
+}
+void Show(int gadget) { SetHidden(gadget, false); }
 
 // A box centred under its panel part, at the bottom.
 void PlaceBottomBox(int box, int x, int bottom) {
@@ -96,7 +118,7 @@ void LayoutPlots(int header, int boxAllowance) {
     const int detailWidth = aux ? 440 : 400;
     Place(ConPlotCanvases, 0, 0, plotWidth, h - boxAllowance);
     Place(CanPlot, (plotWidth - detailWidth) / 2 - 5, (h - boxAllowance - 500) / 2, detailWidth, 500);
-    HideGadget(CanPlot, true);
+    Hide({CanPlot});
   } else if (PlotHasBox(kind, aux)) {
     Place(ConPlotCanvases, 0, 0, plotWidth, h - boxAllowance);
     Place(CanPlot, 0, 0, canvasWidth, h - boxAllowance);
@@ -111,6 +133,7 @@ void LayoutPlots(int header, int boxAllowance) {
   if (kind == 13) box = BoxInclinePlots;
   if (kind == 29) box = BoxDragLaws;
   if (box >= 0) PlaceBottomBox(box, (W(ConPlotCanvases) - W(box)) / 2, h);
+  ApplyVisibility();
   DrawPlotsPanel();
 }
 
@@ -118,6 +141,7 @@ void LayoutReticle() {
   Hide({CanReticleBack});
   Place(ConReticle, Keep, Keep, W(ConPanelArea), H(ConPanelArea));
   Show(ConReticle);
+  ApplyVisibility();
   DrawReticleDetailsPanel();
 }
 
@@ -127,6 +151,7 @@ void LayoutScopeTape() {
   const int h = H(ConPanelArea);
   Place(ConScopeTape, Keep, Keep, w, h);
   Place(BoxTape, (w - W(BoxTape)) / 2, h - H(BoxTape), Keep, Keep);
+  ApplyVisibility();
   DrawScopeTapePanel();
 }
 
@@ -140,6 +165,7 @@ void LayoutStatistics() {
   Place(EdStats, -1, buttonHeight + 5, w + 2, h - 2 * buttonHeight - 10);
   Place(ButStatsMenu, (w - W(ButStatsMenu)) / 2, 4, Keep, Keep);
   Place(ButAnalyse, (w - W(ButAnalyse)) / 2, h - buttonHeight - 4, Keep, Keep);
+  ApplyVisibility();
   DrawStatisticsPanel();
 }
 
@@ -149,6 +175,7 @@ void LayoutRangefinder(int boxAllowance) {
   Place(ConRangefinder, Keep, Keep, w, h);
   Place(ConRangefinderCanvases, Keep, Keep, w, h - boxAllowance);
   Place(BoxTargetSize, (W(ConRangefinder) - W(BoxTargetSize)) / 2, H(ConRangefinder) - H(BoxTargetSize), Keep, Keep);
+  ApplyVisibility();
   DrawRangefinderPanel();
 }
 
@@ -165,6 +192,7 @@ void LayoutVerticalDrift(int boxAllowance) {
     Hide({CanDriftSlope, BoxDrift});
     PlaceBottomBox(BoxDrift, (W(ConVerticalDrift) - W(BoxDrift)) / 2, H(ConVerticalDrift));
   }
+  ApplyVisibility();
   DrawVerticalDriftPanel();
 }
 
@@ -184,6 +212,7 @@ void LayoutScopeCap() {
     if (colour >= 1 && colour <= 7) Show(ChkGradient);
   }
   Show(BoxScopeCap);
+  ApplyVisibility();
   DrawScopeCapLabelPanel();
 }
 
@@ -194,6 +223,7 @@ void LayoutRangeCard() {
   Place(ConRangeCard, Keep, Keep, w, h);
   Place(ConCardCanvases, Keep, Keep, w, h);
   PlaceBottomBox(BoxCard, (W(ConRangeCard) - W(BoxCard)) / 2, H(ConRangeCard));
+  ApplyVisibility();
   DrawRangeCardPanel();
 }
 
@@ -203,6 +233,7 @@ void LayoutVisualisation() {
   Place(ConVisualisation, Keep, Keep, w, h);
   Place(ConVisualCanvases, 0, 0, w, h);
   PlaceBottomBox(BoxVisual, (w - W(BoxVisual)) / 2, h);
+  ApplyVisibility();
   DrawVisualisationPanel();
 }
 
@@ -259,6 +290,7 @@ void LayoutOnce() {
     case 9: LayoutVisualisation(); break;
     default: break;
   }
+  ApplyVisibility();
 }
 
 bool LayingOut = false;
@@ -269,9 +301,14 @@ bool LayoutAgain = false;
 int TableHeaderHeight() { return static_cast<int>(std::lround(2.2 * LayoutMetrics.ListRowHeight)); }
 
 void ShowPanelContainer() {
-  for (int container : PanelContainers) HideGadget(container, true);
+  // the shown container is never hidden on the way: hidden and shown again, it would be
+  // painted whole once more after the next paint
   const int64_t tab = PanelState.PanelTab;
-  if (tab >= 0 && tab < static_cast<int64_t>(std::size(PanelContainers))) HideGadget(PanelContainers[tab], false);
+  const bool valid = tab >= 0 && tab < static_cast<int64_t>(std::size(PanelContainers));
+  for (int container : PanelContainers) {
+    if (!valid || container != PanelContainers[tab]) HideGadget(container, true);
+  }
+  if (valid) HideGadget(PanelContainers[tab], false);
 }
 
 void LayoutPanels() {

@@ -16,8 +16,6 @@
 #include "engine/accessors.h"
 #include "engine/atmosphere.h"
 #include "engine/drag.h"
-#include "engine/envelope.h"
-#include "engine/pbr.h"
 #include "engine/recalc.h"
 #include "engine/reticle_config.h"
 #include "engine/reticle_marks.h"
@@ -309,6 +307,16 @@ void ShowScopeAndReticle() {
   }
 }
 
+// What a refresh does besides its own steps.
+struct RefreshKind {
+  bool recalculate = false;
+  // a zero range beyond the limit of the new load is pulled back to it
+  bool withinZeroLimit = false;
+  // the panel area is laid out as the panel is drawn: the layout draws every panel but
+  // the Tables and the Summary itself, so the panel is drawn once
+  bool layOut = false;
+};
+
 // The drawer of the current panel.
 void DrawCurrentPanel() {
   if (!WindowExists(MainWindow)) return;
@@ -329,6 +337,31 @@ void DrawCurrentPanel() {
     case 7: DrawScopeTapePanel(); break;
     case 8: DrawStatisticsPanel(); break;
     case 9: DrawVisualisationPanel(); break;
+    case 10: BuildSummaryPanel(); break;
+    default: break;
+  }
+}
+
+// The current panel laid out and drawn: the layout draws it, but for the Tables and the
+// Summary, which the layout only places.
+void LayOutCurrentPanel() {
+  if (!WindowExists(MainWindow)) return;
+  // a window below its least size is only resized by the layout, which draws nothing
+  // then: the panel is drawn first and laid out after
+  if (GetWindowWidth(MainWindow) < MinAppWidth || GetWindowHeight(MainWindow) < MinAppHeight) {
+    DrawCurrentPanel();
+    LayoutPanels();
+    return;
+  }
+  LayoutPanels();
+  switch (PanelState.PanelTab) {
+    case 0: DrawTablesPanel(); break;
+    case 1:
+      if (DisplayOptions.ShowAuxTable == 1) {
+        ActivateGadget(CanPlot);
+        FillAuxiliaryTable();
+      }
+      break;
     case 10: BuildSummaryPanel(); break;
     default: break;
   }
@@ -419,7 +452,21 @@ void ShowSetupSelections() {
   SetGadgetState(ChkTapeMono, Setup.StateMonoST);
 }
 
-void RefreshMainWindow(int recalc) {
+namespace {
+
+// The recalculation with the spreads limited, the stringing and the zero-range limit,
+// side by side on all cores. A zero range beyond the limit, when pulled back, is solved
+// again (the limit and the envelope are then kept, being the same).
+void Recalculate(bool withinZeroLimit) {
+  ++RecalculationCount;
+  RecalculateAll();
+  if (withinZeroLimit && Setup.ZR > Traj.MaxZeroRange) {
+    Setup.ZR = Traj.MaxZeroRange;
+    RecalculateAll();
+  }
+}
+
+void Refresh(RefreshKind kind) {
   const int64_t start = MillisecondsElapsed();
   const int focused = TrackFocus();
   EnsureCurrentProjectileInDb();
@@ -431,7 +478,7 @@ void RefreshMainWindow(int recalc) {
   SetGadgetState(ChkGradient, Reticle.SCGradient);
   RebuildInterceptPopup();
   PanelNames[4] = DisplayOptions.SlopePlotFlag ? "Vertical Drift | Plot" : "Vertical Drift";
-  bool recalculate = recalc != 0;
+  bool recalculate = kind.recalculate;
   if (!(Setup.CAL == LastCAL)) {  // also when either is no number
     LastCAL = Setup.CAL;
     recalculate = true;
@@ -440,16 +487,16 @@ void RefreshMainWindow(int recalc) {
   ShowEnvironmentCaptions();
   if (Setup.ScopeMode >= 0 && Setup.ScopeMode <= 2) SelectEffectiveMag();
   if (recalculate) {
-    ++RecalculationCount;
-    SolveTrajectory(0.0f);
-    ComputePbrTable();
+    const float target = Setup.TR;
+    Recalculate(kind.withinZeroLimit);
     DeriveTargetValues();
-    ComputeRangeEnvelope();
+    // the stringing read the target range before it was pulled back to the new flight
+    if (!(Setup.TR == target)) ComputeStringing();
   } else {
     DeriveTargetValues();
+    LimitVelocitySpread();
+    ComputeStringing();
   }
-  LimitVelocitySpread();
-  ComputeStringing();
   BcPrevValue = Setup.BC;
   EnvPrevTMP = Cond.TMP;
   EnvPrevPRES = Cond.PRES;
@@ -472,7 +519,27 @@ void RefreshMainWindow(int recalc) {
     TimingRecord[7] = elapsed;
   }
   ShowScopeAndReticle();
-  DrawCurrentPanel();
+  if (kind.layOut) {
+    LayOutCurrentPanel();
+  } else {
+    DrawCurrentPanel();
+  }
   if (focused >= 0) ActivateGadget(focused);
   ApplyPlotTint();
+}
+
+}  // namespace
+
+void RefreshMainWindow(int recalc) {
+  RefreshKind kind;
+  kind.recalculate = recalc != 0;
+  Refresh(kind);
+}
+
+void RefreshAfterPass() {
+  RefreshKind kind;
+  kind.recalculate = true;
+  kind.withinZeroLimit = true;
+  kind.layOut = true;
+  Refresh(kind);
 }

@@ -22,9 +22,16 @@ extern float EnvPrevHUMID;
 // How many refreshes have recalculated since start-up (the first refresh is one).
 extern int64_t RecalculationCount;
 
-// recalc 0: redraw on the existing solution; any other value: solve the trajectory,
-// the point-blank table and the range envelope first.
+// recalc 0: redraw on the existing solution; any other value: recalculate first (the
+// trajectory, the point-blank table, the range envelope, the stringing and the
+// zero-range limit, RecalculateAll).
 void RefreshMainWindow(int recalc);
+
+// The end of an event-loop pass in which a value changed that needs a new trajectory:
+// what RefreshMainWindow(1) and then LayoutPanels do, with the zero range kept within
+// the limit of the load, and the panel drawn once. The limit comes with the
+// recalculation: a zero range beyond it is pulled back and the trajectory solved again.
+void RefreshAfterPass();
 
 // While the program runs the unit selectors hold the selections: this copies every
 // existing selector's entry into the records (Units, the setup's click and scope-tape

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numeric>
+#include <utility>
 #include <vector>
 
 #include "data/paths.h"
@@ -76,8 +78,57 @@ static void FillRecordFromLine(int64_t n, const std::string& line) {
   ProjectileDb.DbRowToRecord[n] = -1;
 }
 
+namespace {
+
+// What the last load read and made of it. A load that finds the same bytes in the file
+// and the records as that load left them would only make the same records again: the
+// refresh asks for one every time the window is brought up to date.
+struct LoadedDb {
+  bool valid = false;
+  std::string path;
+  std::string bytes;
+  ProjectileDbRecord records;
+  std::vector<std::string> surplus;
+  bool readFailed = false;
+};
+
+LoadedDb& LastLoad() {
+  static LoadedDb last;
+  return last;
+}
+
+template <typename T>
+bool SameBits(const T* a, const T* b, int64_t n) {
+  return std::memcmp(a, b, static_cast<size_t>(n) * sizeof(T)) == 0;
+}
+
+// Everything a load writes, compared with what the last load wrote.
+bool RecordsAsLoaded(const LoadedDb& last) {
+  const ProjectileDbRecord& a = ProjectileDb;
+  const ProjectileDbRecord& b = last.records;
+  const int64_t n = a.DbCount;
+  if (n != b.DbCount || n < 0 || n > DbCapacity) return false;
+  if (!SameBits(a.DbGroupCount, b.DbGroupCount, 11)) return false;
+  if (!SameBits(a.DbGroup, b.DbGroup, n) || !SameBits(a.DbCalibre, b.DbCalibre, n) ||
+      !SameBits(a.DbWeight, b.DbWeight, n) || !SameBits(a.DbBC, b.DbBC, n) || !SameBits(a.DbDragLaw, b.DbDragLaw, n) ||
+      !SameBits(a.DbRowToRecord, b.DbRowToRecord, n)) {
+    return false;
+  }
+  for (int64_t i = 0; i < n; ++i) {
+    if (a.DbName[i] != b.DbName[i]) return false;
+  }
+  return SurplusLines == last.surplus && ReadFailed == last.readFailed;
+}
+
+}  // namespace
+
 void LoadProjectileDb() {
   const std::string path = ProjectileDbPath();
+  std::string bytes;
+  const bool read = !path.empty() && ReadFileBytes(path, bytes);
+  LoadedDb& last = LastLoad();
+  if (read && last.valid && last.path == path && last.bytes == bytes && RecordsAsLoaded(last)) return;
+  last.valid = false;
   if (!path.empty() && !FileExists(path)) WriteBuiltInProjectileDb(path);
 
   int64_t n = 0;
@@ -101,6 +152,14 @@ void LoadProjectileDb() {
   ProjectileDb.DbCount = n;
   CountProjectilesByGroup();
   SortProjectileDb();
+  if (read) {
+    last.path = path;
+    last.bytes = std::move(bytes);
+    last.records = ProjectileDb;
+    last.surplus = SurplusLines;
+    last.readFailed = ReadFailed;
+    last.valid = true;
+  }
 }
 
 bool SaveProjectileDb() {

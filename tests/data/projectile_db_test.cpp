@@ -411,3 +411,43 @@ TEST_F(ProjectileDbTest, ReadOnlyFileIsNotReplaced) {
   EXPECT_EQ(ReadBytes(ProjectileDbPath()), "1\tKeep Me\t0.177\t8.00\t0.0200\tGA2\n");
   EXPECT_TRUE(Messages().empty());
 }
+
+// A load reads the file again whenever it changed, and puts back whatever was changed in
+// memory since; only a load that would make the very same records takes them as they are.
+TEST_F(ProjectileDbTest, LoadFollowsTheFileAndUndoesChangesInMemory) {
+  const std::string two = "1\tB\t0.177\t8\t0.02\tGA2\n1\tA\t0.177\t9\t0.03\tGA2\n";
+  struct Change {
+    const char* what;
+    void (*apply)();
+    const char* file;  // written after the change; nullptr: the file stays
+    int64_t count;
+    const char* first;
+  };
+  const Change changes[] = {
+      {"nothing", [] {}, nullptr, 2, "1|A|0.177|9.00|0.0300|GA2"},
+      {"a weight in memory", [] { ProjectileDb.DbWeight[0] = 50.0f; }, nullptr, 2, "1|A|0.177|9.00|0.0300|GA2"},
+      {"a name in memory", [] { ProjectileDb.DbName[1] = "Z"; }, nullptr, 2, "1|A|0.177|9.00|0.0300|GA2"},
+      {"a record added in memory", [] { AddProjectileRecord(1, "C", 0.177f, 8.0f, 0.02f, 5); }, nullptr, 2,
+       "1|A|0.177|9.00|0.0300|GA2"},
+      {"the file", [] {}, "1\tA\t0.177\t7\t0.03\tGA2\n", 1, "1|A|0.177|7.00|0.0300|GA2"},
+      {"the file, same size", [] {}, "1\tB\t0.177\t8\t0.02\tGA2\n1\tA\t0.177\t8\t0.03\tGA2\n", 2,
+       "1|A|0.177|8.00|0.0300|GA2"},
+      {"the file removed", [] {}, "", -1, nullptr},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.what);
+    WriteDb(two);
+    LoadProjectileDb();
+    LoadProjectileDb();
+    c.apply();
+    if (c.file != nullptr && *c.file != 0) WriteDb(c.file);
+    if (c.file != nullptr && *c.file == 0) std::filesystem::remove(ProjectileDbPath());
+    LoadProjectileDb();
+    if (c.first == nullptr) {  // the built-in copy comes back
+      EXPECT_EQ(ReadBytes(ProjectileDbPath()), BuiltIn());
+      continue;
+    }
+    ASSERT_EQ(ProjectileDb.DbCount, c.count);
+    EXPECT_EQ(Line(0), c.first);
+  }
+}
