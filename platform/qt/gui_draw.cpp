@@ -112,6 +112,37 @@ bool InsideClip(int x, int y) { return !Out.clipped || Out.clip.contains(x, y); 
 
 QFont CurrentFont() { return Out.font; }
 
+bool DirectWritesAllowed = true;
+
+// An opaque solid fill on one of our own 32-bit images, with the painter in its plain
+// state, sets exactly the pixels that QPainter::fillRect would set. Such spans are
+// written straight into the rows the painter draws into: a thick line stamps hundreds
+// of small circles, and the painter's cost per call outweighs the few pixels of each.
+bool DirectFillColour(const QPainter* p, const QColor& colour, QRgb* value) {
+  if (!DirectWritesAllowed || Out.kind == OutputPrinter || !Out.image || p != Out.painter.get()) return false;
+  const QImage::Format format = Out.image->format();
+  if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32 &&
+      format != QImage::Format_ARGB32_Premultiplied)
+    return false;
+  if (colour.alpha() != 255 || Out.image->devicePixelRatio() != 1.0) return false;
+  if (p->compositionMode() != QPainter::CompositionMode_SourceOver || p->opacity() != 1.0 ||
+      !p->worldTransform().isIdentity())
+    return false;
+  *value = colour.rgb();
+  return true;
+}
+
+// One row of pixels from x, width wide, limited to the image and the clip as the
+// painter limits its fills.
+void FillSpan(int x, int y, int width, QRgb value) {
+  QRect span = QRect(x, y, width, 1).intersected(Out.image->rect());
+  if (Out.clipped) span = span.intersected(Out.clip);
+  if (span.isEmpty()) return;
+  // constScanLine: no detach, so these are the very rows the active painter fills
+  auto* row = reinterpret_cast<QRgb*>(const_cast<uchar*>(Out.image->constScanLine(span.y())));
+  std::fill(row + span.left(), row + span.right() + 1, value);
+}
+
 QImage ToQImage(const RgbaImage& rgba) {
   QImage image(rgba.pixels.data(), rgba.width, rgba.height, rgba.width * 4, QImage::Format_RGBA8888);
   return image.convertToFormat(QImage::Format_ARGB32);  // a deep copy in our own format
@@ -467,6 +498,8 @@ int EllipseHalf(int dy, int radiusX, int radiusY) {
 }
 }  // namespace
 
+void UseDirectPixelWrites(bool direct) { DirectWritesAllowed = direct; }
+
 void DrawEllipse(int x, int y, int radiusX, int radiusY, int64_t colour) {
   Record("Ellipse %d %d %d %d %lld", x, y, radiusX, radiusY, static_cast<long long>(Resolved(colour)));
   QPainter* p = Painter();
@@ -475,17 +508,25 @@ void DrawEllipse(int x, int y, int radiusX, int radiusY, int64_t colour) {
   radiusY = std::abs(radiusY);
   // row by row, so the pixels are exact and an outline is closed for fills
   QBrush brush = Outlined() ? QBrush(Colour(colour)) : FillBrush(colour);
+  QRgb direct = 0;
+  const bool straight = brush.style() == Qt::SolidPattern && DirectFillColour(p, brush.color(), &direct);
+  const auto fill = [&](int left, int row, int width) {
+    if (straight)
+      FillSpan(left, row, width, direct);
+    else
+      p->fillRect(QRect(left, row, width, 1), brush);
+  };
   for (int dy = -radiusY; dy <= radiusY; ++dy) {
     int h = EllipseHalf(dy, radiusX, radiusY);
     if (h < 0) continue;
     if (!Outlined()) {
-      p->fillRect(QRect(x - h, y + dy, 2 * h + 1, 1), brush);
+      fill(x - h, y + dy, 2 * h + 1);
       continue;
     }
     int neighbour = std::min(EllipseHalf(dy - 1, radiusX, radiusY), EllipseHalf(dy + 1, radiusX, radiusY));
     int from = neighbour < h ? neighbour + 1 : h;  // the ring: pixels the next rows do not cover
-    p->fillRect(QRect(x + from, y + dy, h - from + 1, 1), brush);
-    p->fillRect(QRect(x - h, y + dy, h - from + 1, 1), brush);
+    fill(x + from, y + dy, h - from + 1);
+    fill(x - h, y + dy, h - from + 1);
   }
 }
 
@@ -508,7 +549,12 @@ void PlotPixel(int x, int y, int64_t colour) {
     QPainter* p = Painter();
     if (!p) return;
     if (Out.image && !Out.image->rect().contains(x, y)) return;
-    p->fillRect(QRect(x, y, 1, 1), QColor(RedPart(c), GreenPart(c), BluePart(c)));
+    const QColor pixel(RedPart(c), GreenPart(c), BluePart(c));
+    QRgb direct = 0;
+    if (DirectFillColour(p, pixel, &direct))
+      FillSpan(x, y, 1, direct);
+    else
+      p->fillRect(QRect(x, y, 1, 1), pixel);
     return;
   }
   QImage* image = PixelImage();

@@ -59,6 +59,10 @@ bool BeginRecordingDrawing(int width, int height);
 const std::vector<std::string>& RecordedDrawCalls();
 void ClearRecordedDrawCalls();
 
+// Opaque fills on 32-bit images go straight into the image rows (on by default);
+// off, every pixel goes through the painter, for comparing the two.
+void UseDirectPixelWrites(bool direct);
+
 // Printing goes into this PDF file and the print dialog is not shown; margins
 // in inches around the printable area. "" returns to the system printer.
 void SetPrinterPdfOutput(const std::string& path, double marginInches = 0.0);

@@ -2,10 +2,12 @@
 // clipping, images and the recording output.
 #include <QFontInfo>
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "platform/base/png.h"
 #include "platform/qt/gui_internal.h"
@@ -93,6 +95,55 @@ TEST_F(DrawTest, BoxesLinesAndCirclesCoverTheirPixels) {
   EXPECT_EQ(ReadPixel(-1, 0), 0);  // outside the output
   EXPECT_EQ(ReadPixel(60, 0), 0);
   PlotPixel(60, 0, Red);  // ignored, no crash
+}
+
+// Every pixel of a scene of circles, ellipse rings, pixels and thick strokes, drawn on
+// a 24-bit and a 32-bit image, partly clipped and partly beyond the edges, in opaque,
+// half-transparent and gradient colours.
+std::vector<int64_t> DrawScene(int depth) {
+  EXPECT_EQ(NewImage(3, 70, 50, depth, depth == 32 ? int64_t{ImageTransparent} : White), 3);
+  EXPECT_TRUE(BeginImageDrawing(3));
+  for (int r = 0; r <= 7; ++r) DrawCircle(4 + 9 * r, 8, r, r % 2 ? Red : Blue);
+  DrawCircle(-2, 45, 5, Black);  // over the left and lower edges
+  DrawCircle(68, 48, 6, 0x00FF00);
+  SetDrawingMode(DrawingModeOutlined);
+  DrawEllipse(20, 30, 9, 4, Black);
+  DrawEllipse(45, 30, 3, 8, Red);
+  SetDrawingMode(DrawingModeDefault);
+  for (int x = 0; x < 70; ++x) PlotPixel(x, (x * 7) % 50, 0x336699);
+  ClipOutput(30, 15, 25, 20);
+  for (int step = 0; step < 40; ++step) DrawCircle(20 + step, 10 + step / 2, 2, 0x114477);
+  for (int x = 25; x < 60; ++x) PlotPixel(x, 20, Black);
+  UnclipOutput();
+  SetDrawingMode(DrawingModeAlphaBlend);
+  DrawCircle(50, 40, 6, MakeRgba(200, 0, 0, 128));  // through the painter either way
+  DrawCircle(10, 40, 4, MakeRgba(0, 200, 0, 255));
+  SetDrawingMode(DrawingModeGradient);
+  SetFrontColour(Red);
+  SetBackColour(Blue);
+  LinearGradient(0, 0, 70, 0);
+  DrawEllipse(35, 44, 12, 3, -1);
+  SetDrawingMode(DrawingModeAllChannels);
+  std::vector<int64_t> pixels;
+  for (int y = 0; y < 50; ++y)
+    for (int x = 0; x < 70; ++x) pixels.push_back(ReadPixel(x, y));
+  SetDrawingMode(DrawingModeDefault);
+  EndDrawing();
+  DiscardImage(3);
+  return pixels;
+}
+
+TEST_F(DrawTest, DirectPixelWritesSetWhatThePainterSets) {
+  for (int depth : {24, 32}) {
+    const std::vector<int64_t> direct = DrawScene(depth);
+    UseDirectPixelWrites(false);
+    const std::vector<int64_t> painted = DrawScene(depth);
+    UseDirectPixelWrites(true);
+    ASSERT_EQ(direct.size(), painted.size());
+    for (size_t i = 0; i < direct.size(); ++i)
+      ASSERT_EQ(direct[i], painted[i]) << depth << "-bit image, pixel " << i % 70 << ", " << i / 70;
+    EXPECT_NE(std::count_if(direct.begin(), direct.end(), [](int64_t c) { return (c & 0xFFFFFF) == Red; }), 0);
+  }
 }
 
 TEST_F(DrawTest, FloodFillStopsAtTheBoundaryColour) {
