@@ -1,6 +1,11 @@
-// A private home folder for a fuzz harness: made once under the temporary folder,
-// with the program's paths built under it and messages answered silently, and
-// removed when the fuzzer ends.
+// A private scratch folder for a fuzz harness, made once and removed when the fuzzer
+// ends; and a private home folder in it, with the program's paths built under it and
+// messages answered silently.
+//
+// The scratch folder lives in memory (/dev/shm) where that folder takes one, else in
+// the temporary folder. The program's writers sync every file and folder they write:
+// on a disk each sync costs more than the read the harness is there to try, so a
+// harness there runs a hundred inputs a second instead of thousands.
 #pragma once
 
 #include <cstdlib>
@@ -23,15 +28,32 @@ inline void RemoveFuzzHome() {
 
 inline int AnswerQuietly(const std::string&, const std::string&, int) { return AnswerOk; }
 
-// The folder (ending with "/"); `tag` names it, e.g. "setup" -> tolv-fuzz-setup-XXXXXX.
-inline const std::string& FuzzHome(const char* tag) {
+// A new folder tolv-fuzz-<tag>-XXXXXX under parent; "" when none can be made there.
+inline std::string MakeFuzzFolder(const std::string& parent, const char* tag) {
+  std::string pattern = parent + "tolv-fuzz-" + tag + "-XXXXXX";
+  if (mkdtemp(pattern.data()) == nullptr) return std::string();
+  return pattern + "/";
+}
+
+// The scratch folder (ending with "/"); `tag` names it, e.g. "zip" -> tolv-fuzz-zip-XXXXXX.
+inline const std::string& FuzzScratch(const char* tag) {
   std::string& folder = FuzzHomeFolder();
   if (folder.empty()) {
-    std::string pattern = TempFolder() + "tolv-fuzz-" + tag + "-XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    folder = pattern + "/";
+    folder = MakeFuzzFolder("/dev/shm/", tag);
+    if (folder.empty()) folder = MakeFuzzFolder(TempFolder(), tag);
+    if (folder.empty()) std::abort();
     std::atexit(RemoveFuzzHome);
-    BuildAppPaths(pattern);
+  }
+  return folder;
+}
+
+// The scratch folder as the program's home folder.
+inline const std::string& FuzzHome(const char* tag) {
+  static bool built = false;
+  const std::string& folder = FuzzScratch(tag);
+  if (!built) {
+    built = true;
+    BuildAppPaths(folder);
     SetMessageBoxHook(AnswerQuietly);
   }
   return folder;

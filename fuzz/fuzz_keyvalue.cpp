@@ -7,15 +7,14 @@
 #include <cstdlib>
 #include <string>
 
-#include <unistd.h>
-
 #include "data/options.h"
 #include "data/paths.h"
 #include "data/preferences.h"
 #include "engine/state.h"
 #include "engine/units.h"
+#include "fuzz/fuzz_home.h"
+#include "fuzz/fuzz_once.h"
 #include "platform/base/files.h"
-#include "platform/base/keyvalue.h"
 
 namespace {
 
@@ -40,15 +39,6 @@ void CheckRanges() {
   Check(Setup.setupFileName.find('/') == std::string::npos);
 }
 
-std::string FuzzFolder;
-
-// Leaves no scratch folder behind in /tmp.
-void RemoveScratch() {
-  RemoveFile(AppPaths.PrefsFolder + PreferencesFileName);
-  for (const char* sub : {"ProgramData/TOLV/Prefs", "ProgramData/TOLV", "ProgramData", ""})
-    ::rmdir((FuzzFolder + "/" + sub).c_str());
-}
-
 std::string SaveAndRead() {
   Check(SavePreferences());
   std::string bytes;
@@ -59,22 +49,21 @@ std::string SaveAndRead() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  char dir[] = "/tmp/tolv-fuzz-XXXXXX";
-  if (::mkdtemp(dir) == nullptr) std::abort();
-  FuzzFolder = dir;
-  BuildAppPaths(dir);
+  FuzzHome("prefs");
   MakeFolderPath(AppPaths.PrefsFolder);
-  std::atexit(RemoveScratch);
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static FuzzMeetings inputs, saved;
   const std::string text(reinterpret_cast<const char*>(data), size);
-  ParseKeyValueText(text);
+  if (!FirstMeetingOfPairs(inputs, text)) return 0;
   if (!WriteFileBytes(PrefsFile(), text)) return 0;
   LoadPreferences();
   CheckRanges();
   const std::string first = SaveAndRead();
+  // A saved file already shown to read back to itself needs no second look.
+  if (!FirstMeeting(saved, first)) return 0;
   LoadPreferences();
   CheckRanges();
   Check(SaveAndRead() == first);

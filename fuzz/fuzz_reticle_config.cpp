@@ -2,12 +2,9 @@
 // configuration text must read without a crash into values the panels can use
 // (finite, positive scales, indexes inside the mark arrays), and what was read must
 // write and read back to the same marks.
-#include <unistd.h>
-
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "data/paths.h"
@@ -15,21 +12,19 @@
 #include "data/reticle_library.h"
 #include "engine/reticle_config.h"
 #include "engine/state.h"
+#include "fuzz/fuzz_home.h"
+#include "fuzz/fuzz_once.h"
 #include "platform/base/files.h"
 
 namespace {
 
-std::string& Folder() {
-  static std::string folder;
-  if (folder.empty()) {
-    folder = TempFolder() + "tolv-fuzz-reticle-" + std::to_string(getpid()) + "/";
-    BuildAppPaths(folder);
+const std::string& Folder() {
+  static bool made = false;
+  const std::string& folder = FuzzHome("reticle");
+  if (!made) {
+    made = true;
     MakeFolderPath(AppPaths.ConfigFolder);
     ReticleLibrary.ReticleNames[23] = "Fuzz";
-    std::atexit([] {
-      std::error_code ec;
-      std::filesystem::remove_all(Folder(), ec);
-    });
   }
   return folder;
 }
@@ -51,14 +46,22 @@ void CheckRanges() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static FuzzMeetings inputs, written;
   Folder();
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  if (!FirstMeetingOfPairs(inputs, text)) return 0;
   const std::string path = AppPaths.ConfigFolder + "Fuzz.txt";
-  if (!WriteFileBytes(path, data, size)) return 0;
+  if (!WriteFileBytes(path, text)) return 0;
   Reticle = DefaultReticleConfig;
   if (!LoadReticleConfig(23)) return 0;
   CheckRanges();
   const ReticleConfig read = Reticle;
   if (!WriteReticleConfig(23)) return 0;
+  // What follows depends on the written text and the marks it was written from alone.
+  std::string writtenText;
+  Require(ReadFileBytes(path, writtenText));
+  writtenText.append(reinterpret_cast<const char*>(read.DotArray), sizeof read.DotArray);
+  if (!FirstMeeting(written, writtenText)) return 0;
   Reticle = DefaultReticleConfig;
   Require(LoadReticleConfig(23));
   CheckRanges();

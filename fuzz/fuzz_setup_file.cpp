@@ -8,6 +8,7 @@
 
 #include "data/paths.h"
 #include "fuzz/fuzz_home.h"
+#include "fuzz/fuzz_once.h"
 #include "data/setup_checksum.h"
 #include "data/setup_file.h"
 #include "engine/state.h"
@@ -20,8 +21,11 @@ static const std::string& WorkFolder() {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static FuzzMeetings inputs, written;
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  if (!FirstMeetingOfPairs(inputs, text)) return 0;
   const std::string path = WorkFolder() + "input.dat";
-  if (!WriteFileBytes(path, data, size)) return 0;
+  if (!WriteFileBytes(path, text)) return 0;
   Setup = DefaultSetup;
   LoadSetupFromPath(path);
   if (!(Setup.MV >= 250.0f && Setup.MV <= 4000.0f) || !(Setup.BC > 0.0f) || !(Setup.CAL > 0.0f) ||
@@ -33,6 +37,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string copy = WorkFolder() + "copy.dat";
   if (WriteSetupValues(copy)) {
     const SetupState first = Setup;
+    // What follows depends on the written file and the two values compared alone.
+    std::string copyText;
+    if (!ReadFileBytes(copy, copyText)) std::abort();
+    if (!FirstMeeting(written, copyText + '\n' + first.projectileName + '\n' + std::to_string(first.CURVE))) return 0;
     Setup = DefaultSetup;
     LoadSetupFromPath(copy);
     if (Setup.projectileName != first.projectileName || Setup.CURVE != first.CURVE) std::abort();

@@ -1,8 +1,6 @@
 // Any bytes as a ZIP archive: extraction stays inside its folder and never crashes.
 #include "platform/base/zip.h"
 
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -10,9 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/fuzz_home.h"
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   namespace fs = std::filesystem;
-  static const fs::path root = fs::temp_directory_path() / ("tolv-fuzz-zip-" + std::to_string(getpid()));
+  static const fs::path root = fs::path(FuzzScratch("zip")) / "work";
   const fs::path target = root / "target";
   fs::remove_all(root);
   fs::create_directories(target);

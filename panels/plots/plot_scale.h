@@ -68,7 +68,7 @@ struct AngularBound {
 void AngularScale(PlotScale& s, double farValue, double peakValue, const AngularBound* table, int rows,
                   double limit, double margin);
 // Ladder-top scale: top T, interval limit N, start 0 or 1; bottom(k) gives the bottom
-// candidate from the ladder step k of step 1.
+// candidate from k, the first ladder step at or above the top.
 void LadderTopScale(PlotScale& s, double top, const std::function<double(double)>& bottom, double limit,
                     int64_t start);
 // Sets SX and SY from the scale; an empty or unusable y span first gets one step.

@@ -103,7 +103,7 @@ void TakeTrajectoryValues() {
 
 void SetChanged(bool changed) { SetWindowEditedMark(BcWindow, changed); }
 
-// Step 6 of the opening: the PoI method's field and note by the target range.
+// On opening: the PoI method's field and note, by the target range.
 void ShowPoIAvailability() {
   PoIAvailable = BcPoIMethodAvailable(Setup.TR, Traj.FarZeroRange);
   DisableGadget(BcPoIField, !PoIAvailable);

@@ -27,7 +27,7 @@ void UseFont(int font) { SetDrawingFont(FontHandle(font)); }
 
 double RowY(double cy, double dot) { return cy - dot * Reticle.pixelsPerMoa; }
 
-// Step 8: circles spanning the datum and each mark, or a line at each mark.
+// Circles spanning the datum and each mark, or a line at each mark.
 void DrawIndicators(const RangefinderTable& t, int width, double cx, double cy) {
   if (t.datum < 0 || DisplayOptions.ShowCircles == 0) return;
   const double datumDot = t.rows[t.datum].dot;
@@ -51,7 +51,7 @@ void DrawIndicators(const RangefinderTable& t, int width, double cx, double cy) 
   SetDrawingMode(DrawingModeDefault);
 }
 
-// Step 10: the range labels left and right of the reticle, boxes first.
+// The range labels left and right of the reticle, boxes first.
 void DrawRangeLabels(const RangefinderTable& t, double cx, double cy) {
   std::vector<MarkLabel> labels;
   const double lo = static_cast<double>(LayoutMetrics.LabelOffset);
@@ -84,7 +84,7 @@ void DrawRangeLabels(const RangefinderTable& t, double cx, double cy) {
   DrawMarkLabels(labels);
 }
 
-// Step 11: datum line and texts, scope line and range unit title.
+// The datum line and texts, the scope line and the range unit title.
 void DrawDatumAndTexts(const RangefinderTable& t, int width, int height, double cx, double cy,
                        const RangefinderTexts& texts) {
   SetDrawingMode(DrawingModeTransparent);

@@ -26,7 +26,7 @@ void UseFont(int font) { SetDrawingFont(FontHandle(font)); }
 
 double LabelOffset() { return static_cast<double>(LayoutMetrics.LabelOffset); }
 
-// Step 6: the green bars and the four dark green lines, centred.
+// The green bars and the four dark green lines, centred.
 void DrawPbrDetail(int width, int height, const ReticlePanelTexts& texts) {
   if (DisplayOptions.ShowLabelPBR == 0) return;
   for (const ReticleBox& bar : ReticlePbrBars(width / 2.0)) PxBox(bar.x, bar.y, bar.width, bar.height, PbrBarColour);
@@ -38,7 +38,7 @@ void DrawPbrDetail(int width, int height, const ReticlePanelTexts& texts) {
   }
 }
 
-// Step 7: the reticle picture over the bars and the scope line at the top.
+// The reticle picture over the bars and the scope line at the top.
 void DrawReticleAndScopeLine(int width, const ReticlePanelTexts& texts) {
   const int64_t picture = ReticlePictureHandle();
   if (picture != 0) PxBlendImage(picture, static_cast<double>(Reticle.Hoffset) + 50.0, 60.0, 255);
@@ -48,7 +48,7 @@ void DrawReticleAndScopeLine(int width, const ReticlePanelTexts& texts) {
   SetBackColour(White);
 }
 
-// Step 8: the range labels beside the marks; returns the rounded line height of the
+// The range labels beside the marks; returns the rounded line height of the
 // last labelled mark's font (0 when no mark is labelled), which the intercept rows use.
 int DrawRangeLabels(int width) {
   const double cx = width / 2.0;
@@ -93,7 +93,7 @@ int DrawRangeLabels(int width) {
   return lineHeight;
 }
 
-// Steps 9 and 10: the intercept columns, their headings and the range unit title.
+// The intercept columns, their headings and the range unit title.
 void DrawInterceptColumns(int width, int height, int lineHeight, const ReticlePanelTexts& texts) {
   SetDrawingMode(DrawingModeTransparent);
   if (PanelState.POIMode > 0) {

@@ -34,7 +34,7 @@ int LineHeight() { return RoundPixel(TextHeight("I")); }
 
 double TextX() { return NearestPixel(Cx + static_cast<double>(Reticle.SCLogoXOffset)); }
 
-// Step 5: the disc, ring, frame and icon.
+// The disc, ring, frame and icon.
 void DrawDisc(const ScopeCapScheme& scheme) {
   UseFont(ReticleHeadingFont);
   SetBackColour(scheme.discEnd);
@@ -61,7 +61,7 @@ void DrawReticlePicture() {
   if (picture != 0) PxBlendImage(picture, static_cast<double>(Reticle.Hoffset) + 10.0, 10.0, 255);
 }
 
-// Step 8: the point-blank bars and the text block.
+// The point-blank bars and the text block.
 void DrawPbrDetail(const ScopeCapReference& ref, const ScopeCapScheme& scheme, const ScopeCapTexts& texts) {
   if (DisplayOptions.ShowLabelPBR == 0) return;
   for (const ReticleBox& bar : ScopeCapPbrBars(ref)) PxBox(bar.x, bar.y, bar.width, bar.height, scheme.bars);
@@ -82,7 +82,7 @@ void DrawCurve(const std::vector<CurvePoint>& curve, int64_t colour) {
            colour);
 }
 
-// Step 9: the wind-drift curves and the wind line; true when they were drawn.
+// The wind-drift curves and the wind line; true when they were drawn.
 bool DrawWindCurves(const ScopeCapReference& ref, const ScopeCapScheme& scheme, const ScopeCapTexts& texts,
                     const WindCurveEngine& engine) {
   if (!ScopeCapShowsWindCurves()) return false;
@@ -101,7 +101,7 @@ bool DrawWindCurves(const ScopeCapReference& ref, const ScopeCapScheme& scheme, 
   return true;
 }
 
-// Step 10: the set magnification under the text block.
+// The set magnification under the text block.
 void DrawMagnification(bool windCurves) {
   UseFont(ReticleHeadingFont);
   const int h = LineHeight();
@@ -113,7 +113,7 @@ void DrawMagnification(bool windCurves) {
   PxText(TextX() - TextWidth(mag) / 2.0, y, mag, Black);
 }
 
-// Step 12: the range labels either side of the vertical crosshair.
+// The range labels either side of the vertical crosshair.
 void DrawRangeLabels(const ScopeCapScheme& scheme) {
   const double lo = static_cast<double>(LayoutMetrics.LabelOffset);
   std::vector<MarkLabel> labels;
@@ -161,7 +161,7 @@ void DrawRangeUnitTitle(const ScopeCapTexts& texts) {
   PxText(Cx - TextWidth(texts.rangeUnit) / 2.0, 2.0 * Cx - 35.0, texts.rangeUnit, Black);
 }
 
-// Step 2: the colour selector shows the disc colour's entry; the Gradient box only for
+// The colour selector shows the disc colour's entry; the Gradient box only for
 // a colour that can be graduated (Grey to Orange), as the layout shows it.
 void SetColourSelector(const ScopeCapScheme& scheme) {
   if (GadgetExists(SelScopeCapColour))

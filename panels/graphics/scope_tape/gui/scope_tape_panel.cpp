@@ -47,7 +47,7 @@ void DrawIcon(int image, double x, double y) {
   if (ImageExists(image)) PxImage(ImageHandle(image), x, y);
 }
 
-// Steps 8 to 12: background, strip, outline, cutting marks, edges and click lines.
+// The background, strip, outline, cutting marks, edges and click lines.
 void DrawStrip(const TapeGeometry& g, const TapeColours& colours) {
   const double w = g.width, h = g.height, sb = g.stripBottom;
   SetBackColour(White);
@@ -69,7 +69,7 @@ void DrawStrip(const TapeGeometry& g, const TapeColours& colours) {
     PxBox(TapeMargin, 76.0, RoundPixel(w) - 143.0, Setup.ST_HEIGHT * TapePixelsPerInch - 8.0, colours.strip);
 }
 
-// Step 13: the grey click numbers along both edges and the four captions.
+// The grey click numbers along both edges and the four captions.
 void DrawNumbersAndCaptions(const TapeGeometry& g, const TapeReference& ref, const TapeTexts& texts) {
   SetDrawingFont(FontHandle(TapeTextFont));
   SetDrawingMode(DrawingModeTransparent);
@@ -90,7 +90,7 @@ void DrawNumbersAndCaptions(const TapeGeometry& g, const TapeReference& ref, con
   }
 }
 
-// Step 14: the zero line and the range labels in their bands.
+// The zero line and the range labels in their bands.
 void DrawRangeLabels(const TapeGeometry& g, const TapeReference& ref, const TapeColours& colours) {
   const int size = TapeLabelFontSize(Setup.ST_TURNS, Setup.ST_HEIGHT);
   SetDrawingMode(DrawingModeTransparent);
@@ -125,7 +125,7 @@ void DrawRangeLabels(const TapeGeometry& g, const TapeReference& ref, const Tape
   }
 }
 
-// Steps 15 and 16: the edges again, the far-zero dots and the outline.
+// Drawn last, over the labels: the edges again, the far-zero dots and the outline.
 void DrawEdgesAndZeroDots(const TapeGeometry& g, const TapeReference& ref, const TapeColours& colours) {
   SetDrawingMode(DrawingModeDefault);
   PxLine(TapeMargin, TapeMargin, g.width - TapeMargin, TapeMargin, Black);

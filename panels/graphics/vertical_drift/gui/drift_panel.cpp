@@ -57,7 +57,7 @@ void ShowAngleField(float angle, bool defined) {
   DisableGadget(GadCgAngle, !defined);
 }
 
-// Steps 8 to 11 of the view: the current wind's values beside its point, and the point.
+// The view's current wind: its values beside its point, and the point.
 void DrawCurrentPoint(const DeflectionPicture& p) {
   SetDrawingMode(DrawingModeTransparent);
   const double r = static_cast<double>(DisplayOptions.DotRadius);
@@ -71,7 +71,7 @@ void DrawCurrentPoint(const DeflectionPicture& p) {
   SetDrawingMode(DrawingModeTransparent);
 }
 
-// Steps 12 to 15: the black lines, the red notes, the legend and the wind clock.
+// The black lines, the red notes, the legend and the wind clock.
 void DrawDeflectionTexts(const DeflectionPicture& p, const DriftViewTexts& texts, float ws, int64_t wa) {
   SetDrawingMode(DrawingModeTransparent);
   const std::vector<std::string> lines = DeflectionTextLines(texts);
@@ -113,7 +113,7 @@ void DrawPlotArea(int width, int height) {
   SetDrawingMode(DrawingModeDefault);
 }
 
-// Step 3 and 8 of the plot: titles, axis names and the note.
+// The slope plot's titles, axis names and note.
 void DrawSlopeTitles(int width, int height, const SlopeAxes& axes, double xscale, const DriftViewTexts& texts) {
   const std::string xlabel = "Range (" + texts.rangeUnit + ")";
   const std::string ylabel = "𝛂 Slope Angle (°)";
@@ -134,7 +134,7 @@ void DrawSlopeTitles(int width, int height, const SlopeAxes& axes, double xscale
   SetBackColour(White);
 }
 
-// Step 9: labels and grid; the angle axis runs from 0 up to Ymax, or from 0 down to
+// The slope plot's labels and grid; the angle axis runs from 0 up to Ymax, or from 0 down to
 // -Ymax for Cg <= 0 (top 0).
 void DrawSlopeAxes(int width, int height, const SlopeAxes& axes, double xscale, double yscale, double top) {
   const double sign = Setup.Cg > 0.0f ? 1.0 : -1.0;

@@ -46,7 +46,7 @@ bool Unseen(const ClipBox& c, double x1, double y1, double x2, double y2) {
          (y1 > c.bottom && y2 > c.bottom);
 }
 
-// Step 7: the near and far ranges of the main marks at the sides, and the range unit
+// The near and far ranges of the main marks at the sides, and the range unit
 // under the last far range.
 void DrawMarkRanges(int width, const std::string& rangeUnit) {
   if (DisplayOptions.ShowVisualRanges == 0) return;
@@ -73,7 +73,7 @@ void DrawMarkRanges(int width, const std::string& rangeUnit) {
   PxText(width - TextWidth(rangeUnit) - 10.0, unitY, rangeUnit, Black);
 }
 
-// Step 9: the target picture centred on the point of impact, sized for the range and
+// The target picture centred on the point of impact, sized for the range and
 // magnification; drawn scaled into the clip, the built-in picture left as it is.
 void DrawTargetPicture(int width, const VisualPoint& at) {
   const int image = TargetPictureImage(DisplayOptions.AnimalTarget);
@@ -87,7 +87,7 @@ void DrawTargetPicture(int width, const VisualPoint& at) {
   PxBlendImage(ImageHandle(image), x, y, 255, size.width, size.height);
 }
 
-// Step 10: the point of impact's path across the reticle every half yard up to TR.
+// The point of impact's path across the reticle every half yard up to TR.
 void DrawTrace(int width) {
   const ClipBox clip = SightClip(width);
   double b = VisualTraceStart();
@@ -102,7 +102,7 @@ void DrawTrace(int width) {
   }
 }
 
-// Step 13: the title, the four lines and the wind clock.
+// The title, the four lines and the wind clock.
 void DrawVisualTexts(int width, int height, const VisualTexts& texts) {
   UseFont(TitleFont);
   SetDrawingMode(DrawingModeTransparent);
