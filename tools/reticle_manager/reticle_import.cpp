@@ -16,9 +16,9 @@
 
 namespace {
 
-// Files wait in ReticleImportStagingFolder while they are checked; it is inside the
-// Config folder, so that the accepted ones move in by rename.
-// A reticle archive (and a loose pair, by the same limits) holds a few pictures and texts, far below these limits.
+// Files wait in ReticleImportStagingFolder, inside the Config folder, while they are
+// checked, so that the accepted ones move in by rename. A reticle archive holds a few
+// pictures and texts, far below these limits; a loose pair is held to the same.
 constexpr int kMaxEntries = 256;
 constexpr int64_t kMaxEntryBytes = int64_t{16} << 20;
 constexpr int64_t kMaxTotalBytes = int64_t{64} << 20;

@@ -23,15 +23,15 @@ TEST(DriftViewAxes, RangeAxisAndItsSteps) {
     int width;
     int64_t xmax, xstep;
   } cases[] = {
-      {50.0, 1.0, 200, 500, 80, 10},        // 75, step 20: raised to 80, halved on a wide canvas
+      {50.0, 1.0, 200, 500, 80, 10},        // 75 with ticks of 20: raised to 80, ticks halved on a wide canvas
       {50.0, 1.0, 200, 499, 80, 20},        // a narrow canvas keeps the step
-      {50.0, 0.9144, 200, 500, 80, 10},     // metres: 68.58 -> 69, step 20 -> 80
-      {60.0, 3.0, 400, 500, 300, 50},       // feet: 270, step 100 -> 300
-      {5.0, 1.0, 200, 500, 8, 1},           // 7.5 -> 8 (halves to even), step 2 halved
+      {50.0, 0.9144, 200, 500, 80, 10},     // metres: 68.58 -> 69, ticks of 20 -> 80
+      {60.0, 3.0, 400, 500, 300, 50},       // feet: 270, ticks of 100 -> 300
+      {5.0, 1.0, 200, 500, 8, 1},           // 7.5 -> 8 (halves to even), ticks of 2 halved
       {0.0, 1.0, 200, 500, 2, 1},           // no range: one step
-      {100.0, 1.0, 90, 500, 80, 10},        // held to MaxValidRange - 20 = 70, step 20 -> 80
+      {100.0, 1.0, 90, 500, 80, 10},        // held to MaxValidRange - 20 = 70, ticks of 20 -> 80
       {100.0, 1.0, 10, 500, 2, 1},          // a trajectory shorter than 20 yd: one step
-      {2000.0, 1.0, 3520, 700, 3000, 500},  // 3000, step 1000
+      {2000.0, 1.0, 3520, 700, 3000, 500},  // 3000, ticks of 1000
   };
   for (const auto& c : cases) {
     SlopeAxes axes;
