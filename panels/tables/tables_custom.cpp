@@ -73,60 +73,86 @@ double ImpactAngleDegrees(float r) {
   return PlotOptions.ShowImpactAsDeg1 == 1 ? angle : angle / 60.0;
 }
 
-// Codes 1..10: the point of impact and the drift in their five forms.
-std::string PoIOrDriftCell(int64_t code, const TableSetup& s, float r, float x) {
-  const int d = s.extra;
-  const bool atMuzzle = r == 0;
-  const bool dots = Setup.ReticleType == 0;
-  const float poi = PoIAt(x);
-  const float drift = WindDriftAt(x);
+// Codes 1..10: the point of impact and the drift in their five forms. The drift and its
+// angles take the sign of the Wind Drift table; each click column the sign of its angles.
+double PoIOrDriftValue(int64_t code, const TableSetup& s, float x) {
   switch (code) {
-    case 1: return Value(static_cast<double>(poi) * s.lengthFactor, s.lengthDecimals + d);
-    case 2: return atMuzzle ? Fixed("---") : Value(PoIToMoA(x, poi), 2 + d);
-    case 3: return atMuzzle ? Fixed("---") : Value(DropToMil(x, poi), 2 + d);
-    case 4:
-      if (!dots) return Fixed("N/A");
-      return atMuzzle ? Fixed("---") : Value(DropToDotsAtMag(x, poi), 2 + d);
-    case 5: return atMuzzle ? Fixed("---") : Value(-static_cast<double>(ClicksAt(1, x, poi)), d);
-    case 6: return Value(-static_cast<double>(drift) * s.lengthFactor, s.lengthDecimals + d);
-    case 7: return Value(-static_cast<double>(PoIToMoA(x, drift)), 2 + d);
-    case 8: return Value(-static_cast<double>(DropToMil(x, drift)), 2 + d);
-    case 9: return dots ? Value(-static_cast<double>(DropToDotsAtMag(x, drift)), 2 + d) : Fixed("N/A");
-    case 10: return Value(ClicksAt(1, x, drift), d);
-    default: return "";
+    case 1: return static_cast<double>(PoIAt(x)) * s.lengthFactor;
+    case 2: return PoIToMoA(x, PoIAt(x));
+    case 3: return DropToMil(x, PoIAt(x));
+    case 4: return DropToDotsAtMag(x, PoIAt(x));
+    case 5: return -static_cast<double>(ClicksAt(1, x, PoIAt(x)));
+    case 6: return -static_cast<double>(WindDriftAt(x)) * s.lengthFactor;
+    case 7: return -static_cast<double>(PoIToMoA(x, WindDriftAt(x)));
+    case 8: return -static_cast<double>(DropToMil(x, WindDriftAt(x)));
+    case 9: return -static_cast<double>(DropToDotsAtMag(x, WindDriftAt(x)));
+    case 10: return ClicksAt(1, x, WindDriftAt(x));
+    default: return 0.0;
+  }
+}
+
+int CustomDecimals(int64_t code, const TableSetup& s) {
+  const int d = s.extra;
+  switch (code) {
+    case 1: case 6: case 26: case 27: return s.lengthDecimals + d;
+    case 5: case 10: return d;
+    case 11: case 18: case 19: return s.velocityDecimals + d;
+    case 13: return s.momentumDecimals + d;
+    case 15: case 16: case 17: case 25: return 4 + d;
+    // the two drag coefficients keep 4 decimals whatever ExtraDecimals says
+    case 22: case 23: return 4;
+    case 24: return 1 + d;
+    case 29: return 3 + d;
+    default: return 2 + d;
   }
 }
 
 std::string CustomCell(int64_t code, const TableSetup& s, float r, float x) {
-  const int d = s.extra;
-  if (code >= 1 && code <= 10) return PoIOrDriftCell(code, s, r, x);
+  if (code == 0) return Fixed("");
+  const std::string text = CustomColumnText(code, r);
+  if (!text.empty()) return Fixed(text.c_str());
+  return Value(CustomColumnValue(code, s, r, x), CustomDecimals(code, s));
+}
+
+}  // namespace
+
+std::string CustomColumnText(int64_t code, float r) {
+  const bool atMuzzle = r == 0;
+  const bool dots = Setup.ReticleType == 0;
   switch (code) {
-    case 0: return Fixed("");
-    case 11: return Value(static_cast<double>(VelocityAt(x)) * s.velocityFactor, s.velocityDecimals + d);
-    case 12: return Value(static_cast<double>(EnergyFtLbf(VelocityAt(x), Setup.WT)) * UnitFactors.EnergyUnit, 2 + d);
-    case 13: return Value(PlotValue(17, 0, r), s.momentumDecimals + d);
-    case 14: return Value(static_cast<double>(HeightAt(x)) * s.lengthFactor, 2 + d);
-    case 15: return Value(TimeAt(x), 4 + d);
-    case 16: return Value(DwellTimeAt(x), 4 + d);
-    case 17: return Value(Setup.MV != 0 ? 3.0 * x / Setup.MV : 0.0, 4 + d);
-    case 18: return Value(static_cast<double>(HorizVelocityAt(x)) * s.velocityFactor, s.velocityDecimals + d);
-    case 19: return Value(static_cast<double>(VertVelocityAt(x)) * s.velocityFactor, s.velocityDecimals + d);
-    case 20: return Value(HorizAccelAt(x), 2 + d);
-    case 21: return Value(VertAccelAt(x), 2 + d);
-    // the two drag coefficients keep 4 decimals whatever ExtraDecimals says
-    case 22: return Value(ReferenceCdAt(VelocityAt(x), s.speedOfSound), 4);
-    case 23: return Value(ReferenceCdAt(VelocityAt(x), s.speedOfSound) * s.formFactor, 4);
-    case 24: return Value(PlotValue(18, 0, r), 1 + d);
-    case 25: return r == 0 ? Fixed("------") : Value(ConstCdEquivalentBC(Setup.MV, VelocityAt(x), x), 4 + d);
-    case 26: return Value(static_cast<double>(PenetrationInches(VelocityAt(x))) * s.lengthFactor, s.lengthDecimals + d);
-    case 27: return Value(static_cast<double>(LineOfDepartureHeight(x)) * s.lengthFactor, s.lengthDecimals + d);
-    case 28: return Value(PlotValue(23, 0, r), 2 + d);
-    case 29: return Value(ImpactAngleDegrees(r), 3 + d);
+    case 2: case 3: case 5: return atMuzzle ? "---" : "";
+    case 4: return !dots ? "N/A" : (atMuzzle ? "---" : "");
+    case 9: return dots ? "" : "N/A";
+    case 25: return atMuzzle ? "------" : "";
     default: return "";
   }
 }
 
-}  // namespace
+double CustomColumnValue(int64_t code, const TableSetup& s, float r, float x) {
+  if (code >= 1 && code <= 10) return PoIOrDriftValue(code, s, x);
+  switch (code) {
+    case 11: return static_cast<double>(VelocityAt(x)) * s.velocityFactor;
+    case 12: return static_cast<double>(EnergyFtLbf(VelocityAt(x), Setup.WT)) * UnitFactors.EnergyUnit;
+    case 13: return PlotValue(17, 0, r);
+    case 14: return static_cast<double>(HeightAt(x)) * s.lengthFactor;
+    case 15: return TimeAt(x);
+    case 16: return DwellTimeAt(x);
+    case 17: return Setup.MV != 0 ? 3.0 * x / Setup.MV : 0.0;
+    case 18: return static_cast<double>(HorizVelocityAt(x)) * s.velocityFactor;
+    case 19: return static_cast<double>(VertVelocityAt(x)) * s.velocityFactor;
+    case 20: return HorizAccelAt(x);
+    case 21: return VertAccelAt(x);
+    case 22: return ReferenceCdAt(VelocityAt(x), s.speedOfSound);
+    case 23: return ReferenceCdAt(VelocityAt(x), s.speedOfSound) * s.formFactor;
+    case 24: return PlotValue(18, 0, r);
+    case 25: return ConstCdEquivalentBC(Setup.MV, VelocityAt(x), x);
+    case 26: return static_cast<double>(PenetrationInches(VelocityAt(x))) * s.lengthFactor;
+    case 27: return static_cast<double>(LineOfDepartureHeight(x)) * s.lengthFactor;
+    case 28: return PlotValue(23, 0, r);
+    case 29: return ImpactAngleDegrees(r);
+    default: return 0.0;
+  }
+}
 
 bool CustomSlotsUse(std::initializer_list<int64_t> codes) {
   for (int slot = 0; slot < kSlots; ++slot)

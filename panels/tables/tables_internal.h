@@ -50,5 +50,15 @@ void BuildStringingTable(const TableSetup& setup, TableLines& lines);
 // this one included) a blank line, while Gaps is on.
 void AddGapAfterRow(int64_t count, TableLines& lines);
 
+// A Custom table column's value at display range r, x the same range in yards, in the
+// units of s; 0 for a code without one. The range card's reverse columns show the same
+// values under the same codes.
+double CustomColumnValue(int64_t code, const TableSetup& s, float r, float x);
+// The text a Custom table column shows in place of its value, "" when it shows the value:
+// "N/A" for reticle dots (codes 4 and 9) on a reticle that is not mil-dot, "---" for the
+// point-of-impact angles and clicks (2 to 5) and "------" for the constant-Cd BC (25) in
+// the row at range 0.
+std::string CustomColumnText(int64_t code, float r);
+
 // True when one of the ten Custom table slots holds one of the codes.
 bool CustomSlotsUse(std::initializer_list<int64_t> codes);

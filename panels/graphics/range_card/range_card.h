@@ -96,11 +96,13 @@ struct ReverseTable {
 // at the row's own range (5 m is 5.468 yd, 2 ft 0.667 yd) through the interpolating
 // value-at-range accessors, where the Tables panel reads the same range.
 ReverseTable BuildReverseTable(const RangeCardTexts& texts);
-// One cell's text (without padding) for a column code at a row's range r, yards:
-// "---" (angles, clicks, dots) and "------" (constant-Cd BC) in the row at range 0; 0 in
-// the PoI columns at a zero range; "N/A" for the dot columns of reticles other than
+// One cell's text (without padding) for a column code in the row of a range in the
+// display range unit: the number the Tables panel's Custom table shows for that code
+// in its row of the same range (sign and unit alike), in the card's decimals; "---"
+// (angles, clicks, dots) and "------" (constant-Cd BC) in the row at range 0; 0 in the
+// PoI columns at a zero range; "N/A" for the dot columns of reticles other than
 // mil-dot. "" for a code outside 0..29.
-std::string ReverseCell(int64_t code, float r, const RangeCardTexts& texts);
+std::string ReverseCell(int64_t code, float range, const RangeCardTexts& texts);
 // The two heading texts of a code.
 std::string ReverseHeading1(int64_t code);
 std::string ReverseHeading2(int64_t code, const RangeCardTexts& texts);

@@ -1,16 +1,8 @@
 // The reverse side's range table: one row per range step from RC_START, four chosen
 // columns of 10 characters, the point-blank range marked beside the rows it covers.
 #include <algorithm>
-#include <cmath>
 
 #include "data/options.h"
-#include "engine/accessors.h"
-#include "engine/atmosphere.h"
-#include "engine/derived.h"
-#include "engine/drag.h"
-#include "engine/reticle_config.h"
-#include "engine/scope.h"
-#include "engine/state.h"
 #include "engine/trajectory.h"
 #include "engine/units.h"
 #include "panels/graphics/range_card/range_card.h"
@@ -37,84 +29,39 @@ int64_t VelocityDecimals(const RangeCardTexts& t) { return t.mvEntry == 2 ? 3 : 
 
 // A row at a zero range shows 0 in the point-of-impact columns.
 bool AtZeroRange(float r) { return r == Traj.NearZeroRange || r == Traj.FarZeroRange; }
+bool TakesZeroRule(int64_t code) { return code == 1 || code == 2 || code == 3 || code == 5; }
 
 bool KnownCode(int64_t code) { return code >= 0 && code <= 29; }
 
-// Codes 1..5: the point of impact in its five forms; the angle forms have no value at
-// the muzzle.
-std::string PoICell(int64_t code, float r, const RangeCardTexts& t) {
+// The card's own decimals; the values are those of the Tables panel's Custom table.
+int64_t CardDecimals(int64_t code, const RangeCardTexts& t) {
   const int64_t ed = Ed();
-  const bool muzzle = r == 0.0f;
-  const bool zero = AtZeroRange(r);
-  const float poi = PoIAt(r);
   switch (code) {
-    case 1: return Fixed(zero ? 0.0 : static_cast<double>(poi) * UnitFactors.LengthUnit, LengthDecimals(t) + ed);
-    case 2: return muzzle ? "---" : Fixed(zero ? 0.0 : PoIToMoA(r, poi), 2 + ed);
-    case 3: return muzzle ? "---" : Fixed(zero ? 0.0 : DropToMil(r, poi), 2 + ed);
-    case 4:
-      if (Setup.ReticleType != 0) return "N/A";
-      return muzzle ? "---" : Fixed(DropToDotsAtMag(r, poi), 2 + ed);
-    case 5: return muzzle ? "---" : Fixed(zero ? 0.0 : -static_cast<double>(ClicksAt(1, r, poi)), ed);
-    default: return "";
+    case 1: case 6: case 26: case 27: return LengthDecimals(t) + ed;
+    case 5: case 10: return ed;
+    case 11: case 18: case 19: return VelocityDecimals(t) + ed;
+    case 13: return CardMomentumDecimals() + ed;
+    case 15: case 16: case 17: case 25: return 4 + ed;
+    case 22: case 23: return 4;
+    case 29: return 3 + ed;
+    default: return 2 + ed;
   }
 }
 
-std::string DriftCell(int64_t code, float r, const RangeCardTexts& t) {
-  const int64_t ed = Ed();
-  const float drift = WindDriftAt(r);
-  switch (code) {
-    case 6: return Fixed(static_cast<double>(drift) * UnitFactors.LengthUnit, LengthDecimals(t) + ed);
-    case 7: return Fixed(PoIToMoA(r, drift), 2 + ed);
-    case 8: return Fixed(DropToMil(r, drift), 2 + ed);
-    case 9: return Setup.ReticleType == 0 ? Fixed(DropToDotsAtMag(r, drift), 2 + ed) : "N/A";
-    case 10: return Fixed(ClicksAt(1, r, drift), ed);
-    default: return "";
-  }
-}
-
-double DragCoefficientAt(float r) {
-  const float sound = SpeedOfSound(Cond.TMP);
-  const float mach = sound > 0.0f ? VelocityAt(r) / sound : 0.0f;
-  const int64_t law = Setup.CURVE >= 0 && Setup.CURVE <= 10 ? Setup.CURVE : 0;
-  return DragCoefficient(law, mach);
-}
-
-std::string OtherCell(int64_t code, float r, const RangeCardTexts& t) {
-  const int64_t ed = Ed();
-  const UnitFactorsState& f = UnitFactors;
-  const float shown = r * f.RangeUnit;  // PlotValue reads display ranges
-  switch (code) {
-    case 0: return "";
-    case 11: return Fixed(static_cast<double>(VelocityAt(r)) * f.VelocityUnit, VelocityDecimals(t) + ed);
-    case 12: return Fixed(static_cast<double>(EnergyFtLbf(VelocityAt(r), Setup.WT)) * f.EnergyUnit, 2 + ed);
-    case 13: return Fixed(PlotValue(17, 0, shown), CardMomentumDecimals() + ed);
-    case 14: return Fixed(static_cast<double>(HeightAt(r)) * f.LengthUnit, 2 + ed);
-    case 15: return Fixed(TimeAt(r), 4 + ed);
-    case 16: return Fixed(DwellTimeAt(r), 4 + ed);
-    case 17: return Fixed(Setup.MV != 0.0f ? 3.0 * r / Setup.MV : 0.0, 4 + ed);
-    case 18: return Fixed(static_cast<double>(HorizVelocityAt(r)) * f.VelocityUnit, VelocityDecimals(t) + ed);
-    case 19: return Fixed(static_cast<double>(VertVelocityAt(r)) * f.VelocityUnit, VelocityDecimals(t) + ed);
-    case 20: return Fixed(HorizAccelAt(r), 2 + ed);
-    case 21: return Fixed(VertAccelAt(r), 2 + ed);
-    case 22: return Fixed(DragCoefficientAt(r), 4);
-    case 23: return Fixed(DragCoefficientAt(r) * FormFactor(Setup.WT, Setup.CAL, Setup.BC), 4);
-    case 24: return Fixed(PlotValue(18, 0, shown), 2 + ed);
-    case 25: return r == 0.0f ? "------" : Fixed(ConstCdEquivalentBC(Setup.MV, VelocityAt(r), r), 4 + ed);
-    case 26:
-      return Fixed(static_cast<double>(PenetrationInches(VelocityAt(r))) * f.LengthUnit, LengthDecimals(t) + ed);
-    case 27: return Fixed(static_cast<double>(LineOfDepartureHeight(r)) * f.LengthUnit, LengthDecimals(t) + ed);
-    case 28: return Fixed(PlotValue(23, 0, shown), 2 + ed);
-    case 29: return Fixed(PlotValue(20, 0, shown), 3 + ed);
-    default: return "";
-  }
+// One cell at display range `range` of the unit s was computed for.
+std::string CardCell(int64_t code, const TableSetup& s, float range, const RangeCardTexts& t) {
+  if (!KnownCode(code) || code == 0) return "";
+  const std::string text = CustomColumnText(code, range);
+  if (!text.empty()) return text;
+  const float r = static_cast<float>(static_cast<double>(range) * s.yardsPerRangeUnit);
+  if (TakesZeroRule(code) && AtZeroRange(r)) return Fixed(0.0, CardDecimals(code, t));
+  return Fixed(CustomColumnValue(code, s, range, r), CardDecimals(code, t));
 }
 
 }  // namespace
 
-std::string ReverseCell(int64_t code, float r, const RangeCardTexts& texts) {
-  if (code >= 1 && code <= 5) return PoICell(code, r, texts);
-  if (code >= 6 && code <= 10) return DriftCell(code, r, texts);
-  return OtherCell(code, r, texts);
+std::string ReverseCell(int64_t code, float range, const RangeCardTexts& texts) {
+  return CardCell(code, ComputeTableSetup(), range, texts);
 }
 
 std::string ReverseHeading1(int64_t code) {
@@ -163,7 +110,8 @@ ReverseTable BuildReverseTable(const RangeCardTexts& texts) {
   }
   const double unit = UnitFactors.RangeUnit;
   if (!(unit > 0.0)) return table;
-  const double yardsPerUnit = YardsPerRangeUnit();
+  const TableSetup setup = ComputeTableSetup();
+  const double yardsPerUnit = setup.yardsPerRangeUnit;
   const bool markPbr = DisplayOptions.ShowLabelPBR2 != 0;
   int y = FirstRowY;
   for (int64_t range = std::max<int64_t>(0, p.RC_START); static_cast<double>(Traj.MaxValidRange) * unit > range;
@@ -180,7 +128,7 @@ ReverseTable BuildReverseTable(const RangeCardTexts& texts) {
     row.text = PadLeft(FormatInteger(range), 8, " ") + "  ";
     for (int c = 0; c < 4; ++c) {
       if (!KnownCode(columns[c])) continue;
-      row.text += PadLeft(ReverseCell(columns[c], r, texts), CellWidth, " ");
+      row.text += PadLeft(CardCell(columns[c], setup, static_cast<float>(range), texts), CellWidth, " ");
     }
     table.rows.push_back(row);
     y += RowStep;

@@ -18,7 +18,11 @@
 #include "data/options.h"
 #include "engine/trajectory.h"
 #include "panels/graphics/range_card/range_card.h"
+#include "data/paths.h"
+#include "data/setup_file.h"
 #include "engine/accessors.h"
+#include "engine/atmosphere.h"
+#include "engine/drag.h"
 #include "panels/tables/tables_internal.h"
 #include "panels/tables/tables_text.h"
 #include "panels/tables/text_cells.h"
@@ -189,6 +193,92 @@ std::vector<std::string> Fields(const std::string& line) {
     if (end == std::string::npos) return fields;
     i = end;
   }
+}
+
+// The cells of the card row and of the Custom table row that read `range`, without the
+// range itself; empty when the table has no such row.
+std::vector<std::string> CustomRowCells(const TableLines& lines, const std::string& range) {
+  for (const std::string& line : lines.body) {
+    std::vector<std::string> f = Fields(line);
+    if (!f.empty() && f[0] == range) return std::vector<std::string>(f.begin() + 1, f.end());
+  }
+  return {};
+}
+
+// The card's reverse columns show what the Tables panel's Custom table shows under the
+// same code in its row of the same range: number, sign and unit. In yards and metres, on
+// a drag law with a display factor (GA2) and one without (G1), with the impact-angle plot
+// in minutes or degrees, with and without the extra decimal.
+TEST_F(RangeCardReverseTest, ColumnsShowTheCustomTablesValues) {
+  const struct {
+    const char* file;
+    int64_t step;
+  } loads[] = {{"177 Airgun.dat", 5}, {"17 HMR.dat", 25}};
+  const int64_t groups[][4] = {{6, 7, 8, 10}, {22, 23, 29, 9}};
+  for (const auto& load : loads) {
+    ASSERT_TRUE(LoadSetupFromPath(AppPaths.DataFolder + load.file));
+    Solve();
+    for (int64_t unit : {1, 2}) {
+      for (int64_t degrees : {0, 1}) {
+        for (int64_t extra : {0, 1}) {
+          for (const auto& g : groups) {
+            SCOPED_TRACE(std::string(load.file) + " unit " + std::to_string(unit) + " degrees " +
+                         std::to_string(degrees) + " extra " + std::to_string(extra) + " codes from " +
+                         std::to_string(g[0]));
+            RangeUnit(unit);
+            PlotOptions.ShowImpactAsDeg1 = degrees;
+            PanelState.ExtraDecimals = extra;
+            UseColumns(g[0], g[1], g[2], g[3]);
+            PanelState.RangeCardStep = load.step;
+            PanelState.RC_START = 0;
+            for (int i = 0; i < 10; ++i) CustomColumns.CustomIndex[i] = i < 4 ? g[i] : 0;
+            PanelState.TableType = 10;
+            PanelState.TableStep = load.step;
+            PanelState.TableExtent = 4;
+            const ReverseTable card = BuildReverseTable(RangeCardTextsFromState());
+            TableLines lines;
+            BuildTableLines(TablePanelTextsFromState(), lines);
+            size_t compared = 0;
+            for (const ReverseRow& row : card.rows) {
+              const std::vector<std::string> cells = Fields(row.text);
+              ASSERT_EQ(cells.size(), 5u) << row.text;
+              const std::vector<std::string> table = CustomRowCells(lines, cells[0]);
+              if (table.empty()) continue;
+              EXPECT_EQ(std::vector<std::string>(cells.begin() + 1, cells.end()), table) << "range " << cells[0];
+              ++compared;
+            }
+            EXPECT_GE(compared, 10u);
+          }
+        }
+      }
+    }
+  }
+}
+
+// The numbers of the issue that showed the card apart from the Tables: the drift angle
+// and its clicks with one sign, the impact angle in degrees at the muzzle, the reference
+// Cd with the law's display factor.
+TEST_F(RangeCardReverseTest, DriftSignsImpactAngleAndCdOnTheCard) {
+  UseColumns(8, 10, 29, 22);
+  RangeUnit(2);
+  PanelState.RangeCardStep = 10;
+  PlotOptions.ShowImpactAsDeg1 = 0;  // the plot in minutes: the column still in degrees
+  const ReverseTable card = BuildReverseTable(RangeCardTextsFromState());
+  const std::vector<std::string> muzzle = Fields(card.rows.at(0).text);
+  EXPECT_EQ(muzzle.at(3), FormatReal(Traj.TrajImpactAngle[0], 3));
+  EXPECT_NEAR(ParseReal(muzzle.at(3)), 0.244, 0.0015);
+  const float mach = ::Setup.MV / SpeedOfSound(Cond.TMP);
+  EXPECT_NEAR(ParseReal(muzzle.at(4)), DragCoefficient(5, mach) * 1.836, 1e-4);
+  EXPECT_GT(ParseReal(muzzle.at(4)), 0.3);
+  int withClicks = 0;
+  for (const ReverseRow& row : card.rows) {
+    const std::vector<std::string> cells = Fields(row.text);
+    const double mil = ParseReal(cells.at(1)), clicks = ParseReal(cells.at(2));
+    if (clicks == 0.0) continue;
+    EXPECT_EQ(mil > 0, clicks > 0) << row.text;
+    ++withClicks;
+  }
+  EXPECT_GT(withClicks, 5);
 }
 
 // A row in metres or feet shows the values at its own range, never those of the
