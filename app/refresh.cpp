@@ -394,7 +394,6 @@ void DeriveFieldValues() {
   MuzzleEnergy = EnergyFtLbf(Setup.MV, Setup.WT);
   if (GadgetExists(ChkTapeTurns)) Setup.ST_TURNS = GetGadgetState(ChkTapeTurns) + 1;
   ReadTapeStep();
-  LimitBcSpread();
 }
 
 }  // namespace
@@ -494,7 +493,8 @@ void Refresh(RefreshKind kind) {
     if (!(Setup.TR == target)) ComputeStringing();
   } else {
     DeriveTargetValues();
-    LimitVelocitySpread();
+    // a spread just typed may pass its limit: the stringing reads it limited
+    LimitSpreads();
     ComputeStringing();
   }
   BcPrevValue = Setup.BC;

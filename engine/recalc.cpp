@@ -32,6 +32,11 @@ void LimitBcSpread() {
   if (bc - Cond.BCVAR < lower) Cond.BCVAR = static_cast<float>(bc - lower);
 }
 
+void LimitSpreads() {
+  LimitVelocitySpread();
+  LimitBcSpread();
+}
+
 void RecalculateTrajectory() {
   SolveTrajectory(0.0f);
   ComputePbrTable();
@@ -127,8 +132,7 @@ void ForgetLaunchResults() {
 // them.
 void RecalculateAll() {
   const int64_t start = EngineMilliseconds();
-  LimitVelocitySpread();
-  LimitBcSpread();
+  LimitSpreads();
   SideBySide work;
   const auto solveAndPlan = [&work] {
     SolveTrajectory(0.0f);

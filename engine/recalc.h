@@ -7,6 +7,9 @@ void LimitVelocitySpread();
 // Limits the BC spread BCVAR to 25 % of BC, then so that BC + BCVAR <= 1.2 and
 // BC - BCVAR >= 0.004.
 void LimitBcSpread();
+// Both limits, as the stringing needs them: every computation of the stringing comes
+// after them, or a spread beyond its limit shows in the varied loads until the next one.
+void LimitSpreads();
 
 // The trajectory and the tables that need a new trajectory: SolveTrajectory(0), the
 // point-blank-range table (which ends with SolveTrajectory(0) again) and the range
@@ -14,7 +17,7 @@ void LimitBcSpread();
 void RecalculateTrajectory();
 
 // Everything at once, with the same results as
-//   RecalculateTrajectory(); LimitVelocitySpread(); LimitBcSpread(); ComputeStringing();
+//   RecalculateTrajectory(); LimitSpreads(); ComputeStringing();
 //   Traj.MaxZeroRange = ComputeMaxZeroRange(); ComputeReticleMarkRanges();
 // but with the independent pieces (envelope rows, point-blank rows, the two varied
 // loads of the stringing, the zero-range limit) computed together on all cores. The

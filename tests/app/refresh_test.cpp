@@ -4,14 +4,20 @@
 
 #include <QWidget>
 
+#include <cstring>
+
 #include "app/input_fields.h"
+#include "app/layout.h"
 #include "app/menus.h"
 #include "app/refresh.h"
+#include "engine/derived_tables.h"
 #include "engine/reticle_config.h"
+#include "engine/stringing.h"
 #include "engine/state.h"
 #include "engine/trajectory.h"
 #include "panels/tables/gui/tables_panel.h"
 #include "platform/base/files.h"
+#include "platform/base/text.h"
 #include "shell_fixture.h"
 #include "shell_test_home.h"
 
@@ -77,6 +83,52 @@ TEST_F(RefreshTest, SpreadsAreLimited) {
     Cond.BCVAR = c.spread;
     RefreshMainWindow(0);
     EXPECT_NEAR(Cond.BCVAR, c.expected, 1e-6) << c.bc;
+  }
+}
+
+// A spread typed past its limit is committed by the refresh without recalculation: the
+// stringing it computes reads the spread limited, so the varied loads, whose BC and
+// velocity the stringing plot's labels print, agree with the field at once.
+TEST_F(RefreshTest, ATypedSpreadPastItsLimitReachesTheStringingLimited) {
+  const struct {
+    const char* what;
+    int field;
+    int64_t panel, kind;  // the panel and the table or plot kind that show the field
+    const char* typed;
+    const char* shown;
+    int column;  // of the stringing rows: 0 velocity, 6 BC
+    const char* low;
+    const char* high;
+  } cases[] = {
+      {"BC spread in the plots", GadBCVarPlots, 1, 10, "0.2500", "0.2000", 6, "0.8000", "1.2000"},
+      {"BC spread in the tables", GadBCVarTables, 0, 9, "0.2500", "0.2000", 6, "0.8000", "1.2000"},
+      {"BC spread past a quarter", GadBCVarPlots, 1, 10, "0.5", "0.2000", 6, "0.8000", "1.2000"},
+      {"velocity spread in the plots", GadMVVPlots, 1, 10, "100", "40.0", 0, "760.0", "840.0"},
+      {"velocity spread in the tables", GadMVVTables, 0, 9, "100", "40.0", 0, "760.0", "840.0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    StartQuietly();
+    PanelState.PanelTab = c.panel;
+    PanelState.PlotType = c.kind;
+    PanelState.TableType = c.kind;
+    ::Setup.BC = 1.0f;
+    ::Setup.MV = 800.0f;
+    Cond.BCVAR = 0.01f;
+    Cond.MVV = 10.0f;
+    LayoutPanels();
+    RefreshMainWindow(1);
+    const int64_t recalculations = RecalculationCount;
+    TypeAndCommit(c.field, c.typed);
+    EXPECT_EQ(RecalculationCount, recalculations);  // the entry takes the refresh without
+    EXPECT_EQ(GetGadgetText(c.field), c.shown);
+    EXPECT_EQ(FormatReal(Derived.StringingTable[1][c.column], c.column == 6 ? 4 : 1), c.low);
+    EXPECT_EQ(FormatReal(Derived.StringingTable[2][c.column], c.column == 6 ? 4 : 1), c.high);
+    // the same stringing as one computed afresh from the limited spreads
+    const DerivedTables shown = Derived;
+    ComputeStringing();
+    EXPECT_EQ(std::memcmp(shown.StringingTable, Derived.StringingTable, sizeof(shown.StringingTable)), 0);
+    EndPlatform();
   }
 }
 
