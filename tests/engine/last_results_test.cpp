@@ -1,14 +1,18 @@
-// The solver and the mark scans take their last results when what they read is unchanged
-// bit for bit. Every input they read must count: after a change to any one of them the
-// results equal those of a run that could not have taken anything over.
+// The solver, the mark scans and the recalculation take their last results when what
+// they read is unchanged bit for bit. Every input they read must count: after a change
+// to any one of them the results equal those of a run that could not have taken
+// anything over.
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <memory>
+#include <string>
 
 #include "engine/accessors.h"
 #include "engine/drag.h"
 #include "engine/literal/literal_recalc.h"
 #include "engine/mark_ranges.h"
+#include "engine/recalc.h"
 #include "recalc_fixture.h"
 
 namespace {
@@ -16,6 +20,7 @@ namespace {
 struct Edit {
   const char* what;
   std::function<void()> apply;
+  std::function<void()> before = [] {};  // the state the runs start from
 };
 
 // Every per-yard array and scalar a solve writes, bit for bit.
@@ -91,6 +96,112 @@ TEST_F(LastResultsTest, SolveIntegratesAnewAfterAnyChangeItReads) {
     SolveTrajectory(0.0f);
     ExpectSameSolution(remembered, Traj);
     StepLength = kStepLength;
+  }
+}
+
+// Everything a recalculation leaves behind, on the heap: the per-yard arrays are large.
+struct Recalculated {
+  TrajectoryResults traj;
+  DerivedTables derived;
+  SetupState setup;
+  Conditions cond;
+};
+
+std::unique_ptr<Recalculated> TakeRecalculated() {
+  auto r = std::make_unique<Recalculated>();
+  r->traj = Traj;
+  r->derived = Derived;
+  r->setup = ::Setup;
+  r->cond = Cond;
+  return r;
+}
+
+void Restore(const Recalculated& r) {
+  Traj = r.traj;
+  Derived = r.derived;
+  ::Setup = r.setup;
+  Cond = r.cond;
+}
+
+// The recalculation's results besides the solve's: the drift over the wind zone, the
+// varied loads, the zero-range limit, the derived tables and the spreads as limited.
+bool SameRecalculation(const Recalculated& a, const Recalculated& b) {
+  using Array = float[kTrajSize];
+  for (Array TrajectoryResults::*array :
+       {&TrajectoryResults::TrajPartialDrift, &TrajectoryResults::TrajStringLow, &TrajectoryResults::TrajStringHigh,
+        &TrajectoryResults::TrajStringWork})
+    if (std::memcmp(a.traj.*array, b.traj.*array, sizeof(Array)) != 0) return false;
+  return std::memcmp(&a.traj.MaxZeroRange, &b.traj.MaxZeroRange, sizeof(float)) == 0 &&
+         a.traj.ZeroIsFar == b.traj.ZeroIsFar &&
+         std::memcmp(&a.derived, &b.derived, sizeof(DerivedTables)) == 0 &&
+         std::memcmp(&a.setup.IZ, &b.setup.IZ, sizeof(float)) == 0 &&
+         std::memcmp(&a.cond.MVV, &b.cond.MVV, sizeof(float)) == 0 &&
+         std::memcmp(&a.cond.BCVAR, &b.cond.BCVAR, sizeof(float)) == 0;
+}
+
+// A recalculation after a change to any one input it reads gives what a recalculation
+// that keeps nothing gives, and something else than before the change: a kept result
+// whose key misses the input shows here. Inputs: the load and the drag law with its
+// data, the air, the spreads, the ranges and sight, the scope and reticle, the wind,
+// the projectile's form and twist, the integration step and the impact-zone unit.
+TEST_F(LastResultsTest, RecalculationKeepsNothingStaleAfterAnyChangeItReads) {
+  const Edit edits[] = {
+      {"nothing", [] {}},
+      {"MV", [] { ::Setup.MV = std::nextafter(::Setup.MV, 1e9f); }},
+      {"BC", [] { ::Setup.BC = std::nextafter(::Setup.BC, 1.0f); }},
+      {"law", [] { ::Setup.CURVE = 5; }},
+      {"drag table", [] { Drag.DragTable[20][2] *= 1.01f; }},  // law 1 near Mach 0.5
+      {"KCd constant", [] { SetKCdColumn(0.3f); }, [] { ::Setup.CURVE = 10; }},
+      {"step", [] { StepLength = 0.05f; }},
+      {"temperature", [] { Cond.TMP = 5.0f; }},
+      {"pressure", [] { Cond.PRES = 28.0f; }},
+      {"humidity", [] { Cond.HUMID = 90.0f; }},
+      {"velocity spread", [] { Cond.MVV = 25.0f; }},
+      {"BC spread", [] { Cond.BCVAR = 0.004f; }},
+      {"zero range", [] { ::Setup.ZR = 31.0f; }},
+      {"target range", [] { ::Setup.TR = 60.0f; }},
+      {"sight height", [] { ::Setup.SH = 2.0f; }},
+      {"sight base", [] { ::Setup.SB = 10.0f; }},
+      {"magnification", [] { ::Setup.MAG = 4.0f; }},
+      {"calibration magnification", [] { ::Setup.CMAG = 12.0f; }},
+      {"a reticle mark", [] { Reticle.DotArray[11] = -1.0f; }},
+      {"wind speed", [] { Cond.WS = 12.0f; }},
+      {"wind angle", [] { Cond.WA = 45; }},
+      {"wind zone start", [] { Cond.STARTW = 5.0f; }},
+      {"wind zone length", [] { Cond.LENW = 20.0f; }},
+      {"projectile form", [] { ::Setup.Pellet = 1 - ::Setup.Pellet; }},
+      {"twist", [] { ::Setup.Twist = 1 - ::Setup.Twist; }},
+      {"impact-zone unit", [] { Units.StateIZ = 2; }},
+  };
+  for (const Edit& e : edits) {
+    SCOPED_TRACE(e.what);
+    ResetRecalcState();
+    ApplyRecalcSetup(kRecalcSetups[0]);
+    ForgetLaunchResults();
+    e.before();
+    RecalculateAll();  // keeps its results for these inputs
+    const auto unchanged = TakeRecalculated();
+    e.apply();
+    const auto start = TakeRecalculated();
+    RecalculateAll();
+    const auto kept = TakeRecalculated();
+    // The same recalculation with nothing to take over.
+    Restore(*start);
+    ForgetLaunchResults();
+    RecalculateAll();
+    const auto fresh = TakeRecalculated();
+    ExpectSameSolution(kept->traj, fresh->traj);
+    EXPECT_TRUE(SameRecalculation(*kept, *fresh));
+    // an input the recalculation reads: the results move
+    if (std::string(e.what) != "nothing") {
+      bool moved = !SameRecalculation(*unchanged, *fresh);
+      moved = moved || std::memcmp(unchanged->traj.TrajPoI, fresh->traj.TrajPoI, sizeof(fresh->traj.TrajPoI)) != 0;
+      moved = moved || std::memcmp(unchanged->traj.TrajWindDrift, fresh->traj.TrajWindDrift,
+                                   sizeof(fresh->traj.TrajWindDrift)) != 0;
+      moved = moved || std::memcmp(unchanged->traj.TrajSpinDrift, fresh->traj.TrajSpinDrift,
+                                   sizeof(fresh->traj.TrajSpinDrift)) != 0;
+      EXPECT_TRUE(moved);
+    }
   }
 }
 
