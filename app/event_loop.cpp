@@ -102,8 +102,16 @@ bool HandlePanelKey(int item) {
 // ---------------------------------------------------------------------------
 // Field commit
 
-// The commit of a field the user left with the mouse (or a menu): its text is used
-// as Tab would use it, and the focus stays where the user put it.
+// The recalculation a handler asked for, as the end of a pass runs it.
+void RecalculateForPass() {
+  // the last valid yard of the flight as it stood before; the zero range is kept
+  // within its limit by the recalculation, which computes that limit
+  if (Setup.TR > static_cast<float>(Traj.MaxValidRange)) Setup.TR = static_cast<float>(Traj.MaxValidRange);
+  RefreshAfterPass();
+}
+
+// The commit of a field the user left with the mouse, a command or a shortcut: its
+// text is used as Tab would use it, and the focus stays where the user put it.
 constexpr int FieldLeft = 0;
 
 void FocusStep(int field, int first, int last, int id) {
@@ -142,11 +150,10 @@ void RecalcWhenChanged(float before, float after) {
 void CommitInputPanelField(int f, int id) {
   bool redraw = true;
   bool shown = false;
-  // a commit key ends the pass: a value that needs a new trajectory is then shown by
-  // the refresh at its end, which rewrites every field, and a refresh here would only be
-  // drawn over. A field left for a command is shown at once: the command (Save, say)
-  // works with what the refresh derives.
-  const auto shownAtEnd = [id] { return RecalcPending && id != FieldLeft; };
+  // a value that needs a new trajectory is shown by the recalculating refresh that
+  // follows (at the end of the pass for a commit key, at once for a field left for a
+  // click or a command), which rewrites every field; a refresh here would only be drawn over
+  const auto shownAtEnd = [] { return RecalcPending != 0; };
   switch (f) {
     case GadMV: { const float b = Setup.MV; ReadMuzzleVelocity(); RecalcWhenChanged(b, Setup.MV); break; }
     case GadBC: {
@@ -608,7 +615,14 @@ void CommitField(int f, int id) {
 void CommitFocusedField(int id) { CommitField(FocusedGadget(MainWindow), id); }
 
 void CommitLeftField(int field) {
-  if (GadgetTextEdited(field)) CommitField(field, FieldLeft);
+  if (!GadgetTextEdited(field)) return;
+  CommitField(field, FieldLeft);
+  // what comes next (a click's own work, a save, a panel, the quit question) sees the
+  // new value and everything derived from it, as after Return; the end of the pass then
+  // recalculates only when that work asks for it again
+  if (!RecalcPending) return;
+  RecalculateForPass();
+  RecalcPending = 0;
 }
 
 int FieldLeftWithTypedText(int window, int kind) {
@@ -644,6 +658,11 @@ void HandleGadgetEvent(int gadget, int subKind) {
     CommitLeftField(gadget);
     return;
   }
+  // a click anywhere (an arrow, a box, a selector, a panel) first takes the text typed
+  // into the focused field; the keys typed into that field and the layout's own event
+  // of the panel area are no clicks
+  const bool layoutEcho = gadget == ConPanelArea && subKind == Changed;
+  if (gadget != FocusedGadget(MainWindow) && !layoutEcho) CommitLeftField(FocusedGadget(MainWindow));
   if (PanelSwitch(gadget)) return;
   if (gadget == ChkGradient) {
     Reticle.SCGradient = GetGadgetState(gadget);
@@ -664,12 +683,7 @@ void HandleGadgetEvent(int gadget, int subKind) {
 }
 
 void EndOfPass() {
-  if (RecalcPending) {
-    // the last valid yard of the flight as it stood before; the zero range is kept
-    // within its limit by the recalculation, which computes that limit
-    if (Setup.TR > static_cast<float>(Traj.MaxValidRange)) Setup.TR = static_cast<float>(Traj.MaxValidRange);
-    RefreshAfterPass();
-  }
+  if (RecalcPending) RecalculateForPass();
   if (QuitRequested && !ConfirmQuit()) QuitRequested = 0;
 }
 

@@ -47,8 +47,9 @@ void HandleMenuEvent(int item);
 void HandleGadgetEvent(int gadget, int subKind);
 void CommitFocusedField(int id);
 // Commits a field left with edited text (a click elsewhere, a menu, a command's key)
-// as Tab would, without moving the focus; a field showing what the program wrote is
-// left alone.
+// as Tab would, without moving the focus, and recalculates at once when the value asks
+// for it, so that what follows works with the new value; a field showing what the
+// program wrote is left alone.
 void CommitLeftField(int field);
 
 // The tool windows take typed text as the main window does: Return (each window's own

@@ -5,6 +5,7 @@
 #include "app/main_window.h"
 #include "app/menus.h"
 #include "app/refresh.h"
+#include "app/title.h"
 #include "data/preferences.h"
 #include "data/setup_checksum.h"
 #include "data/setup_file.h"
@@ -49,13 +50,16 @@ bool HandleFileCommand(int item) {
 
 namespace {
 
-bool ConfirmSetupQuit() {
-  if (AppSettings.AutoSaveCheck) return SaveCurrentSetup() || QuitWithoutSaving();
-  if (!SetupChanged()) return true;
+enum class SetupAtQuit { Cancel, Save, Leave };
+
+// The question about the setup, asked before anything is written: with automatic
+// saving on there is none and the setup is saved.
+SetupAtQuit AskAboutSetup() {
+  if (AppSettings.AutoSaveCheck) return SetupAtQuit::Save;
+  if (!SetupChanged()) return SetupAtQuit::Leave;
   const int answer = ShowMessageBox("Data Changed", "Save Changes to: " + Setup.setupFileName + " ?", 2);
-  if (answer == AnswerCancel) return false;
-  if (answer != AnswerYes) return true;
-  return SaveCurrentSetup() || QuitWithoutSaving();
+  if (answer == AnswerCancel) return SetupAtQuit::Cancel;
+  return answer == AnswerYes ? SetupAtQuit::Save : SetupAtQuit::Leave;
 }
 
 // Readings typed into the statistics editor live nowhere else: they are asked about
@@ -69,6 +73,19 @@ bool ConfirmReadingsQuit() {
   return SaveStatsReadings();
 }
 
+bool DecideQuit() {
+  // every question first, the setup file last: a quit cancelled at any question has
+  // written no setup file
+  const SetupAtQuit setup = AskAboutSetup();
+  if (setup == SetupAtQuit::Cancel || !ConfirmReadingsQuit()) return false;
+  if (setup == SetupAtQuit::Leave) return true;
+  return SaveCurrentSetup() || QuitWithoutSaving();
+}
+
 }  // namespace
 
-bool ConfirmQuit() { return ConfirmSetupQuit() && ConfirmReadingsQuit(); }
+bool ConfirmQuit() {
+  if (DecideQuit()) return true;
+  UpdateWindowTitle();  // the program runs on: its marker says how the file stands
+  return false;
+}

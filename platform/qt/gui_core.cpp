@@ -174,6 +174,26 @@ bool PostMouseGadgetEvent(QObject* receiver, QEvent* event) {
   return false;  // the widget still sees the click (list selection)
 }
 
+// A press anywhere else in a window leaves the text typed into its focused field as
+// surely as a focus change does, also where the press takes no focus (a canvas, an
+// image, a caption, a bare panel): reported first, so that the text is taken before
+// the press's own event. A focus change reports once more; the second report finds
+// the text taken.
+void ReportTypedTextLeftByPress(QWidget* pressed, int window) {
+  TolvWindow* top = WindowWidget(window);
+  auto* edit = top ? qobject_cast<QLineEdit*>(top->focusWidget()) : nullptr;
+  if (!edit || !edit->isModified() || edit == pressed || edit->isAncestorOf(pressed)) return;
+  const int gadget = GadgetOfWidget(edit);
+  GadgetRecord* record = FindGadget(gadget);
+  if (!record || record->widget != edit) return;
+  QueuedEvent e;
+  e.kind = GadgetEvent;
+  e.gadget = gadget;
+  e.window = record->window;
+  e.subKind = EditedTextLeft;
+  PostEvent(e);
+}
+
 class InputFilter : public QObject {
  protected:
   bool eventFilter(QObject* receiver, QEvent* event) override {
@@ -225,6 +245,7 @@ class InputFilter : public QObject {
       return true;
     }
     if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
+      ReportTypedTextLeftByPress(widget, window);
       return PostMouseGadgetEvent(receiver, event);
     }
     return false;

@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyledItemDelegate>
@@ -123,6 +124,25 @@ void RefitSingleColumn(QTreeWidget* list) {
   for (int i = 0; i < list->topLevelItemCount(); ++i) FitSingleColumn(list, list->topLevelItem(i)->text(0));
 }
 
+// A list's rows take their width again whenever its viewport changes width: the
+// vertical scroller appears only once the list is shown and filled, and a column
+// fitted to the wider viewport before would stand out under a sideways scroller.
+class ViewportWidthWatch : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Resize) return false;
+    auto* resize = static_cast<QResizeEvent*>(event);
+    auto* list = qobject_cast<QTreeWidget*>(parent());
+    if (list && watched == list->viewport() && resize->size().width() != resize->oldSize().width()) {
+      RefitSingleColumn(list);
+    }
+    return false;
+  }
+};
+
 RowHeightDelegate* DelegateOf(QTreeWidget* list) { return dynamic_cast<RowHeightDelegate*>(list->itemDelegate()); }
 
 void ApplyRowHeight(QTreeWidgetItem* item, int columns, int height) {
@@ -194,6 +214,7 @@ QWidget* MakeWidget(int kind, int number, QWidget* parent, const std::string& te
       list->setItemDelegate(new RowHeightDelegate(list));
       list->setTextElideMode(Qt::ElideNone);  // table rows are fixed-width cells: never shortened
       list->header()->setStretchLastSection(false);
+      list->viewport()->installEventFilter(new ViewportWidthWatch(list));
       return list;
     }
     case EditorGadget: {

@@ -362,14 +362,6 @@ void QuitWithChange(ProgramTest& t, int answer) {
   t.RunQueuedPasses();
 }
 
-float SavedVelocity() {
-  const SetupState current = ::Setup;
-  LoadSetupFromPath(AppPaths.DataFolder + "177 Airgun.dat");
-  const float mv = ::Setup.MV;
-  ::Setup = current;
-  return mv;
-}
-
 TEST_F(EventLoopTest, QuitWithUnsavedChangesYes) {
   QuitWithChange(*this, AnswerYes);
   ASSERT_EQ(Messages.size(), 1u);
@@ -439,13 +431,6 @@ TEST_F(EventLoopTest, QuittingWhileTypingSavesWhatIsOnScreen) {
   }
 }
 
-std::string FileText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 // Readings typed into the statistics editor that no data file holds are asked about by
 // every way of quitting; a cancelled save requester keeps the program running.
 TEST_F(EventLoopTest, QuitWithUnsavedReadings) {
@@ -484,7 +469,7 @@ TEST_F(EventLoopTest, QuitWithUnsavedReadings) {
     EXPECT_EQ(std::filesystem::exists(path), written);
     EXPECT_EQ(GetGadgetText(EdStats), written ? analysed : typed);
   }
-  EXPECT_EQ(FileText(path), analysed + "\n");
+  EXPECT_EQ(FileBytes(path), analysed + "\n");
   // the readings the file holds ask nothing, typed again by hand too
   for (const std::string& text : {analysed, std::string("812.5\n815\n809.25\n")}) {
     SetGadgetText(EdStats, text);
@@ -505,7 +490,7 @@ TEST_F(EventLoopTest, QuitWithUnsavedReadings) {
   ASSERT_FALSE(Messages.empty());
   EXPECT_EQ(Messages[0].text, "Save the Simple Statistics readings to: readings.txt ?");
   EXPECT_TRUE(ScriptedDialogLog().empty());
-  EXPECT_EQ(FileText(path), analysed + "\n811.00\n");
+  EXPECT_EQ(FileBytes(path), analysed + "\n811.00\n");
   // a file opened holds what the editor shows; fewer than three readings ask nothing
   ASSERT_TRUE(WriteFileBytes(home + "opened.txt", "800\r\n801\r\n802\r\n"));
   QueueFileDialogAnswer(home + "opened.txt");

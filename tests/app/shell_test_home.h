@@ -20,8 +20,10 @@
 #include "data/paths.h"
 #include "data/options.h"
 #include "data/preferences.h"
+#include "data/setup_file.h"
 #include "engine/state.h"
 #include "engine/units.h"
+#include "platform/base/files.h"
 #include "platform/base/message.h"
 #include "platform/qt/gui.h"
 #include "platform/qt/gui_testing.h"
@@ -134,4 +136,19 @@ inline std::vector<FieldLeaving> WaysOfLeavingAField(int window, int elsewhere) 
   return {{"Tab", [window] { SimulateKey(window, KeyTab); }},
           {"the mouse", [elsewhere] { ActivateGadget(elsewhere); }},
           {"Accept", nullptr}};
+}
+
+// A file's bytes; "" when it cannot be read.
+inline std::string FileBytes(const std::string& path) {
+  std::string bytes;
+  return ReadFileBytes(path, bytes) ? bytes : std::string();
+}
+
+// The muzzle velocity the current setup's file holds; the setup in use stays as it is.
+inline float SavedVelocity() {
+  const SetupState current = ::Setup;
+  LoadSetupFromPath(SetupFilePath());
+  const float mv = ::Setup.MV;
+  ::Setup = current;
+  return mv;
 }

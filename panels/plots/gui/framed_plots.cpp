@@ -262,13 +262,17 @@ void CantVerticalTicks(const CantScale& c, int w, int h) {
   const double lu = UnitFactors.LengthUnit != 0 ? UnitFactors.LengthUnit : 1;
   auto yOf = [&](double k) { return CantInset + PlotBorder + c.sy * k * c.ys / lu; };
   for (int k = 0; k < 10000; ++k) {
-    if (yOf(k + 0.5) - th / 2.0 > h - th - PlotBorder) break;
+    // tick 0 stands at the zero line however small the span: a target near the crossing
+    // has a span of a hair, whose half step already lies below the plot
+    const bool halfFits = !(yOf(k + 0.5) - th / 2.0 > h - th - PlotBorder);
+    if (k > 0 && !halfFits) break;
     if (k > 0 && !(c.sy > 0)) break;  // an empty span has one tick
     const double y = CantRow(c, yOf(k), h);
     const std::string text = FormatReal(c.up ? k * c.ys : -k * c.ys, 0);
     PxText(75 - TextWidth(text), y - th / 2.0, text, PlotBlack);
     PxText(w - 75, y - th / 2.0, text, PlotBlack);
     for (double t : {y, CantRow(c, yOf(k + 0.5), h)}) {
+      if (t != y && !halfFits) break;
       PxLine(80, t, 83, t, PlotGrey);
       PxLine(w - 80, t, w - 83, t, PlotGrey);
     }

@@ -294,6 +294,25 @@ TEST_F(FramedPlotsTest, TargetAtTheCrossingDrawsAVerticalLine) {
   EXPECT_EQ(NonFinitePixelCount(), 0);
 }
 
+// At the crossing the vertical shifts span a hair: the scale still stands on its tick 0,
+// labelled on both sides, whether the target range is the crossing itself or the range
+// typed to two decimals.
+TEST_F(FramedPlotsTest, TargetAtTheCrossingLabelsTheVerticalZero) {
+  UseUnits(YardInch);
+  for (const float tr : {Traj.LosLodRange, 10.46f}) {
+    SCOPED_TRACE(tr);
+    ::Setup.TR = tr;
+    const CantScale c = CantScaleFor(800, 600);
+    ASSERT_TRUE(c.vertical);
+    EXPECT_LT(std::abs(c.yBot), 0.01);
+    const std::vector<std::string> calls = RecordPlotKind(14, 800, 600);
+    EXPECT_EQ(CountCalls(calls, "Text 67 ", " \"0\" 0 16777215"), 1) << "left of the plot";
+    EXPECT_EQ(CountCalls(calls, "Text 725 ", " \"0\" 0 16777215"), 1) << "right of the plot";
+    EXPECT_FALSE(HasCall(calls, "Text 67 ", "\"1\"")) << "no step of a span that small";
+    EXPECT_EQ(NonFinitePixelCount(), 0);
+  }
+}
+
 TEST_F(FramedPlotsTest, CantWithoutATrajectoryOrRoomEnds) {
   SetNonFinitePixelAssert(false);
   Traj = DefaultTrajectoryResults;
