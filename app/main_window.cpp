@@ -553,8 +553,7 @@ void BuildMainWindow() {
   }
   SetWindowSizeLimits(MainWindow, MinAppWidth, static_cast<int>(MinAppHeight), -1, -1);
 
-  // the KCd law is only offered while it is switched on
-  if (!AppSettings.EnableKCd && Setup.CURVE == LawKCd) Setup.CURVE = LawG1;
+  ReplaceKCdUnlessEnabled();
 
   CreateGadget(ContainerGadget, ConContent, 0, 0, 105, height);
   CreateGadget(ContainerGadget, ConInputFrame, 5, 5, 232, height, "", GadgetBorder);

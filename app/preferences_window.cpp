@@ -275,7 +275,7 @@ void ApplyKCdSwitch() {
   ClearGadgetItems(SelDragLaw);
   const int laws = AppSettings.EnableKCd ? kDragLaws : kDragLaws - 1;
   for (int i = 0; i < laws; ++i) AddGadgetItem(SelDragLaw, -1, DragLawEntries[i]);
-  if (AppSettings.EnableKCd == 0 && Setup.CURVE == LawKCd) Setup.CURVE = LawG1;
+  ReplaceKCdUnlessEnabled();
   Refresh();  // selects the current drag law in the selector again
 }
 

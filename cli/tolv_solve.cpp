@@ -4,11 +4,11 @@
 //              [--sight-height IN] [--zero YD] [--temp C] [--pressure INHG]
 //              [--humidity PCT] [--wind-speed MPH] [--wind-angle DEG] [--step YD]
 //
-// Values are in the program's internal units. A setup file gives the setup; the
-// conditions (air, wind, inclination, spreads) live in the preferences file, not in a
-// setup file, so with a setup file they come from the user's preferences file when
-// there is one, as in the window. The options override both. Whatever neither gives
-// is the program's first-run value.
+// Values are in the program's internal units. With a setup file the values are those
+// the program starts with: the user's preferences file (conditions, the constant Cd of
+// KCd, the database tie) and then the setup file over the preferences' copy of the
+// setup, read by the program's own routines. The options override both. Whatever
+// neither gives is the program's first-run value.
 // Output: a header line, one row per step from yard 0 to the last valid yard, then
 // "# name=value" lines with the derived ranges. The wind drift has the window's sign
 // (negative to the left). A bad option or value prints one line on standard error and
@@ -58,14 +58,14 @@ bool ReadSetupArgument(const std::string& path, std::string& error) {
   return true;
 }
 
-// The conditions of the user's preferences file, read by the program's own reader,
-// when the file is there; the setup values it also holds are left to the setup file.
-// False when the file is there but cannot be read: the first-run conditions then apply.
-bool ReadPreferredConditions() {
+// The user's preferences file, read by the program's own reader when the file is
+// there, as at the program's start: the setup file read afterwards prevails over the
+// setup values it holds. False when the file is there but cannot be read: the
+// first-run values then apply.
+bool ReadPreferences() {
   BuildAppPaths(ResolveHomeFolder());
   if (AppPaths.PrefsFolder.empty() || !PathTaken(AppPaths.PrefsFolder + PreferencesFileName)) return true;
   LoadPreferences();
-  Setup = DefaultSetup;
   return !PreferencesReadFailed();
 }
 
@@ -122,25 +122,50 @@ bool SetLaw(const std::string& text) {
   return false;
 }
 
+// "G1|GA|...|KCd": every law --law takes.
+std::string LawList() {
+  std::string list;
+  for (const char* name : kLawNames) list += (list.empty() ? "" : "|") + std::string(name);
+  return list;
+}
+
 void PrintUsage() {
   const Conditions& c = DefaultConditions;
   std::printf(
-      "usage: tolv-solve [setup.dat] [--mv ft/s] [--bc BC] [--law G1|GA|GA2|GS|RA4|G7|SLG0|SLG1|WC0|GL]\n"
-      "                  [--weight gr] [--calibre in] [--sight-height in] [--zero yd] [--temp C]\n"
-      "                  [--pressure inHg] [--humidity %%] [--wind-speed mph] [--wind-angle deg] [--step yd]\n"
+      "usage: tolv-solve [setup.dat] [--mv ft/s] [--bc BC] [--law %s]\n"
+      "                  [--weight gr] [--calibre in] [--sight-height in] [--zero yd]\n"
+      "                  [--temp C] [--pressure inHg] [--humidity %%] [--wind-speed mph]\n"
+      "                  [--wind-angle deg] [--step yd]\n"
       "\n"
-      "A setup file is a path or a name in ~/ProgramData/TOLV/Data/. With a setup file\n"
-      "the conditions (air, wind, inclination, spreads) are those of the preferences file\n"
-      "~/ProgramData/TOLV/Prefs/TOLV.prefs when there is one, as in the window. The\n"
-      "options override the setup file and the preferences. Without a setup file, or\n"
-      "without a preferences file, the conditions no option gives are %.1f C, %.2f inHg,\n"
-      "%.0f %% humidity and a wind of %.1f mph from %lld degrees; without a setup file the\n"
-      "setup values no option gives are the program's default setup (a .177 pellet).\n"
+      "The level-fire trajectory of one setup, every --step yards (1 when not given).\n"
+      "\n"
+      "What the numbers depend on, and nothing else:\n"
+      "  the muzzle velocity, BC, drag law, sight height and zero range;\n"
+      "  the weight (energy_ftlb only);\n"
+      "  the twist direction and projectile form of the setup file (spin_drift_in only);\n"
+      "  the temperature, station pressure (--pressure, used as given) and humidity;\n"
+      "  the wind speed and angle (wind_drift_in only);\n"
+      "  for KCd, the constant Cd of the preferences.\n"
+      "--calibre is taken but changes nothing printed; nor do the inclination, the wind\n"
+      "zone and the velocity and BC spreads of the preferences.\n"
+      "\n"
+      "A setup file is a path or a name in ~/ProgramData/TOLV/Data/. With a setup file the\n"
+      "values are those the program starts with: the preferences file\n"
+      "~/ProgramData/TOLV/Prefs/TOLV.prefs when there is one, then the setup file over the\n"
+      "preferences' copy of the setup (a key the setup file lacks takes the program's\n"
+      "default for it, as in the window). While the preferences tie the setup to the\n"
+      "projectile database, calibre, weight, BC and drag law come from the record of the\n"
+      "setup's projectile name and calibre; while KCd is switched off there, a setup on KCd\n"
+      "is solved with G1. The options override the setup file and the preferences.\n"
+      "Without a setup file, or without a preferences file, the conditions no option gives\n"
+      "are %.1f C, %.2f inHg, %.0f %% humidity and a wind of %.1f mph from %lld degrees,\n"
+      "and KCd's Cd is %.3f; without a setup file the setup values no option gives are the\n"
+      "program's default setup (a .177 pellet).\n"
       "\n"
       "wind_drift_in has the sign of the window's Wind Drift table: negative to the left\n"
       "(a wind from 90 degrees, the right, drifts the shot left).\n",
-      static_cast<double>(c.TMP), static_cast<double>(c.PRES), static_cast<double>(c.HUMID),
-      static_cast<double>(c.WS), static_cast<long long>(c.WA));
+      LawList().c_str(), static_cast<double>(c.TMP), static_cast<double>(c.PRES), static_cast<double>(c.HUMID),
+      static_cast<double>(c.WS), static_cast<long long>(c.WA), static_cast<double>(DefaultAppSettings.RefKCd));
 }
 
 // The drift as the window shows it: negative to the left, 0 never as -0.
@@ -228,12 +253,14 @@ int main(int argc, char** argv) {
   }
   // The preferences first, as at the program's start: they also hold the constant Cd
   // the drag table's KCd column takes.
-  const bool preferencesRead = setupFile.empty() || ReadPreferredConditions();
+  const bool preferencesRead = setupFile.empty() || ReadPreferences();
   StaticHooks.refKCd = PreferredKCd;
   InitStaticTables();
   std::string error;
-  // The file is read next; the options given with it override its values.
+  // The file is read next, as the window reads it; the options given with it override
+  // its values.
   if (!setupFile.empty() && !ReadSetupArgument(setupFile, error)) return Fail(error);
+  ReplaceKCdUnlessEnabled();
   status = ApplyOptions(argc, argv);
   if (status != 0) return status;
   // said only for a run that goes on, so that a refusal stays one line

@@ -500,6 +500,10 @@ bool ReadFailed = false;
 
 bool PreferencesReadFailed() { return ReadFailed; }
 
+void ReplaceKCdUnlessEnabled() {
+  if (AppSettings.EnableKCd == 0 && Setup.CURVE == LawKCd) Setup.CURVE = LawG1;
+}
+
 std::vector<std::string> PreferenceKeysInWriterOrder() {
   std::vector<std::string> keys;
   for (const PrefKey& k : KeyTable())

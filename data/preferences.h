@@ -65,6 +65,10 @@ void LoadPreferences();
 // True while the last LoadPreferences found the file but could not read it.
 bool PreferencesReadFailed();
 
+// A setup on the KCd law moves to G1 while KCd is switched off (EnableKCd 0): the
+// drag-law selector does not offer it then.
+void ReplaceKCdUnlessEnabled();
+
 // Rewrites PrefsFolder + "TOLV.prefs" from the records, through a temporary file
 // that replaces the old one only when complete. Returns false (without a message)
 // when the file cannot be written (or is read-only, or could not be read at the

@@ -300,6 +300,7 @@ bool LoadSetupFromPath(const std::string& path) {
   std::string retFile;
   const int found = ReadSetupKeys(path, retFile);
   SetMagByScopeMode(Setup);
+  if (AppSettings.AutoUpdateDB != 0) TakeProjectileFromDb();
   return found == SetupWithKeys;
 }
 

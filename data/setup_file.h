@@ -49,10 +49,12 @@ void LoadSetupFile();
 // LoadSetupFile.
 bool SetupFileUnread();
 
-// Reads the setup values of the file at path into Setup, without the reticle, the
-// projectile database or the checksum: for tools that only solve a setup (the
-// command-line solver). False when the file cannot be read or holds none of the
-// setup keys (Setup then holds the reader's defaults).
+// Reads the setup values of the file at path into Setup as LoadSetupFile does, the
+// projectile's data from the database included while AutoUpdateDB is on, but without
+// the reticle, the checksum, a message or a repair of the file (a missing projectile
+// database is written from the built-in copy, as by the program): for tools that only
+// solve a setup (the command-line solver). False when the file cannot be read or
+// holds none of the setup keys (Setup then holds the reader's defaults).
 bool LoadSetupFromPath(const std::string& path);
 
 // Writes Setup to its file (through a temporary file, so the old file survives any

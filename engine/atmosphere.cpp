@@ -1,5 +1,6 @@
 #include "engine/atmosphere.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/state.h"
@@ -27,6 +28,9 @@ float TemperatureAtHeight(float height) {
 }
 
 float StationPressure(float seaLevelPressure, float altitude) {
-  const float z = static_cast<float>(static_cast<double>(altitude) * 0.3048 / 1000.0);  // km
-  return static_cast<float>(seaLevelPressure * std::exp(-static_cast<double>(z) / 7.0));
+  const double metres = static_cast<double>(altitude) * 0.3048;
+  // the temperature lapse of the standard atmosphere, 6.5 K per km from 288.15 K; some
+  // 145,000 ft up it would reach absolute zero, and no air is left from there
+  const double ratio = std::max(1.0 - 0.0065 * metres / 288.15, 0.0);
+  return static_cast<float>(seaLevelPressure * std::pow(ratio, 5.25588));
 }

@@ -11,5 +11,7 @@ float SpeedOfSound(float temperature);
 float AirDensity(float temperature, float pressure, float humidity);
 // TMP - 0.002121 * h: the temperature h feet above the firing point (reads Cond.TMP).
 float TemperatureAtHeight(float height);
-// P * exp(-z / 7) with z = altitude in km rounded to single first.
+// The pressure at an altitude (ft) from the pressure at 0 ft, by the standard
+// atmosphere: P * (1 - 0.0065 * h / 288.15)^5.25588 with h in metres; falls steadily
+// with the altitude (0 above some 145,000 ft) and rises below 0 ft.
 float StationPressure(float seaLevelPressure, float altitude);

@@ -2,14 +2,18 @@
 // conditions come from the preferences file the program wrote (the setup file holds
 // none), the options override them, and the wind drift has the sign of the Wind Drift
 // table. Each run is compared row by row with the engine's own solution of the same
-// setup in the same conditions, and at 100 yd with the Tables panel's texts.
+// setup in the same conditions, and at 100 yd with the Tables panel's texts. The help
+// text is held to what the command takes and what its numbers depend on.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,39 +22,17 @@
 #include "data/preferences.h"
 #include "data/setup_file.h"
 #include "engine/accessors.h"
+#include "engine/drag.h"
 #include "engine/state.h"
 #include "engine/static_tables.h"
 #include "engine/trajectory.h"
 #include "engine/units.h"
 #include "panels/tables/tables_text.h"
+#include "platform/base/files.h"
 #include "platform/base/text.h"
+#include "solve_run.h"
 
 namespace {
-
-struct SolveRun {
-  int status = -1;
-  std::vector<std::string> rows;  // the CSV rows after the header, without the "#" lines
-};
-
-SolveRun RunSolve(const std::string& home, const std::string& args) {
-  SolveRun run;
-  const std::string command = "HOME='" + home + "' '" TOLV_SOLVE_PATH "' " + args + " 2>/dev/null";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return run;
-  std::string out;
-  char buffer[4096];
-  size_t n = 0;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-  run.status = pclose(pipe);
-  size_t at = out.find('\n');  // after the header
-  while (at != std::string::npos && at + 1 < out.size()) {
-    const size_t end = out.find('\n', at + 1);
-    const std::string line = out.substr(at + 1, end - at - 1);
-    if (!line.empty() && line[0] != '#') run.rows.push_back(line);
-    at = end;
-  }
-  return run;
-}
 
 // The engine's solution of the setup file in the given conditions, as the window
 // solves it, written in the command's row format.
@@ -60,18 +42,7 @@ std::vector<std::string> EngineRows(const std::string& setupPath, const Conditio
   InitStaticTables();
   if (!LoadSetupFromPath(setupPath)) return {};
   SolveTrajectory(0.0f);
-  std::vector<std::string> rows;
-  const TrajectoryResults& t = Traj;
-  for (int64_t yd = 0; yd <= t.MaxValidRange; ++yd) {
-    const float v = t.TrajVelocity[yd];
-    const float drift = t.TrajWindDrift[yd] == 0.0f ? 0.0f : -t.TrajWindDrift[yd];
-    char row[256];
-    std::snprintf(row, sizeof row, "%lld,%.3f,%.3f,%.2f,%.4f,%.3f,%.3f,%.3f", static_cast<long long>(yd),
-                  t.TrajPoI[yd], t.TrajHeight[yd], v, t.TrajTime[yd], EnergyFtLbf(v, Setup.WT), drift,
-                  t.TrajSpinDrift[yd]);
-    rows.push_back(row);
-  }
-  return rows;
+  return SolutionRows();
 }
 
 std::vector<std::string> Split(const std::string& text, char separator) {
@@ -202,6 +173,112 @@ TEST_F(TolvSolveTest, TheWindDriftHasTheWindowsSign) {
     ASSERT_GT(run.rows.size(), 30u) << c.options;
     EXPECT_EQ(Split(run.rows[30], ',')[6], c.drift) << c.options;
     EXPECT_EQ(Split(run.rows[0], ',')[6], "0.000") << c.options << ": never -0.000";
+  }
+}
+
+// The laws of the usage line: every one is taken, KCd among them.
+TEST_F(TolvSolveTest, TheHelpNamesEveryLawTheCommandTakes) {
+  int status = -1;
+  const std::string help = RunSolveText(home, "--help", status);
+  ASSERT_EQ(status, 0);
+  const size_t from = help.find("[--law ");
+  ASSERT_NE(from, std::string::npos) << help;
+  const size_t to = help.find(']', from);
+  const std::vector<std::string> laws = Split(help.substr(from + 7, to - from - 7), '|');
+  EXPECT_EQ(laws.size(), static_cast<size_t>(kDragLaws));
+  EXPECT_NE(std::find(laws.begin(), laws.end(), "KCd"), laws.end());
+  std::set<std::string> velocities;  // at 100 yd, one per law
+  for (const std::string& law : laws) {
+    const SolveRun run = RunSolve(home, "--law " + law);
+    ASSERT_EQ(run.status, 0) << law;
+    ASSERT_GT(run.rows.size(), 100u) << law;
+    velocities.insert(Split(run.rows[100], ',')[3]);
+  }
+  EXPECT_EQ(velocities.size(), laws.size()) << "each law its own drag";
+}
+
+// What the help says the numbers depend on, each changed alone on a saved setup:
+// it changes the columns the help names, and what the help says changes nothing
+// leaves every line as it was.
+TEST_F(TolvSolveTest, TheNumbersDependOnWhatTheHelpSaysAndNothingElse) {
+  int status = -1;
+  const std::string text = RunSolveText(home, "--help", status);
+  ASSERT_EQ(status, 0);
+  for (const char* said : {"the muzzle velocity, BC, drag law, sight height and zero range", "the weight (energy_ftlb only)",
+                           "the twist direction and projectile form of the setup file (spin_drift_in only)",
+                           "the temperature, station pressure (--pressure, used as given) and humidity",
+                           "the wind speed and angle (wind_drift_in only)", "for KCd, the constant Cd of the preferences",
+                           "--calibre is taken but changes nothing printed; nor do the inclination, the wind\nzone and "
+                           "the velocity and BC spreads of the preferences"}) {
+    EXPECT_NE(text.find(said), std::string::npos) << said;
+  }
+  enum { Anything = -1, Nothing = -2 };  // else the one column that changes
+  const struct {
+    const char* name;
+    const char* options;     // for both runs
+    const char* changed;     // for the second run only
+    const char* setupLine;   // added to the setup file of the second run
+    void (*preferences)();   // changes the preferences of the second run
+    int column;
+  } cases[] = {
+      {"muzzle velocity", "", "--mv 1100", "", nullptr, Anything},
+      {"BC", "", "--bc 0.2", "", nullptr, Anything},
+      {"drag law", "", "--law G7", "", nullptr, Anything},
+      {"sight height", "", "--sight-height 2.5", "", nullptr, Anything},
+      {"zero range", "", "--zero 80", "", nullptr, Anything},
+      {"temperature", "", "--temp -10", "", nullptr, Anything},
+      {"pressure", "", "--pressure 25", "", nullptr, Anything},
+      {"humidity", "", "--humidity 95", "", nullptr, Anything},
+      {"KCd's constant", "--law KCd", "", "", [] { AppSettings.RefKCd = 0.35f; }, Anything},
+      {"weight", "", "--weight 60", "", nullptr, 5},
+      {"wind speed", "", "--wind-speed 12", "", nullptr, 6},
+      {"wind angle", "", "--wind-angle 45", "", nullptr, 6},
+      {"twist direction", "", "", "Twist = 1", nullptr, 7},
+      {"projectile form", "", "", "Pellet = 2", nullptr, 7},
+      {"calibre", "", "--calibre 0.5", "", nullptr, Nothing},
+      {"inclination", "", "", "", [] { Cond.INCLINE = 5.0f; }, Nothing},
+      {"spreads", "", "", "", [] { Cond.MVV = 30.0f; Cond.BCVAR = 0.02f; }, Nothing},
+      {"wind zone", "", "", "", [] { Cond.STARTW = 40.0f; Cond.LENW = 20.0f; }, Nothing},
+  };
+  std::string setup;
+  ASSERT_TRUE(ReadFileBytes(AppPaths.DataFolder + "22 LR HV.dat", setup));
+  ASSERT_TRUE(WriteFileBytes(AppPaths.DataFolder + "First.dat", setup));
+  std::map<std::string, SolveRun> firstRuns;  // by the options of both runs
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SavePreferencesWith(DefaultConditions);
+    if (firstRuns.count(c.options) == 0) firstRuns[c.options] = RunSolve(home, std::string("First.dat ") + c.options);
+    const SolveRun& first = firstRuns[c.options];
+    if (c.preferences != nullptr) {
+      c.preferences();
+      ASSERT_TRUE(SavePreferences());
+    }
+    ASSERT_TRUE(WriteFileBytes(AppPaths.DataFolder + "Second.dat", setup + c.setupLine + "\n"));
+    const SolveRun second = RunSolve(home, std::string("Second.dat ") + c.options + " " + c.changed);
+    ASSERT_EQ(first.status, 0);
+    ASSERT_EQ(second.status, 0);
+    ASSERT_GT(first.rows.size(), 100u);
+    if (c.column == Nothing) {
+      EXPECT_EQ(second.rows, first.rows);
+      EXPECT_EQ(second.derived, first.derived);
+      continue;
+    }
+    if (c.column == Anything) {
+      EXPECT_NE(second.rows, first.rows);
+      continue;
+    }
+    ASSERT_EQ(second.rows.size(), first.rows.size());
+    EXPECT_EQ(second.derived, first.derived);
+    bool changed = false;
+    for (size_t i = 0; i < first.rows.size(); ++i) {
+      std::vector<std::string> a = Split(first.rows[i], ','), b = Split(second.rows[i], ',');
+      ASSERT_EQ(a.size(), 8u);
+      ASSERT_EQ(b.size(), 8u);
+      changed = changed || a[c.column] != b[c.column];
+      a[c.column] = b[c.column] = "";
+      ASSERT_EQ(a, b) << "yard " << i << ": only column " << c.column << " changes";
+    }
+    EXPECT_TRUE(changed);
   }
 }
 

@@ -32,15 +32,26 @@ TEST_F(AtmosphereTest, TemperatureAtHeightFollowsTheLapse) {
   EXPECT_EQ(TemperatureAtHeight(0.0f), 20.0f);
 }
 
-TEST_F(AtmosphereTest, StationPressureKnownValues) {
-  struct Case { float p, alt, want, tol; };
+// The standard atmosphere's pressure at an altitude in feet, worked out here in double.
+double StandardPressure(double seaLevel, double feet) {
+  return seaLevel * std::pow(1.0 - 0.0065 * (feet * 0.3048) / 288.15, 5.25588);
+}
+
+TEST_F(AtmosphereTest, StationPressureFollowsTheStandardAtmosphere) {
+  struct Case { float p, alt; double published; };
+  // the published standard-atmosphere pressures under 29.92 inHg at sea level
   const Case cases[] = {
-      {29.92f, 1000.0f, 28.6452f, 1e-4f},
-      {29.92f, 10000.0f, 19.3579f, 1e-4f},
-      {29.92f, 0.0f, 29.92f, 0.0f},
-      {30.5f, 0.0f, 30.5f, 0.0f},
+      {29.92f, 0.0f, 29.92},
+      {29.92f, 5000.0f, 24.89},
+      {29.92f, 10000.0f, 20.58},
+      {30.5f, 0.0f, 30.5},
   };
-  for (const Case& c : cases) EXPECT_NEAR(StationPressure(c.p, c.alt), c.want, c.tol) << c.alt;
+  for (const Case& c : cases) {
+    const float p = StationPressure(c.p, c.alt);
+    EXPECT_EQ(p, static_cast<float>(StandardPressure(c.p, c.alt))) << c.alt;
+    EXPECT_NEAR(p, c.published, 0.006) << c.alt;
+  }
+  EXPECT_EQ(StationPressure(29.92f, 0.0f), 29.92f);
   EXPECT_GT(StationPressure(29.92f, -500.0f), 29.92f);  // below sea level the pressure rises
   // Falls steadily with altitude, foot by foot.
   float previous = StationPressure(29.92f, 0.0f);
@@ -49,6 +60,8 @@ TEST_F(AtmosphereTest, StationPressureKnownValues) {
     EXPECT_LE(p, previous) << ft;
     previous = p;
   }
+  // Far above any flight the relation runs out of air: no pressure, never a NaN.
+  EXPECT_EQ(StationPressure(29.92f, 200000.0f), 0.0f);
 }
 
 }  // namespace

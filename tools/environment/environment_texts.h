@@ -56,14 +56,14 @@ bool ReadEnvMslp(const std::string& text, int64_t unit);
 bool ReadEnvAltitude(const std::string& text, int64_t unit);
 bool ReadEnvHumidity(const std::string& text);
 
-// The altitude search covers -2000..15000 ft: every station and sea-level pressure the
-// fields accept meet inside it, and a default altitude from the preferences beyond it
-// is held at its end.
+// The altitude search covers -2000..16000 ft: every station pressure the field accepts
+// lies below every accepted sea-level pressure before its end (35 and 19 inHg meet at
+// 15960 ft), and a default altitude from the preferences beyond it is held at its end.
 constexpr double MinSearchAltitude = -2000.0;
-constexpr double MaxSearchAltitude = 15000.0;
+constexpr double MaxSearchAltitude = 16000.0;
 
 // The first whole foot from -2000 upwards at which StationPressure(MSLP, altitude) is
-// no longer above PRES; 15000 when none up to there.
+// no longer above PRES; 16000 when none up to there.
 double AltitudeFromPressure();
 
 // The values the window showed last; its refresh compares with them to see what the

@@ -82,17 +82,51 @@ TEST_F(EnvironmentRules, ReadersKeepTheirLimitsAndRefuseTextWithoutANumber) {
   }
 }
 
+// The standard atmosphere's altitude in feet of a pressure under a sea-level pressure,
+// worked out here in double.
+double StandardAltitude(double seaLevel, double pressure) {
+  return (1.0 - std::pow(pressure / seaLevel, 1.0 / 5.25588)) * 288.15 / 0.0065 / 0.3048;
+}
+
+TEST_F(EnvironmentRules, TheAltitudeOfAPressureFollowsTheStandardAtmosphere) {
+  struct Case { float mslp, pres; };
+  const Case cases[] = {{29.92f, 29.92f}, {29.92f, 24.89f}, {29.92f, 20.58f}, {30.5f, 26.0f}, {35.0f, 19.0f}};
+  for (const Case& c : cases) {
+    Cond.MSLP = c.mslp;
+    Cond.PRES = c.pres;
+    // the first whole foot at which the pressure is reached
+    EXPECT_NEAR(AltitudeFromPressure(), std::ceil(StandardAltitude(c.mslp, c.pres)), 1.0) << c.mslp << " " << c.pres;
+  }
+  // the published standard-atmosphere pressures of 5000 and 10,000 ft under 29.92 inHg
+  const struct { float pres; double feet; } published[] = {{24.89f, 5000.0}, {20.58f, 10000.0}};
+  for (const auto& p : published) {
+    Cond.MSLP = 29.92f;
+    Cond.PRES = p.pres;
+    EXPECT_NEAR(AltitudeFromPressure(), p.feet, 25.0) << p.pres;
+  }
+}
+
+TEST_F(EnvironmentRules, AnAltitudeComesBackFromItsPressure) {
+  for (float mslp : {29.92f, 20.0f, 35.0f}) {
+    for (float feet : {-200.0f, 0.0f, 1.0f, 1234.0f, 5000.0f, 10000.0f}) {
+      Cond.MSLP = mslp;
+      Cond.PRES = StationPressure(mslp, feet);
+      EXPECT_EQ(AltitudeFromPressure(), feet) << mslp << " inHg, " << feet << " ft";
+    }
+  }
+}
+
 TEST_F(EnvironmentRules, AltitudeSearchEndsInsideItsBounds) {
   struct Case {
     float mslp, pres;
     double altitude;
   };
   const Case cases[] = {
-      {35.0f, 19.0f, 14031.0},   // the highest altitude two accepted pressures give
+      {35.0f, 19.0f, 15960.0},   // the highest altitude two accepted pressures give
       {20.0f, 35.0f, -2000.0},   // at or above the pressure at -2000 ft
       {29.92f, 29.92f, 0.0},
-      {29.92f, 0.0f, 15000.0},   // what a default altitude of 10^15 ft leaves
-      {29.92f, -5.0f, 15000.0},
+      {29.92f, 0.0f, 16000.0},   // what a default altitude of 10^15 ft leaves
+      {29.92f, -5.0f, 16000.0},
   };
   for (const Case& c : cases) {
     Cond.MSLP = c.mslp;
@@ -108,18 +142,18 @@ TEST_F(EnvironmentRules, ALinkedValueMovesTheOthers) {
   EnvPrev = {Cond.TMP, Cond.PRES, Cond.MSLP, Cond.ALT, Cond.HUMID};
   Cond.ALT = 1000.0f;
   ReconcileEnvironment();
-  EXPECT_EQ(PressureFieldText(Cond.PRES, 0), "28.65");
-  EXPECT_FLOAT_EQ(Cond.PRES, static_cast<float>(29.92f * std::exp(-0.3048 / 7)));
+  EXPECT_EQ(PressureFieldText(Cond.PRES, 0), "28.85");  // the standard atmosphere at 1000 ft
+  EXPECT_FLOAT_EQ(Cond.PRES, static_cast<float>(29.92f * std::pow(1.0 - 0.0065 * 304.8 / 288.15, 5.25588)));
   EXPECT_EQ(Cond.ALT, 1000.0f);
-  Cond.PRES = 28.65f;
+  Cond.PRES = 28.85f;
   ReconcileEnvironment();
-  EXPECT_EQ(Cond.ALT, 997.0f);
+  EXPECT_EQ(Cond.ALT, 1005.0f);
   // a default altitude far beyond the search is held at its end, the pressure follows
   Cond.dALT = 1000000000000000;
   ASSERT_TRUE(ApplyEnvironmentMenuItem(ItemEnvCurrentIsDefault));
   ReconcileEnvironment();
-  EXPECT_EQ(Cond.ALT, 15000.0f);
-  EXPECT_FLOAT_EQ(Cond.PRES, StationPressure(Cond.MSLP, 15000.0f));
+  EXPECT_EQ(Cond.ALT, 16000.0f);
+  EXPECT_FLOAT_EQ(Cond.PRES, StationPressure(Cond.MSLP, 16000.0f));
 }
 
 TEST_F(EnvironmentRules, DensityLineInBothSystems) {

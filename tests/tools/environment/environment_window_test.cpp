@@ -101,11 +101,11 @@ TEST_F(EnvironmentWindowTest, AltitudeAndStationPressureFollowEachOther) {
   Cond.PRES = 29.92f;
   Open();
   Type(GadAltitude, "1000");
-  EXPECT_EQ(Text(GadStationPressure), "28.65");
+  EXPECT_EQ(Text(GadStationPressure), "28.85");
   EXPECT_EQ(Text(GadAltitude), "1000");
   EXPECT_EQ(FocusedGadget(EnvironmentWindow), GadAltitude);  // Return keeps the field
-  Type(GadStationPressure, "28.65");
-  EXPECT_EQ(Text(GadAltitude), "997");
+  Type(GadStationPressure, "28.85");
+  EXPECT_EQ(Text(GadAltitude), "1005");
   // a metre altitude comes back as the next whole foot
   SimulateComboChoice(GadUnitALT, 1);
   Pass();
@@ -123,9 +123,9 @@ TEST_F(EnvironmentWindowTest, TheLowestAcceptedPressureUnderTheHighestSeaLevelPr
   Cond.PRES = 35.0f;
   Open();
   Type(GadStationPressure, "19");
-  EXPECT_EQ(Text(GadAltitude), "14031");
+  EXPECT_EQ(Text(GadAltitude), "15960");
   Accept();
-  EXPECT_EQ(Cond.ALT, 14031.0f);
+  EXPECT_EQ(Cond.ALT, 15960.0f);
 }
 
 TEST_F(EnvironmentWindowTest, RefusedValuesShowThePreviousOne) {
@@ -228,9 +228,9 @@ TEST_F(EnvironmentWindowTest, TabbingThroughUntouchedFieldsChangesNothing) {
   Units.StatePRES = 0;
   Units.StateALT = 0;
   Open();
-  ASSERT_EQ(Text(GadStationPressure), "28.65");
-  Type(GadStationPressure, "28.65", KeyTab);
-  EXPECT_EQ(Text(GadAltitude), "997");
+  ASSERT_EQ(Text(GadStationPressure), "28.85");
+  Type(GadStationPressure, "28.85", KeyTab);
+  EXPECT_EQ(Text(GadAltitude), "1005");
   Accept();
 }
 
@@ -279,8 +279,8 @@ TEST_F(EnvironmentWindowTest, AHugeDefaultAltitudeGivesAnAnswerAtOnce) {
   Cond.dALT = 1000000000000000;
   Open();
   Choose(ItemEnvCurrentIsDefault);
-  EXPECT_EQ(Text(GadAltitude), "15000");
-  EXPECT_EQ(Text(GadStationPressure), PressureFieldText(StationPressure(Cond.MSLP, 15000.0f), 0));
+  EXPECT_EQ(Text(GadAltitude), "16000");
+  EXPECT_EQ(Text(GadStationPressure), PressureFieldText(StationPressure(Cond.MSLP, 16000.0f), 0));
   Accept();
 }
 
