@@ -90,6 +90,12 @@ bool FinishChange(const std::string& change) {
   return settled && RemoveReticleWorkFolder(change);
 }
 
+// True when a folder (or a link to one) is in the place of one of the pair's files:
+// moved aside, it would be removed with everything in it.
+bool FolderInPlace(const std::string& base) {
+  return QueryFileSize(ConfigPath(base + ".png")) == -2 || QueryFileSize(ConfigPath(base + ".txt")) == -2;
+}
+
 bool OldEnough(const std::string& folder) {
   return SecondsSinceChange(folder) >= ReticleWorkFolderMinAgeSeconds;
 }
@@ -133,7 +139,7 @@ bool RemoveReticleWorkFolder(const std::string& folder) {
 }
 
 bool PutReticlePair(const std::string& staged, const std::string& base) {
-  if (!IsPlainReticleName(base)) return false;
+  if (!IsPlainReticleName(base) || FolderInPlace(base)) return false;
   const std::string change = MakeReticleWorkFolder(ReticleChangeFolderPrefix);
   if (change.empty()) return false;
   const bool waiting = Move(staged + base + ".png", change + "new.png") &&
@@ -149,7 +155,7 @@ bool PutReticlePair(const std::string& staged, const std::string& base) {
 }
 
 bool DeleteReticlePair(const std::string& base) {
-  if (!IsPlainReticleName(base)) return false;
+  if (!IsPlainReticleName(base) || FolderInPlace(base)) return false;
   const std::string change = MakeReticleWorkFolder(ReticleChangeFolderPrefix);
   if (change.empty()) return false;
   if (!WriteNote(change, kDelete, base)) {
@@ -164,7 +170,7 @@ bool DeleteReticlePair(const std::string& base) {
 int FinishInterruptedReticleWork() {
   if (AppPaths.ConfigFolder.empty()) return 0;
   int finished = 0;
-  for (const FolderEntry& e : ListFolder(AppPaths.ConfigFolder, std::string(ReticleChangeFolderPrefix) + "*")) {
+  for (const FolderEntry& e : ListFolder(AppPaths.ConfigFolder, std::string(ReticleChangeFolderPrefix) + "??????")) {
     const std::string change = ConfigPath(e.name) + "/";
     if (!IsRealFolder(change)) continue;
     if (PathTaken(change + kNote)) {
@@ -174,7 +180,9 @@ int FinishInterruptedReticleWork() {
     }
   }
   // the import and unpack folders, with those of earlier versions (no random part)
-  for (const char* pattern : {".tolv-import*", ".tolv-unpack*"})
+  const std::string patterns[] = {std::string(ReticleImportFolderPrefix) + "??????",
+                                  std::string(ReticleUnpackFolderPrefix) + "??????", ".tolv-import", ".tolv-unpack"};
+  for (const std::string& pattern : patterns)
     for (const FolderEntry& e : ListFolder(AppPaths.ConfigFolder, pattern))
       if (IsRealFolder(ConfigPath(e.name)) && OldEnough(ConfigPath(e.name))) RemoveReticleWorkFolder(ConfigPath(e.name));
   return finished;

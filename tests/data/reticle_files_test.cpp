@@ -210,6 +210,24 @@ TEST_F(ReticleFilesTest, AWaitingImportsRenameCutAtAnyStepIsFinished) {
   }
 }
 
+// A folder in the place of a reticle's file is never moved aside (it would go with
+// everything in it): the change is refused and nothing moves.
+TEST_F(ReticleFilesTest, AFolderInAFilesPlaceStopsTheChange) {
+  ASSERT_TRUE(MakeFolder(Config("Odd.png")));
+  Put("Odd.png/inside.txt", "mine");
+  Put("Odd.txt", CustomText("Odd"));
+  const std::string staged = home_ + "staged/";
+  ASSERT_TRUE(MakeFolder(staged));
+  ASSERT_TRUE(WriteFileBytes(staged + "Odd.png", PictureBytes()));
+  ASSERT_TRUE(WriteFileBytes(staged + "Odd.txt", CustomText("New")));
+  EXPECT_FALSE(PutReticlePair(staged, "Odd"));
+  EXPECT_FALSE(DeleteReticlePair("Odd"));
+  EXPECT_EQ(ReadAll(Config("Odd.png/inside.txt")), "mine");
+  EXPECT_EQ(ReadAll(Config("Odd.txt")), CustomText("Odd"));
+  EXPECT_EQ(ReadAll(staged + "Odd.txt"), CustomText("New"));
+  EXPECT_EQ(ReticleFileSteps.done, 0);
+}
+
 // Import and unpack folders go only once they are a minute old: a younger one may be
 // another running copy's import. A link in their place is never followed.
 TEST_F(ReticleFilesTest, AStartRemovesOnlyOldWorkingFolders) {
@@ -227,19 +245,20 @@ TEST_F(ReticleFilesTest, AStartRemovesOnlyOldWorkingFolders) {
       {".tolv-unpack-abc123", true, true},  {".tolv-unpack-young1", false, false},
       {".tolv-import", true, true},         {".tolv-change-nonote", true, true},
       {".tolv-change-young1", false, false}, {".tolv-other", true, false},
+      {".tolv-import-mine", true, false},    {".tolv-importer", true, false},
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(MakeFolder(Config(c.name)));
     Put(std::string(c.name) + "/Half.png", PictureBytes());
     if (c.aged) fs::last_write_time(Config(c.name), old);
   }
-  fs::create_directory_symlink(outside, Config(".tolv-import-link"));
+  fs::create_directory_symlink(outside, Config(".tolv-import-link01"));
   const timespec aged[2] = {{::time(nullptr) - 600, 0}, {::time(nullptr) - 600, 0}};
-  ASSERT_EQ(::utimensat(AT_FDCWD, Config(".tolv-import-link").c_str(), aged, AT_SYMLINK_NOFOLLOW), 0);
+  ASSERT_EQ(::utimensat(AT_FDCWD, Config(".tolv-import-link01").c_str(), aged, AT_SYMLINK_NOFOLLOW), 0);
   Start();
   for (const Case& c : cases) EXPECT_EQ(fs::exists(Config(c.name)), !c.removed) << c.name;
   EXPECT_EQ(ReadAll(outside + "keep.txt"), "mine");
-  EXPECT_TRUE(fs::is_symlink(Config(".tolv-import-link")));
+  EXPECT_TRUE(fs::is_symlink(Config(".tolv-import-link01")));
   EXPECT_EQ(ReticleLibrary.ReticleCount, 22);
 }
 
