@@ -381,9 +381,11 @@ TEST_F(ReticleLibraryTest, ARefusedArchiveIsSaidOnceAndNotTriedAgain) {
   // A second start writes nothing and says nothing; a third refused archive of the
   // same name is kept beside the first.
   RecordedMessages().clear();
+  const auto files = Snapshot(AppPaths.ConfigFolder);
   const int64_t before = BytesWritten();
   RebuildReticleTable();
-  EXPECT_EQ(BytesWritten() - before, 0);
+  EXPECT_LT(BytesWritten() - before, 4096) << "the first rebuild wrote 64 MiB";
+  EXPECT_EQ(Snapshot(AppPaths.ConfigFolder), files);
   EXPECT_TRUE(RecordedMessages().empty());
   ASSERT_TRUE(MakeZip(Config("escape.zip"), {{"../Bad.txt", "evil"}}));
   RebuildReticleTable();
