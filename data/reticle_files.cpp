@@ -13,6 +13,10 @@
 // the old pair returns); once it has gone, only the folder is left to remove.
 // Delete: text aside, then picture aside. Once the text is aside the change goes on,
 // unless the picture cannot follow; then the text returns.
+//
+// A start settles every change folder with a note at once, without the minute's wait
+// of the working folders: a change is a few renames after the user's answer, so only a
+// change running in another copy in that same instant could be met half-way.
 #include "data/reticle_files.h"
 
 #include <filesystem>
