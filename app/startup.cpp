@@ -14,6 +14,7 @@
 #include "data/paths.h"
 #include "data/preferences.h"
 #include "data/projectile_db.h"
+#include "data/reticle_files.h"
 #include "data/reticle_library.h"
 #include "data/setup_checksum.h"
 #include "data/setup_file.h"
@@ -185,7 +186,7 @@ bool StartUp(int argc, char** argv) {
   StartTime = MillisecondsElapsed();
   LoadPreferences();
   RemoveStaleTemporaries();
-  RemoveInterruptedReticleImports();
+  FinishInterruptedReticleWork();
   if (AppSettings.AutoLogoCheck) {
     ShowSplashWindow();
   } else {

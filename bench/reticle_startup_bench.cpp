@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "data/paths.h"
+#include "data/reticle_files.h"
 #include "data/reticle_library.h"
 #include "engine/state.h"
 #include "engine/static_tables.h"
@@ -108,7 +109,7 @@ void StartupReticles(benchmark::State& state, int custom) {
     state.ResumeTiming();
     ProvisionBuiltInFilesAt(home);
     RemoveStaleTemporaries();
-    RemoveInterruptedReticleImports();
+    FinishInterruptedReticleWork();
     Setup.RetID = current;
     RebuildReticleTable();
     SelectReticle(Setup.RetID);

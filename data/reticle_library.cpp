@@ -3,11 +3,10 @@
 #include "data/reticle_library.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 #include <vector>
 
 #include "data/paths.h"
+#include "data/reticle_files.h"
 #include "data/reticle_config_file.h"
 #include "engine/reticle_config.h"
 #include "engine/static_tables.h"
@@ -30,14 +29,10 @@ const auto& kBuiltInNames = BuiltInReticleNames;
 
 // An archive unpacked into the Config folder; one level of nesting per pass.
 constexpr int kUnpackPasses = 4;
-// A reticle archive holds a few pictures and texts: far below these limits.
-constexpr int kMaxArchiveEntries = 256;
-constexpr int64_t kMaxArchiveEntryBytes = int64_t{16} << 20;
-constexpr int64_t kMaxArchiveBytes = int64_t{64} << 20;
-// Where an archive is unpacked before its files are moved into the Config folder.
-const char* const kStagingFolder = ".tolv-unpack/";
 
 std::string ConfigPath(const std::string& name) { return AppPaths.ConfigFolder + name; }
+
+std::string MiB(int64_t bytes) { return FormatInteger(bytes >> 20) + " MiB"; }
 
 // The picture decoded last and the version of the file it came from. A start selects
 // the current reticle three times (the rebuild, the setup's load, the main window),
@@ -124,70 +119,165 @@ bool SameBytes(const std::string& a, const std::string& b) {
   return ReadFileBytes(a, x) && ReadFileBytes(b, y) && x == y;
 }
 
-// Moves one unpacked file into the Config folder. An existing file of that name is
-// kept unless it already holds the same bytes, or it is a custom file and the user
-// agrees to replace it; a built-in reticle's file is never replaced.
-bool TakeUnpackedFile(const std::string& staged, const std::string& fileName, const std::string& archive) {
+// What became of one unpacked file.
+enum { FileTaken, FileDeclined, FileNotMoved };
+
+// Whether an unpacked file may take its place in the Config folder: FileTaken when
+// nothing is there or the same bytes are, or when the user agrees to replace what is
+// there (the built-in reticles' files and folders never reach here: UnpackRefusal).
+int MayTakeUnpackedFile(const std::string& staged, const std::string& fileName, const std::string& archive) {
   const std::string target = ConfigPath(fileName);
-  const int64_t size = QueryFileSize(target);
-  if (size == -1) return RenameFile(staged, target);
-  if (size == -2) return false;  // a folder of that name
-  if (SameBytes(staged, target)) return true;
-  if (IsBuiltInFileName(fileName)) return false;
+  if (!PathTaken(target) || SameBytes(staged, target)) return FileTaken;
   const int answer = ShowMessageBox("Replace Reticle File?",
                                     fileName + " is already in the reticle folder.\r\nReplace it with the one from " +
                                         archive + "?",
                                     1);
-  if (answer != AnswerYes) return false;
-  return RenameFile(staged, target, true);
+  return answer == AnswerYes ? FileTaken : FileDeclined;
 }
 
-void EmptyStagingFolder(const std::string& staging) {
-  for (const FolderEntry& e : ListFolder(staging, "*"))
-    if (e.type != EntryFolder) RemoveFile(staging + e.name);
+// Moves one unpacked file into the Config folder, when it may go there.
+int TakeUnpackedFile(const std::string& staged, const std::string& fileName, const std::string& archive) {
+  const int may = MayTakeUnpackedFile(staged, fileName, archive);
+  if (may != FileTaken || SameBytes(staged, ConfigPath(fileName))) return may;
+  return ReticleFileStep() && RenameFile(staged, ConfigPath(fileName), true) ? FileTaken : FileNotMoved;
+}
+
+// Moves an unpacked picture and text pair in as one reticle (PutReticlePair, so that a
+// crash leaves the old pair or the new); a file the user keeps keeps the whole pair.
+int TakeUnpackedPair(const std::string& staging, const std::string& base, const std::string& archive) {
+  const int png = MayTakeUnpackedFile(staging + base + ".png", base + ".png", archive);
+  const int txt = MayTakeUnpackedFile(staging + base + ".txt", base + ".txt", archive);
+  if (png != FileTaken || txt != FileTaken) return FileDeclined;
+  if (SameBytes(staging + base + ".png", ConfigPath(base + ".png")) &&
+      SameBytes(staging + base + ".txt", ConfigPath(base + ".txt")))
+    return FileTaken;
+  return PutReticlePair(staging, base) ? FileTaken : FileNotMoved;
+}
+
+// The base names of the unpacked pictures whose text is beside them.
+std::vector<std::string> UnpackedPairs(const std::string& staging) {
+  std::vector<std::string> bases;
+  for (const FolderEntry& e : ListFolder(staging, "*.png")) {
+    const std::string base = FileNamePart(e.name, NameWithoutExtension);
+    if (e.type == EntryFile && FileExists(staging + base + ".txt")) bases.push_back(base);
+  }
+  return bases;
 }
 
 // True when an entry that was not extracted is one an archive may carry without
 // harm: a folder entry, macOS resource forks, hidden files.
-bool IsHarmlessSkip(const ZipEntryResult& r) {
-  if (IsIgnoredEntry(r.name)) return true;
-  return r.outcome == ZipSkippedNotFile && !r.name.empty() && r.name.back() == '/';
+bool IsHarmlessSkip(const std::string& name, int outcome) {
+  if (IsIgnoredEntry(name)) return true;
+  return outcome == ZipSkippedNotFile && !name.empty() && name.back() == '/';
 }
 
-// Unpacks one archive through the staging folder. An archive with any entry refused
-// for safety (a path, a link, too large, too many, unreadable) gives nothing at all.
-// True when every entry it holds was taken (or is harmless), so the archive may go.
-bool UnpackArchive(const std::string& zipName) {
+// Why an archive is refused from its listing alone, before anything of it is written;
+// "" when it may be unpacked. Declared sizes may be missing or false: the unpacking
+// holds every entry to the same limits again.
+std::string ListingRefusal(const std::vector<ZipEntryInfo>& entries) {
+  if (static_cast<int>(entries.size()) > ReticleArchiveMaxEntries) return ArchiveEntryRefusalText(ZipSkippedTooMany);
+  int64_t total = 0;
+  for (const ZipEntryInfo& e : entries) {
+    int outcome = ZipExtracted;
+    if (e.type != ZipEntryFile) outcome = ZipSkippedNotFile;
+    else if (!IsSafeEntryName(e.name)) outcome = ZipSkippedUnsafeName;
+    else if (e.size > ReticleArchiveMaxEntryBytes) outcome = ZipSkippedTooLarge;
+    else if ((total += std::max<int64_t>(e.size, 0)) > ReticleArchiveMaxBytes) outcome = ZipSkippedTooMany;
+    if (outcome != ZipExtracted && !IsHarmlessSkip(e.name, outcome)) return e.name + ": " + ArchiveEntryRefusalText(outcome);
+  }
+  return std::string();
+}
+
+// Why an unpacked archive is refused: an entry not extracted for safety, or one that
+// would take the place of a folder or of a built-in reticle's file. "" when none.
+std::string UnpackRefusal(const std::vector<ZipEntryResult>& results) {
+  for (const ZipEntryResult& r : results) {
+    if (r.outcome != ZipExtracted) {
+      if (!IsHarmlessSkip(r.name, r.outcome)) return r.name + ": " + ArchiveEntryRefusalText(r.outcome);
+      continue;
+    }
+    if (IsIgnoredEntry(r.name)) continue;
+    const std::string fileName = FileNamePart(r.targetPath);
+    const std::string target = ConfigPath(fileName);
+    if (QueryFileSize(target) == -2) return r.name + ": a folder of that name is in the reticle folder";
+    if (IsBuiltInFileName(fileName) && PathTaken(target) && !SameBytes(r.targetPath, target))
+      return r.name + ": the file of a built-in reticle";
+  }
+  return std::string();
+}
+
+// Renames a refused archive so that no later rebuild tries it again; its new name, ""
+// when none could be given.
+std::string MoveArchiveAside(const std::string& zipName) {
+  for (int n = 1; n <= 9; ++n) {
+    const std::string aside = zipName + ".refused" + (n > 1 ? "-" + FormatInteger(n) : std::string());
+    if (RenameFile(ConfigPath(zipName), ConfigPath(aside))) return aside;
+  }
+  return std::string();
+}
+
+void RefuseArchive(const std::string& zipName, const std::string& why) {
+  const std::string aside = MoveArchiveAside(zipName);
+  const std::string after = aside.empty() ? "It could not be renamed and will be tried again."
+                                          : "It is kept as " + aside + " and not tried again.";
+  ShowMessageBox("Reticle Archive Refused", zipName + " was not unpacked:\r\n" + why + "\r\n" + after, 8);
+}
+
+// Takes the unpacked files, each pair as one; true when every one of them is in the
+// Config folder.
+bool TakeUnpackedFiles(const std::vector<ZipEntryResult>& results, const std::string& staging,
+                       const std::string& zipName, std::string& why) {
+  bool all = true;
+  const std::vector<std::string> pairs = UnpackedPairs(staging);
+  std::vector<std::string> pairsDone;
+  for (const ZipEntryResult& r : results) {
+    if (r.outcome != ZipExtracted || IsIgnoredEntry(r.name)) continue;
+    const std::string fileName = FileNamePart(r.targetPath);
+    const std::string ext = ExtensionPart(fileName);
+    const std::string base = FileNamePart(fileName, NameWithoutExtension);
+    const bool paired = (ext == "png" || ext == "txt") && std::find(pairs.begin(), pairs.end(), base) != pairs.end();
+    if (paired && std::find(pairsDone.begin(), pairsDone.end(), base) != pairsDone.end()) continue;
+    if (paired) pairsDone.push_back(base);
+    const int taken =
+        paired ? TakeUnpackedPair(staging, base, zipName) : TakeUnpackedFile(r.targetPath, fileName, zipName);
+    if (taken == FileNotMoved && why.empty()) why = r.name + ": could not be moved into the reticle folder";
+    all = all && taken == FileTaken;
+  }
+  return all;
+}
+
+// Unpacks one archive through a working folder of its own. An archive with an entry
+// refused for safety (a path, a link, too large, too many, unreadable) gives nothing
+// at all; it is reported and renamed, so that it is not tried again. An archive whose
+// files were all taken goes; one that the user kept a file against stays, to be asked
+// again. A file that is no archive stays where it is.
+void UnpackArchive(const std::string& zipName) {
   const std::string zipPath = ConfigPath(zipName);
   std::vector<ZipEntryInfo> entries;
-  if (!ListZipEntries(zipPath, entries, kMaxArchiveEntries + 1)) return false;
-  if (static_cast<int>(entries.size()) > kMaxArchiveEntries) return false;
+  if (!ListZipEntries(zipPath, entries, ReticleArchiveMaxEntries + 1)) return;
+  std::string why = ListingRefusal(entries);
+  if (!why.empty()) return RefuseArchive(zipName, why);
 
-  const std::string staging = ConfigPath(kStagingFolder);
-  if (!MakeFolder(staging)) return false;
-  EmptyStagingFolder(staging);
+  const std::string staging = MakeReticleWorkFolder(ReticleUnpackFolderPrefix);
+  if (staging.empty()) return;
   ZipExtractOptions options;
-  options.maxEntries = kMaxArchiveEntries;
-  options.maxEntryBytes = kMaxArchiveEntryBytes;
-  options.maxTotalBytes = kMaxArchiveBytes;
+  options.maxEntries = ReticleArchiveMaxEntries;
+  options.maxEntryBytes = ReticleArchiveMaxEntryBytes;
+  options.maxTotalBytes = ReticleArchiveMaxBytes;
   std::vector<ZipEntryResult> results;
-  bool allTaken = ExtractZipSafely(zipPath, staging, options, results);
-  for (const ZipEntryResult& r : results)
-    if (r.outcome != ZipExtracted && !IsHarmlessSkip(r)) allTaken = false;
-  if (allTaken) {
-    for (const ZipEntryResult& r : results) {
-      if (r.outcome != ZipExtracted || IsIgnoredEntry(r.name)) continue;
-      if (!TakeUnpackedFile(r.targetPath, FileNamePart(r.targetPath), zipName)) allTaken = false;
-    }
+  const bool opened = ExtractZipSafely(zipPath, staging, options, results);
+  if (opened) why = UnpackRefusal(results);
+  const bool all = opened && why.empty() && TakeUnpackedFiles(results, staging, zipName, why);
+  RemoveReticleWorkFolder(staging);
+  if (!why.empty()) {
+    RefuseArchive(zipName, why);
+  } else if (all) {
+    RemoveFile(zipPath);
   }
-  EmptyStagingFolder(staging);
-  std::error_code ec;
-  std::filesystem::remove(staging, ec);
-  return allTaken;
 }
 
-// Each archive is tried once per rebuild; one that stays (an entry refused) is tried
-// again at the next rebuild. An archive unpacked from another is met by a later pass.
+// Each archive is tried once per rebuild. An archive unpacked from another is met by a
+// later pass.
 void UnpackArchives() {
   std::vector<std::string> tried;
   for (int pass = 0; pass < kUnpackPasses; ++pass) {
@@ -196,7 +286,7 @@ void UnpackArchives() {
       if (e.type != EntryFile || std::find(tried.begin(), tried.end(), e.name) != tried.end()) continue;
       tried.push_back(e.name);
       any = true;
-      if (UnpackArchive(e.name)) RemoveFile(ConfigPath(e.name));
+      UnpackArchive(e.name);
     }
     if (!any) break;
   }
@@ -210,22 +300,34 @@ std::string ImportLabel(const std::string& base) {
   return label;
 }
 
-// A "CustomReticle_" pair takes its menu label as its name; when a reticle of that
-// name exists the import is a duplicate and goes. Nothing is ever overwritten.
+bool MoveStep(const std::string& from, const std::string& to) { return ReticleFileStep() && RenameFile(from, to); }
+bool RemoveStep(const std::string& path) { return ReticleFileStep() && RemoveFile(path); }
+
+// A "CustomReticle_" pair takes its menu label as its name: its picture moves first,
+// then its text. A rename cut between the two (the label's picture without its text
+// beside the import's text without its picture) is finished: the text follows. When a
+// reticle of that name exists the import is a duplicate and goes, picture first, so
+// that a text left alone is met here again. Nothing is ever overwritten.
 void RenameImport(const std::string& base) {
   if (base.find("CustomReticle_") == std::string::npos) return;
   const std::string label = ImportLabel(base);
   if (label.empty() || label == base || !IsPlainReticleName(label)) return;
-  if (FileExists(ConfigPath(label + ".png"))) {
-    RemoveFile(ConfigPath(base + ".txt"));
-    RemoveFile(ConfigPath(base + ".png"));
+  const std::string png = ConfigPath(base + ".png");
+  const std::string txt = ConfigPath(base + ".txt");
+  const std::string toPng = ConfigPath(label + ".png");
+  const std::string toTxt = ConfigPath(label + ".txt");
+  if (FileExists(toPng) && !PathTaken(toTxt) && !PathTaken(png) && FileExists(txt)) {
+    MoveStep(txt, toTxt);
     return;
   }
-  if (QueryFileSize(ConfigPath(label + ".txt")) != -1) return;
-  if (!FileExists(ConfigPath(base + ".png")) || !FileExists(ConfigPath(base + ".txt"))) return;
-  if (!RenameFile(ConfigPath(base + ".png"), ConfigPath(label + ".png"))) return;
-  if (!RenameFile(ConfigPath(base + ".txt"), ConfigPath(label + ".txt")))
-    RenameFile(ConfigPath(label + ".png"), ConfigPath(base + ".png"));  // keep the pair together
+  if (FileExists(toPng)) {
+    if (RemoveStep(png) || !PathTaken(png)) RemoveStep(txt);  // a picture that stays keeps its text
+    return;
+  }
+  if (PathTaken(toTxt)) return;
+  if (!FileExists(png) || !FileExists(txt)) return;
+  if (!MoveStep(png, toPng)) return;
+  if (!MoveStep(txt, toTxt) && !ReticleFileSteps.stopped) MoveStep(toPng, png);  // keep the pair together
 }
 
 void RenameImports() {
@@ -387,12 +489,24 @@ std::string ReticlePictureTooLargeText(int width, int height) {
          largest + " is the largest taken";
 }
 
-void RemoveInterruptedReticleImports() {
-  if (AppPaths.ConfigFolder.empty()) return;
-  for (const char* staging : {ReticleImportStagingFolder, kStagingFolder}) {
-    std::error_code ec;
-    std::filesystem::remove_all(std::filesystem::u8path(ConfigPath(staging)), ec);
+std::string ArchiveEntryRefusalText(int outcome) {
+  switch (outcome) {
+    case ZipSkippedNotFile: return "not a plain file";
+    case ZipSkippedUnsafeName: return "a name with a folder or an unsafe name";
+    case ZipSkippedTooLarge: return "too large; " + MiB(ReticleArchiveMaxEntryBytes) + " is the largest file taken";
+    case ZipSkippedExists: return "named twice";
+    case ZipSkippedTooMany:
+      return "too many entries or too large in all; " + FormatInteger(ReticleArchiveMaxEntries) + " entries and " +
+             MiB(ReticleArchiveMaxBytes) + " in all are the most taken";
+    case ZipFailedWrite: return "could not be unpacked";
+    default: return "could not be read";
   }
+}
+
+std::string ReticleFileTooLargeText(bool picture, int64_t bytes) {
+  const std::string size = FormatInteger(bytes) + " bytes; ";
+  if (picture) return "the picture is " + size + MiB(ReticleArchiveMaxEntryBytes) + " is the largest file taken";
+  return "the text is " + size + MiB(ReticleTextMaxBytes) + " is the largest reticle text taken";
 }
 
 void SelectReticle(int64_t index) {

@@ -22,9 +22,14 @@ constexpr int FileListRows = 202;
 // every start that showed it.
 constexpr int ReticlePictureMaxSide = 2048;
 
-// Where Custom Reticle Management stages an import inside the Config folder before
-// the checked pairs move in by rename.
-constexpr const char* ReticleImportStagingFolder = ".tolv-import/";
+// What an archive may unpack to, and the largest file taken from it or from a loose
+// pair. A reticle archive holds a few pictures and texts, far below these.
+constexpr int ReticleArchiveMaxEntries = 256;
+constexpr int64_t ReticleArchiveMaxEntryBytes = int64_t{16} << 20;
+constexpr int64_t ReticleArchiveMaxBytes = int64_t{64} << 20;
+// The largest reticle text taken: the check of a new reticle's text reads this much.
+// A configuration is a few kilobytes.
+constexpr int64_t ReticleTextMaxBytes = int64_t{1} << 20;
 
 struct ReticleTableEntry {
   int64_t id = -1;       // the entry's index, -1 for a free entry
@@ -60,8 +65,10 @@ bool IsBuiltInReticleName(const std::string& name);
 
 // Rebuilds the table from the Config folder: rewrites the built-in configurations
 // whose text is not already the current one (restoring one that cannot be read from
-// the program's own copy), unpacks ZIP
-// archives, renames "CustomReticle_" imports after their menu label, registers the
+// the program's own copy), unpacks ZIP archives (one with an entry refused gives
+// nothing: it is reported once, naming the archive and why, and renamed with
+// ".refused" added so that it is not tried again), renames "CustomReticle_" imports
+// after their menu label, registers the
 // custom pairs (a ".txt" without its ".png" is refused with "Missing Image?"), reads
 // every entry's label and type and reselects Setup.RetID.
 void RebuildReticleTable();
@@ -94,10 +101,13 @@ bool ReticlePictureSizeTaken(const std::string& path, int& width, int& height);
 // The refusal of a picture over the size taken, naming its size and the largest one.
 std::string ReticlePictureTooLargeText(int width, int height);
 
-// Start-up step: removes the staging folders that an import or an unpacking killed
-// part-way left in the Config folder, with everything in them. Nothing there was a
-// reticle yet: files only become reticles by their move into the Config folder.
-void RemoveInterruptedReticleImports();
+// Why an archive entry was not unpacked (a ZipEntryResult outcome), naming the limit
+// it passed: "too large; 16 MiB is the largest file taken".
+std::string ArchiveEntryRefusalText(int outcome);
+
+// The refusal of a picture or text file over the size taken, naming its size and the
+// largest one: "the text is 2097152 bytes; 1 MiB is the largest reticle text taken".
+std::string ReticleFileTooLargeText(bool picture, int64_t bytes);
 
 // True when any of the 42 OffsetArray entries is above 0 (a blue or virtual marker).
 bool HasBlueMarkers();

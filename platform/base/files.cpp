@@ -142,6 +142,19 @@ bool PathTaken(const std::string& path) {
   return !path.empty() && ::lstat(path.c_str(), &st) == 0;
 }
 
+std::string NotAFileText(const std::string& path) {
+  struct stat st {};
+  if (path.empty() || ::stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return "";
+  if (S_ISDIR(st.st_mode)) return std::strerror(EISDIR);
+  return NotAFileReason(st.st_mode);
+}
+
+int64_t SecondsSinceChange(const std::string& path) {
+  struct stat st {};
+  if (path.empty() || ::lstat(path.c_str(), &st) != 0) return -1;
+  return std::max<int64_t>(0, static_cast<int64_t>(::time(nullptr) - st.st_mtime));
+}
+
 bool FileIsReadOnly(const std::string& path) {
   struct stat st {};
   if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
@@ -455,6 +468,13 @@ bool MakeFolder(const std::string& path) {
   if (path.empty()) return false;
   if (::mkdir(path.c_str(), 0777) == 0) return true;
   return QueryFileSize(path) == -2;
+}
+
+std::string MakeUniqueFolder(const std::string& prefix) {
+  if (prefix.empty()) return "";
+  std::string path = prefix + "XXXXXX";
+  if (::mkdtemp(path.data()) == nullptr) return "";
+  return path + "/";
 }
 
 bool MakeFolderPath(const std::string& path) {

@@ -36,6 +36,15 @@ bool QueryFileStamp(const std::string& path, FileStamp& stamp);
 // link (also one that leads nowhere).
 bool PathTaken(const std::string& path);
 
+// Why what is at path is no regular file, in the words a failed write uses: "Is a
+// directory", "Is a FIFO (named pipe), not a file", "Is a device, not a file"...
+// Links are followed. "" for a regular file and when nothing is there.
+std::string NotAFileText(const std::string& path);
+
+// Seconds since the file or folder at path (not a link's target) last changed; -1
+// when nothing is there. A folder changes whenever an entry is added or removed.
+int64_t SecondsSinceChange(const std::string& path);
+
 // True when a regular file is at path that the user may not write: no write
 // permission for the user, or no write bit at all (read-only for everyone, the
 // administrator included). FileCreate refuses to replace such a file.
@@ -144,6 +153,11 @@ bool MakeFolder(const std::string& path);
 
 // Creates a folder and every missing folder above it. True when it exists afterwards.
 bool MakeFolderPath(const std::string& path);
+
+// Creates a new folder named prefix + six random characters, which no other caller
+// (nor another copy of the program) gets; returns its path ending with "/", or "" when
+// it cannot be created.
+std::string MakeUniqueFolder(const std::string& prefix);
 
 // ---- Folder listing ---------------------------------------------------------
 

@@ -9,7 +9,9 @@
 #include <set>
 
 #include "data/reticle_config_file.h"
+#include "data/reticle_files.h"
 #include "platform/base/png.h"
+#include "tests/bytes_written.h"
 #include "reticle_test_support.h"
 
 namespace {
@@ -331,10 +333,14 @@ TEST_F(ReticleLibraryTest, HostileArchivesChangeNothingOutsideConfigNorAnyBuiltI
   EXPECT_EQ(QueryFileSize(Config("Big.png")), -1);
   EXPECT_EQ(QueryFileSize(Config("m0.txt")), -1) << "an archive of too many entries is left alone";
   EXPECT_EQ(QueryFileSize(Config("Deep.txt")), -1);
-  // Each archive with a refused entry stays where it is.
-  for (const auto& c : cases) EXPECT_GE(QueryFileSize(Config(c.zip)), 0) << c.zip;
-  EXPECT_GE(QueryFileSize(Config("many.zip")), 0);
-  EXPECT_EQ(QueryFileSize(Config(".tolv-unpack")), -1) << "the unpack folder is removed";
+  // Each archive with a refused entry is said once and kept aside under another name.
+  std::vector<std::string> zips = {"many.zip"};
+  for (const auto& c : cases) zips.push_back(c.zip);
+  for (const std::string& zip : zips) {
+    EXPECT_EQ(QueryFileSize(Config(zip)), -1) << zip;
+    EXPECT_GE(QueryFileSize(Config(zip + ".refused")), 0) << zip;
+  }
+  EXPECT_TRUE(ListFolder(AppPaths.ConfigFolder, ".tolv-*").empty()) << "the unpack folders are removed";
 
   // Nothing outside the Config folder changed.
   const auto homeAfter = Snapshot(home_);
@@ -346,7 +352,46 @@ TEST_F(ReticleLibraryTest, HostileArchivesChangeNothingOutsideConfigNorAnyBuiltI
   EXPECT_EQ(outsideBefore, outsideAfter);
   EXPECT_EQ(QueryFileSize(Config("Big.txt")), -1) << "nothing at all from an archive with a refused entry";
   EXPECT_EQ(ReticleLibrary.ReticleCount, 22);
+  EXPECT_EQ(MessageTitles(), std::vector<std::string>(zips.size(), "Reticle Archive Refused"));
+}
+
+// An archive with a refused entry is said once, naming it and why, and renamed so that
+// the next rebuild neither unpacks it nor says it again.
+TEST_F(ReticleLibraryTest, ARefusedArchiveIsSaidOnceAndNotTriedAgain) {
+  ProvisionBuiltIns();
+  const std::string full(ReticleArchiveMaxEntryBytes, '\0');
+  std::vector<ZipItem> eight;
+  for (int i = 0; i < 8; ++i) eight.push_back({"Block" + std::to_string(i) + ".png", full});
+  ASSERT_TRUE(MakeZip(Config("eight.zip"), eight));
+  ASSERT_TRUE(MakeZip(Config("escape.zip"),
+                      {{"Good.png", PictureBytes()}, {"Good.txt", CustomText("Good")}, {"../Bad.txt", "evil"}}));
+  RebuildReticleTable();
+  ASSERT_EQ(MessageTitles(), (std::vector<std::string>{"Reticle Archive Refused", "Reticle Archive Refused"}));
+  EXPECT_EQ(RecordedMessages()[0].text,
+            "eight.zip was not unpacked:\r\nBlock4.png: too many entries or too large in all; 256 entries and 64 MiB "
+            "in all are the most taken\r\nIt is kept as eight.zip.refused and not tried again.");
+  EXPECT_EQ(RecordedMessages()[1].text,
+            "escape.zip was not unpacked:\r\n../Bad.txt: a name with a folder or an unsafe name\r\n"
+            "It is kept as escape.zip.refused and not tried again.");
+  EXPECT_EQ(RecordedMessages()[0].flags, 8);
+  EXPECT_EQ(ReticleIdByFile("Good"), -1) << "nothing at all from a refused archive";
+  EXPECT_TRUE(ListFolder(AppPaths.ConfigFolder, "Block*").empty());
+  EXPECT_TRUE(ListFolder(AppPaths.ConfigFolder, "*.zip").empty());
+
+  // A second start writes nothing and says nothing; a third refused archive of the
+  // same name is kept beside the first.
+  RecordedMessages().clear();
+  const auto files = Snapshot(AppPaths.ConfigFolder);
+  const int64_t before = BytesWritten();
+  RebuildReticleTable();
+  EXPECT_LT(BytesWritten() - before, 4096) << "the first rebuild wrote 64 MiB";
+  EXPECT_EQ(Snapshot(AppPaths.ConfigFolder), files);
   EXPECT_TRUE(RecordedMessages().empty());
+  ASSERT_TRUE(MakeZip(Config("escape.zip"), {{"../Bad.txt", "evil"}}));
+  RebuildReticleTable();
+  EXPECT_GE(QueryFileSize(Config("escape.zip.refused-2")), 0);
+  ASSERT_EQ(RecordedMessages().size(), 1u);
+  EXPECT_NE(RecordedMessages()[0].text.find("kept as escape.zip.refused-2"), std::string::npos);
 }
 
 TEST_F(ReticleLibraryTest, ArchiveNeverReplacesACustomReticleWithoutConsent) {
@@ -368,6 +413,41 @@ TEST_F(ReticleLibraryTest, ArchiveNeverReplacesACustomReticleWithoutConsent) {
   EXPECT_EQ(ReadAll(Config("Mine.txt")), replacement);
   EXPECT_EQ(QueryFileSize(Config("update.zip")), -1);
   EXPECT_EQ(ReticleLibrary.ReticleTable[23].label, "Replaced");
+}
+
+// An archive that replaces a custom pair puts the pair in as one: stopped after any
+// file step, as a kill would stop it, the next start (where the user keeps what is
+// there) lists the old reticle or the new one, each with its own picture.
+TEST_F(ReticleLibraryTest, AnArchiveReplacingAPairCutAtAnyStepLeavesTheOldOrTheNew) {
+  ProvisionBuiltIns();
+  int steps = -1;  // counted by the first run, which is not stopped
+  for (int k = -1; k <= steps; ++k) {
+    const std::string at = "stop after " + std::to_string(k);
+    for (const FolderEntry& e : ListFolder(AppPaths.ConfigFolder, ".tolv-*"))
+      std::filesystem::remove_all(Config(e.name));
+    Put("Mine.png", PictureBytes(8, 8));
+    Put("Mine.txt", CustomText("Old"));
+    ASSERT_TRUE(MakeZip(Config("update.zip"), {{"Mine.png", PictureBytes(16, 16)}, {"Mine.txt", CustomText("New")}}));
+    RecorderAnswer() = AnswerYes;
+    ReticleFileSteps = ReticleFileStepsRecord();
+    ReticleFileSteps.stopAfter = k;
+    RebuildReticleTable();
+    if (k < 0) steps = ReticleFileSteps.done;
+    ReticleFileSteps = ReticleFileStepsRecord();
+
+    RecorderAnswer() = AnswerNo;
+    RecordedMessages().clear();
+    FinishInterruptedReticleWork();
+    RebuildReticleTable();
+    const int64_t id = ReticleIdByFile("Mine");
+    ASSERT_EQ(id, FirstCustomReticle) << at;
+    const std::string label = ReticleLibrary.ReticleTable[id].label;
+    ASSERT_TRUE(LoadReticleImage(id)) << at;
+    EXPECT_EQ(ImgReticle.width, label == "New" ? 16 : 8) << at;
+    EXPECT_EQ(label, k < 0 || k >= steps - 2 ? "New" : "Old") << at;
+    for (const RecordedMessage& m : RecordedMessages()) EXPECT_NE(m.title, "Missing Image?") << at;
+  }
+  ASSERT_GE(steps, 9);
 }
 
 TEST_F(ReticleLibraryTest, SelectionLoadsPictureAndMarks) {

@@ -239,6 +239,12 @@ TEST(Files, ReadersRefuseWhatIsNoRegularFile) {
   ::mkdir((s.path + "folder").c_str(), 0777);
   ASSERT_EQ(::symlink(fifo.c_str(), (s.path + "link-to-fifo").c_str()), 0);
   const std::string places[] = {fifo, s.path + "folder", s.path + "link-to-fifo", "/dev/null"};
+  const char* words[] = {"Is a FIFO (named pipe), not a file", "Is a directory", "Is a FIFO (named pipe), not a file",
+                         "Is a device, not a file"};
+  for (size_t i = 0; i < std::size(places); ++i) EXPECT_EQ(NotAFileText(places[i]), words[i]) << places[i];
+  WriteAll(s.path + "file", "x");
+  EXPECT_EQ(NotAFileText(s.path + "file"), "");
+  EXPECT_EQ(NotAFileText(s.path + "missing"), "");
   for (const std::string& place : places) {
     HangGuard guard({fifo});
     std::string bytes = "stale";
@@ -254,6 +260,25 @@ TEST(Files, ReadersRefuseWhatIsNoRegularFile) {
 // Writing over a file the user made read-only fails, although the folder would let
 // the rename replace it; the old bytes stay. No write bit at all stops the
 // administrator too, so this holds when the tests run as root.
+// Each unique folder is new, even with the same prefix; a folder's age counts from its
+// last change.
+TEST(Files, UniqueFoldersAndTheirAge) {
+  ScratchFolder s;
+  const std::string a = MakeUniqueFolder(s.path + ".work-");
+  const std::string b = MakeUniqueFolder(s.path + ".work-");
+  ASSERT_FALSE(a.empty());
+  EXPECT_NE(a, b);
+  EXPECT_EQ(a.back(), '/');
+  EXPECT_EQ(QueryFileSize(a), -2);
+  EXPECT_EQ(MakeUniqueFolder(s.path + "missing/.work-"), "");
+  const timespec old[2] = {{::time(nullptr) - 100, 0}, {::time(nullptr) - 100, 0}};
+  ::utimensat(AT_FDCWD, a.c_str(), old, 0);
+  EXPECT_GE(SecondsSinceChange(a), 99);
+  WriteAll(a + "inside", "x");
+  EXPECT_LT(SecondsSinceChange(a), 50) << "a new entry changes the folder";
+  EXPECT_EQ(SecondsSinceChange(s.path + "missing"), -1);
+}
+
 TEST(Files, ReadOnlyFileIsNotReplaced) {
   ScratchFolder s;
   const std::string path = s.path + "kept.dat";

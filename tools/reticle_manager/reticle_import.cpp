@@ -1,11 +1,10 @@
 #include "tools/reticle_manager/reticle_import.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <map>
-#include <system_error>
 
 #include "data/paths.h"
+#include "data/reticle_files.h"
 #include "data/reticle_library.h"
 #include "platform/base/files.h"
 #include "platform/base/keyvalue.h"
@@ -16,16 +15,13 @@
 
 namespace {
 
-// Files wait in ReticleImportStagingFolder, inside the Config folder, while they are
-// checked, so that the accepted ones move in by rename. A reticle archive holds a few
-// pictures and texts, far below these limits; a loose pair is held to the same.
-constexpr int kMaxEntries = 256;
-constexpr int64_t kMaxEntryBytes = int64_t{16} << 20;
-constexpr int64_t kMaxTotalBytes = int64_t{64} << 20;
-constexpr int64_t kMaxConfigBytes = int64_t{1} << 20;
+// Files wait in a working folder of the import's own inside the Config folder while
+// they are checked, so that the accepted ones move in by rename (PutReticlePair). A
+// loose pair is held to an archive's limits.
+std::string Staging;
 
 std::string ConfigPath(const std::string& name) { return AppPaths.ConfigFolder + name; }
-std::string StagingPath() { return ConfigPath(ReticleImportStagingFolder); }
+std::string StagingPath() { return Staging; }
 
 bool IsBuiltInInAnyCase(const std::string& name) {
   const std::string lower = AsciiLower(name);
@@ -35,13 +31,13 @@ bool IsBuiltInInAnyCase(const std::string& name) {
 }
 
 void RemoveStaging() {
-  std::error_code ec;
-  std::filesystem::remove_all(std::filesystem::u8path(StagingPath()), ec);
+  RemoveReticleWorkFolder(Staging);
+  Staging.clear();
 }
 
-bool MakeEmptyStaging() {
-  RemoveStaging();
-  return MakeFolder(StagingPath());
+bool MakeStaging() {
+  Staging = MakeReticleWorkFolder(ReticleImportFolderPrefix);
+  return !Staging.empty();
 }
 
 // The staged files by base name: [base] -> which of ".png" and ".txt" are there.
@@ -79,6 +75,8 @@ std::string PairProblem(const std::string& base, const StagedPair& p) {
     return ReticlePictureTooLargeText(width, height);
   RgbaImage image;
   if (!DecodePngFile(StagingPath() + base + ".png", image)) return "the picture does not decode";
+  const int64_t text = QueryFileSize(StagingPath() + base + ".txt");
+  if (text > ReticleTextMaxBytes) return ReticleFileTooLargeText(false, text);
   if (!ReadsAsReticleConfig(StagingPath() + base + ".txt")) return "the text is no reticle configuration";
   return std::string();
 }
@@ -92,49 +90,31 @@ bool AgreesToReplace(const std::string& base) {
          AnswerYes;
 }
 
-// Moves one staged pair in; a text that cannot follow its picture takes the picture
-// back out, so the folder never holds half a new reticle.
-bool MovePairIn(const std::string& base, bool replace) {
-  const std::vector<ReticleMoveStep> steps = PairMoveSteps(base);
-  if (!RenameFile(steps[0].from, steps[0].to, replace)) return false;
-  if (RenameFile(steps[1].from, steps[1].to, replace)) return true;
-  if (!replace) RemoveFile(steps[0].to);
-  return false;
-}
-
 bool StageArchive(const std::string& path, ReticleImportReport& report) {
   ZipExtractOptions options;
-  options.maxEntries = kMaxEntries;
-  options.maxEntryBytes = kMaxEntryBytes;
-  options.maxTotalBytes = kMaxTotalBytes;
+  options.maxEntries = ReticleArchiveMaxEntries;
+  options.maxEntryBytes = ReticleArchiveMaxEntryBytes;
+  options.maxTotalBytes = ReticleArchiveMaxBytes;
   std::vector<ZipEntryResult> results;
   if (!ExtractZipSafely(path, StagingPath(), options, results)) return false;
   for (const ZipEntryResult& r : results) {
     if (r.outcome == ZipExtracted) continue;
     if (r.outcome == ZipSkippedNotFile && !r.name.empty() && r.name.back() == '/') continue;  // a folder entry
-    const char* why = "could not be read";
-    switch (r.outcome) {
-      case ZipSkippedNotFile: why = "not a plain file"; break;
-      case ZipSkippedUnsafeName: why = "a name with a folder or an unsafe name"; break;
-      case ZipSkippedTooLarge: why = "too large"; break;
-      case ZipSkippedExists: why = "named twice"; break;
-      case ZipSkippedTooMany: why = "too many entries"; break;
-      case ZipFailedWrite: why = "could not be unpacked"; break;
-      default: break;
-    }
-    report.refused.push_back(r.name + ": " + why);
+    report.refused.push_back(r.name + ": " + ArchiveEntryRefusalText(r.outcome));
   }
   return true;
 }
 
 // Why a loose pair is refused before anything of it is copied; "" when it may be
-// staged. Both must be plain files within an archive entry's limits, and the picture's
-// header must give a size taken.
+// staged. Both must be plain files, the picture within an archive entry's limit and
+// the text within what the check of a reticle text reads, and the picture's header
+// must give a size taken.
 std::string LoosePairProblem(const std::string& folder, const std::string& base) {
   const int64_t png = QueryFileSize(folder + base + ".png");
   const int64_t txt = QueryFileSize(folder + base + ".txt");
   if (png < 0 || txt < 0) return "not a plain file";
-  if (png > kMaxEntryBytes || txt > kMaxEntryBytes || png + txt > kMaxTotalBytes) return "too large";
+  if (png > ReticleArchiveMaxEntryBytes) return ReticleFileTooLargeText(true, png);
+  if (txt > ReticleTextMaxBytes) return ReticleFileTooLargeText(false, txt);
   int width = 0, height = 0;
   if (ReticlePictureSizeTaken(folder + base + ".png", width, height)) return std::string();
   if (width > 0) return ReticlePictureTooLargeText(width, height);
@@ -145,7 +125,7 @@ std::string LoosePairProblem(const std::string& folder, const std::string& base)
 // the file grew since it was checked.
 bool StageFile(const std::string& from, const std::string& name) {
   std::string bytes;
-  return ReadFileBytes(from, bytes, kMaxEntryBytes) && WriteFileBytes(StagingPath() + name, bytes);
+  return ReadFileBytes(from, bytes, ReticleArchiveMaxEntryBytes) && WriteFileBytes(StagingPath() + name, bytes);
 }
 
 bool StagePair(const std::string& folder, const std::string& base) {
@@ -166,7 +146,7 @@ bool IsNewReticleNameAllowed(const std::string& name) {
 
 bool ReadsAsReticleConfig(const std::string& path) {
   std::string bytes;
-  if (!ReadFileBytes(path, bytes, kMaxConfigBytes)) return false;
+  if (!ReadFileBytes(path, bytes, ReticleTextMaxBytes)) return false;
   if (bytes.find('\0') != std::string::npos) return false;
   for (const auto& [key, value] : ParseKeyValueText(bytes)) {
     if (AsciiLower(key).rfind("dotarray(", 0) != 0) continue;
@@ -174,11 +154,6 @@ bool ReadsAsReticleConfig(const std::string& path) {
     if (ParseRealChecked(value, mark) && mark > -99.0) return true;
   }
   return false;
-}
-
-std::vector<ReticleMoveStep> PairMoveSteps(const std::string& base) {
-  return {{StagingPath() + base + ".png", ConfigPath(base + ".png")},
-          {StagingPath() + base + ".txt", ConfigPath(base + ".txt")}};
 }
 
 ReticleImportReport ImportReticleFiles(const std::string& path, int64_t customCount) {
@@ -193,7 +168,7 @@ ReticleImportReport ImportReticleFiles(const std::string& path, int64_t customCo
       return report;
     }
   }
-  if (!MakeEmptyStaging()) return report;
+  if (!MakeStaging()) return report;
   if (ext == "zip") {
     report.opened = StageArchive(path, report);
   } else {
@@ -216,7 +191,7 @@ ReticleImportReport ImportReticleFiles(const std::string& path, int64_t customCo
         report.leftOut.push_back(base);
         continue;
       }
-      if (!MovePairIn(base, replace)) {
+      if (!PutReticlePair(StagingPath(), base)) {
         report.refused.push_back(base + ": could not be moved into the reticle folder");
         continue;
       }
@@ -236,11 +211,10 @@ std::string ImportReportText(const ReticleImportReport& report) {
 }
 
 bool CopyReticlePair(const std::string& from, const std::string& to) {
-  if (CopyFileTo(ConfigPath(from + ".png"), ConfigPath(to + ".png")) &&
-      CopyFileTo(ConfigPath(from + ".txt"), ConfigPath(to + ".txt"))) {
-    return true;
-  }
-  RemoveFile(ConfigPath(to + ".png"));
-  RemoveFile(ConfigPath(to + ".txt"));
-  return false;
+  if (!MakeStaging()) return false;
+  const bool copied = CopyFileTo(ConfigPath(from + ".png"), StagingPath() + to + ".png") &&
+                      CopyFileTo(ConfigPath(from + ".txt"), StagingPath() + to + ".txt") &&
+                      PutReticlePair(StagingPath(), to);
+  RemoveStaging();
+  return copied;
 }

@@ -25,31 +25,22 @@ struct ReticleImportReport {
 };
 
 // Imports the archive or pair that path names (".zip", or a ".png" or ".txt" whose
-// partner lies beside it). Every file goes to a staging folder inside the Config folder
-// first (archives by the safe extraction; a loose pair only once both files passed the
-// archive entries' type and size limits and the picture's header gives a size taken,
-// so that nothing too large is ever copied); each pair must have a plain new name, a
-// picture that decodes and a text that reads as a configuration; replacing an existing
-// custom reticle is asked first (Yes/No through the message hook). At most the free
-// entries up to 25 custom reticles are taken, in name order; the accepted pairs are
-// moved in by rename and the staging folder is removed, whatever happened.
+// partner lies beside it). Every file goes to a working folder of this import inside
+// the Config folder first (archives by the safe extraction; a loose pair only once
+// both are plain files, the picture within ReticleArchiveMaxEntryBytes, the text within
+// ReticleTextMaxBytes and the picture's header gives a size taken, so that nothing too
+// large is ever copied); each pair must have a plain new name, a picture that decodes
+// and a text that reads as a configuration; replacing an existing custom reticle is
+// asked first (Yes/No through the message hook). At most the free entries up to 25
+// custom reticles are taken, in name order; the accepted pairs are put in place by
+// PutReticlePair (a crash leaves the old reticle or the new) and the working folder is
+// removed, whatever happened.
 ReticleImportReport ImportReticleFiles(const std::string& path, int64_t customCount);
-
-// One rename of the move of a checked pair into the Config folder.
-struct ReticleMoveStep {
-  std::string from;  // in the staging folder
-  std::string to;    // in the Config folder
-};
-
-// The renames that move the staged pair `base` in, in the order they run: the picture
-// first and the text last. An import killed between them leaves a lone picture, which
-// the library ignores, never a text that would be reported "Missing Image?" at every
-// start; the staging folder itself goes at the next start.
-std::vector<ReticleMoveStep> PairMoveSteps(const std::string& base);
 
 // The report as message text ("" when everything offered was taken).
 std::string ImportReportText(const ReticleImportReport& report);
 
 // Copies the picture and text of reticle file base `from` to base `to` in the Config
-// folder. False, leaving nothing of `to` behind, when either copy fails.
+// folder, through a working folder and PutReticlePair. False, leaving nothing of `to`
+// behind, when either copy fails.
 bool CopyReticlePair(const std::string& from, const std::string& to);

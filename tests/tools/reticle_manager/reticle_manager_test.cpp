@@ -7,6 +7,9 @@
 #include <archive_entry.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -16,12 +19,14 @@
 #include <vector>
 
 #include "data/paths.h"
+#include "data/reticle_files.h"
 #include "data/reticle_library.h"
 #include "data/setup_checksum.h"
 #include "data/options.h"
 #include "engine/state.h"
 #include "platform/base/files.h"
 #include "platform/base/png.h"
+#include "tests/bytes_written.h"
 #include "platform/qt/gui.h"
 #include "platform/qt/gui_testing.h"
 #include "tests/app/shell_test_home.h"
@@ -79,16 +84,6 @@ std::string PngOf(int width, int height) {
   std::vector<uint8_t> bytes;
   EncodePngMemory(MakeRgbaImage(width, height, 0, 0, 0), bytes);
   return std::string(bytes.begin(), bytes.end());
-}
-
-// The bytes this process has handed to write() so far, to whatever file.
-int64_t BytesWritten() {
-  std::ifstream io("/proc/self/io");
-  std::string key;
-  int64_t value = 0;
-  while (io >> key >> value)
-    if (key == "wchar:") return value;
-  return -1;
 }
 
 std::string Config(const std::string& label) {
@@ -152,6 +147,12 @@ class ReticleManagerTest : public ProgramTest {
       if (IsBuiltInReticleName(FileNamePart(name, NameWithoutExtension))) files[name] = bytes;
     return files;
   }
+  // True when an import, unpack or change folder is in the Config folder.
+  bool HasWorkingFolder() {
+    for (const auto& [name, bytes] : Files())
+      if (name.rfind(".tolv-", 0) == 0) return true;
+    return false;
+  }
   bool Said(const std::string& part) {
     for (const RecordedMessage& m : Messages)
       if ((m.title + "|" + m.text).find(part) != std::string::npos) return true;
@@ -199,7 +200,10 @@ TEST_F(ReticleManagerTest, ArchivesBringOnlySafeCheckedPairs) {
       {"dotdot", {{"../x.txt", Config("x")}, {"../x.png", Png()}}, {}, "../x.txt"},
       {"absolute", {{drop + "abs.txt", Config("abs")}, {drop + "abs.png", Png()}}, {}, "abs.txt"},
       {"symlink", {{"Link.txt", "", AE_IFLNK, "/etc/passwd"}, {"Link.png", Png()}}, {}, "Link.txt"},
-      {"huge", {{"Huge.png", "", AE_IFREG, "", int64_t{1} << 30}, {"Huge.txt", Config("Huge")}}, {}, "too large"},
+      {"huge", {{"Huge.png", "", AE_IFREG, "", int64_t{1} << 30}, {"Huge.txt", Config("Huge")}}, {},
+       "Huge.png: too large; 16 MiB is the largest file taken"},
+      {"wordy", {{"Wordy.png", Png()}, {"Wordy.txt", "", AE_IFREG, "", int64_t{2} << 20}}, {},
+       "Wordy: the text is 2097152 bytes; 1 MiB is the largest reticle text taken"},
       {"builtin", {{"generic moa.png", Png()}, {"generic moa.txt", Config("x")}}, {}, "built-in"},
       {"badpng", {{"Bad.png", "not a picture"}, {"Bad.txt", Config("Bad")}}, {}, "does not decode"},
       {"widepng", {{"Wide.png", PngOf(ReticlePictureMaxSide + 1, 8)}, {"Wide.txt", Config("Wide")}}, {},
@@ -221,7 +225,7 @@ TEST_F(ReticleManagerTest, ArchivesBringOnlySafeCheckedPairs) {
     EXPECT_EQ(BuiltInFiles(), builtIns) << c.name;
     EXPECT_FALSE(fs::exists(home + "ProgramData/TOLV/x.txt")) << c.name;
     EXPECT_FALSE(fs::exists(drop + "abs.txt")) << c.name;
-    EXPECT_FALSE(fs::exists(Folder() + ".tolv-import")) << c.name;
+    EXPECT_FALSE(HasWorkingFolder()) << c.name;
     EXPECT_TRUE(fs::exists(zip)) << c.name;  // the user's own archive stays where it was
   }
   EXPECT_EQ(ReticleLibrary.ReticleCount, 47);
@@ -277,8 +281,12 @@ TEST_F(ReticleManagerTest, ALoosePairIsCheckedBeforeAnythingIsCopied) {
     std::uintmax_t txtSize;
     std::string said;        // part of the report, "" when taken
   } cases[] = {
-      {"Huge", Png(), std::uintmax_t{3} << 30, 0, "Huge: too large"},
-      {"Wordy", Png(), 0, std::uintmax_t{20} << 20, "Wordy: too large"},
+      {"Huge", Png(), std::uintmax_t{3} << 30, 0,
+       "Huge: the picture is 3221225472 bytes; 16 MiB is the largest file taken"},
+      {"Wordy", Png(), 0, std::uintmax_t{20} << 20,
+       "Wordy: the text is 20971520 bytes; 1 MiB is the largest reticle text taken"},
+      {"Between", Png(), 0, std::uintmax_t{2} << 20,
+       "Between: the text is 2097152 bytes; 1 MiB is the largest reticle text taken"},
       {"Wide", PngOf(most + 1, 8), 0, 0, "Wide: the picture is 2049 x 8 pixels" + largest},
       {"Tall", PngOf(8, most + 1), 0, 0, "Tall: the picture is 8 x 2049 pixels" + largest},
       {"Edge", PngOf(most, 8), 0, 0, ""},
@@ -304,39 +312,99 @@ TEST_F(ReticleManagerTest, ALoosePairIsCheckedBeforeAnythingIsCopied) {
       EXPECT_TRUE(Said(c.said)) << c.base;
       EXPECT_EQ(Files(), before) << c.base;
     }
-    EXPECT_FALSE(fs::exists(Folder() + ReticleImportStagingFolder)) << c.base;
+    EXPECT_FALSE(HasWorkingFolder()) << c.base;
     EXPECT_EQ(fs::file_size(png), c.pngSize > 0 ? c.pngSize : c.png.size()) << c.base;  // the user's file stays
   }
 }
 
-// An import killed at any step of its move into the Config folder never leaves a
-// text without its picture (which every later start would report as "Missing
-// Image?"), and the next start removes the staging folder it left.
-TEST_F(ReticleManagerTest, AnImportKilledDuringTheMoveLeavesNoTextWithoutItsPicture) {
-  const size_t steps = 2;
-  for (size_t done = 0; done <= steps; ++done) {
-    if (done > 0) {
+// An import that replaces a custom reticle, stopped as a kill would stop it around the
+// moves that decide (every step is taken in the data tests): the next start lists the
+// old reticle or the new one, each with its own picture, and never reports "Missing
+// Image?".
+TEST_F(ReticleManagerTest, AnImportKilledAtAnyStepLeavesTheOldReticleOrTheNew) {
+  const std::string kept = testing::TempDir() + "tolv_killed_config_" + std::to_string(::getpid()) + "/";
+  const auto copy = fs::copy_options::recursive | fs::copy_options::copy_symlinks | fs::copy_options::overwrite_existing;
+  int steps = -1;  // counted by the first run, which is not stopped
+  // the old pair aside; the new picture in beside no text; the new text in
+  for (int k : {-1, -4, -3, -2}) {
+    if (k < -1) k += steps;
+    if (k >= 0) {
       TearDown();
       SetUp();
     }
     WriteQuietPreferences();
-    const std::string staging = Folder() + ReticleImportStagingFolder;
-    ASSERT_TRUE(MakeFolder(staging));
-    ASSERT_TRUE(WriteFileBytes(staging + "Killed.png", Png()));
-    ASSERT_TRUE(WriteFileBytes(staging + "Killed.txt", Config("Killed")));
-    const std::vector<ReticleMoveStep> moves = PairMoveSteps("Killed");
-    ASSERT_EQ(moves.size(), steps);
-    for (size_t k = 0; k < done; ++k) ASSERT_TRUE(RenameFile(moves[k].from, moves[k].to)) << k;
+    ASSERT_TRUE(WriteFileBytes(Folder() + "Killed.png", PngOf(10, 10)));
+    ASSERT_TRUE(WriteFileBytes(Folder() + "Killed.txt", Config("Old")));
+    ASSERT_TRUE(StartUp(0, nullptr)) << k;
+    const std::string drop = home + "drop/";
+    fs::create_directories(drop);
+    ASSERT_TRUE(WriteFileBytes(drop + "Killed.png", PngOf(20, 20)));
+    ASSERT_TRUE(WriteFileBytes(drop + "Killed.txt", Config("New")));
+    Open();
+    MessageAnswers.push_back(AnswerYes);
+    ReticleFileSteps = ReticleFileStepsRecord();
+    ReticleFileSteps.stopAfter = k;
+    Add(drop + "Killed.png");
+    if (k < 0) steps = ReticleFileSteps.done;
+    ReticleFileSteps = ReticleFileStepsRecord();
+    fs::remove_all(kept);
+    fs::copy(Folder(), kept, copy);  // the folder as the kill left it
+    Close();
+    if (k < 0) continue;
 
-    ASSERT_TRUE(StartUp(0, nullptr)) << done;
-    EXPECT_FALSE(Said("Missing Image?")) << done;
-    for (const std::string& name : CustomFiles()) {
-      if (ExtensionPart(name) != "txt") continue;
-      EXPECT_TRUE(fs::exists(Folder() + FileNamePart(name, NameWithoutExtension) + ".png")) << name << " " << done;
-    }
-    EXPECT_FALSE(fs::exists(staging)) << done;
-    EXPECT_EQ(ReticleIdByFile("Killed") >= FirstCustomReticle, done == steps) << done;
+    TearDown();
+    SetUp();
+    WriteQuietPreferences();
+    fs::copy(kept, Folder(), copy);
+    ASSERT_TRUE(StartUp(0, nullptr)) << k;
+    EXPECT_FALSE(Said("Missing Image?")) << k;
+    const int64_t id = ReticleIdByFile("Killed");
+    ASSERT_GE(id, FirstCustomReticle) << k;
+    const bool isNew = k >= steps - 2;  // the new text's move decides; two removals follow
+    EXPECT_EQ(ReticleLibrary.ReticleTable[id].label, isNew ? "New" : "Old") << k;
+    ASSERT_TRUE(LoadReticleImage(id)) << k;
+    EXPECT_EQ(ImgReticle.width, isNew ? 20 : 10) << k;
+    EXPECT_EQ(CustomFiles().count("Killed.txt") + CustomFiles().count("Killed.png"), 2u) << k;
   }
+  fs::remove_all(kept);
+}
+
+// What is no regular file is said to be none, in the words a failed save uses, before
+// anything is copied; a link counts as what it leads to.
+TEST_F(ReticleManagerTest, ChoicesThatAreNoFilesAreSaidSo) {
+  StartQuietly();
+  const std::string drop = home + "drop/";
+  fs::create_directories(drop);
+  ASSERT_EQ(::mkfifo((drop + "Pipe.zip").c_str(), 0600), 0);
+  fs::create_directory(drop + "Dir.png");
+  ASSERT_TRUE(WriteFileBytes(drop + "Dir.txt", Config("Dir")));
+  ASSERT_TRUE(WriteFileBytes(drop + "Dev.png", Png()));
+  fs::create_symlink("/dev/null", drop + "Dev.txt");
+  fs::create_symlink(drop + "Pipe.zip", drop + "Link.zip");
+  ASSERT_EQ(::mkfifo((drop + "Fifo.png").c_str(), 0600), 0);
+  ASSERT_TRUE(WriteFileBytes(drop + "Fifo.txt", Config("Fifo")));
+  const struct {
+    const char* chosen;
+    const char* said;
+  } cases[] = {
+      {"Pipe.zip", "Pipe.zip: Is a FIFO (named pipe), not a file"},
+      {"Link.zip", "Link.zip: Is a FIFO (named pipe), not a file"},
+      {"Dir.txt", "Dir.png: Is a directory"},
+      {"Dev.png", "Dev.txt: Is a device, not a file"},
+      {"Fifo.txt", "Fifo.png: Is a FIFO (named pipe), not a file"},
+      {"Missing.txt", "Datafile must have a .zip extension\r\nor a .png or .txt extension with both present!"},
+  };
+  const auto before = Files();
+  Open();
+  for (const auto& c : cases) {
+    Messages.clear();
+    Add(drop + c.chosen);
+    ASSERT_EQ(Messages.size(), 1u) << c.chosen;
+    EXPECT_EQ(Messages[0].title, "Not a good choice ...") << c.chosen;
+    EXPECT_EQ(Messages[0].text, c.said) << c.chosen;
+  }
+  Close();
+  EXPECT_EQ(Files(), before);
 }
 
 TEST_F(ReticleManagerTest, ClonesNeedANewPlainName) {

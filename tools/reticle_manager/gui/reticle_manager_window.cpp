@@ -1,6 +1,7 @@
 #include "tools/reticle_manager/gui/reticle_manager_window.h"
 
 #include <string>
+#include <vector>
 
 #include "app/main_window.h"
 #include "app/menus.h"
@@ -11,6 +12,7 @@
 #include "data/options.h"
 #include "data/paths.h"
 #include "data/preferences.h"
+#include "data/reticle_files.h"
 #include "data/reticle_config_file.h"
 #include "data/reticle_library.h"
 #include "data/setup_checksum.h"
@@ -104,6 +106,22 @@ void DeleteSelection() {
   FillCustomReticleList();
 }
 
+// Why the chosen archive, or the chosen picture or text or its partner, is no file to
+// import: "Mine.png: Is a FIFO (named pipe), not a file"; "" when none is such.
+std::string NotAFileChoice(const std::string& path) {
+  const std::string folder = FolderPart(path);
+  const std::string base = FileNamePart(path, NameWithoutExtension);
+  const std::string ext = AsciiLower(ExtensionPart(path));
+  std::vector<std::string> names;
+  if (ext == "zip") names = {FileNamePart(path)};
+  if (ext == "png" || ext == "txt") names = {base + ".png", base + ".txt"};
+  for (const std::string& name : names) {
+    const std::string why = NotAFileText(folder + name);
+    if (!why.empty()) return name + ": " + why;
+  }
+  return std::string();
+}
+
 void AddReticles() {
   if (ReticleLibrary.ReticleCount >= FullTable) {
     ShowMessageBox("25 Reticles Max!", "Please delete one or more custom\rreticles before trying to add another!", 0);
@@ -117,6 +135,11 @@ void AddReticles() {
   const std::string base = FileNamePart(path, NameWithoutExtension);
   const std::string ext = AsciiLower(ExtensionPart(path));
   const bool pair = (ext == "png" || ext == "txt") && FileExists(folder + base + ".png") && FileExists(folder + base + ".txt");
+  const std::string notAFile = NotAFileChoice(path);
+  if (!notAFile.empty()) {
+    ShowMessageBox("Not a good choice ...", notAFile, 0);
+    return;
+  }
   if (!(ext == "zip" && FileExists(path)) && !pair) {
     ShowMessageBox("Not a good choice ...",
                    "Datafile must have a .zip extension\r\nor a .png or .txt extension with both present!", 0);
@@ -237,9 +260,7 @@ void DeleteCustomReticle(int64_t index) {
   const std::string name = ReticleLibrary.ReticleNames[index];
   if (ShowMessageBox("Delete '" + name + "'?", "Are you sure?", 1) != AnswerYes) return;
   const KeptReticle kept = KeepCurrent();
-  const bool removed = RemoveFile(AppPaths.ConfigFolder + name + ".png") &&
-                       (RemoveFile(AppPaths.ConfigFolder + name + ".txt") || !FileExists(AppPaths.ConfigFolder + name + ".txt"));
-  if (!removed) ShowMessageBox("Not a good choice ...", "The files of \"" + name + "\" could not be deleted", 8);
+  if (!DeleteReticlePair(name)) ShowMessageBox("Not a good choice ...", "The files of \"" + name + "\" could not be deleted", 8);
   RebuildKeeping(kept);
   FinishKeeping(kept);
 }

@@ -1,0 +1,193 @@
+// The pair changes of custom reticles through change folders, and the start-up that
+// finishes or undoes what a crash left.
+//
+// A change folder holds, by fixed names: "new.png" and "new.txt" (the pair coming in),
+// "old.png" and "old.txt" (the pair moved aside) and the note "change" ("replace" or
+// "delete", then the reticle's base name). The note is written once the new pair waits
+// in the folder and before anything in the Config folder moves, so a folder without it
+// changed nothing.
+//
+// Replace (also a plain add, with no old pair): old text aside, old picture aside, new
+// picture in, new text in. The new text's move is the one that decides: while
+// "new.txt" still waits, the change is undone (the new picture goes back to the folder,
+// the old pair returns); once it has gone, only the folder is left to remove.
+// Delete: text aside, then picture aside. Once the text is aside the change goes on,
+// unless the picture cannot follow; then the text returns.
+//
+// A start settles every change folder with a note at once, without the minute's wait
+// of the working folders: a change is a few renames after the user's answer, so only a
+// change running in another copy in that same instant could be met half-way.
+#include "data/reticle_files.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "data/paths.h"
+#include "data/reticle_library.h"
+#include "platform/base/files.h"
+
+ReticleFileStepsRecord ReticleFileSteps;
+
+namespace {
+
+constexpr const char* kNote = "change";
+constexpr const char* kReplace = "replace";
+constexpr const char* kDelete = "delete";
+
+std::string ConfigPath(const std::string& name) { return AppPaths.ConfigFolder + name; }
+
+bool Move(const std::string& from, const std::string& to, bool replace = false) {
+  return ReticleFileStep() && RenameFile(from, to, replace);
+}
+
+bool WriteNote(const std::string& change, const char* kind, const std::string& base) {
+  return ReticleFileStep() && WriteFileBytes(change + kNote, std::string(kind) + "\n" + base + "\n");
+}
+
+// The kind and base name of a change folder's note; false when there is no usable note.
+bool ReadNote(const std::string& change, std::string& kind, std::string& base) {
+  std::string bytes;
+  if (!ReadFileBytes(change + kNote, bytes, 4096)) return false;
+  const size_t end = bytes.find('\n');
+  if (end == std::string::npos || bytes.back() != '\n') return false;
+  kind = bytes.substr(0, end);
+  base = bytes.substr(end + 1, bytes.size() - end - 2);
+  return (kind == kReplace || kind == kDelete) && IsPlainReticleName(base);
+}
+
+// Moves whatever the Config folder holds of `base` into the change folder, text first.
+bool MoveOldPairAside(const std::string& change, const std::string& base) {
+  for (const char* ext : {".txt", ".png"}) {
+    const std::string path = ConfigPath(base + ext);
+    if (PathTaken(path) && !Move(path, change + "old" + ext)) return false;
+  }
+  return true;
+}
+
+// A replace cut before its new text came in: the new picture goes back to the change
+// folder and the old pair returns to its place.
+bool UndoReplace(const std::string& change, const std::string& base) {
+  const std::string png = ConfigPath(base + ".png");
+  const std::string txt = ConfigPath(base + ".txt");
+  if (!PathTaken(change + "new.png") && PathTaken(png) && !Move(png, change + "new.png")) return false;
+  if (PathTaken(change + "old.png") && !Move(change + "old.png", png)) return false;
+  return !PathTaken(change + "old.txt") || Move(change + "old.txt", txt);
+}
+
+// A delete whose text is aside loses its picture too; a picture that cannot follow
+// brings the text back.
+bool FinishDelete(const std::string& change, const std::string& base) {
+  const std::string png = ConfigPath(base + ".png");
+  if (!PathTaken(change + "old.txt") || !PathTaken(png)) return true;
+  if (Move(png, change + "old.png")) return true;
+  return Move(change + "old.txt", ConfigPath(base + ".txt"));
+}
+
+// Brings the change of a folder with a note to its end or back; true when the Config
+// folder holds one whole state again and the change folder is gone.
+bool FinishChange(const std::string& change) {
+  std::string kind, base;
+  if (!ReadNote(change, kind, base)) return false;
+  bool settled = true;
+  if (kind == kReplace && PathTaken(change + "new.txt")) settled = UndoReplace(change, base);
+  if (kind == kDelete) settled = FinishDelete(change, base);
+  return settled && RemoveReticleWorkFolder(change);
+}
+
+// True when a folder (or a link to one) is in the place of one of the pair's files:
+// moved aside, it would be removed with everything in it.
+bool FolderInPlace(const std::string& base) {
+  return QueryFileSize(ConfigPath(base + ".png")) == -2 || QueryFileSize(ConfigPath(base + ".txt")) == -2;
+}
+
+bool OldEnough(const std::string& folder) {
+  return SecondsSinceChange(folder) >= ReticleWorkFolderMinAgeSeconds;
+}
+
+// The path of a working folder without its final "/", so that a link in its place is
+// the link itself and never the folder it leads to.
+std::filesystem::path FolderItself(std::string folder) {
+  while (!folder.empty() && folder.back() == '/') folder.pop_back();
+  return std::filesystem::u8path(folder);
+}
+
+// True when a real folder (not a link to one) is at path.
+bool IsRealFolder(const std::string& folder) {
+  std::error_code ec;
+  return std::filesystem::symlink_status(FolderItself(folder), ec).type() == std::filesystem::file_type::directory;
+}
+
+}  // namespace
+
+bool ReticleFileStep() {
+  ReticleFileStepsRecord& s = ReticleFileSteps;
+  if (s.stopped) return false;
+  ++s.done;
+  if (s.stopAfter >= 0 && s.done > s.stopAfter) {
+    s.stopped = true;
+    return false;
+  }
+  return s.done != s.failAt;
+}
+
+std::string MakeReticleWorkFolder(const char* prefix) {
+  if (AppPaths.ConfigFolder.empty() || !ReticleFileStep()) return "";
+  return MakeUniqueFolder(ConfigPath(prefix));
+}
+
+bool RemoveReticleWorkFolder(const std::string& folder) {
+  if (!IsRealFolder(folder) || !ReticleFileStep()) return false;
+  std::error_code ec;
+  std::filesystem::remove_all(FolderItself(folder), ec);
+  return !PathTaken(FolderItself(folder).string());
+}
+
+bool PutReticlePair(const std::string& staged, const std::string& base) {
+  if (!IsPlainReticleName(base) || FolderInPlace(base)) return false;
+  const std::string change = MakeReticleWorkFolder(ReticleChangeFolderPrefix);
+  if (change.empty()) return false;
+  const bool waiting = Move(staged + base + ".png", change + "new.png") &&
+                       Move(staged + base + ".txt", change + "new.txt") && WriteNote(change, kReplace, base);
+  if (!waiting) {
+    if (!ReticleFileSteps.stopped) RemoveReticleWorkFolder(change);
+    return false;
+  }
+  const bool in = MoveOldPairAside(change, base) && Move(change + "new.png", ConfigPath(base + ".png")) &&
+                  Move(change + "new.txt", ConfigPath(base + ".txt"));
+  FinishChange(change);
+  return in;
+}
+
+bool DeleteReticlePair(const std::string& base) {
+  if (!IsPlainReticleName(base) || FolderInPlace(base)) return false;
+  const std::string change = MakeReticleWorkFolder(ReticleChangeFolderPrefix);
+  if (change.empty()) return false;
+  if (!WriteNote(change, kDelete, base)) {
+    if (!ReticleFileSteps.stopped) RemoveReticleWorkFolder(change);
+    return false;
+  }
+  MoveOldPairAside(change, base);
+  FinishChange(change);
+  return !PathTaken(ConfigPath(base + ".txt")) && !PathTaken(ConfigPath(base + ".png"));
+}
+
+int FinishInterruptedReticleWork() {
+  if (AppPaths.ConfigFolder.empty()) return 0;
+  int finished = 0;
+  for (const FolderEntry& e : ListFolder(AppPaths.ConfigFolder, std::string(ReticleChangeFolderPrefix) + "??????")) {
+    const std::string change = ConfigPath(e.name) + "/";
+    if (!IsRealFolder(change)) continue;
+    if (PathTaken(change + kNote)) {
+      if (FinishChange(change)) ++finished;
+    } else if (OldEnough(change)) {
+      RemoveReticleWorkFolder(change);
+    }
+  }
+  // the import and unpack folders, with those of earlier versions (no random part)
+  const std::string patterns[] = {std::string(ReticleImportFolderPrefix) + "??????",
+                                  std::string(ReticleUnpackFolderPrefix) + "??????", ".tolv-import", ".tolv-unpack"};
+  for (const std::string& pattern : patterns)
+    for (const FolderEntry& e : ListFolder(AppPaths.ConfigFolder, pattern))
+      if (IsRealFolder(ConfigPath(e.name)) && OldEnough(ConfigPath(e.name))) RemoveReticleWorkFolder(ConfigPath(e.name));
+  return finished;
+}

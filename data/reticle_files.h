@@ -1,0 +1,57 @@
+// Changes to a custom reticle's two files in the Config folder that a crash cannot
+// cut in half. Putting a pair in (new or replacing one) and deleting one run through a
+// change folder of their own inside the Config folder: the new pair waits there, the
+// old pair is moved there before the new one comes in, and a small note names the
+// reticle and the kind of change. A start that finds such a folder brings the change
+// to its end (the new pair complete in place) or back to its start (the old pair in
+// place), so that the library always lists the old reticle or the new one.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The working folders inside the Config folder; each import, unpacking and change
+// makes one of its own: the prefix + six random characters.
+constexpr const char* ReticleImportFolderPrefix = ".tolv-import-";
+constexpr const char* ReticleUnpackFolderPrefix = ".tolv-unpack-";
+constexpr const char* ReticleChangeFolderPrefix = ".tolv-change-";
+
+// A working folder that a start leaves alone while it may still be in use by another
+// running copy of the program, like the write temporaries.
+constexpr int64_t ReticleWorkFolderMinAgeSeconds = 60;
+
+// Counts the file steps (folder made, file moved, note written, folder removed) of
+// the pair changes and of the start-up rename of waiting imports, so that a test can
+// stop the program's work after any step, as a kill would, or make one step fail.
+struct ReticleFileStepsRecord {
+  int stopAfter = -1;    // steps allowed before the work stops for good; -1 no limit
+  int failAt = 0;        // the step (counted from 1) that fails once; 0 none
+  int done = 0;          // steps counted so far
+  bool stopped = false;  // the work stopped: no further step runs
+};
+extern ReticleFileStepsRecord ReticleFileSteps;
+
+// Counts one file step; false when it must not run (stopped or failing).
+bool ReticleFileStep();
+
+// A new working folder in the Config folder ("" when it cannot be made).
+std::string MakeReticleWorkFolder(const char* prefix);
+
+// Removes a working folder and everything in it (one file step). True when it is gone.
+bool RemoveReticleWorkFolder(const std::string& folder);
+
+// Puts the checked pair base + ".png" and base + ".txt" from folder `staged` into the
+// Config folder, replacing the custom reticle of that name when there is one. True when
+// the new pair is in place; false when the old state was kept (or, after a stop, when
+// the next start decides).
+bool PutReticlePair(const std::string& staged, const std::string& base);
+
+// Deletes the pair of custom reticle `base`: its text goes first, so that the library
+// never meets a text without its picture. True when both files are gone.
+bool DeleteReticlePair(const std::string& base);
+
+// Start-up step: brings every change that a crash interrupted to its end or back to its
+// start, and removes the working folders older than ReticleWorkFolderMinAgeSeconds that
+// an import or unpacking left (a younger one may belong to another running copy).
+// Nothing there was a reticle yet. Returns how many changes were finished or undone.
+int FinishInterruptedReticleWork();

@@ -1,0 +1,265 @@
+// Custom reticle files under crashes: a replace, a delete and the start-up rename of a
+// waiting import, stopped after every file step (as a kill would) or with one step
+// failing, then a start; the library lists the old reticle or the new one, whole, and
+// never reports "Missing Image?". And the working folders a start removes.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+
+#include "data/reticle_files.h"
+#include "platform/base/png.h"
+#include "reticle_test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+enum Mode { Stop, Fail };
+
+class ReticleFilesTest : public ReticleFolderTest {
+ protected:
+  void SetUp() override {
+    ReticleFolderTest::SetUp();
+    ReticleFileSteps = ReticleFileStepsRecord();
+    ProvisionBuiltIns();
+  }
+  void TearDown() override {
+    ReticleFileSteps = ReticleFileStepsRecord();
+    ReticleFolderTest::TearDown();
+  }
+
+  // Lets the next file steps run up to a stop after `k`, or with step `k` failing.
+  static void Arm(Mode mode, int k) {
+    ReticleFileSteps = ReticleFileStepsRecord();
+    if (mode == Stop) ReticleFileSteps.stopAfter = k;
+    if (mode == Fail) ReticleFileSteps.failAt = k;
+  }
+
+  // What a start does with the reticle files: finish or undo, then the rebuild.
+  static void Start() {
+    ReticleFileSteps = ReticleFileStepsRecord();
+    RecordedMessages().clear();
+    FinishInterruptedReticleWork();
+    RebuildReticleTable();
+  }
+
+  // The custom files in the Config folder, and the changes a start left unfinished.
+  // (A change folder that never got its note changed nothing; it goes after a minute.)
+  std::set<std::string> CustomEntries() const {
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(AppPaths.ConfigFolder)) {
+      const std::string name = e.path().filename().string();
+      if (name.rfind(".tolv-change-", 0) == 0 && !fs::exists(e.path() / "change")) continue;
+      if (!IsBuiltInReticleName(FileNamePart(name, NameWithoutExtension))) names.insert(name);
+    }
+    return names;
+  }
+
+  void RemoveCustomEntries() const {
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(AppPaths.ConfigFolder)) {
+      const std::string name = e.path().filename().string();
+      if (!IsBuiltInReticleName(FileNamePart(name, NameWithoutExtension))) fs::remove_all(e.path(), ec);
+    }
+  }
+
+  // The label the library lists `base` with and the width of its picture; "" when the
+  // reticle is not listed.
+  std::string Listed(const std::string& base, int& width) const {
+    width = 0;
+    const int64_t id = ReticleIdByFile(base);
+    if (id < FirstCustomReticle) return std::string();
+    if (LoadReticleImage(id)) width = ImgReticle.width;
+    return ReticleLibrary.ReticleTable[id].label;
+  }
+
+  // The old pair "Mine" (label Old, 8 pixels wide) in place, the new one (New, 16)
+  // staged in `staged`.
+  std::string PrepareReplace() const {
+    RemoveCustomEntries();
+    Put("Mine.png", PictureBytes(8, 8));
+    Put("Mine.txt", CustomText("Old"));
+    const std::string staged = home_ + "staged/";
+    EXPECT_TRUE(MakeFolder(staged));
+    EXPECT_TRUE(WriteFileBytes(staged + "Mine.png", PictureBytes(16, 16)));
+    EXPECT_TRUE(WriteFileBytes(staged + "Mine.txt", CustomText("New")));
+    return staged;
+  }
+
+  bool SaidMissingImage() const {
+    for (const RecordedMessage& m : RecordedMessages())
+      if (m.title == "Missing Image?") return true;
+    return false;
+  }
+};
+
+// The steps a whole run of `work` takes.
+template <typename Work>
+int CountSteps(Work work) {
+  ReticleFileSteps = ReticleFileStepsRecord();
+  work();
+  return ReticleFileSteps.done;
+}
+
+TEST_F(ReticleFilesTest, AReplaceCutAtAnyStepLeavesTheOldReticleOrTheNew) {
+  std::string staged = PrepareReplace();
+  const int steps = CountSteps([&] { EXPECT_TRUE(PutReticlePair(staged, "Mine")); });
+  ASSERT_GE(steps, 8);
+  for (Mode mode : {Stop, Fail}) {
+    for (int k = mode == Stop ? 0 : 1; k <= steps; ++k) {
+      // a stop may also cut the start's own work; a later start ends it
+      for (int startStop : {-1, 0, 1, 2}) {
+        if (mode == Fail && startStop >= 0) continue;
+        const std::string at = (mode == Stop ? "stop after " : "fail at ") + std::to_string(k) + " / start stop " +
+                               std::to_string(startStop);
+        staged = PrepareReplace();
+        Arm(mode, k);
+        const bool put = PutReticlePair(staged, "Mine");
+        if (startStop >= 0) {
+          Arm(Stop, startStop);
+          FinishInterruptedReticleWork();
+        }
+        Start();
+        int width = 0;
+        const std::string label = Listed("Mine", width);
+        // the new text's move decides: a stop after it, or a run whose step failed
+        // after it, has the new reticle
+        const bool isNew = mode == Stop ? k >= steps - 1 : put;
+        EXPECT_EQ(label, isNew ? "New" : "Old") << at;
+        EXPECT_EQ(width, isNew ? 16 : 8) << at;
+        EXPECT_EQ(put, mode == Stop ? k >= steps - 1 : k >= steps) << at;
+        EXPECT_FALSE(SaidMissingImage()) << at;
+        EXPECT_EQ(ReticleLibrary.ReticleCount, 23) << at;
+        EXPECT_EQ(CustomEntries(), (std::set<std::string>{"Mine.png", "Mine.txt"})) << at;
+      }
+    }
+  }
+}
+
+// A plain add goes the same way: a stop before the new text's move leaves nothing of it.
+TEST_F(ReticleFilesTest, AnAddCutBeforeItsTextLeavesNothing) {
+  const std::string staged = home_ + "staged/";
+  ASSERT_TRUE(MakeFolder(staged));
+  for (int k = 0; k <= 7; ++k) {
+    RemoveCustomEntries();
+    ASSERT_TRUE(WriteFileBytes(staged + "Fresh.png", PictureBytes(16, 16)));
+    ASSERT_TRUE(WriteFileBytes(staged + "Fresh.txt", CustomText("Fresh")));
+    Arm(Stop, k);
+    EXPECT_EQ(PutReticlePair(staged, "Fresh"), k >= 6) << k;
+    Start();
+    EXPECT_EQ(ReticleIdByFile("Fresh"), k >= 6 ? FirstCustomReticle : -1) << k;
+    EXPECT_TRUE(CustomEntries() == std::set<std::string>{} ||
+                CustomEntries() == (std::set<std::string>{"Fresh.png", "Fresh.txt"}))
+        << k;
+    EXPECT_TRUE(RecordedMessages().empty()) << k;
+  }
+}
+
+TEST_F(ReticleFilesTest, ADeleteCutAtAnyStepLeavesTheReticleWholeOrGone) {
+  const int steps = CountSteps([&] {
+    PutPair("Gone", "Gone");
+    EXPECT_TRUE(DeleteReticlePair("Gone"));
+  });
+  ASSERT_GE(steps, 4);
+  for (Mode mode : {Stop, Fail}) {
+    for (int k = mode == Stop ? 0 : 1; k <= steps; ++k) {
+      const std::string at = (mode == Stop ? "stop after " : "fail at ") + std::to_string(k);
+      RemoveCustomEntries();
+      PutPair("Gone", "Gone");
+      Arm(mode, k);
+      const bool deleted = DeleteReticlePair("Gone");
+      Start();
+      const bool listed = ReticleIdByFile("Gone") == FirstCustomReticle;
+      EXPECT_FALSE(SaidMissingImage()) << at;
+      const std::set<std::string> whole = {"Gone.png", "Gone.txt"};
+      EXPECT_EQ(CustomEntries(), listed ? whole : std::set<std::string>()) << at;
+      // once the text is aside the delete goes on; two steps follow that move
+      const bool gone = mode == Fail ? deleted : k >= steps - 2;
+      EXPECT_EQ(listed, !gone) << at;
+    }
+  }
+}
+
+// A waiting import's rename, cut between its picture and its text, is finished by the
+// next start; so is the removal of a duplicate import.
+TEST_F(ReticleFilesTest, AWaitingImportsRenameCutAtAnyStepIsFinished) {
+  for (Mode mode : {Stop, Fail}) {
+    for (int k = mode == Stop ? 0 : 1; k <= 2; ++k) {
+      const std::string at = (mode == Stop ? "stop after " : "fail at ") + std::to_string(k);
+      RemoveCustomEntries();
+      PutPair("CustomReticle_7", "My Dot");
+      Arm(mode, k);
+      RebuildReticleTable();
+      Start();
+      EXPECT_TRUE(RecordedMessages().empty()) << at;
+      EXPECT_EQ(CustomEntries(), (std::set<std::string>{"My Dot.png", "My Dot.txt"})) << at;
+      EXPECT_EQ(ReticleIdByFile("My Dot"), FirstCustomReticle) << at;
+
+      // a duplicate of it goes, even when cut between its two files
+      const std::string kept = ReadAll(Config("My Dot.txt"));
+      PutPair("CustomReticle_8", "My Dot");
+      Arm(mode, k);
+      RebuildReticleTable();
+      Start();
+      EXPECT_TRUE(RecordedMessages().empty()) << at;
+      EXPECT_EQ(CustomEntries(), (std::set<std::string>{"My Dot.png", "My Dot.txt"})) << at;
+      EXPECT_EQ(ReadAll(Config("My Dot.txt")), kept) << at;
+    }
+  }
+}
+
+// A folder in the place of a reticle's file is never moved aside (it would go with
+// everything in it): the change is refused and nothing moves.
+TEST_F(ReticleFilesTest, AFolderInAFilesPlaceStopsTheChange) {
+  ASSERT_TRUE(MakeFolder(Config("Odd.png")));
+  Put("Odd.png/inside.txt", "mine");
+  Put("Odd.txt", CustomText("Odd"));
+  const std::string staged = home_ + "staged/";
+  ASSERT_TRUE(MakeFolder(staged));
+  ASSERT_TRUE(WriteFileBytes(staged + "Odd.png", PictureBytes()));
+  ASSERT_TRUE(WriteFileBytes(staged + "Odd.txt", CustomText("New")));
+  EXPECT_FALSE(PutReticlePair(staged, "Odd"));
+  EXPECT_FALSE(DeleteReticlePair("Odd"));
+  EXPECT_EQ(ReadAll(Config("Odd.png/inside.txt")), "mine");
+  EXPECT_EQ(ReadAll(Config("Odd.txt")), CustomText("Odd"));
+  EXPECT_EQ(ReadAll(staged + "Odd.txt"), CustomText("New"));
+  EXPECT_EQ(ReticleFileSteps.done, 0);
+}
+
+// Import and unpack folders go only once they are a minute old: a younger one may be
+// another running copy's import. A link in their place is never followed.
+TEST_F(ReticleFilesTest, AStartRemovesOnlyOldWorkingFolders) {
+  const auto old = fs::file_time_type::clock::now() - std::chrono::seconds(2 * ReticleWorkFolderMinAgeSeconds);
+  const std::string outside = home_ + "outside/";
+  ASSERT_TRUE(MakeFolder(outside));
+  ASSERT_TRUE(WriteFileBytes(outside + "keep.txt", "mine"));
+  struct Case {
+    const char* name;
+    bool aged;
+    bool removed;
+  };
+  const Case cases[] = {
+      {".tolv-import-abc123", true, true},  {".tolv-import-young1", false, false},
+      {".tolv-unpack-abc123", true, true},  {".tolv-unpack-young1", false, false},
+      {".tolv-import", true, true},         {".tolv-change-nonote", true, true},
+      {".tolv-change-young1", false, false}, {".tolv-other", true, false},
+      {".tolv-import-mine", true, false},    {".tolv-importer", true, false},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(MakeFolder(Config(c.name)));
+    Put(std::string(c.name) + "/Half.png", PictureBytes());
+    if (c.aged) fs::last_write_time(Config(c.name), old);
+  }
+  fs::create_directory_symlink(outside, Config(".tolv-import-link01"));
+  const timespec aged[2] = {{::time(nullptr) - 600, 0}, {::time(nullptr) - 600, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, Config(".tolv-import-link01").c_str(), aged, AT_SYMLINK_NOFOLLOW), 0);
+  Start();
+  for (const Case& c : cases) EXPECT_EQ(fs::exists(Config(c.name)), !c.removed) << c.name;
+  EXPECT_EQ(ReadAll(outside + "keep.txt"), "mine");
+  EXPECT_TRUE(fs::is_symlink(Config(".tolv-import-link01")));
+  EXPECT_EQ(ReticleLibrary.ReticleCount, 22);
+}
+
+}  // namespace
