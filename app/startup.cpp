@@ -159,7 +159,10 @@ void OnWindowSized() { LayoutPanels(); }
 void ReportUnreadFiles() {
   std::string names;
   if (PreferencesReadFailed()) names += "\r" + AppPaths.PrefsFolder + PreferencesFileName;
-  if (ProjectileDbReadFailed()) names += "\r" + ProjectileDbPath();
+  if (ProjectileDbReadFailed()) {
+    names += "\r" + ProjectileDbPath();
+    if (!ProjectileDbRefusal().empty()) names += " (" + ProjectileDbRefusal() + ")";
+  }
   if (names.empty()) return;
   ShowMessageBox("Files not read", "These files could not be read:" + names +
                                        "\r\rTOLV uses its defaults instead and leaves the files as they are.", 8);
