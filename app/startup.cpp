@@ -253,7 +253,7 @@ void ShutDown() {
   // a reachability probe still out is not waited for: it ends during the splash, and
   // the process ends at once after it whatever is still running (EndProcess)
   DropHttpTransfers();
-  AppSettings.NRUNS = AppSettings.NRUNS + 1;
+  AppSettings.NRUNS = NextRunCount();
   StoreWindowPlacesAndSelections();
   SavePreferences();
   SetWindowHidden(MainWindow, true);

@@ -65,6 +65,10 @@ void LoadPreferences();
 // True while the last LoadPreferences found the file but could not read it.
 bool PreferencesReadFailed();
 
+// The run counter with this run counted: NRUNS + 1, held at the largest count, so
+// that a counter read from the file never wraps to a negative number.
+int64_t NextRunCount();
+
 // Rewrites PrefsFolder + "TOLV.prefs" from the records, through a temporary file
 // that replaces the old one only when complete. Returns false (without a message)
 // when the file cannot be written (or is read-only, or could not be read at the
