@@ -57,7 +57,11 @@ std::string CleanProjectileName(const std::string& name) {
   for (char& ch : s) {
     if (ch == '\t' || ch == '\r' || ch == '\n') ch = ' ';
   }
-  return TrimSpaces(s);
+  s = TrimSpaces(s);
+  if (static_cast<int64_t>(s.size()) <= ProjectileNameLimit) return s;
+  size_t cut = static_cast<size_t>(ProjectileNameLimit);
+  while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80) --cut;  // not inside a character
+  return TrimSpaces(s.substr(0, cut));
 }
 
 // Writes the built-in database to path (through a temporary file).

@@ -24,6 +24,10 @@ constexpr int DbAddLimit = 400;  // adding (clone, merge) is refused once more a
 // it would hold up the start for seconds: such a file is refused whole and left as it is.
 constexpr int64_t ProjectileDbByteLimit = int64_t{2} << 20;  // 2 MB
 constexpr int64_t ProjectileDbLineLimit = 4096;              // bytes, without the line end
+// The longest name a record takes (bytes): with the longest numbers and group the
+// saver writes, its line stays within ProjectileDbLineLimit, so that whatever is
+// saved (a merge, a setup's projectile) is read back.
+constexpr int64_t ProjectileNameLimit = 3840;
 
 struct ProjectileDbRecord {
   int64_t DbGroup[DbCapacity] = {};     // calibre group 1..5; 0 = none (kept in memory, never saved)
@@ -61,8 +65,9 @@ std::string ProjectileDbBackupPath();
 int64_t CalibreGroup(double calibre);
 
 // A name as the database keeps it: a text that is not UTF-8 is taken as Latin-1,
-// TAB, CR and LF become spaces, leading and trailing blanks go. A name that has
-// passed through here survives a save and reload unchanged.
+// TAB, CR and LF become spaces, leading and trailing blanks go, and a name longer than
+// ProjectileNameLimit is cut there (between characters). A name that has passed
+// through here survives a save and reload unchanged.
 std::string CleanProjectileName(const std::string& name);
 
 // Replaces the records with the file's content; writes the built-in database first

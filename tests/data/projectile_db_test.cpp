@@ -260,6 +260,35 @@ TEST_F(ProjectileDbTest, AwkwardSetupNamesDoNotMakeTheDatabaseGrow) {
   EXPECT_GE(FindProjectile("Line  Break", 0.177), 0);
 }
 
+// A name that would make a line past the reader's limit (a setup's projectile, a merge)
+// is cut between characters, so that the saved database reads back, with the name as cut.
+TEST_F(ProjectileDbTest, OverlongNamesAreCutSoTheSavedFileReadsBack) {
+  const std::string euros = std::string(ProjectileNameLimit - 1, 'a') + "\xE2\x82\xAC\xE2\x82\xAC";
+  const struct {
+    const char* what;
+    std::string name;
+    std::string kept;
+  } cases[] = {
+      {"at the limit", std::string(ProjectileNameLimit, 'n'), std::string(ProjectileNameLimit, 'n')},
+      {"far beyond", std::string(200000, 'x'), std::string(ProjectileNameLimit, 'x')},
+      {"a character across the limit", euros, std::string(ProjectileNameLimit - 1, 'a')},
+      {"a space at the cut", std::string(ProjectileNameLimit - 1, 's') + "  tail", std::string(ProjectileNameLimit - 1, 's')},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(CleanProjectileName(c.name), c.kept);
+    ResetProjectileDb();
+    ::Setup.projectileName = c.name;
+    ::Setup.CAL = 1.0e30f;  // the longest numbers the saver writes
+    ::Setup.WT = -3.0e38f;
+    ::Setup.BC = 3.0e38f;
+    EnsureCurrentProjectileInDb();
+    LoadProjectileDb();
+    EXPECT_FALSE(ProjectileDbReadFailed()) << ProjectileDbRefusal();
+    EXPECT_GE(FindProjectile(c.kept, ::Setup.CAL), 0);
+  }
+}
+
 // A single-byte file from an older version reads as Latin-1; the save writes UTF-8,
 // which reads back to the same names. A plain ASCII file stays byte for byte.
 TEST_F(ProjectileDbTest, Latin1FileIsReadAndNamesRoundTripAsUtf8) {
