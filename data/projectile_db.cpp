@@ -83,6 +83,17 @@ static void FillRecordFromLine(int64_t n, const std::string& line) {
   ProjectileDb.DbRowToRecord[n] = -1;
 }
 
+// Why lines are no database ("line 7 is longer than 4096 bytes"); "" when they are.
+static std::string LineLimitRefusal(const std::vector<std::string>& lines) {
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (static_cast<int64_t>(lines[i].size()) > ProjectileDbLineLimit) {
+      return "line " + FormatInteger(static_cast<int64_t>(i) + 1) + " is longer than " +
+             FormatInteger(ProjectileDbLineLimit) + " bytes";
+    }
+  }
+  return "";
+}
+
 namespace {
 
 // Why the last load refused the file ("" when it did not).
@@ -144,13 +155,8 @@ bool RecordsAsLoaded(const LoadedDb& last) {
 // before any record is filled.
 int64_t FillRecordsFromText(const std::string& bytes) {
   const std::vector<std::string> lines = SplitLines(bytes);
-  for (size_t i = 0; i < lines.size(); ++i) {
-    if (static_cast<int64_t>(lines[i].size()) > ProjectileDbLineLimit) {
-      Refusal = "line " + FormatInteger(static_cast<int64_t>(i) + 1) + " is longer than " +
-                FormatInteger(ProjectileDbLineLimit) + " bytes";
-      return 0;
-    }
-  }
+  Refusal = LineLimitRefusal(lines);
+  if (!Refusal.empty()) return 0;
   int64_t n = 0;
   for (const std::string& raw : lines) {
     const std::string line = TextFromFileBytes(raw);
@@ -380,8 +386,12 @@ bool BackupProjectileDb() {
   return !ProjectileDbPath().empty() && CopyFileTo(ProjectileDbPath(), ProjectileDbBackupPath());
 }
 
+// A backup the reader would refuse (past the size or line limit) is not copied over the
+// database: the restore fails and the database stays as it was.
 bool RestoreProjectileDbFromBackup() {
-  const bool ok = !ProjectileDbPath().empty() && CopyFileTo(ProjectileDbBackupPath(), ProjectileDbPath());
+  std::string bytes;
+  const bool ok = !ProjectileDbPath().empty() && ReadFileBytes(ProjectileDbBackupPath(), bytes, ProjectileDbByteLimit) &&
+                  LineLimitRefusal(SplitLines(bytes)).empty() && WriteFileBytes(ProjectileDbPath(), bytes);
   LoadProjectileDb();
   return ok;
 }

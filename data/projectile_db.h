@@ -139,5 +139,5 @@ void UpdateProjectileDbFromSetup();
 // The backup and reset commands of the Database Management menu. Each returns true
 // when the copy or rewrite is in place; the database is reloaded where the file changed.
 bool BackupProjectileDb();              // database file -> ".bak"
-bool RestoreProjectileDbFromBackup();   // ".bak" -> database file, then reload
+bool RestoreProjectileDbFromBackup();   // ".bak" -> database file, then reload (not a ".bak" the reader refuses)
 bool ResetProjectileDb();               // built-in database -> database file, then reload

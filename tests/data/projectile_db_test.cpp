@@ -485,6 +485,15 @@ TEST_F(ProjectileDbTest, BackupRestoreAndReset) {
   WriteDb("1\tOnly\t0.177\t8.00\t0.0200\tGA2\n");
   ASSERT_TRUE(RestoreProjectileDbFromBackup());
   EXPECT_EQ(ProjectileDb.DbCount, 243);
+  // a backup the reader would refuse is not copied over the database
+  const std::string only = "1\tOnly\t0.177\t8.00\t0.0200\tGA2\n";
+  for (const std::string& bad : {only + "1\t" + std::string(5000, 'x') + "\n", only + std::string(3 << 20, '\n')}) {
+    WriteDb(only);
+    WriteBytes(ProjectileDbBackupPath(), bad);
+    EXPECT_FALSE(RestoreProjectileDbFromBackup());
+    EXPECT_EQ(ReadBytes(ProjectileDbPath()), only);
+    EXPECT_EQ(ProjectileDb.DbCount, 1);
+  }
   WriteDb("1\tOnly\t0.177\t8.00\t0.0200\tGA2\n");
   ASSERT_TRUE(ResetProjectileDb());
   EXPECT_EQ(ReadBytes(ProjectileDbPath()), BuiltIn());
@@ -536,7 +545,7 @@ TEST_F(ProjectileDbTest, LoadFollowsTheFileAndUndoesChangesInMemory) {
   const Change changes[] = {
       {"nothing", [] {}, nullptr, 2, "1|A|0.177|9.00|0.0300|GA2"},
       {"a weight in memory", [] { ProjectileDb.DbWeight[0] = 50.0f; }, nullptr, 2, "1|A|0.177|9.00|0.0300|GA2"},
-      {"a name in memory", [] { ProjectileDb.DbName[1] = "Z"; }, nullptr, 2, "1|A|0.177|9.00|0.0300|GA2"},
+      {"a name in memory", [] { ProjectileDb.DbName[1].assign(1, 'Z'); }, nullptr, 2, "1|A|0.177|9.00|0.0300|GA2"},
       {"a record added in memory", [] { AddProjectileRecord(1, "C", 0.177f, 8.0f, 0.02f, 5); }, nullptr, 2,
        "1|A|0.177|9.00|0.0300|GA2"},
       {"the file", [] {}, "1\tA\t0.177\t7\t0.03\tGA2\n", 1, "1|A|0.177|7.00|0.0300|GA2"},
