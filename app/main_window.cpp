@@ -547,7 +547,7 @@ void BuildMainWindow() {
   const int height = static_cast<int>(place.appHeight);
   const bool centred = place.winX[0] < 0 || place.winY[0] < 0;
   int flags = WindowStandard | WindowStartsHidden | (centred ? WindowCentred : 0);
-  if (NewWindow(MainWindow, centred ? 0 : static_cast<int>(place.winX[0]), centred ? 0 : static_cast<int>(place.winY[0]),
+  if (NewWindow(MainWindow, centred ? 0 : place.winX[0], centred ? 0 : place.winY[0],
                 width, height, "2.4.1", flags) < 0) {
     return;
   }

@@ -403,7 +403,7 @@ void BuildPreferencesDialog() {
   const int64_t y = WindowPlaces.winY[WindowSlot];
   const bool centred = x < 0 || y < 0;
   const int flags = WindowStartsHidden | (centred ? WindowCentred : 0);
-  if (NewWindow(PreferencesWindow, centred ? 0 : static_cast<int>(x), centred ? 0 : static_cast<int>(y), Width, Height,
+  if (NewWindow(PreferencesWindow, centred ? 0 : x, centred ? 0 : y, Width, Height,
                 "Preferences", flags, MainWindow) < 0) {
     return;
   }

@@ -160,7 +160,10 @@ void OnWindowSized() { LayoutPanels(); }
 void ReportUnreadFiles() {
   std::string names;
   if (PreferencesReadFailed()) names += "\r" + AppPaths.PrefsFolder + PreferencesFileName;
-  if (ProjectileDbReadFailed()) names += "\r" + ProjectileDbPath();
+  if (ProjectileDbReadFailed()) {
+    names += "\r" + ProjectileDbPath();
+    if (!ProjectileDbRefusal().empty()) names += " (" + ProjectileDbRefusal() + ")";
+  }
   if (names.empty()) return;
   ShowMessageBox("Files not read", "These files could not be read:" + names +
                                        "\r\rTOLV uses its defaults instead and leaves the files as they are.", 8);
@@ -251,7 +254,7 @@ void ShutDown() {
   // a reachability probe still out is not waited for: it ends during the splash, and
   // the process ends at once after it whatever is still running (EndProcess)
   DropHttpTransfers();
-  AppSettings.NRUNS = AppSettings.NRUNS + 1;
+  AppSettings.NRUNS = NextRunCount();
   StoreWindowPlacesAndSelections();
   SavePreferences();
   SetWindowHidden(MainWindow, true);

@@ -451,6 +451,7 @@ void ApplyReadLimits() {
   DisplayOptionsRecord& d = DisplayOptions;
   AppSettingsRecord& a = AppSettings;
   if (a.EnableKCd != 0) a.EnableKCd = 1;
+  a.NRUNS = std::max<int64_t>(a.NRUNS, 0);  // a count of runs; the file may hold anything
   a.RefKCd = std::fabs(a.RefKCd);
   if (a.RefKCd > 1.0f) a.RefKCd = 0.204f;
   p.CdRefTableStep = AbsInteger(p.CdRefTableStep);
@@ -502,6 +503,11 @@ bool PreferencesReadFailed() { return ReadFailed; }
 
 void ReplaceKCdUnlessEnabled() {
   if (AppSettings.EnableKCd == 0 && Setup.CURVE == LawKCd) Setup.CURVE = LawG1;
+}
+
+int64_t NextRunCount() {
+  const int64_t runs = std::max<int64_t>(AppSettings.NRUNS, 0);
+  return runs == INT64_MAX ? runs : runs + 1;
 }
 
 std::vector<std::string> PreferenceKeysInWriterOrder() {

@@ -69,6 +69,10 @@ bool PreferencesReadFailed();
 // drag-law selector does not offer it then.
 void ReplaceKCdUnlessEnabled();
 
+// The run counter with this run counted: NRUNS + 1, held at the largest count, so
+// that a counter read from the file never wraps to a negative number.
+int64_t NextRunCount();
+
 // Rewrites PrefsFolder + "TOLV.prefs" from the records, through a temporary file
 // that replaces the old one only when complete. Returns false (without a message)
 // when the file cannot be written (or is read-only, or could not be read at the

@@ -1,6 +1,7 @@
 #include "data/projectile_db.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <numeric>
@@ -56,7 +57,11 @@ std::string CleanProjectileName(const std::string& name) {
   for (char& ch : s) {
     if (ch == '\t' || ch == '\r' || ch == '\n') ch = ' ';
   }
-  return TrimSpaces(s);
+  s = TrimSpaces(s);
+  if (static_cast<int64_t>(s.size()) <= ProjectileNameLimit) return s;
+  size_t cut = static_cast<size_t>(ProjectileNameLimit);
+  while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80) --cut;  // not inside a character
+  return TrimSpaces(s.substr(0, cut));
 }
 
 // Writes the built-in database to path (through a temporary file).
@@ -78,18 +83,43 @@ static void FillRecordFromLine(int64_t n, const std::string& line) {
   ProjectileDb.DbRowToRecord[n] = -1;
 }
 
+// Why lines are no database ("line 7 is longer than 4096 bytes"); "" when they are.
+static std::string LineLimitRefusal(const std::vector<std::string>& lines) {
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (static_cast<int64_t>(lines[i].size()) > ProjectileDbLineLimit) {
+      return "line " + FormatInteger(static_cast<int64_t>(i) + 1) + " is longer than " +
+             FormatInteger(ProjectileDbLineLimit) + " bytes";
+    }
+  }
+  return "";
+}
+
 namespace {
 
-// What the last load read and made of it. A load that finds the same bytes in the file
-// and the records as that load left them would only make the same records again: the
-// refresh asks for one every time the window is brought up to date.
+// Why the last load refused the file ("" when it did not).
+std::string Refusal;
+int64_t ReadCount = 0;
+
+// A file changed this shortly before it was read may change again without its stamp
+// changing: some file systems keep times to two seconds.
+constexpr int64_t StampSettleNs = int64_t{3} * 1000 * 1000 * 1000;
+
+int64_t WallClockNs() {
+  using namespace std::chrono;
+  return duration_cast<nanoseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+// What the last load read and made of it. A load that finds the same version of the
+// file and the records as that load left them would only make the same records again:
+// the refresh asks for one every time the window is brought up to date.
 struct LoadedDb {
   bool valid = false;
   std::string path;
-  std::string bytes;
+  FileStamp stamp;
   ProjectileDbRecord records;
   std::vector<std::string> surplus;
   bool readFailed = false;
+  std::string refusal;
 };
 
 LoadedDb& LastLoad() {
@@ -117,49 +147,84 @@ bool RecordsAsLoaded(const LoadedDb& last) {
   for (int64_t i = 0; i < n; ++i) {
     if (a.DbName[i] != b.DbName[i]) return false;
   }
-  return SurplusLines == last.surplus && ReadFailed == last.readFailed;
+  return SurplusLines == last.surplus && ReadFailed == last.readFailed && Refusal == last.refusal;
+}
+
+// Fills the records from the file's text, each line on its own: UTF-8 as written, or
+// Latin-1 from an older single-byte file. A line past the limit refuses the whole file
+// before any record is filled.
+int64_t FillRecordsFromText(const std::string& bytes) {
+  const std::vector<std::string> lines = SplitLines(bytes);
+  Refusal = LineLimitRefusal(lines);
+  if (!Refusal.empty()) return 0;
+  int64_t n = 0;
+  for (const std::string& raw : lines) {
+    const std::string line = TextFromFileBytes(raw);
+    if (Utf8Length(line) <= 2) continue;
+    if (n >= DbCapacity) {
+      SurplusLines.push_back(line);
+      continue;
+    }
+    FillRecordFromLine(n, line);
+    ++n;
+  }
+  return n;
+}
+
+// Reads the file once and fills the records; returns how many. Sets ReadFailed when
+// the file is there but was not taken, and Refusal when it was refused for its size.
+int64_t ReadRecords(const std::string& path, const FileStamp& stamp, bool stamped) {
+  std::string bytes;
+  if (stamped && stamp.size > ProjectileDbByteLimit) {
+    Refusal = "it is larger than " + FormatInteger(ProjectileDbByteLimit >> 20) + " MB";
+  } else if (!path.empty() && ReadFileBytes(path, bytes, ProjectileDbByteLimit)) {
+    ++ReadCount;
+    const int64_t n = FillRecordsFromText(bytes);
+    if (Refusal.empty()) return n;
+  } else {
+    ReadFailed = !path.empty() && PathTaken(path);  // a FIFO or a folder in its place too
+    return 0;
+  }
+  SurplusLines.clear();
+  ReadFailed = true;
+  return 0;
 }
 
 }  // namespace
 
+std::string ProjectileDbRefusal() { return Refusal; }
+int64_t ProjectileDbReadCount() { return ReadCount; }
+
 void LoadProjectileDb() {
   const std::string path = ProjectileDbPath();
-  std::string bytes;
-  const bool read = !path.empty() && ReadFileBytes(path, bytes);
-  LoadedDb& last = LastLoad();
-  if (read && last.valid && last.path == path && last.bytes == bytes && RecordsAsLoaded(last)) return;
-  last.valid = false;
   if (!path.empty() && !FileExists(path)) WriteBuiltInProjectileDb(path);
+  const int64_t readStart = WallClockNs();
+  FileStamp stamp;
+  const bool stamped = !path.empty() && QueryFileStamp(path, stamp);
+  LoadedDb& last = LastLoad();
+  if (stamped && last.valid && last.path == path && last.stamp == stamp && RecordsAsLoaded(last)) return;
+  last.valid = false;
 
-  int64_t n = 0;
   SurplusLines.clear();
-  const int h = FileOpenRead(path);
-  ReadFailed = (h == 0) && PathTaken(path);  // a FIFO or a folder in its place too
-  if (h != 0) {
-    while (!FileAtEnd(h)) {
-      // each line on its own: UTF-8 as written, or Latin-1 from an older single-byte file
-      const std::string line = TextFromFileBytes(FileReadLine(h));
-      if (Utf8Length(line) <= 2) continue;
-      if (n >= DbCapacity) {
-        SurplusLines.push_back(line);
-        continue;
-      }
-      FillRecordFromLine(n, line);
-      ++n;
-    }
-    FileClose(h);
-  }
-  ProjectileDb.DbCount = n;
+  Refusal.clear();
+  ReadFailed = false;
+  ProjectileDb.DbCount = ReadRecords(path, stamp, stamped);
   CountProjectilesByGroup();
   SortProjectileDb();
-  if (read) {
-    last.path = path;
-    last.bytes = std::move(bytes);
-    last.records = ProjectileDb;
-    last.surplus = SurplusLines;
-    last.readFailed = ReadFailed;
-    last.valid = true;
+  // a file changed during the read, or changed so shortly before it that a change
+  // after it could keep the same stamp, is read again next time
+  FileStamp after;
+  if (!stamped || !QueryFileStamp(path, after) || !(after == stamp) ||
+      stamp.modifiedNs >= readStart - StampSettleNs) {
+    return;
   }
+  last.path = path;
+  last.stamp = stamp;
+  last.records = ProjectileDb;
+  last.surplus = SurplusLines;
+  last.readFailed = ReadFailed;
+  last.refusal = Refusal;
+  last.valid = true;
 }
 
 bool SaveProjectileDb() {
@@ -321,8 +386,12 @@ bool BackupProjectileDb() {
   return !ProjectileDbPath().empty() && CopyFileTo(ProjectileDbPath(), ProjectileDbBackupPath());
 }
 
+// A backup the reader would refuse (past the size or line limit) is not copied over the
+// database: the restore fails and the database stays as it was.
 bool RestoreProjectileDbFromBackup() {
-  const bool ok = !ProjectileDbPath().empty() && CopyFileTo(ProjectileDbBackupPath(), ProjectileDbPath());
+  std::string bytes;
+  const bool ok = !ProjectileDbPath().empty() && ReadFileBytes(ProjectileDbBackupPath(), bytes, ProjectileDbByteLimit) &&
+                  LineLimitRefusal(SplitLines(bytes)).empty() && WriteFileBytes(ProjectileDbPath(), bytes);
   LoadProjectileDb();
   return ok;
 }

@@ -19,6 +19,16 @@
 constexpr int DbCapacity = 402;  // entries of every array; nothing is ever stored past it
 constexpr int DbAddLimit = 400;  // adding (clone, merge) is refused once more are held
 
+// What the reader takes of the database file. A full database of 400 records with
+// long names is some 40 KB; a larger file or a longer line is no database, and reading
+// it would hold up the start for seconds: such a file is refused whole and left as it is.
+constexpr int64_t ProjectileDbByteLimit = int64_t{2} << 20;  // 2 MB
+constexpr int64_t ProjectileDbLineLimit = 4096;              // bytes, without the line end
+// The longest name a record takes (bytes): with the longest numbers and group the
+// saver writes, its line stays within ProjectileDbLineLimit, so that whatever is
+// saved (a merge, a setup's projectile) is read back.
+constexpr int64_t ProjectileNameLimit = 3840;
+
 struct ProjectileDbRecord {
   int64_t DbGroup[DbCapacity] = {};     // calibre group 1..5; 0 = none (kept in memory, never saved)
   std::string DbName[DbCapacity];       // projectile name, no TAB or line break
@@ -55,15 +65,21 @@ std::string ProjectileDbBackupPath();
 int64_t CalibreGroup(double calibre);
 
 // A name as the database keeps it: a text that is not UTF-8 is taken as Latin-1,
-// TAB, CR and LF become spaces, leading and trailing blanks go. A name that has
-// passed through here survives a save and reload unchanged.
+// TAB, CR and LF become spaces, leading and trailing blanks go, and a name longer than
+// ProjectileNameLimit is cut there (between characters). A name that has passed
+// through here survives a save and reload unchanged.
 std::string CleanProjectileName(const std::string& name);
 
 // Replaces the records with the file's content; writes the built-in database first
 // when the file is missing. Stores at most DbCapacity records; lines beyond that are
 // kept aside and written back unchanged by the next save, so nothing is lost. A file
-// that exists but cannot be read leaves the database empty and blocks saving until
-// a later load succeeds (so the user's file is never overwritten by a stub).
+// that exists but cannot be read, or is refused (larger than ProjectileDbByteLimit, a
+// line longer than ProjectileDbLineLimit), leaves the database empty and blocks saving
+// until a later load succeeds (so the user's file is never overwritten by a stub).
+//
+// The file is read only when it is not the version the last load read (FileStamp) or
+// the records no longer stand as that load left them: the many reloads of a start or
+// a refresh cost a look at the file's stamp, not a read.
 void LoadProjectileDb();
 
 // Sorts, then rewrites the file (through a temporary file): one line per record of
@@ -71,8 +87,15 @@ void LoadProjectileDb();
 // when nothing was written; the old file is then intact. Reports nothing.
 bool SaveProjectileDb();
 
-// True while the last load found the file but could not read it.
+// True while the last load found the file but could not read it (or refused it).
 bool ProjectileDbReadFailed();
+
+// Why the last load refused the file, for the user: "it is larger than 2 MB" or
+// "line 7 is longer than 4096 bytes"; "" when it was not refused.
+std::string ProjectileDbRefusal();
+
+// How many times a load has read the database file's content since the program began.
+int64_t ProjectileDbReadCount();
 
 // Orders the records by group, then by name (UTF-16 code units), keeping records
 // of equal group and name in their order. DbRowToRecord does not move.
@@ -116,5 +139,5 @@ void UpdateProjectileDbFromSetup();
 // The backup and reset commands of the Database Management menu. Each returns true
 // when the copy or rewrite is in place; the database is reloaded where the file changed.
 bool BackupProjectileDb();              // database file -> ".bak"
-bool RestoreProjectileDbFromBackup();   // ".bak" -> database file, then reload
+bool RestoreProjectileDbFromBackup();   // ".bak" -> database file, then reload (not a ".bak" the reader refuses)
 bool ResetProjectileDb();               // built-in database -> database file, then reload

@@ -167,7 +167,7 @@ void AddHardware(SummaryReport& r) {
 
 void AddSystemSections(SummaryReport& r) {
   AddSystem(r);
-  AddValue(r, " #Runs", FormatInteger(AppSettings.NRUNS + 1));
+  AddValue(r, " #Runs", FormatInteger(NextRunCount()));
   AddLine(r, "");
   AddLine(r, SummaryInternetLine(r.facts.internetConnected));
   AddLine(r, "");

@@ -102,10 +102,14 @@ enum WindowFlags {
   WindowStandard = WindowSizeable | WindowMinimiseButton | WindowMaximiseButton,
 };
 
-// x, y, width and height of the inner area (without frame or menu bar).
+// x, y: the top left corner of the frame; width and height of the inner area (without
+// frame or menu bar). A place that would not show the title bar on an available screen
+// (a saved place on a monitor no longer there) gives the centred place instead: the
+// title bar's whole height and at least 100 pixels of its width (all of it when the
+// window is narrower) must lie on one screen.
 // parent: the owning window (stays above it), -1 for none. Opens the window's
 // gadget list: gadgets created next go into it. Returns the number or -1.
-int NewWindow(int window, int x, int y, int width, int height, const std::string& title, int flags = 0,
+int NewWindow(int window, int64_t x, int64_t y, int width, int height, const std::string& title, int flags = 0,
               int parent = -1);
 void CloseWindow(int window);
 bool WindowExists(int window);

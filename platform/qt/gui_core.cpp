@@ -648,7 +648,30 @@ int QueuedEventCount() { return static_cast<int>(Gui().queue.size()); }
 // ---------------------------------------------------------------------------
 // Windows
 
-int NewWindow(int window, int x, int y, int width, int height, const std::string& title, int flags, int parent) {
+// How tall a title bar is taken to be, and how much of its width must show for the
+// window to be dragged back.
+constexpr int64_t TitleBarAllowance = 30;
+constexpr int64_t TitleBarGrip = 100;
+
+// True when a frame of the given width with its top left corner at (x, y) shows its
+// title bar on an available screen: the bar's whole height and at least TitleBarGrip
+// pixels of its width (all of it when narrower) on one screen.
+static bool TitleBarShows(int64_t x, int64_t y, int64_t width) {
+  constexpr int64_t far = int64_t{1} << 40;  // beyond every screen; keeps the sums below exact
+  if (x <= -far || x >= far || y <= -far || y >= far) return false;
+  const int64_t grip = std::min(std::max<int64_t>(width, 1), TitleBarGrip);
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    const QRect area = screen->availableGeometry();
+    if (y < area.y() || y + TitleBarAllowance > int64_t{area.y()} + area.height()) continue;
+    const int64_t left = std::max<int64_t>(x, area.x());
+    const int64_t right = std::min<int64_t>(x + width, int64_t{area.x()} + area.width());
+    if (right - left >= grip) return true;
+  }
+  return false;
+}
+
+int NewWindow(int window, int64_t x, int64_t y, int width, int height, const std::string& title, int flags,
+              int parent) {
   if (!InitPlatform()) return -1;
   int number = NewNumber(window);
   CloseWindow(number);
@@ -669,12 +692,12 @@ int NewWindow(int window, int x, int y, int width, int height, const std::string
   w->innerHeight = std::max(height, 0);
   w->ApplyInnerSize();
   if (!(flags & WindowSizeable)) w->setFixedSize(w->requestedOuter);
-  if (flags & WindowCentred) {
+  if ((flags & WindowCentred) || !TitleBarShows(x, y, w->width())) {
     QScreen* screen = QGuiApplication::primaryScreen();
     QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 1024);
     w->move(area.x() + (area.width() - w->width()) / 2, area.y() + (area.height() - w->height()) / 2);
   } else {
-    w->move(x, y);
+    w->move(static_cast<int>(x), static_cast<int>(y));
   }
   WindowRecord& record = Gui().windows[number];
   record = WindowRecord{};

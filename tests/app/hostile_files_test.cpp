@@ -60,7 +60,7 @@ const HostileCase Cases[] = {
     {"setup too large", SetupPath, TooLarge, std::uintmax_t{16} << 20, "Setup not read"},
     {"setup read-only", SetupPath, ReadOnly, 0, "Setup not saved"},
     {"projectile database FIFO", ProjectileDbPath, Fifo, 0, "Files not read"},
-    {"projectile database too large", ProjectileDbPath, TooLarge, std::uintmax_t{256} << 20, "Files not read"},
+    {"projectile database too large", ProjectileDbPath, TooLarge, ProjectileDbByteLimit, "Files not read"},
     {"projectile database read-only", ProjectileDbPath, ReadOnly, 0, ""},
     {"current reticle FIFO", ReticlePath, Fifo, 0, ""},
 };
@@ -107,6 +107,54 @@ TEST_F(HostileFilesTest, EachStartGivesAWindowAndLeavesTheFileAsItWas) {
     if (*c.toldTitle != '\0') {
       EXPECT_TRUE(told) << c.what << ": no \"" << c.toldTitle << "\" naming " << path;
     }
+  }
+}
+
+// A projectile database past its size limit (a sparse file of 255 MB here) or with a
+// line past the line limit is refused at start without being read through: the message
+// names the file and the limit passed, the window comes up, and the file is kept as it
+// was through a quit that saves.
+TEST_F(HostileFilesTest, ProjectileDatabasePastItsLimitsIsRefusedAtStart) {
+  const struct {
+    const char* what;
+    std::uintmax_t sparseSize;  // 0: the bytes below as they are
+    std::string bytes;
+    const char* reason;
+  } cases[] = {
+      {"255 MB", std::uintmax_t{255} << 20, "1\tJSB Exact\t0.177\t8.44\t0.0195\tGA2\n", "it is larger than 2 MB"},
+      {"one long line", 0, "1\tJSB Exact\t0.177\t8.44\t0.0195\tGA2\n1\t" + std::string(100000, 'x') + "\n",
+       "line 2 is longer than 4096 bytes"},
+  };
+  bool first = true;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!first) {
+      TearDown();
+      SetUp();
+    }
+    first = false;
+    WriteQuietPreferences(true);
+    const std::string path = ProjectileDbPath();
+    ASSERT_TRUE(WriteFileBytes(path, c.bytes));
+    if (c.sparseSize != 0) fs::resize_file(path, c.sparseSize);
+    const std::string before = Snapshot(path);
+    const std::uintmax_t size = fs::file_size(path);
+
+    ASSERT_TRUE(StartUp(0, nullptr));
+    EXPECT_FALSE(IsWindowHidden(MainWindow));
+    TypeAndCommit(GadMV, "901");
+    MessageAnswers = {AnswerOk, AnswerYes};
+    PostCloseWindowEvent(MainWindow);
+    RunEventLoopPass(100);
+    ShutDown();
+
+    EXPECT_EQ(Snapshot(path), before);
+    EXPECT_EQ(fs::file_size(path), size);
+    bool told = false;
+    for (const RecordedMessage& m : Messages) {
+      told = told || (m.title == "Files not read" && m.text.find(path + " (" + c.reason + ")") != std::string::npos);
+    }
+    EXPECT_TRUE(told) << "no \"Files not read\" naming " << path << " (" << c.reason << ")";
   }
 }
 

@@ -1,8 +1,10 @@
 // The main window as built: captions, places, selector entries and states,
 // check boxes, the KCd switch, the window itself and the icon canvases.
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "app/preferences_window.h"
 #include "tests/app/shell_fixture.h"
 
 namespace {
@@ -145,6 +147,57 @@ TEST_F(ShellTest, WindowIsBuiltHiddenCentredOrAtItsPlace) {
   BuildMainWindow();
   EXPECT_EQ(GetWindowX(MainWindow), 40);
   EXPECT_EQ(GetWindowY(MainWindow), 30);
+}
+
+// A saved place that shows no title bar on any screen (a second monitor no longer there,
+// a number that wrapped) opens the window centred, as a first start does; a place that
+// shows enough of the title bar to drag it is kept, also when the window hangs over
+// the screen's edge.
+TEST_F(ShellTest, SavedPlaceOffEveryScreenFallsBackToCentred) {
+  constexpr int PreferencesPlace = 3;  // the Preferences window's slot in WindowPlaces
+  const int screenWidth = ScreenWidth(0);
+  const int screenHeight = ScreenHeight(0);
+  ASSERT_GT(screenWidth, 300);
+  ASSERT_GT(screenHeight, 300);
+  BuildMainWindow();
+  const int centredX = GetWindowX(MainWindow);
+  const int centredY = GetWindowY(MainWindow);
+  CloseWindow(MainWindow);
+  BuildPreferencesDialog();
+  const int toolCentredX = GetWindowX(PreferencesWindow);
+  const int toolCentredY = GetWindowY(PreferencesWindow);
+  CloseWindow(PreferencesWindow);
+
+  struct Place {
+    const char* what;
+    int64_t x, y;
+    bool kept;
+  };
+  const Place places[] = {
+      {"right of the screen", int64_t{screenWidth} + 1400, 100, false},
+      {"below the screen", 100, int64_t{screenHeight} + 50, false},
+      {"title bar below the bottom edge", 100, int64_t{screenHeight} - 10, false},
+      {"past the 32-bit range", int64_t{2147483648}, 100, false},
+      {"far beyond", INT64_MAX, INT64_MAX, false},
+      {"only a sliver left on the screen", int64_t{screenWidth} - 20, 100, false},
+      {"on the screen", 40, 30, true},
+      {"over the right edge, the bar's start on the screen", int64_t{screenWidth} - 150, 100, true},
+  };
+  for (const Place& p : places) {
+    SCOPED_TRACE(p.what);
+    WindowPlaces.winX[0] = p.x;
+    WindowPlaces.winY[0] = p.y;
+    BuildMainWindow();
+    EXPECT_EQ(GetWindowX(MainWindow), p.kept ? static_cast<int>(p.x) : centredX);
+    EXPECT_EQ(GetWindowY(MainWindow), p.kept ? static_cast<int>(p.y) : centredY);
+    CloseWindow(MainWindow);
+    WindowPlaces.winX[PreferencesPlace] = p.x;
+    WindowPlaces.winY[PreferencesPlace] = p.y;
+    BuildPreferencesDialog();
+    EXPECT_EQ(GetWindowX(PreferencesWindow), p.kept ? static_cast<int>(p.x) : toolCentredX);
+    EXPECT_EQ(GetWindowY(PreferencesWindow), p.kept ? static_cast<int>(p.y) : toolCentredY);
+    CloseWindow(PreferencesWindow);
+  }
 }
 
 TEST_F(ShellTest, FieldsStartWithTheirValues) {

@@ -12,6 +12,7 @@
 
 #include "app/input_fields.h"
 #include "app/startup.h"
+#include "data/projectile_db.h"
 #include "data/setup_checksum.h"
 #include "data/setup_file.h"
 #include "engine/state.h"
@@ -95,6 +96,35 @@ TEST_F(StartupTest, ShutdownCountsTheRunAndWritesThePreferences) {
   LoadPreferences();
   EXPECT_EQ(AppSettings.NRUNS, runs + 1);
   EXPECT_EQ(Units.StateMV, 1);
+}
+
+// A run counter at its largest value, with the Summary (which shows the runs) in front:
+// the start and the quit count without wrapping, and the counter stays at its largest.
+TEST_F(StartupTest, RunCounterAtItsLargestValueStaysThere) {
+  WriteQuietPreferences();
+  AppSettings.NRUNS = INT64_MAX;
+  PanelState.PanelTab = 10;  // Summary
+  ASSERT_TRUE(SavePreferences());
+  ASSERT_TRUE(StartUp(0, nullptr));
+  EXPECT_EQ(AppSettings.NRUNS, INT64_MAX);
+  ShutDown();
+  AppSettings = DefaultAppSettings;
+  LoadPreferences();
+  EXPECT_EQ(AppSettings.NRUNS, INT64_MAX);
+}
+
+// The many loads of the projectile database during a start (the setup's projectile, the
+// database itself, the refreshes) read its file once; the rest look at its stamp only.
+TEST_F(StartupTest, StartReadsTheProjectileDatabaseOnce) {
+  WriteQuietPreferences();
+  AppSettings.AutoUpdateDB = 1;  // the setup load takes the projectile from the database too
+  ASSERT_TRUE(SavePreferences());
+  const timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, ProjectileDbPath().c_str(), old, 0), 0);
+  const int64_t before = ProjectileDbReadCount();
+  ASSERT_TRUE(StartUp(0, nullptr));
+  EXPECT_EQ(ProjectileDbReadCount() - before, 1);
+  for (const RecordedMessage& m : Messages) ADD_FAILURE() << m.title << ": " << m.text;
 }
 
 // Types a muzzle velocity, quits answering `answer`, starts again: the velocity found.

@@ -327,10 +327,39 @@ TEST_F(Preferences, ReaderLimits) {
       {"appWidth = 0", [] { return WindowPlaces.appWidth; }, 771},
       {"Mpag = 16", [] { return WindowPlaces.Mpag; }, 0},
       {"STATS_FIRST = -1", [] { return StatsOptions.STATS_FIRST; }, 0},
+      // the run counter: a count, whatever the file holds
+      {"NRUNS = -5", [] { return AppSettings.NRUNS; }, 0},
+      {"NRUNS = 9223372036854775807", [] { return AppSettings.NRUNS; }, INT64_MAX},
   };
   for (const ReadCase& c : cases) {
     LoadText(std::string("\xEF\xBB\xBF\n") + c.text + "\n");
     EXPECT_EQ(c.field(), c.expected) << c.text;
+  }
+}
+
+// Counting this run never wraps the counter: at its largest it stays there, and what
+// is written back is never negative.
+TEST_F(Preferences, RunCounterSaturatesAtItsLargestValue) {
+  const struct {
+    const char* file;
+    int64_t next;
+    const char* saved;
+  } cases[] = {
+      {"NRUNS = 0", 1, "1"},
+      {"NRUNS = 41", 42, "42"},
+      {"NRUNS = 9223372036854775806", INT64_MAX, "9223372036854775807"},
+      {"NRUNS = 9223372036854775807", INT64_MAX, "9223372036854775807"},
+      {"NRUNS = -9223372036854775808", 1, "1"},
+  };
+  for (const auto& c : cases) {
+    LoadText(std::string("\xEF\xBB\xBF\n") + c.file + "\n");
+    EXPECT_EQ(NextRunCount(), c.next) << c.file;
+    AppSettings.NRUNS = NextRunCount();
+    ASSERT_TRUE(SavePreferences());
+    std::string saved = "<missing>";
+    for (const auto& [k, v] : Lines(ReadAll(PrefsFile())))
+      if (k == "NRUNS") saved = v;
+    EXPECT_EQ(saved, c.saved) << c.file;
   }
 }
 

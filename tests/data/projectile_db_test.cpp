@@ -2,6 +2,9 @@
 // operations, the ties to the setup and the capacity edges.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <cmath>
 #include <map>
 #include <set>
@@ -257,6 +260,35 @@ TEST_F(ProjectileDbTest, AwkwardSetupNamesDoNotMakeTheDatabaseGrow) {
   EXPECT_GE(FindProjectile("Line  Break", 0.177), 0);
 }
 
+// A name that would make a line past the reader's limit (a setup's projectile, a merge)
+// is cut between characters, so that the saved database reads back, with the name as cut.
+TEST_F(ProjectileDbTest, OverlongNamesAreCutSoTheSavedFileReadsBack) {
+  const std::string euros = std::string(ProjectileNameLimit - 1, 'a') + "\xE2\x82\xAC\xE2\x82\xAC";
+  const struct {
+    const char* what;
+    std::string name;
+    std::string kept;
+  } cases[] = {
+      {"at the limit", std::string(ProjectileNameLimit, 'n'), std::string(ProjectileNameLimit, 'n')},
+      {"far beyond", std::string(200000, 'x'), std::string(ProjectileNameLimit, 'x')},
+      {"a character across the limit", euros, std::string(ProjectileNameLimit - 1, 'a')},
+      {"a space at the cut", std::string(ProjectileNameLimit - 1, 's') + "  tail", std::string(ProjectileNameLimit - 1, 's')},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(CleanProjectileName(c.name), c.kept);
+    ResetProjectileDb();
+    ::Setup.projectileName = c.name;
+    ::Setup.CAL = 1.0e30f;  // the longest numbers the saver writes
+    ::Setup.WT = -3.0e38f;
+    ::Setup.BC = 3.0e38f;
+    EnsureCurrentProjectileInDb();
+    LoadProjectileDb();
+    EXPECT_FALSE(ProjectileDbReadFailed()) << ProjectileDbRefusal();
+    EXPECT_GE(FindProjectile(c.kept, ::Setup.CAL), 0);
+  }
+}
+
 // A single-byte file from an older version reads as Latin-1; the save writes UTF-8,
 // which reads back to the same names. A plain ASCII file stays byte for byte.
 TEST_F(ProjectileDbTest, Latin1FileIsReadAndNamesRoundTripAsUtf8) {
@@ -325,7 +357,7 @@ TEST_F(ProjectileDbTest, UpdateFromSetupFollowsTheSwitch) {
 // Hostile lines: binary bytes, huge and odd numbers, absurd groups, a very long name.
 TEST_F(ProjectileDbTest, HostileFileLoadsWithoutHarm) {
   std::string bytes = "\x00\x01\x02\xFF\xFE\n99999999999999999999999\tBig\t1e999\tnan\tinf\tSLG0\n-7\tNeg\t-1\t-1\t-1\t\n";
-  bytes += "1\t" + std::string(100000, 'N') + "\t0.177\t8\t0.02\tGA2\n\t\t\t\t\t\t\t\t\n\r\r\r\n";
+  bytes += "1\t" + std::string(ProjectileDbLineLimit - 30, 'N') + "\t0.177\t8\t0.02\tGA2\n\t\t\t\t\t\t\t\t\n\r\r\r\n";
   for (int i = 0; i < 256; ++i) bytes += static_cast<char>(i);
   WriteDb(bytes);
   LoadProjectileDb();
@@ -368,6 +400,84 @@ TEST_F(ProjectileDbTest, UnreadableFileIsNeverOverwritten) {
   EXPECT_TRUE(SaveProjectileDb());
 }
 
+// A file past the size limit, or with a line past the line limit, is no database: it is
+// refused whole, naming the limit, before any record is filled; nothing is saved over
+// it and nothing claims a record was put back. A file right at both limits is read.
+TEST_F(ProjectileDbTest, FileOrLinePastTheLimitIsRefusedAndKept) {
+  const std::string good = "1\tKeep Me\t0.177\t8.00\t0.0200\tGA2\n";
+  // a record line of exactly `bytes` bytes without its LF
+  auto lineOf = [](int64_t bytes) {
+    const std::string tail = "\t0.177\t8.00\t0.0200\tGA2";
+    return "1\t" + std::string(static_cast<size_t>(bytes) - 2 - tail.size(), 'L') + tail + "\n";
+  };
+  // good lines, then blank lines up to exactly `bytes` bytes
+  auto fileOf = [&](int64_t bytes) {
+    std::string s = good + Records(500);
+    s += std::string(static_cast<size_t>(bytes) - s.size(), '\n');
+    return s;
+  };
+  const struct {
+    const char* what;
+    std::string bytes;
+    const char* refusal;  // "" when read
+    int64_t count;
+  } cases[] = {
+      {"a line at the limit", good + lineOf(ProjectileDbLineLimit), "", 2},
+      {"a line one byte longer", good + lineOf(ProjectileDbLineLimit + 1) + good, "line 2 is longer than 4096 bytes", 0},
+      {"a CR LF line at the limit", good + lineOf(ProjectileDbLineLimit).insert(ProjectileDbLineLimit, "\r"), "", 2},
+      {"a file at the limit", fileOf(ProjectileDbByteLimit), "", DbCapacity},
+      {"a file one byte larger", fileOf(ProjectileDbByteLimit + 1), "it is larger than 2 MB", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteDb(c.bytes);
+    LoadProjectileDb();
+    EXPECT_EQ(ProjectileDbRefusal(), c.refusal);
+    EXPECT_EQ(ProjectileDbReadFailed(), *c.refusal != '\0');
+    EXPECT_EQ(ProjectileDb.DbCount, c.count);
+    if (*c.refusal == '\0') continue;
+    EnsureCurrentProjectileInDb();  // the setup's projectile is missing and would be put back
+    EXPECT_FALSE(SaveProjectileDb());
+    EXPECT_EQ(ReadBytes(ProjectileDbPath()), c.bytes);
+    EXPECT_TRUE(Messages().empty());
+  }
+  WriteDb(good);
+  LoadProjectileDb();
+  EXPECT_EQ(ProjectileDbRefusal(), "");
+  EXPECT_FALSE(ProjectileDbReadFailed());
+}
+
+// A load of the version of the file the last load read, with the records as it left
+// them, reads nothing; a file written since, or records changed in memory, are read again.
+TEST_F(ProjectileDbTest, UnchangedFileIsNotReadAgain) {
+  const timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
+  auto settle = [&] { ASSERT_EQ(::utimensat(AT_FDCWD, ProjectileDbPath().c_str(), old, 0), 0); };
+  LoadProjectileDb();  // writes the built-in database
+  settle();
+  int64_t reads = ProjectileDbReadCount();
+  auto readsSince = [&] {
+    const int64_t n = ProjectileDbReadCount() - reads;
+    reads = ProjectileDbReadCount();
+    return n;
+  };
+  LoadProjectileDb();
+  EXPECT_EQ(readsSince(), 1);  // the stamp changed
+  LoadProjectileDb();
+  EnsureCurrentProjectileInDb();
+  LoadProjectileDb();
+  EXPECT_EQ(readsSince(), 0);
+  EXPECT_EQ(ProjectileDb.DbCount, 243);
+  ProjectileDb.DbWeight[3] = 99.0f;
+  LoadProjectileDb();
+  EXPECT_EQ(readsSince(), 1);
+  EXPECT_NE(ProjectileDb.DbWeight[3], 99.0f);
+  WriteDb("1\tOnly\t0.177\t8.00\t0.0200\tGA2\n");  // fresh: read at every load until it settles
+  LoadProjectileDb();
+  LoadProjectileDb();
+  EXPECT_EQ(readsSince(), 2);
+  EXPECT_EQ(ProjectileDb.DbCount, 1);
+}
+
 TEST_F(ProjectileDbTest, BackupRestoreAndReset) {
   LoadProjectileDb();
   ASSERT_TRUE(BackupProjectileDb());
@@ -375,6 +485,15 @@ TEST_F(ProjectileDbTest, BackupRestoreAndReset) {
   WriteDb("1\tOnly\t0.177\t8.00\t0.0200\tGA2\n");
   ASSERT_TRUE(RestoreProjectileDbFromBackup());
   EXPECT_EQ(ProjectileDb.DbCount, 243);
+  // a backup the reader would refuse is not copied over the database
+  const std::string only = "1\tOnly\t0.177\t8.00\t0.0200\tGA2\n";
+  for (const std::string& bad : {only + "1\t" + std::string(5000, 'x') + "\n", only + std::string(3 << 20, '\n')}) {
+    WriteDb(only);
+    WriteBytes(ProjectileDbBackupPath(), bad);
+    EXPECT_FALSE(RestoreProjectileDbFromBackup());
+    EXPECT_EQ(ReadBytes(ProjectileDbPath()), only);
+    EXPECT_EQ(ProjectileDb.DbCount, 1);
+  }
   WriteDb("1\tOnly\t0.177\t8.00\t0.0200\tGA2\n");
   ASSERT_TRUE(ResetProjectileDb());
   EXPECT_EQ(ReadBytes(ProjectileDbPath()), BuiltIn());
@@ -426,7 +545,7 @@ TEST_F(ProjectileDbTest, LoadFollowsTheFileAndUndoesChangesInMemory) {
   const Change changes[] = {
       {"nothing", [] {}, nullptr, 2, "1|A|0.177|9.00|0.0300|GA2"},
       {"a weight in memory", [] { ProjectileDb.DbWeight[0] = 50.0f; }, nullptr, 2, "1|A|0.177|9.00|0.0300|GA2"},
-      {"a name in memory", [] { ProjectileDb.DbName[1] = "Z"; }, nullptr, 2, "1|A|0.177|9.00|0.0300|GA2"},
+      {"a name in memory", [] { ProjectileDb.DbName[1].assign(1, 'Z'); }, nullptr, 2, "1|A|0.177|9.00|0.0300|GA2"},
       {"a record added in memory", [] { AddProjectileRecord(1, "C", 0.177f, 8.0f, 0.02f, 5); }, nullptr, 2,
        "1|A|0.177|9.00|0.0300|GA2"},
       {"the file", [] {}, "1\tA\t0.177\t7\t0.03\tGA2\n", 1, "1|A|0.177|7.00|0.0300|GA2"},

@@ -166,7 +166,7 @@ void BuildCustomTableColumnsDialog() {
   const int64_t y = WindowPlaces.winY[CustomColumnsPlace];
   const bool centred = x < 0 || y < 0;
   const int flags = WindowStartsHidden | (centred ? WindowCentred : 0);
-  if (NewWindow(CustomColumnsWindow, centred ? 0 : static_cast<int>(x), centred ? 0 : static_cast<int>(y), kWidth,
+  if (NewWindow(CustomColumnsWindow, centred ? 0 : x, centred ? 0 : y, kWidth,
                 kHeight, "Custom Table Columns", flags, MainWindow) < 0) {
     return;
   }

@@ -318,7 +318,7 @@ void BuildBcCalculatorDialog() {
   const bool centred = x < 0 || y < 0;
   const int flags = WindowStartsHidden | WindowModal | (centred ? WindowCentred : 0);
   const int parent = WindowExists(MainWindow) ? MainWindow : -1;
-  if (NewWindow(BcWindow, centred ? 0 : static_cast<int>(x), centred ? 0 : static_cast<int>(y), Width, Height,
+  if (NewWindow(BcWindow, centred ? 0 : x, centred ? 0 : y, Width, Height,
                 "BC Calculator", flags, parent) < 0)
     return;
   AddKeyShortcut(BcWindow, KeyReturn, BcShortcutReturn);

@@ -206,7 +206,7 @@ void BuildRangeCardColumnsDialog() {
   const int64_t y = WindowPlaces.winY[ReverseColumnsPlace];
   const bool centred = x < 0 || y < 0;
   const int flags = WindowStartsHidden | WindowModal | (centred ? WindowCentred : 0);
-  if (NewWindow(ReverseColumnsWindow, centred ? 0 : static_cast<int>(x), centred ? 0 : static_cast<int>(y), Width,
+  if (NewWindow(ReverseColumnsWindow, centred ? 0 : x, centred ? 0 : y, Width,
                 Height, "Reverse Panel Columns", flags, MainWindow) < 0) {
     return;
   }
