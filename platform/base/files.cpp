@@ -197,7 +197,8 @@ bool FileIsReadOnly(const std::string& path) {
 
 std::string WriteBlockedReason(const std::string& path) {
   std::string why;
-  if (path.empty() || path.back() == '/') {
+  if (path.empty()) return std::strerror(ENOENT);
+  if (path.back() == '/') {
     FailWrite(&why, path, EISDIR);
     return why;
   }

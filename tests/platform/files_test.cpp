@@ -352,6 +352,9 @@ TEST(Files, AFailedWriteSaysWhy) {
   EXPECT_EQ(ReadAll(readOnly), "the user's table");
   EXPECT_EQ(ListFolder(s.path).size(), 5u);  // no temporary left by the refusals
 
+  EXPECT_EQ(WriteBlockedReason(""), "No such file or directory");
+  EXPECT_EQ(WriteBlockedReason(s.path), s.path + ": Is a directory");
+
   // a write that works has nothing to say
   std::string why;
   EXPECT_EQ(WriteBlockedReason(s.path + "new.csv"), "");
