@@ -27,8 +27,17 @@ enum TableCsvResult {
 };
 
 // Writes an exported text through a temporary file in the same folder, renamed over
-// the target only when complete; one of the results above.
-int WriteExportText(const std::string& path, const std::string& text);
+// the target only when complete; one of the results above. When the file is not
+// written, why gets the system's reason, naming the file or its folder
+// ("/home/ann/out/: No such file or directory", "/home/ann/t.csv: Permission denied").
+int WriteExportText(const std::string& path, const std::string& text, std::string* why = nullptr);
+
+// Writes a file the user asked for with WriteExportText. When it is not written the
+// user is told so, and why: the message box title / notWritten + CR + the reason,
+// with flags (8: the error icon); the old file, if any, stays as it was. True when
+// the file is in place (the caller then says it was saved).
+bool SaveExportText(const std::string& path, const std::string& text, const std::string& title,
+                    const std::string& notWritten, int flags = 8);
 
 // Writes the CSV text with WriteExportText.
 int WriteTableCsv(const std::string& path, const std::vector<std::string>& header,

@@ -23,6 +23,7 @@ struct OpenFile {
   bool used = false;
   bool writing = false;
   bool failed = false;    // a write went wrong: the new version is discarded at close
+  std::string why;        // the reason of that first failure
   int fd = -1;            // the temporary file of a write handle
   std::string target;     // where the new version goes
   std::string temp;       // the temporary file beside it
@@ -64,13 +65,25 @@ mode_t NewFileMode() {
   return mode;
 }
 
+// What is left of a simulated disk (SimulateDiskSpace); negative: no limit.
+int64_t SimulatedSpace = -1;
+
 bool WriteAll(int fd, const char* p, size_t n) {
   while (n > 0) {
-    const ssize_t w = ::write(fd, p, n);
+    size_t chunk = n;
+    if (SimulatedSpace >= 0) {
+      if (SimulatedSpace == 0) {
+        errno = ENOSPC;
+        return false;
+      }
+      chunk = std::min(n, static_cast<size_t>(SimulatedSpace));
+    }
+    const ssize_t w = ::write(fd, p, chunk);
     if (w < 0) {
       if (errno == EINTR) continue;
       return false;
     }
+    if (SimulatedSpace >= 0) SimulatedSpace -= w;
     p += w;
     n -= static_cast<size_t>(w);
   }
@@ -95,14 +108,15 @@ bool MayReplace(const std::string& path, const struct stat& st) {
   return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
-// Why the last write failed ("path: reason"); see LastWriteFailure.
-std::string WriteFailure;
-
-// Notes why a write failed: the system's words for error, naming what they concern.
-// Always false, so that a failing step can return through it.
-bool FailWrite(const std::string& what, int error) {
-  WriteFailure = what + ": " + std::strerror(error);
+// Notes why a write failed, in the system's words for error and naming what they
+// concern. Always false, so that a failing step can return through it.
+bool FailWrite(std::string* why, const std::string& what, const std::string& reason) {
+  if (why) *why = what + ": " + reason;
   return false;
+}
+
+bool FailWrite(std::string* why, const std::string& what, int error) {
+  return FailWrite(why, what, std::strerror(error));
 }
 
 // What is in a file's place that is no file: the system has no error of its own for
@@ -112,6 +126,39 @@ const char* NotAFileReason(mode_t mode) {
   if (S_ISCHR(mode) || S_ISBLK(mode)) return "Is a device, not a file";
   if (S_ISSOCK(mode)) return "Is a socket, not a file";
   return "Is not a regular file";
+}
+
+// Where a write to path goes: the file a symbolic link leads to, else path itself.
+std::string WriteTarget(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+  char resolved[PATH_MAX];
+  return ::realpath(path.c_str(), resolved) ? std::string(resolved) : path;
+}
+
+// True when what is at target may not be replaced by a new file: a folder, anything
+// but a regular file (never opened) or a read-only file; why then says so, naming the
+// place as named. False when nothing is there or the file may be replaced.
+bool ReplaceRefused(const std::string& target, const std::string& named, std::string* why) {
+  struct stat st {};
+  if (::stat(target.c_str(), &st) != 0) return false;
+  if (S_ISDIR(st.st_mode)) {
+    FailWrite(why, named, EISDIR);
+  } else if (!S_ISREG(st.st_mode)) {
+    FailWrite(why, named, NotAFileReason(st.st_mode));
+  } else if (!MayReplace(target, st)) {
+    // the rename would replace it anyway: refused as a plain open would be
+    FailWrite(why, named, errno);
+    errno = EACCES;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// How a reason names the place written: "path", or "path (a link to target)".
+std::string NamedPlace(const std::string& path, const std::string& target) {
+  return target == path ? path : path + " (a link to " + target + ")";
 }
 
 }  // namespace
@@ -162,64 +209,44 @@ bool FileIsReadOnly(const std::string& path) {
 }
 
 std::string WriteBlockedReason(const std::string& path) {
+  std::string why;
   if (path.empty()) return std::strerror(ENOENT);
-  struct stat st {};
-  if (::stat(path.c_str(), &st) == 0) {
-    if (S_ISDIR(st.st_mode)) return path + ": " + std::strerror(EISDIR);
-    if (!S_ISREG(st.st_mode)) return path + ": " + NotAFileReason(st.st_mode);
-    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return path + ": " + std::strerror(errno);
-    return "";
+  if (path.back() == '/') {
+    FailWrite(&why, path, EISDIR);
+    return why;
   }
-  if (errno != ENOENT) return path + ": " + std::strerror(errno);
-  const std::string folder = FolderPart(path).empty() ? std::string("./") : FolderPart(path);
-  if (::stat(folder.c_str(), &st) != 0) return folder + ": " + std::strerror(errno);
-  if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) return folder + ": " + std::strerror(errno);
-  return "";
+  const std::string target = WriteTarget(path);
+  struct stat st {};
+  if (ReplaceRefused(target, NamedPlace(path, target), &why) || ::stat(target.c_str(), &st) == 0) return why;
+  if (errno != ENOENT) {
+    FailWrite(&why, path, errno);
+    return why;
+  }
+  // a new file: the folder must let one be made
+  const std::string folder = FolderPart(target).empty() ? std::string("./") : FolderPart(target);
+  if (::stat(folder.c_str(), &st) != 0 || ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+    FailWrite(&why, folder, errno);
+  return why;
 }
-
-std::string LastWriteFailure() { return WriteFailure; }
 
 // ---- Writing ------------------------------------------------------------------
 
-int FileCreate(const std::string& path) {
-  WriteFailure.clear();
+int FileCreate(const std::string& path, std::string* why) {
   if (path.empty() || path.back() == '/') {
-    FailWrite(path, EISDIR);
+    FailWrite(why, path, EISDIR);
     return 0;
   }
-  std::string target = path;
+  // writing through a symbolic link updates the file it points at
+  const std::string target = WriteTarget(path);
+  if (ReplaceRefused(target, NamedPlace(path, target), why)) return 0;
   struct stat st {};
-  // Writing through a symbolic link updates the file it points at.
-  if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-    char resolved[PATH_MAX];
-    if (::realpath(path.c_str(), resolved)) target = resolved;
-  }
-  const std::string named = target == path ? path : path + " (a link to " + target + ")";
-  mode_t mode = NewFileMode();
-  if (::stat(target.c_str(), &st) == 0) {
-    // a folder or a device is never replaced
-    if (S_ISDIR(st.st_mode)) {
-      FailWrite(named, EISDIR);
-      return 0;
-    }
-    if (!S_ISREG(st.st_mode)) {
-      WriteFailure = named + ": " + NotAFileReason(st.st_mode);
-      return 0;
-    }
-    if (!MayReplace(target, st)) {
-      // the rename would replace it anyway: refused as a plain open would be
-      FailWrite(named, errno);
-      errno = EACCES;
-      return 0;
-    }
-    mode = st.st_mode & 07777;
-  }
+  const mode_t mode = ::stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : NewFileMode();
   const std::string folder = FolderPart(target);
   RemoveStaleWriteTemporaries(folder);
   std::string temp = (folder.empty() ? std::string("./") : folder) + WriteTemporaryPrefix + "XXXXXX";
   const int fd = ::mkstemp(temp.data());
   if (fd < 0) {
-    FailWrite(folder.empty() ? std::string("./") : folder, errno);
+    FailWrite(why, folder.empty() ? std::string("./") : folder, errno);
     return 0;
   }
   ::fchmod(fd, mode);
@@ -238,7 +265,7 @@ bool FileWriteBytes(int handle, const void* data, size_t size) {
   if (f->failed) return false;
   if (size > 0 && !WriteAll(f->fd, static_cast<const char*>(data), size)) {
     f->failed = true;
-    FailWrite(f->target, errno);
+    FailWrite(&f->why, f->target, errno);
   }
   return !f->failed;
 }
@@ -261,7 +288,7 @@ void FileAbandon(int handle) {
   *f = OpenFile{};
 }
 
-bool FileClose(int handle) {
+bool FileClose(int handle, std::string* why) {
   OpenFile* f = FindFile(handle);
   if (!f) return false;
   if (!f->writing) {
@@ -269,11 +296,12 @@ bool FileClose(int handle) {
     return true;
   }
   bool ok = !f->failed;
-  if (ok && ::fsync(f->fd) != 0) ok = FailWrite(f->target, errno);
-  if (::close(f->fd) != 0 && ok) ok = FailWrite(f->target, errno);
-  if (ok && ::rename(f->temp.c_str(), f->target.c_str()) != 0) ok = FailWrite(f->target, errno);
+  if (ok && ::fsync(f->fd) != 0) ok = FailWrite(&f->why, f->target, errno);
+  if (::close(f->fd) != 0 && ok) ok = FailWrite(&f->why, f->target, errno);
+  if (ok && ::rename(f->temp.c_str(), f->target.c_str()) != 0) ok = FailWrite(&f->why, f->target, errno);
   if (ok) SyncFolder(FolderPart(f->target));
   else ::unlink(f->temp.c_str());
+  if (!ok && why) *why = f->why;
   *f = OpenFile{};
   return ok;
 }
@@ -293,19 +321,18 @@ int RemoveStaleWriteTemporaries(const std::string& folder, int64_t minAgeSeconds
   return removed;
 }
 
-bool WriteFileBytes(const std::string& path, const void* data, size_t size) {
-  const int h = FileCreate(path);
+bool WriteFileBytes(const std::string& path, const void* data, size_t size, std::string* why) {
+  const int h = FileCreate(path, why);
   if (!h) return false;
-  if (!FileWriteBytes(h, data, size)) {
-    FileAbandon(h);
-    return false;
-  }
-  return FileClose(h);
+  FileWriteBytes(h, data, size);
+  return FileClose(h, why);
 }
 
-bool WriteFileBytes(const std::string& path, const std::string& bytes) {
-  return WriteFileBytes(path, bytes.data(), bytes.size());
+bool WriteFileBytes(const std::string& path, const std::string& bytes, std::string* why) {
+  return WriteFileBytes(path, bytes.data(), bytes.size(), why);
 }
+
+void SimulateDiskSpace(int64_t bytes) { SimulatedSpace = bytes < 0 ? -1 : bytes; }
 
 // ---- Reading --------------------------------------------------------------
 

@@ -51,9 +51,10 @@ int64_t SecondsSinceChange(const std::string& path);
 bool FileIsReadOnly(const std::string& path);
 
 // Why a file could not be written at path, found without creating or changing
-// anything: the system's words, naming the file or the folder they concern
-// ("/home/ann/out/: No such file or directory"); "" when nothing stands in the way.
-// For writers that open the file themselves (the PDF of a print job).
+// anything: the words FileCreate would give ("/home/ann/out/: No such file or
+// directory", "/home/ann/pipe.pdf: Is a FIFO (named pipe), not a file"); "" when
+// nothing stands in the way. For checking a name before anything opens it (the PDF
+// file a print dialog offers).
 std::string WriteBlockedReason(const std::string& path);
 
 // ---- Writing (through a temporary file) ----------------------------------
@@ -62,7 +63,16 @@ std::string WriteBlockedReason(const std::string& path);
 // or 0 when the file cannot be created (missing or unwritable folder, the path
 // names a folder or a device, or the file is read-only: FileIsReadOnly). The old
 // file, if any, is untouched until FileClose.
-int FileCreate(const std::string& path);
+//
+// Why a write failed comes with the failure, in the system's words and naming the
+// file or folder they concern: "/home/ann/shot.png: Permission denied",
+// "/home/ann/gone/: No such file or directory", "/home/ann/out.csv: No space left
+// on device"; for a FIFO or a device in the file's place, which is never opened,
+// "...: Is a FIFO (named pipe), not a file" or "...: Is a device, not a file", and
+// for a link, "/home/ann/out.csv (a link to /dev/null): ...". FileCreate gives it
+// through why when it returns 0; a handle keeps the reason of its first failed
+// write for FileClose.
+int FileCreate(const std::string& path, std::string* why = nullptr);
 
 // Appends bytes / UTF-8 text. Returns false (and marks the handle failed, so
 // FileClose will discard the new version) when the write fails.
@@ -78,17 +88,10 @@ bool FileWriteLine(int handle, const std::string& text, int format = TextUtf8);
 
 // Closes a handle. For a write handle: flushes, syncs and renames the new version
 // over the target; returns true only when the whole file is in place. On failure
-// the temporary file is removed and the old file is left intact. For a read
-// handle: releases it and returns true. An unknown handle returns false.
-bool FileClose(int handle);
-
-// Why the last write failed, in the system's words and naming the file or folder
-// they concern: "/home/ann/shot.png: Permission denied", "/home/ann/gone/: No such
-// file or directory"; for a FIFO or a device in the file's place, which is never
-// opened, "...: Is a FIFO (named pipe), not a file". Set when FileCreate,
-// FileWriteBytes or FileClose fails (so also by WriteFileBytes and CopyFileTo);
-// FileCreate clears it. "" when the last write has not failed.
-std::string LastWriteFailure();
+// (also after a failed FileWriteBytes) the temporary file is removed, the old file
+// is left intact and why says why. For a read handle: releases it and returns
+// true. An unknown handle returns false.
+bool FileClose(int handle, std::string* why = nullptr);
 
 // Drops a write handle without touching the target (the new version is deleted).
 void FileAbandon(int handle);
@@ -101,9 +104,16 @@ void FileAbandon(int handle);
 // the start-up never visits loses what an interrupted export left there.
 int RemoveStaleWriteTemporaries(const std::string& folder, int64_t minAgeSeconds = 60);
 
-// Writes a whole file in one go through the temporary file; true on success.
-bool WriteFileBytes(const std::string& path, const void* data, size_t size);
-bool WriteFileBytes(const std::string& path, const std::string& bytes);
+// Writes a whole file in one go through the temporary file; true once it is in
+// place, else false with the reason in why (as FileCreate gives it). Every file the
+// user asked for (exports, pictures, the PDF of a print) is written so.
+bool WriteFileBytes(const std::string& path, const void* data, size_t size, std::string* why = nullptr);
+bool WriteFileBytes(const std::string& path, const std::string& bytes, std::string* why = nullptr);
+
+// For tests: lets the writes of FileWriteBytes put only bytes more bytes on disk;
+// past them every write fails as on a full disk ("No space left on device"). A
+// negative count lifts the limit.
+void SimulateDiskSpace(int64_t bytes);
 
 // ---- Reading --------------------------------------------------------------
 

@@ -32,8 +32,9 @@ bool ReadPngSizeFile(const std::string& path, int& width, int& height);
 // inconsistent image.
 bool EncodePngMemory(const RgbaImage& image, std::vector<uint8_t>& png);
 
-// Writes the PNG through a temporary file and a rename; true on success.
-bool SavePngFile(const std::string& path, const RgbaImage& image);
+// Writes the PNG through a temporary file and a rename; true on success, else false
+// with the reason of a failed write in why (as WriteFileBytes gives it).
+bool SavePngFile(const std::string& path, const RgbaImage& image, std::string* why = nullptr);
 
 // A width x height image filled with one colour (R, G, B, A).
 RgbaImage MakeRgbaImage(int width, int height, uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255);

@@ -381,8 +381,9 @@ bool ScaleImage(int image, int width, int height);
 bool EnablePngCodec();
 int DecodeImageFromMemory(int image, const void* data, size_t size);
 int LoadImageFile(int image, const std::string& path);
-// Writes PNG through a temporary file and a rename; true on success.
-bool SaveImageFile(int image, const std::string& path);
+// Writes PNG through a temporary file and a rename; true on success, else false with
+// the system's reason in why ("/home/ann/shot.png: Permission denied").
+bool SaveImageFile(int image, const std::string& path, std::string* why = nullptr);
 // Copies the pixels of a handle (image or canvas) into an image number.
 int ImageFromHandle(int image, int64_t handle);
 

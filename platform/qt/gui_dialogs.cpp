@@ -1,5 +1,6 @@
 // Message boxes, file and text requesters, the print set-up, and the scripted
 // answers that stand in for a person in tests.
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
@@ -13,6 +14,8 @@
 #include <algorithm>
 #include <deque>
 
+#include "platform/base/files.h"
+#include "platform/base/message.h"
 #include "platform/qt/gui_internal.h"
 #include "platform/qt/gui_testing.h"
 
@@ -224,6 +227,44 @@ std::string AskForText(const std::string& title, const std::string& message, con
   return FromQ(dialog.textValue());
 }
 
+namespace {
+
+// The PDF file named in a print dialog, when it cannot be written: refused with the
+// system's words, so that the user can choose another; false when printing goes to a
+// printer or the file may be written.
+bool PdfFileRefused(const QLineEdit* file) {
+  if (!file || !file->isEnabled()) return false;
+  const std::string path = FromQ(file->text());
+  const std::string why = WriteBlockedReason(path);
+  if (why.empty()) return false;
+  ShowMessageBox("Print Error", "The PDF file cannot be written:\r" + path + "\r" + why, 8);
+  return true;
+}
+
+// Qt's print dialog opens the PDF file it names when Print is pressed, to see that it
+// can be written: a FIFO there would keep that open waiting for ever. The dialog's
+// own check therefore only runs for a name that passes ours: the button box's
+// signals are held back, and Print sends its acceptance on only then.
+void CheckPdfFileBeforeQt(QPrintDialog& dialog) {
+  QDialogButtonBox* buttons = nullptr;
+  for (QDialogButtonBox* box : dialog.findChildren<QDialogButtonBox*>())
+    if (box->parent() == &dialog) buttons = box;
+  QPushButton* print = buttons ? buttons->button(QDialogButtonBox::Ok) : nullptr;
+  QPushButton* cancel = buttons ? buttons->button(QDialogButtonBox::Cancel) : nullptr;
+  if (!print || !cancel) return;
+  const QLineEdit* file = dialog.findChild<QLineEdit*>("filename");
+  buttons->blockSignals(true);
+  QObject::connect(print, &QPushButton::clicked, &dialog, [buttons, file] {
+    if (PdfFileRefused(file)) return;
+    buttons->blockSignals(false);
+    emit buttons->accepted();
+    buttons->blockSignals(true);
+  });
+  QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+}
+
+}  // namespace
+
 bool ShowPrintDialog() {
   if (ScriptedActive() || PrinterGoesToPdf()) {
     ScriptLog("PrintDialog");
@@ -231,5 +272,6 @@ bool ShowPrintDialog() {
   }
   if (!InitPlatform()) return false;
   QPrintDialog dialog(ThePrinter());
+  CheckPdfFileBeforeQt(dialog);
   return dialog.exec() == QDialog::Accepted;
 }

@@ -311,11 +311,11 @@ int LoadImageFile(int image, const std::string& path) {
   return StoreImage(image, ToQImage(rgba));
 }
 
-bool SaveImageFile(int image, const std::string& path) {
+bool SaveImageFile(int image, const std::string& path, std::string* why) {
   auto it = Gui().images.find(image);
   if (it == Gui().images.end()) return false;
   if (Out.kind == OutputImage && Out.number == image) PixelImage();  // finish pending painting
-  return SavePngFile(path, ToRgba(it->second.image));
+  return SavePngFile(path, ToRgba(it->second.image), why);
 }
 
 int ImageFromHandle(int image, int64_t handle) {

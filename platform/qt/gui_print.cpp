@@ -6,10 +6,24 @@
 // printer ends with an error is reported here, naming the printer or the PDF file.
 // Pictures go to the page without lossy compression: the PDF a job makes holds
 // them as they were drawn, not as JPEG.
+//
+// A PDF file is never written by the printer itself: the printer writes into a file
+// in memory, and only a job that ended without error and made a whole PDF goes into
+// the target, through the temporary file and rename of every other save. So a full
+// disk, a failed job or a kill leaves the old file as it was, a file the program
+// would not save over (read-only, a FIFO, a device) is refused before the job
+// starts, and a write that fails says why.
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPrinter>
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 
 #include "platform/base/files.h"
 #include "platform/base/message.h"
@@ -25,6 +39,11 @@ struct PrintState {
   std::unique_ptr<QPrinter> printer;
   std::string pdfPath;
   double pdfMargin = 0.0;
+  // while a job goes to a PDF file: the file, its new version in the file's folder
+  // (a FileCreate handle) and the memory file the printer writes into
+  std::string pdfTarget;
+  int pdfHandle = 0;
+  int pdfStage = -1;
   std::unique_ptr<QPainter> painter;
   bool vector = false;
   QPointF pen;  // inches
@@ -50,16 +69,116 @@ std::string PrintTarget(const QPrinter& printer) {
   return "the printer \"" + FromQ(printer.printerName()) + "\"";
 }
 
+// The message of a PDF file that cannot be written, with the system's reason.
+std::string PdfStartFailure(const std::string& file, const std::string& why) {
+  return "The print job could not start: the PDF file cannot be written:\r" + file + (why.empty() ? "" : "\r" + why);
+}
+
 // Why a job could not start on printer, for the user.
 std::string PrintStartFailure(const QPrinter& printer) {
   const std::string file = FromQ(printer.outputFileName());
-  if (printer.outputFormat() == QPrinter::PdfFormat && !file.empty()) {
-    const std::string reason = WriteBlockedReason(file);
-    return "The print job could not start: the PDF file cannot be written:\r" + file +
-           (reason.empty() ? "" : "\r" + reason);
-  }
+  if (printer.outputFormat() == QPrinter::PdfFormat && !file.empty())
+    return PdfStartFailure(file, WriteBlockedReason(file));
   if (printer.printerName().isEmpty()) return "The print job could not start: no printer is available.";
   return "The print job could not start on " + PrintTarget(printer) + ".\rThe printer or the print system refused it.";
+}
+
+bool GoesToPdfFile(const QPrinter& printer) {
+  return printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
+}
+
+// A file in memory, never on the disk the PDF goes to; -1 when none can be made. Where
+// the system has no memory files, an unnamed file in the temporary folder.
+int NewMemoryFile() {
+  const int fd = ::memfd_create("tolv-print", MFD_CLOEXEC);
+  if (fd >= 0) return fd;
+  std::string name = TempFolder() + "tolv-print-XXXXXX";
+  const int temp = ::mkstemp(name.data());
+  if (temp >= 0) ::unlink(name.c_str());
+  return temp;
+}
+
+// The whole content of an open file.
+std::string MemoryFileBytes(int fd) {
+  std::string bytes;
+  char buffer[65536];
+  for (off_t at = 0;;) {
+    const ssize_t n = ::pread(fd, buffer, sizeof buffer, at);
+    if (n <= 0) break;
+    bytes.append(buffer, static_cast<size_t>(n));
+    at += n;
+  }
+  return bytes;
+}
+
+// True when pdf is a whole PDF as the printer writes one: the header, and at the end
+// a trailer whose cross-reference offset leads to the cross-reference table (an offset
+// the printer counted as it wrote, so a lost or cut write shows).
+bool WholePdf(const std::string& pdf) {
+  if (pdf.compare(0, 5, "%PDF-") != 0) return false;
+  const size_t eof = pdf.rfind("%%EOF");
+  if (eof == std::string::npos || pdf.find_first_not_of(" \r\n", eof + 5) != std::string::npos) return false;
+  const size_t start = pdf.rfind("startxref", eof);
+  if (start == std::string::npos) return false;
+  const long long offset = std::strtoll(pdf.c_str() + start + 9, nullptr, 10);
+  return offset > 0 && static_cast<size_t>(offset) < start && pdf.compare(static_cast<size_t>(offset), 4, "xref") == 0;
+}
+
+// Points a job for a PDF file at a memory file, once the file's new version is open in
+// its folder. False (after saying why) when the file cannot be written.
+bool StagePdf(QPrinter& printer) {
+  PrintState& state = Print();
+  const std::string target = FromQ(printer.outputFileName());
+  std::string why;
+  const int handle = FileCreate(target, &why);
+  if (!handle) {
+    ShowMessageBox(PrintErrorTitle, PdfStartFailure(target, why), ErrorIconFlag);
+    return false;
+  }
+  const int stage = NewMemoryFile();
+  if (stage < 0) {
+    why = std::string("No room for the print job in memory: ") + std::strerror(errno);
+    FileAbandon(handle);
+    ShowMessageBox(PrintErrorTitle, PdfStartFailure(target, why), ErrorIconFlag);
+    return false;
+  }
+  state.pdfTarget = target;
+  state.pdfHandle = handle;
+  state.pdfStage = stage;
+  printer.setOutputFileName(ToQ("/proc/self/fd/" + std::to_string(stage)));
+  return true;
+}
+
+// Gives the printer its PDF file back and drops the staged job; the target stays as it was.
+void UnstagePdf() {
+  PrintState& state = Print();
+  if (state.pdfStage < 0) return;
+  ThePrinter()->setOutputFileName(ToQ(state.pdfTarget));
+  if (state.pdfHandle) FileAbandon(state.pdfHandle);
+  ::close(state.pdfStage);
+  state.pdfHandle = 0;
+  state.pdfStage = -1;
+}
+
+// Puts a finished job's PDF in place of the target, or says why not.
+void FinishPdf(bool jobFailed) {
+  PrintState& state = Print();
+  const std::string target = state.pdfTarget;
+  const std::string pdf = MemoryFileBytes(state.pdfStage);
+  const int handle = state.pdfHandle;
+  state.pdfHandle = 0;  // the new version stays open: UnstagePdf would drop it
+  UnstagePdf();
+  if (jobFailed || !WholePdf(pdf)) {
+    FileAbandon(handle);
+    const std::string what = jobFailed ? " failed." : " made an incomplete PDF.";
+    ShowMessageBox(PrintErrorTitle, "The print job on the PDF file " + target + what + "\rThe file was not written.",
+                   ErrorIconFlag);
+    return;
+  }
+  std::string why;
+  FileWriteBytes(handle, pdf.data(), pdf.size());
+  if (!FileClose(handle, &why))
+    ShowMessageBox(PrintErrorTitle, "The PDF file could not be written:\r" + target + "\r" + why, ErrorIconFlag);
 }
 
 }  // namespace
@@ -95,8 +214,10 @@ bool BeginPrintJob(const std::string& name) {
   EndPrintJob();
   QPrinter* printer = ThePrinter();
   printer->setDocName(ToQ(name));
+  if (GoesToPdfFile(*printer) && !StagePdf(*printer)) return false;
   auto painter = std::make_unique<QPainter>();
   if (!painter->begin(printer)) {
+    UnstagePdf();
     ShowMessageBox(PrintErrorTitle, PrintStartFailure(*printer), ErrorIconFlag);
     return false;
   }
@@ -117,7 +238,11 @@ void EndPrintJob() {
   if (state.painter) {
     const bool ended = state.painter->end();
     state.painter.reset();
-    if (!ended || ThePrinter()->printerState() == QPrinter::Error) {
+    const bool failed = !ended || ThePrinter()->printerState() == QPrinter::Error ||
+                        ThePrinter()->printerState() == QPrinter::Aborted;
+    if (state.pdfStage >= 0) {
+      FinishPdf(failed);
+    } else if (failed) {
       ShowMessageBox(PrintErrorTitle, "The print job on " + PrintTarget(*ThePrinter()) + " failed.", ErrorIconFlag);
     }
   }

@@ -18,20 +18,11 @@
 #include "platform/base/files.h"
 #include "shell_test_home.h"
 #include "tests/platform/hang_guard.h"
+#include "tests/platform/scratch.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// What is at a path: its type, mode and bytes (only the size of a large file).
-std::string Snapshot(const std::string& path) {
-  struct stat st {};
-  if (::lstat(path.c_str(), &st) != 0) return "nothing";
-  std::string s = std::to_string(st.st_mode) + "/" + std::to_string(st.st_size);
-  std::string bytes;
-  if (S_ISREG(st.st_mode) && st.st_size < (1 << 20) && ReadFileBytes(path, bytes)) s += "/" + bytes;
-  return s;
-}
 
 void MakeReadOnly(const std::string& path) { ::chmod(path.c_str(), 0444); }
 
@@ -86,7 +77,7 @@ TEST_F(HostileFilesTest, EachStartGivesAWindowAndLeavesTheFileAsItWas) {
     }
     if (c.kind == TooLarge) GrowPast(path, c.limit);
     if (c.kind == ReadOnly) MakeReadOnly(path);
-    const std::string before = Snapshot(path);
+    const std::string before = PathSnapshot(path);
 
     {
       HangGuard guard({path});
@@ -101,7 +92,7 @@ TEST_F(HostileFilesTest, EachStartGivesAWindowAndLeavesTheFileAsItWas) {
     EXPECT_EQ(QuitRequested, 1) << c.what;
     ShutDown();
 
-    EXPECT_EQ(Snapshot(path), before) << c.what;
+    EXPECT_EQ(PathSnapshot(path), before) << c.what;
     bool told = false;
     for (const RecordedMessage& m : Messages) told = told || (m.title == c.toldTitle && m.text.find(path) != std::string::npos);
     if (*c.toldTitle != '\0') {

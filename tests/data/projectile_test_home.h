@@ -4,9 +4,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +19,7 @@
 #include "engine/state.h"
 #include "platform/base/files.h"
 #include "platform/base/message.h"
+#include "tests/platform/file_size_limit.h"
 
 namespace d3test {
 
@@ -78,23 +77,6 @@ class TempHomeTest : public ::testing::Test {
   std::string home_;
 };
 
-// While alive, no file of the process may grow beyond `bytes`: a longer write fails
-// part-way, as on a full disk.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    std::signal(SIGXFSZ, SIG_IGN);
-    getrlimit(RLIMIT_FSIZE, &old_);
-    rlimit limit = old_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old_); }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit old_{};
-};
+using ::FileSizeLimit;
 
 }  // namespace d3test

@@ -1,12 +1,12 @@
 #include "platform/base/files.h"
 
+#include "tests/platform/file_size_limit.h"
 #include "tests/platform/hang_guard.h"
 #include "tests/platform/scratch.h"
+#include "tests/platform/unprivileged.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -55,19 +55,17 @@ TEST(Files, FailedWriteLeavesOldFileIntact) {
   const std::string path = s.path + "prefs";
   WriteAll(path, "precious");
   // A file-size limit makes the writes fail part-way, as a full disk would.
-  std::signal(SIGXFSZ, SIG_IGN);
-  rlimit saved{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-  rlimit small = saved;
-  small.rlim_cur = 4096;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  const int h = FileCreate(path);
-  ASSERT_NE(h, 0);
-  const std::string block(3000, 'x');
-  FileWriteText(h, block);
-  const bool second = FileWriteText(h, block);
-  const bool closed = FileClose(h);
-  setrlimit(RLIMIT_FSIZE, &saved);
+  bool second = true;
+  bool closed = true;
+  {
+    FileSizeLimit limit(4096);
+    const int h = FileCreate(path);
+    ASSERT_NE(h, 0);
+    const std::string block(3000, 'x');
+    FileWriteText(h, block);
+    second = FileWriteText(h, block);
+    closed = FileClose(h);
+  }
   EXPECT_FALSE(second);
   EXPECT_FALSE(closed);
   EXPECT_EQ(ReadAll(path), "precious");
@@ -339,4 +337,100 @@ TEST(Files, StaleWriteTemporariesAreRemovedAndNothingElse) {
   ScratchFolder s;
   EXPECT_EQ(RemoveStaleWriteTemporaries(s.path + "missing/"), 0);
   EXPECT_EQ(RemoveStaleWriteTemporaries(""), 0);
+}
+
+// Why a write failed comes with the failure, in the system's words and naming the place
+// (a link by both its names); WriteBlockedReason finds the same words without writing.
+// Nothing in a file's place is opened or replaced, and no temporary stays behind.
+TEST(Files, AFailedWriteSaysWhy) {
+  ScratchFolder s;
+  const std::string readOnly = s.path + "kept.csv";
+  WriteAll(readOnly, "the user's table");
+  ::chmod(readOnly.c_str(), 0444);
+  const std::string fifo = s.path + "pipe.csv";
+  ASSERT_TRUE(MakeFifo(fifo));
+  ASSERT_EQ(::symlink("/dev/null", (s.path + "null.csv").c_str()), 0);
+  ASSERT_EQ(::symlink(fifo.c_str(), (s.path + "to-pipe.csv").c_str()), 0);
+  ::mkdir((s.path + "folder.csv").c_str(), 0777);
+  const struct {
+    std::string path;
+    std::string reason;
+  } cases[] = {
+      {readOnly, readOnly + ": Permission denied"},
+      {fifo, fifo + ": Is a FIFO (named pipe), not a file"},
+      {s.path + "null.csv", s.path + "null.csv (a link to /dev/null): Is a device, not a file"},
+      {s.path + "to-pipe.csv", s.path + "to-pipe.csv (a link to " + fifo + "): Is a FIFO (named pipe), not a file"},
+      {s.path + "missing/out.csv", s.path + "missing/: No such file or directory"},
+      {s.path + "folder.csv", s.path + "folder.csv: Is a directory"},
+  };
+  for (const auto& c : cases) {
+    HangGuard guard({fifo}, FifoWait::Writing);
+    std::string why = "an old reason";
+    EXPECT_FALSE(WriteFileBytes(c.path, std::string("new"), &why)) << c.path;
+    EXPECT_EQ(why, c.reason);
+    why.clear();
+    EXPECT_EQ(FileCreate(c.path, &why), 0) << c.path;
+    EXPECT_EQ(why, c.reason);
+    EXPECT_EQ(WriteBlockedReason(c.path), c.reason);
+    EXPECT_FALSE(guard.Finish()) << c.path << ": the write waited on the FIFO";
+  }
+  EXPECT_EQ(ReadAll(readOnly), "the user's table");
+  EXPECT_EQ(ListFolder(s.path).size(), 5u);  // no temporary left by the refusals
+
+  EXPECT_EQ(WriteBlockedReason(""), "No such file or directory");
+  EXPECT_EQ(WriteBlockedReason(s.path), s.path + ": Is a directory");
+
+  // a write that works has nothing to say
+  std::string why;
+  EXPECT_EQ(WriteBlockedReason(s.path + "new.csv"), "");
+  EXPECT_TRUE(WriteFileBytes(s.path + "new.csv", std::string("1,2"), &why));
+  EXPECT_EQ(why, "");
+  EXPECT_EQ(WriteBlockedReason(s.path + "new.csv"), "");
+}
+
+// A full disk: the write fails part-way, the old file stays and the failure says so;
+// a handle keeps the reason of its failed write until it is closed.
+TEST(Files, AFullDiskKeepsTheOldFileAndSaysWhy) {
+  ScratchFolder s;
+  const std::string path = s.path + "table.csv";
+  WriteAll(path, "old bytes");
+  SimulateDiskSpace(10);
+  std::string why;
+  const bool written = WriteFileBytes(path, std::string(100, 'x'), &why);
+  SimulateDiskSpace(0);
+  const int h = FileCreate(path);
+  const bool wrote = FileWriteText(h, "more");
+  std::string closeWhy;
+  const bool closed = FileClose(h, &closeWhy);
+  SimulateDiskSpace(-1);
+  EXPECT_FALSE(written);
+  EXPECT_EQ(why, path + ": No space left on device");
+  EXPECT_FALSE(wrote);
+  EXPECT_FALSE(closed);
+  EXPECT_EQ(closeWhy, path + ": No space left on device");
+  EXPECT_EQ(ReadAll(path), "old bytes");
+  EXPECT_EQ(ListFolder(s.path).size(), 1u);
+  EXPECT_TRUE(WriteFileBytes(path, std::string("new bytes")));
+  EXPECT_EQ(ReadAll(path), "new bytes");
+}
+
+// A file with write bits that the user may not write (another user's): refused with the
+// system's reason, and the file stays as it was.
+TEST(Files, AnotherUsersFileIsRefusedWithTheReason) {
+  ScratchFolder s;
+  const std::string folder = s.path + "shared/";
+  ::mkdir(folder.c_str(), 0777);
+  OpenFoldersFor(s.path, folder);
+  const std::string path = folder + "theirs.csv";
+  WriteAll(path, "their table");
+  // as root the check runs as another user, who may not write this file; otherwise no
+  // write bit keeps the owner out too
+  ::chmod(path.c_str(), ::geteuid() == 0 ? 0644 : 0444);
+  EXPECT_TRUE(CheckAsUnprivilegedUser([&] {
+    std::string why;
+    return !WriteFileBytes(path, std::string("mine"), &why) && why == path + ": Permission denied" &&
+           WriteBlockedReason(path) == why;
+  }));
+  EXPECT_EQ(ReadAll(path), "their table");
+  EXPECT_EQ(ListFolder(folder).size(), 1u);
 }

@@ -1,8 +1,9 @@
-// Catches a read that waits on a FIFO. While a test step runs, a watchdog thread
-// waits; if the step has not returned after a generous grace time, the watchdog
-// opens the FIFOs for writing (which releases a reader blocked in open) and
-// records that it had to. A test then fails saying the step hung, instead of
-// hanging the whole test run.
+// Catches a read (or a write) that waits on a FIFO. While a test step runs, a
+// watchdog thread waits; if the step has not returned after a generous grace time,
+// the watchdog opens the FIFOs for writing (which releases a reader blocked in open)
+// and records that it had to. A test then fails saying the step hung, instead of
+// hanging the whole test run. Guarding a step that may open a FIFO for writing, the
+// watchdog opens them for reading instead, which releases a writer blocked in open.
 #pragma once
 
 #include <atomic>
@@ -17,8 +18,12 @@
 // Makes a FIFO at path; true on success.
 inline bool MakeFifo(const std::string& path) { return ::mkfifo(path.c_str(), 0666) == 0; }
 
+// Which open of the FIFOs a guarded step may wait in.
+enum class FifoWait { Reading, Writing };
+
 struct HangGuard {
-  explicit HangGuard(std::vector<std::string> fifos) : fifos_(std::move(fifos)) {
+  explicit HangGuard(std::vector<std::string> fifos, FifoWait wait = FifoWait::Reading)
+      : fifos_(std::move(fifos)), wait_(wait) {
     watchdog_ = std::thread([this] { Watch(); });
   }
   ~HangGuard() { Finish(); }
@@ -38,6 +43,13 @@ struct HangGuard {
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
       if (std::chrono::steady_clock::now() < graceEnd) continue;
       for (const std::string& fifo : fifos_) {
+        if (wait_ == FifoWait::Writing) {
+          // a reader always gets in: a step still running this late waited for one
+          const int fd = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+          released_ = true;
+          if (fd >= 0) ::close(fd);
+          continue;
+        }
         // succeeds only while a reader has the FIFO open: that reader was waiting
         const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
         if (fd >= 0) {
@@ -49,6 +61,7 @@ struct HangGuard {
   }
 
   std::vector<std::string> fifos_;
+  FifoWait wait_;
   std::atomic<bool> done_{false};
   std::atomic<bool> released_{false};
   std::thread watchdog_;

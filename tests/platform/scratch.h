@@ -1,6 +1,8 @@
 // A private folder for one test, removed with everything in it afterwards.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -29,4 +31,14 @@ inline std::string ReadAll(const std::string& path) {
 inline void WriteAll(const std::string& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << bytes;
+}
+
+// What is at a path: its type, mode and size, and the bytes of a regular file under
+// 1 MiB (nothing else is opened, so a FIFO is never waited on).
+inline std::string PathSnapshot(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return "nothing";
+  std::string s = std::to_string(st.st_mode) + "/" + std::to_string(st.st_size);
+  if (S_ISREG(st.st_mode) && st.st_size < (1 << 20)) s += "/" + ReadAll(path);
+  return s;
 }

@@ -118,13 +118,10 @@ void BuildSummaryPanel() {
 
 int SaveSummaryText(const std::string& path) {
   if (path.empty()) return 0;
-  const int result = WriteSummaryFile(path, ListLines());
-  if (result == TableCsvSaved) {
-    ShowMessageBox("Summary File:", "Saved as:\r" + path);
-    return 1;
-  }
-  ShowMessageBox("Summary File:", "Could not be written:\r" + path, 8);
-  return 0;
+  if (!SaveExportText(path, SummaryFileBytes(ListLines()), "Summary File:", "Could not be written:\r" + path))
+    return 0;
+  ShowMessageBox("Summary File:", "Saved as:\r" + path);
+  return 1;
 }
 
 void PrintSummary() {

@@ -88,9 +88,10 @@ void DrawTablesPanel() {
 
 void SaveTableCsv(const std::string& path, int which) {
   const ListPair lists = ListsOf(which);
-  const int result = WriteTableCsv(path, ListLines(lists.header), ListLines(lists.body), lists.stringingRule);
-  if (result == TableCsvSaved) ShowMessageBox("CSV File:", "Saved as:\r" + path);
-  if (result == TableCsvNotWritten) ShowMessageBox("CSV File:", "Could not be written:\r" + path, 8);
+  const std::string text = TableCsvText(ListLines(lists.header), ListLines(lists.body), lists.stringingRule);
+  // a file that was not written says so, and why: the user would take it for saved
+  if (SaveExportText(path, text, "CSV File:", "Could not be written:\r" + path))
+    ShowMessageBox("CSV File:", "Saved as:\r" + path);
 }
 
 namespace {

@@ -173,7 +173,8 @@ TEST_F(SummaryPanelTest, TextFileMatchesTheListAndIsReported) {
   Asked.clear();
   EXPECT_EQ(SaveSummaryText(scratch.path + "missing/Summary.txt"), 0);
   ASSERT_EQ(Asked.size(), 1u);
-  EXPECT_EQ(Asked[0].text, "Could not be written:\r" + scratch.path + "missing/Summary.txt");
+  EXPECT_EQ(Asked[0].text, "Could not be written:\r" + scratch.path + "missing/Summary.txt\r" + scratch.path +
+                               "missing/: No such file or directory");
   Asked.clear();
   EXPECT_EQ(SaveSummaryText(""), 0);
   EXPECT_TRUE(Asked.empty());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -142,10 +143,14 @@ TEST_F(TablesPanelTest, CsvIsWrittenFromTheListsAndReported) {
   SaveTableCsv(scratch.path + "aux.csv", 1);
   EXPECT_EQ(ReadAll(scratch.path + "aux.csv"), "Range,PoI\r10,1.25\r");
 
-  // nowhere to write: no file, no message
+  // nowhere to write: no file, and the user is told why
   Asked.clear();
   SaveTableCsv(scratch.path + "missing/x.csv", 0);
-  EXPECT_TRUE(Asked.empty());
+  ASSERT_EQ(Asked.size(), 1u);
+  EXPECT_EQ(Asked[0].title, "CSV File:");
+  EXPECT_EQ(Asked[0].text, "Could not be written:\r" + scratch.path + "missing/x.csv\r" + scratch.path +
+                               "missing/: No such file or directory");
+  EXPECT_FALSE(std::filesystem::exists(scratch.path + "missing"));
 }
 
 TEST_F(TablesPanelTest, PrintedPageKeepsItsTextInsideTheMargins) {

@@ -1,15 +1,31 @@
 // Printing in inches into a PDF file, read back with poppler's tools.
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <vector>
 
+#include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPushButton>
+#include <QTimer>
+
+#include "platform/base/files.h"
 #include "platform/base/png.h"
 #include "tests/installed_tool.h"
 #include "tests/pdf_pictures.h"
 #include "tests/platform/gui/gui_fixture.h"
+#include "tests/platform/file_size_limit.h"
+#include "tests/platform/hang_guard.h"
+#include "tests/platform/scratch.h"
 
 namespace {
 
@@ -19,6 +35,8 @@ std::string ReadText(const std::string& path) {
   text << in.rdbuf();
   return text.str();
 }
+
+void WriteText(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
 
 // The box pdftotext -bbox gives a word: <word xMin=".." yMin=".." xMax=".." yMax="..">word</word>
 bool WordBox(const std::string& html, const std::string& word, double& xMin, double& yMin, double& xMax, double& yMax) {
@@ -128,21 +146,31 @@ TEST_F(PrintTest, TextAndRectangleLandWhereTheInchesSay) {
 }
 
 // A job that cannot start says so, naming the PDF file and the system's reason, and
-// leaves nothing to draw on.
+// leaves nothing to draw on. What the program would not save over is refused before
+// anything opens it: a read-only file stays as it was, a FIFO is never waited on.
 TEST_F(PrintTest, AJobThatCannotStartSaysWhy) {
   const std::string folder = TempPath("targets/");
   std::filesystem::create_directories(folder + "taken.pdf");
+  WriteText(folder + "kept.pdf", "the old PDF");
+  ::chmod((folder + "kept.pdf").c_str(), 0444);
+  ASSERT_TRUE(MakeFifo(folder + "pipe.pdf"));
+  std::filesystem::create_symlink("/dev/null", folder + "null.pdf");
   const struct {
     std::string pdf;
     std::string reason;
   } cases[] = {
       {folder + "no such folder/out.pdf", folder + "no such folder/: No such file or directory"},
       {folder + "taken.pdf", folder + "taken.pdf: Is a directory"},
+      {folder + "kept.pdf", folder + "kept.pdf: Permission denied"},
+      {folder + "pipe.pdf", folder + "pipe.pdf: Is a FIFO (named pipe), not a file"},
+      {folder + "null.pdf", folder + "null.pdf (a link to /dev/null): Is a device, not a file"},
   };
   for (const auto& c : cases) {
     ShownMessages.clear();
     SetPrinterPdfOutput(c.pdf);
+    HangGuard guard({folder + "pipe.pdf"}, FifoWait::Writing);
     EXPECT_FALSE(BeginPrintJob("Image")) << c.pdf;
+    EXPECT_FALSE(guard.Finish()) << c.pdf << ": the job waited on the FIFO";
     ASSERT_EQ(ShownMessages.size(), 1u) << c.pdf;
     EXPECT_EQ(ShownMessages[0].title, "Print Error");
     EXPECT_EQ(ShownMessages[0].text,
@@ -154,6 +182,70 @@ TEST_F(PrintTest, AJobThatCannotStartSaysWhy) {
     EXPECT_EQ(ShownMessages.size(), 1u);  // ending a job that never began says nothing more
   }
   EXPECT_FALSE(std::filesystem::exists(folder + "no such folder"));
+  EXPECT_EQ(ReadText(folder + "kept.pdf"), "the old PDF");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 4);  // no temporary left
+  std::filesystem::remove_all(folder);
+}
+
+// Prints one page with a word on it into the PDF file set before.
+void PrintAPage() {
+  ASSERT_TRUE(BeginPrintJob("Table"));
+  ASSERT_TRUE(BeginPrinterVectorDrawing());
+  OpenFont(1, "Courier New", 10);
+  SetVectorFont(FontHandle(1), 0.25);
+  MovePathTo(1.0, 1.0);
+  DrawVectorString("TOLVPRINT");
+  EndVectorDrawing();
+  EndPrintJob();
+}
+
+// The files in a folder, by name.
+std::vector<std::string> FolderNames(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+  return names;
+}
+
+// A PDF that cannot be written whole leaves the old file as it was and says why: a full
+// disk (the system's reason), or a job whose PDF came out cut short. The next print to
+// the same file then replaces it.
+TEST_F(PrintTest, APdfThatCannotBeWrittenWholeKeepsTheOldFile) {
+  const std::string folder = TempPath("full/");
+  std::filesystem::create_directories(folder);
+  const std::string pdf = folder + "card.pdf";
+  WriteText(pdf, "the old PDF");
+  SetPrinterPdfOutput(pdf);
+
+  SimulateDiskSpace(2000);
+  PrintAPage();
+  SimulateDiskSpace(-1);
+  ASSERT_EQ(ShownMessages.size(), 1u);
+  EXPECT_EQ(ShownMessages[0].title, "Print Error");
+  EXPECT_EQ(ShownMessages[0].text, "The PDF file could not be written:\r" + pdf + "\r" + pdf + ": No space left on device");
+  EXPECT_EQ(ShownMessages[0].flags & 8, 8);
+  EXPECT_EQ(ReadText(pdf), "the old PDF");
+  EXPECT_EQ(FolderNames(folder), std::vector<std::string>{"card.pdf"});
+
+  // a file-size limit cuts the printer's own writes short, as a full disk would
+  ShownMessages.clear();
+  {
+    FileSizeLimit limit(2000);
+    PrintAPage();
+  }
+  ASSERT_EQ(ShownMessages.size(), 1u);
+  EXPECT_EQ(ShownMessages[0].title, "Print Error");
+  EXPECT_EQ(ShownMessages[0].text,
+            "The print job on the PDF file " + pdf + " made an incomplete PDF.\rThe file was not written.");
+  EXPECT_EQ(ReadText(pdf), "the old PDF");
+  EXPECT_EQ(FolderNames(folder), std::vector<std::string>{"card.pdf"});
+
+  ShownMessages.clear();
+  PrintAPage();
+  EXPECT_TRUE(ShownMessages.empty());
+  const std::string bytes = ReadText(pdf);
+  EXPECT_EQ(bytes.substr(0, 5), "%PDF-");
+  EXPECT_NE(bytes.find("%%EOF", bytes.size() - 8), std::string::npos);
+  EXPECT_EQ(FolderNames(folder), std::vector<std::string>{"card.pdf"});
   std::filesystem::remove_all(folder);
 }
 
@@ -182,6 +274,89 @@ TEST_F(PrintTest, PicturesArePrintedWithoutLossyCompression) {
   EXPECT_FALSE(pictures.empty());
   for (const std::string& picture : pictures) EXPECT_FALSE(LossyPictureEncoding(picture)) << picture;
   std::remove(pdf.c_str());
+}
+
+// What the print dialog did when Print was pressed with a PDF file named.
+struct DialogAnswer {
+  bool shown = false;      // the dialog came up
+  bool stillOpen = false;  // Print left it open
+};
+
+// Once the print dialog shows: chooses printing into a PDF file, names the file and
+// presses Print; presses Cancel when the dialog is still there afterwards.
+void PressPrintWithPdfFile(const std::string& pdf, DialogAnswer& answer) {
+  QTimer::singleShot(0, [pdf, &answer] {
+    auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    answer.shown = true;
+    if (auto* printers = dialog->findChild<QComboBox*>("printers")) {
+      const int file = printers->findText("Print to File (PDF)");
+      printers->setCurrentIndex(file >= 0 ? file : printers->count() - 1);
+    }
+    auto* name = dialog->findChild<QLineEdit*>("filename");
+    auto* buttons = dialog->findChild<QDialogButtonBox*>();
+    if (!name || !buttons) return dialog->reject();
+    name->setText(QString::fromStdString(pdf));
+    // Print returns at once unless it waited (on a FIFO, and then in a question of
+    // Qt's own): that question is answered No, so that the test ends and fails
+    auto pressing = std::make_shared<bool>(true);
+    QTimer::singleShot(0, dialog, [pressing] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); box && *pressing) box->reject();
+    });
+    buttons->button(QDialogButtonBox::Ok)->click();
+    *pressing = false;
+    answer.stillOpen = dialog->isVisible();
+    if (answer.stillOpen) buttons->button(QDialogButtonBox::Cancel)->click();
+  });
+}
+
+// Qt's print dialog opens the PDF file it names when Print is pressed: a FIFO there
+// would hold it for ever. A file that cannot be written is refused first, with the
+// system's words, and the dialog stays for another choice; a good name prints.
+TEST_F(PrintTest, ThePrintDialogRefusesAPdfFileThatCannotBeWritten) {
+  SetPrinterPdfOutput("");  // the real dialog
+  const std::string folder = TempPath("dialog/");
+  std::filesystem::create_directories(folder);
+  const std::string fifo = folder + "pipe.pdf";
+  ASSERT_TRUE(MakeFifo(fifo));
+  std::filesystem::create_symlink("/dev/null", folder + "null.pdf");
+  WriteText(folder + "kept.pdf", "the old PDF");
+  ::chmod((folder + "kept.pdf").c_str(), 0444);
+  const struct {
+    std::string pdf;
+    std::string reason;
+  } cases[] = {
+      {fifo, fifo + ": Is a FIFO (named pipe), not a file"},
+      {folder + "null.pdf", folder + "null.pdf (a link to /dev/null): Is a device, not a file"},
+      {folder + "kept.pdf", folder + "kept.pdf: Permission denied"},
+      {folder + "gone/out.pdf", folder + "gone/: No such file or directory"},
+  };
+  for (const auto& c : cases) {
+    ShownMessages.clear();
+    DialogAnswer answer;
+    PressPrintWithPdfFile(c.pdf, answer);
+    HangGuard guard({fifo}, FifoWait::Writing);
+    EXPECT_FALSE(ShowPrintDialog()) << c.pdf;
+    EXPECT_FALSE(guard.Finish()) << c.pdf << ": the dialog waited on the FIFO";
+    EXPECT_TRUE(answer.shown);
+    EXPECT_TRUE(answer.stillOpen) << c.pdf;
+    ASSERT_EQ(ShownMessages.size(), 1u) << c.pdf;
+    EXPECT_EQ(ShownMessages[0].title, "Print Error");
+    EXPECT_EQ(ShownMessages[0].text, "The PDF file cannot be written:\r" + c.pdf + "\r" + c.reason);
+  }
+  EXPECT_EQ(ReadText(folder + "kept.pdf"), "the old PDF");
+
+  // a new file: the dialog takes it, and the job prints into it
+  ShownMessages.clear();
+  DialogAnswer answer;
+  PressPrintWithPdfFile(folder + "new.pdf", answer);
+  EXPECT_TRUE(ShowPrintDialog());
+  EXPECT_FALSE(answer.stillOpen);
+  PrintAPage();
+  EXPECT_TRUE(ShownMessages.empty());
+  EXPECT_EQ(ReadText(folder + "new.pdf").substr(0, 5), "%PDF-");
+  EXPECT_EQ(FolderNames(folder).size(), 4u);
+  std::filesystem::remove_all(folder);
 }
 
 TEST_F(PrintTest, RasterDrawingOnThePageUsesPrinterPixels) {

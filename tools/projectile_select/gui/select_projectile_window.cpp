@@ -14,6 +14,7 @@
 #include "engine/drag.h"
 #include "engine/state.h"
 #include "panels/plots/drawing/drawing.h"
+#include "panels/tables/table_output.h"
 #include "platform/base/files.h"
 #include "platform/base/message.h"
 #include "platform/base/text.h"
@@ -621,14 +622,8 @@ int PrintProjectileList(int64_t group) {
 
 int SaveProjectileListCsv(const std::string& file, int64_t group) {
   SaveDatabase();
-  const int handle = FileCreate(file);
-  const bool written = handle != 0 && FileWriteText(handle, ProjectileCsvText(group)) && FileClose(handle);
-  if (!written) {
-    if (handle != 0) FileAbandon(handle);
-    ShowMessageBox("CSV File:", "Could not write:\r" + file, 8);
-    return 0;
-  }
-  ShowMessageBox("CSV File:", "Saved as:\r" + file, 0);
+  if (SaveExportText(file, ProjectileCsvText(group), "CSV File:", "Could not write:\r" + file))
+    ShowMessageBox("CSV File:", "Saved as:\r" + file, 0);
   return 0;
 }
 

@@ -7,6 +7,7 @@
 #include "app/services.h"
 #include "data/options.h"
 #include "data/paths.h"
+#include "panels/tables/table_output.h"
 #include "platform/base/files.h"
 #include "platform/base/message.h"
 #include "platform/base/text.h"
@@ -99,10 +100,8 @@ int OpenStatsFile() {
 bool SaveStatisticsData(const std::string& path) {
   const std::string quoted = "\"" + FileNamePart(path) + "\"";
   const std::string text = StatsFileText();
-  if (!WriteFileBytes(path, text)) {
-    ShowMessageBox("Oops ...", "Problem saving : \r" + quoted + " to" + FolderPart(path), 0);
+  if (!SaveExportText(path, text, "Oops ...", "Problem saving : \r" + quoted + " to\r" + FolderPart(path), 0))
     return false;
-  }
   Stats.StatsFileReadings = text;
   ShowMessageBox("Saved file", "Saved : \r" + quoted + " to\r" + FolderPart(path), 0);
   return true;

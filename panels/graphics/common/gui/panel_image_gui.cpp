@@ -50,9 +50,10 @@ bool WritePanelImage(int canvas, const std::string& path) {
       DrawBox(0, 0, GadgetWidth(canvas), GadgetHeight(canvas));
       EndDrawing();
     }
-    written = SaveImageFile(image, path);
     // the system's own reason, for the file or for its folder
-    if (!written && !LastWriteFailure().empty()) reason = LastWriteFailure();
+    std::string why;
+    written = SaveImageFile(image, path, &why);
+    if (!written && !why.empty()) reason = why;
     DiscardImage(image);
   }
   if (!written) {

@@ -1,0 +1,148 @@
+// Every export the user asks for says so when the file was not written, and why, in
+// the system's words: a read-only file, a FIFO, a link to a device, a missing folder or
+// a full disk in the way. Whatever was there before stays exactly as it was, and no
+// temporary file is left beside it.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "app/main_window.h"
+#include "app/refresh.h"
+#include "app/services.h"
+#include "panels/tables/gui/tables_panel.h"
+#include "platform/base/files.h"
+#include "tests/app/shell_test_home.h"
+#include "tests/platform/hang_guard.h"
+#include "tests/platform/scratch.h"
+#include "tools/projectile_select/gui/select_projectile_window.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Shows a panel, so that its lists hold what the export writes.
+void ShowPanel(int64_t tab) {
+  PanelState.PanelTab = tab;
+  RefreshMainWindow(0);
+}
+
+struct Export {
+  const char* what;
+  std::function<void()> prepare;  // gives the export something to write
+  std::function<void(const std::string& path)> run;
+  const char* title;
+  // the words before the reason, for the path written
+  std::function<std::string(const std::string& path)> notWritten;
+  int flags;
+};
+
+const Export Exports[] = {
+    {"Tables: Save Table as .CSV", [] { ShowPanel(0); }, [](const std::string& p) { SaveTableCsv(p, 0); }, "CSV File:",
+     [](const std::string& p) { return "Could not be written:\r" + p; }, 8},
+    {"Plots: Save Auxiliary Table as .CSV",
+     [] {
+       ShowPanel(1);
+       AddGadgetItem(GadgetAuxBody, -1, "  100   1.25");
+     },
+     [](const std::string& p) { SaveTableCsv(p, 1); }, "CSV File:",
+     [](const std::string& p) { return "Could not be written:\r" + p; }, 8},
+    {"Summary: Copy to File", [] { ShowPanel(10); }, [](const std::string& p) { SaveSummaryText(p); },
+     "Summary File:",
+     [](const std::string& p) { return "Could not be written:\r" + p; }, 8},
+    {"Select Projectile: Save CSV", [] {}, [](const std::string& p) { SaveProjectileListCsv(p, 0); }, "CSV File:",
+     [](const std::string& p) { return "Could not write:\r" + p; }, 8},
+    {"Simple Statistics: Save Data File",
+     [] {
+       ShowPanel(8);
+       SetGadgetText(EdStats, "1.5\n2.5\n3.5");
+       NormaliseStatsEditor();
+     },
+     [](const std::string& p) { SaveStatisticsData(p); }, "Oops ...",
+     [](const std::string& p) {
+       return "Problem saving : \r\"" + FileNamePart(p) + "\" to\r" + FolderPart(p);
+     },
+     0},
+};
+
+// What stands where the export goes, and the reason the user is given.
+struct Target {
+  const char* what;
+  std::function<std::string(const std::string& folder)> make;  // returns the path
+  std::function<std::string(const std::string& path)> reason;
+  bool fullDisk;
+};
+
+const Target Targets[] = {
+    {"a read-only file",
+     [](const std::string& folder) {
+       const std::string path = folder + "out.csv";
+       EXPECT_TRUE(WriteFileBytes(path, std::string("the old file\r")));
+       ::chmod(path.c_str(), 0444);
+       return path;
+     },
+     [](const std::string& path) { return path + ": Permission denied"; }, false},
+    {"a FIFO",
+     [](const std::string& folder) {
+       EXPECT_TRUE(MakeFifo(folder + "out.csv"));
+       return folder + "out.csv";
+     },
+     [](const std::string& path) { return path + ": Is a FIFO (named pipe), not a file"; }, false},
+    {"a link to /dev/null",
+     [](const std::string& folder) {
+       fs::create_symlink("/dev/null", folder + "out.csv");
+       return folder + "out.csv";
+     },
+     [](const std::string& path) { return path + " (a link to /dev/null): Is a device, not a file"; }, false},
+    {"a missing folder", [](const std::string& folder) { return folder + "missing/out.csv"; },
+     [](const std::string& path) { return FolderPart(path) + ": No such file or directory"; }, false},
+    {"a full disk",
+     [](const std::string& folder) {
+       const std::string path = folder + "out.csv";
+       EXPECT_TRUE(WriteFileBytes(path, std::string("the old file\r")));
+       return path;
+     },
+     [](const std::string& path) { return path + ": No space left on device"; }, true},
+};
+
+class ExportFailuresTest : public ProgramTest {};
+
+TEST_F(ExportFailuresTest, EachExportSaysTheFileWasNotWrittenAndWhy) {
+  StartQuietly();
+  for (const Export& e : Exports) {
+    e.prepare();
+    for (const Target& t : Targets) {
+      const std::string where = std::string(e.what) + " over " + t.what;
+      const std::string folder = home + "exports/";
+      fs::remove_all(folder);
+      fs::create_directories(folder);
+      const std::string path = t.make(folder);
+      const std::string before = PathSnapshot(path);
+      Messages.clear();
+      {
+        HangGuard guard({path}, FifoWait::Writing);
+        if (t.fullDisk) SimulateDiskSpace(4);
+        e.run(path);
+        SimulateDiskSpace(-1);
+        EXPECT_FALSE(guard.Finish()) << where << ": the export waited on the FIFO";
+      }
+      const std::string text = e.notWritten(path) + "\r" + t.reason(path);
+      bool told = false;
+      for (const RecordedMessage& m : Messages) {
+        told = told || (m.title == e.title && m.text == text && m.flags == e.flags);
+        EXPECT_EQ(m.text.find("Saved"), std::string::npos) << where << ": " << m.text;
+      }
+      EXPECT_TRUE(told) << where << "\nexpected: " << text
+                        << "\nlast: " << (Messages.empty() ? "(none)" : Messages.back().text);
+      EXPECT_EQ(PathSnapshot(path), before) << where;
+      for (const auto& entry : fs::directory_iterator(folder))
+        EXPECT_EQ(entry.path().filename().string().rfind(".tolv-write-", 0), std::string::npos) << where;
+    }
+  }
+}
+
+}  // namespace
