@@ -128,7 +128,7 @@ TEST_F(HostileFilesTest, ProjectileDatabasePastItsLimitsIsRefusedAtStart) {
     const std::string path = ProjectileDbPath();
     ASSERT_TRUE(WriteFileBytes(path, c.bytes));
     if (c.sparseSize != 0) fs::resize_file(path, c.sparseSize);
-    const std::string before = Snapshot(path);
+    const std::string before = PathSnapshot(path);
     const std::uintmax_t size = fs::file_size(path);
 
     ASSERT_TRUE(StartUp(0, nullptr));
@@ -139,7 +139,7 @@ TEST_F(HostileFilesTest, ProjectileDatabasePastItsLimitsIsRefusedAtStart) {
     RunEventLoopPass(100);
     ShutDown();
 
-    EXPECT_EQ(Snapshot(path), before);
+    EXPECT_EQ(PathSnapshot(path), before);
     EXPECT_EQ(fs::file_size(path), size);
     bool told = false;
     for (const RecordedMessage& m : Messages) {
