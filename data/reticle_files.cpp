@@ -91,7 +91,10 @@ bool FinishChange(const std::string& change) {
   bool settled = true;
   if (kind == kReplace && PathTaken(change + "new.txt")) settled = UndoReplace(change, base);
   if (kind == kDelete) settled = FinishDelete(change, base);
-  return settled && RemoveReticleWorkFolder(change);
+  // the note goes first, as part of the folder's removal: a folder cut half-way
+  // through that removal must never be read again as a change to settle (its new
+  // picture gone, the restored old one would be taken for it)
+  return settled && RemoveFile(change + kNote) && RemoveReticleWorkFolder(change);
 }
 
 // True when a folder (or a link to one) is in the place of one of the pair's files:
