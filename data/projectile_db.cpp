@@ -214,8 +214,10 @@ void LoadProjectileDb() {
   // a file changed during the read, or changed so shortly before it that a change
   // after it could keep the same stamp, is read again next time
   FileStamp after;
+  // a file that could not be read is tried again: mending its permissions leaves
+  // its stamp as it was
   if (!stamped || !QueryFileStamp(path, after) || !(after == stamp) ||
-      stamp.modifiedNs >= readStart - StampSettleNs) {
+      stamp.modifiedNs >= readStart - StampSettleNs || (ReadFailed && Refusal.empty())) {
     return;
   }
   last.path = path;

@@ -16,6 +16,7 @@
 #include "resources/embedded.h"
 #include "tests/data/projectile_test_home.h"
 #include "tests/platform/hang_guard.h"
+#include "tests/platform/unprivileged.h"
 
 using d3test::Messages;
 using d3test::ReadBytes;
@@ -517,6 +518,23 @@ TEST_F(ProjectileDbTest, FifoInPlaceOfTheFileIsRefusedWithoutWaiting) {
   EXPECT_FALSE(SaveProjectileDb());
   EXPECT_TRUE(std::filesystem::is_fifo(ProjectileDbPath()));
   EXPECT_TRUE(Messages().empty());
+}
+
+// A database that could not be read is read again at the next load, though its stamp
+// is the same: mending its permissions changes no size or time.
+TEST_F(ProjectileDbTest, AFileMadeReadableAgainIsReadAtTheNextLoad) {
+  OpenFoldersFor(home_ + "/", AppPaths.ProjectilesFolder);
+  EXPECT_TRUE(CheckAsUnprivilegedUser([] {
+    const std::string path = ProjectileDbPath();
+    if (!WriteFileBytes(path, std::string("1\tOnly\t0.177\t8.00\t0.0200\tGA2\n"))) return false;
+    const timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
+    if (::utimensat(AT_FDCWD, path.c_str(), old, 0) != 0 || ::chmod(path.c_str(), 0) != 0) return false;
+    LoadProjectileDb();
+    const bool refused = ProjectileDbReadFailed() && ProjectileDb.DbCount == 0;
+    if (::chmod(path.c_str(), 0644) != 0) return false;
+    LoadProjectileDb();
+    return refused && !ProjectileDbReadFailed() && ProjectileDb.DbCount == 1;
+  }));
 }
 
 // A database the user made read-only is not replaced, and nothing claims a record
