@@ -217,12 +217,12 @@ std::string WriteBlockedReason(const std::string& path) {
   }
   const std::string target = WriteTarget(path);
   struct stat st {};
-  if (ReplaceRefused(target, NamedPlace(path, target), &why) || ::stat(target.c_str(), &st) == 0) return why;
-  if (errno != ENOENT) {
+  if (ReplaceRefused(target, NamedPlace(path, target), &why)) return why;
+  if (::stat(target.c_str(), &st) != 0 && errno != ENOENT) {
     FailWrite(&why, path, errno);
     return why;
   }
-  // a new file: the folder must let one be made
+  // new or replaced, the file is written through a temporary the folder must let be made
   const std::string folder = FolderPart(target).empty() ? std::string("./") : FolderPart(target);
   if (::stat(folder.c_str(), &st) != 0 || ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
     FailWrite(&why, folder, errno);

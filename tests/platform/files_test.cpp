@@ -434,3 +434,24 @@ TEST(Files, AnotherUsersFileIsRefusedWithTheReason) {
   EXPECT_EQ(ReadAll(path), "their table");
   EXPECT_EQ(ListFolder(folder).size(), 1u);
 }
+
+// A file the user may write in a folder he may not write: the new version's temporary
+// cannot be made there, and the check says so before anything is written.
+TEST(Files, AWritableFileInAReadOnlyFolderIsRefusedBeforeWriting) {
+  ScratchFolder s;
+  const std::string folder = s.path + "locked/";
+  ::mkdir(folder.c_str(), 0777);
+  OpenFoldersFor(s.path, folder);
+  const std::string path = folder + "mine.pdf";
+  WriteAll(path, "old pdf");
+  ::chmod(path.c_str(), 0666);
+  ::chmod(folder.c_str(), 0555);
+  EXPECT_TRUE(CheckAsUnprivilegedUser([&] {
+    std::string why;
+    const std::string told = WriteBlockedReason(path);
+    return !WriteFileBytes(path, std::string("new"), &why) && !told.empty() &&
+           told.find("Permission denied") != std::string::npos;
+  }));
+  ::chmod(folder.c_str(), 0755);
+  EXPECT_EQ(ReadAll(path), "old pdf");
+}
