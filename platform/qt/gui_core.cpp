@@ -186,6 +186,11 @@ void ReportTypedTextLeftByPress(QWidget* pressed, int window) {
   const int gadget = GadgetOfWidget(edit);
   GadgetRecord* record = FindGadget(gadget);
   if (!record || record->widget != edit) return;
+  // the press passes each parent of the pressed widget on its way up: one report
+  const auto reported = [&](const QueuedEvent& q) {
+    return q.kind == GadgetEvent && q.gadget == gadget && q.subKind == EditedTextLeft;
+  };
+  if (std::any_of(Gui().queue.begin(), Gui().queue.end(), reported)) return;
   QueuedEvent e;
   e.kind = GadgetEvent;
   e.gadget = gadget;
