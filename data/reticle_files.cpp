@@ -19,6 +19,7 @@
 // change running in another copy in that same instant could be met half-way.
 #include "data/reticle_files.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -177,20 +178,22 @@ bool DeleteReticlePair(const std::string& base) {
 int FinishInterruptedReticleWork() {
   if (AppPaths.ConfigFolder.empty()) return 0;
   int finished = 0;
-  for (const FolderEntry& e : ListFolder(AppPaths.ConfigFolder, std::string(ReticleChangeFolderPrefix) + "??????")) {
-    const std::string change = ConfigPath(e.name) + "/";
-    if (!IsRealFolder(change)) continue;
-    if (PathTaken(change + kNote)) {
-      if (FinishChange(change)) ++finished;
-    } else if (OldEnough(change)) {
-      RemoveReticleWorkFolder(change);
+  // the change, import and unpack folders, with those of earlier versions (no random part)
+  const std::string change = std::string(ReticleChangeFolderPrefix) + "??????";
+  const std::string others[] = {std::string(ReticleImportFolderPrefix) + "??????",
+                                std::string(ReticleUnpackFolderPrefix) + "??????", ".tolv-import", ".tolv-unpack"};
+  for (const FolderEntry& e : ListFolder(AppPaths.ConfigFolder, ".tolv-*")) {
+    const std::string folder = ConfigPath(e.name) + "/";
+    const bool isChange = MatchNamePattern(e.name, change);
+    if (!IsRealFolder(folder)) continue;
+    if (isChange && PathTaken(folder + kNote)) {
+      if (FinishChange(folder)) ++finished;
+      continue;
     }
+    const bool known = isChange || std::any_of(std::begin(others), std::end(others), [&](const std::string& p) {
+                         return MatchNamePattern(e.name, p);
+                       });
+    if (known && OldEnough(folder)) RemoveReticleWorkFolder(folder);
   }
-  // the import and unpack folders, with those of earlier versions (no random part)
-  const std::string patterns[] = {std::string(ReticleImportFolderPrefix) + "??????",
-                                  std::string(ReticleUnpackFolderPrefix) + "??????", ".tolv-import", ".tolv-unpack"};
-  for (const std::string& pattern : patterns)
-    for (const FolderEntry& e : ListFolder(AppPaths.ConfigFolder, pattern))
-      if (IsRealFolder(ConfigPath(e.name)) && OldEnough(ConfigPath(e.name))) RemoveReticleWorkFolder(ConfigPath(e.name));
   return finished;
 }
