@@ -91,6 +91,8 @@ double PoIOrDriftValue(int64_t code, const TableSetup& s, float x) {
   }
 }
 
+}  // namespace
+
 int CustomDecimals(int64_t code, const TableSetup& s) {
   const int d = s.extra;
   switch (code) {
@@ -106,6 +108,8 @@ int CustomDecimals(int64_t code, const TableSetup& s) {
     default: return 2 + d;
   }
 }
+
+namespace {
 
 std::string CustomCell(int64_t code, const TableSetup& s, float r, float x) {
   if (code == 0) return Fixed("");

@@ -59,6 +59,9 @@ double CustomColumnValue(int64_t code, const TableSetup& s, float r, float x);
 // point-of-impact angles and clicks (2 to 5) and "------" for the constant-Cd BC (25) in
 // the row at range 0.
 std::string CustomColumnText(int64_t code, float r);
+// The decimals of a Custom table column in the units of s, s.extra added (the drag
+// coefficients keep 4 whatever it says).
+int CustomDecimals(int64_t code, const TableSetup& s);
 
 // True when one of the ten Custom table slots holds one of the codes.
 bool CustomSlotsUse(std::initializer_list<int64_t> codes);

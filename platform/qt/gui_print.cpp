@@ -39,10 +39,8 @@ struct PrintState {
   std::unique_ptr<QPrinter> printer;
   std::string pdfPath;
   double pdfMargin = 0.0;
-  // while a job goes to a PDF file: the file, its new version in the file's folder
-  // (a FileCreate handle) and the memory file the printer writes into
+  // while a job goes to a PDF file: the file and the memory file the printer writes into
   std::string pdfTarget;
-  int pdfHandle = 0;
   int pdfStage = -1;
   std::unique_ptr<QPainter> painter;
   bool vector = false;
@@ -124,26 +122,26 @@ bool WholePdf(const std::string& pdf) {
   return offset > 0 && static_cast<size_t>(offset) < start && pdf.compare(static_cast<size_t>(offset), 4, "xref") == 0;
 }
 
-// Points a job for a PDF file at a memory file, once the file's new version is open in
-// its folder. False (after saying why) when the file cannot be written.
+// Points a job for a PDF file at a memory file, once nothing is seen to stand in the way
+// of writing the file. False (after saying why) when the file cannot be written. Nothing
+// is made in the file's folder until the job has ended: a temporary held open through a
+// long job would age there, and another copy of the program could take it for one a
+// killed write left behind.
 bool StagePdf(QPrinter& printer) {
   PrintState& state = Print();
   const std::string target = FromQ(printer.outputFileName());
-  std::string why;
-  const int handle = FileCreate(target, &why);
-  if (!handle) {
+  std::string why = WriteBlockedReason(target);
+  if (!why.empty()) {
     ShowMessageBox(PrintErrorTitle, PdfStartFailure(target, why), ErrorIconFlag);
     return false;
   }
   const int stage = NewMemoryFile();
   if (stage < 0) {
     why = std::string("No room for the print job in memory: ") + std::strerror(errno);
-    FileAbandon(handle);
     ShowMessageBox(PrintErrorTitle, PdfStartFailure(target, why), ErrorIconFlag);
     return false;
   }
   state.pdfTarget = target;
-  state.pdfHandle = handle;
   state.pdfStage = stage;
   printer.setOutputFileName(ToQ("/proc/self/fd/" + std::to_string(stage)));
   return true;
@@ -154,9 +152,7 @@ void UnstagePdf() {
   PrintState& state = Print();
   if (state.pdfStage < 0) return;
   ThePrinter()->setOutputFileName(ToQ(state.pdfTarget));
-  if (state.pdfHandle) FileAbandon(state.pdfHandle);
   ::close(state.pdfStage);
-  state.pdfHandle = 0;
   state.pdfStage = -1;
 }
 
@@ -165,19 +161,15 @@ void FinishPdf(bool jobFailed) {
   PrintState& state = Print();
   const std::string target = state.pdfTarget;
   const std::string pdf = MemoryFileBytes(state.pdfStage);
-  const int handle = state.pdfHandle;
-  state.pdfHandle = 0;  // the new version stays open: UnstagePdf would drop it
   UnstagePdf();
   if (jobFailed || !WholePdf(pdf)) {
-    FileAbandon(handle);
     const std::string what = jobFailed ? " failed." : " made an incomplete PDF.";
     ShowMessageBox(PrintErrorTitle, "The print job on the PDF file " + target + what + "\rThe file was not written.",
                    ErrorIconFlag);
     return;
   }
   std::string why;
-  FileWriteBytes(handle, pdf.data(), pdf.size());
-  if (!FileClose(handle, &why))
+  if (!WriteFileBytes(target, pdf, &why))
     ShowMessageBox(PrintErrorTitle, "The PDF file could not be written:\r" + target + "\r" + why, ErrorIconFlag);
 }
 

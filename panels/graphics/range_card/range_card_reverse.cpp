@@ -24,44 +24,40 @@ std::string Fixed(double value, int64_t decimals) {
   return FormatReal(value, static_cast<int>(std::clamp<int64_t>(decimals, 0, 30)));
 }
 
-int64_t LengthDecimals(const RangeCardTexts& t) { return 2 - t.shEntry; }
-int64_t VelocityDecimals(const RangeCardTexts& t) { return t.mvEntry == 2 ? 3 : 1; }
-
 // A row at a zero range shows 0 in the point-of-impact columns.
 bool AtZeroRange(float r) { return r == Traj.NearZeroRange || r == Traj.FarZeroRange; }
 bool TakesZeroRule(int64_t code) { return code == 1 || code == 2 || code == 3 || code == 5; }
 
 bool KnownCode(int64_t code) { return code >= 0 && code <= 29; }
 
-// The card's own decimals; the values are those of the Tables panel's Custom table.
-int64_t CardDecimals(int64_t code, const RangeCardTexts& t) {
-  const int64_t ed = Ed();
-  switch (code) {
-    case 1: case 6: case 26: case 27: return LengthDecimals(t) + ed;
-    case 5: case 10: return ed;
-    case 11: case 18: case 19: return VelocityDecimals(t) + ed;
-    case 13: return CardMomentumDecimals() + ed;
-    case 15: case 16: case 17: case 25: return 4 + ed;
-    case 22: case 23: return 4;
-    case 29: return 3 + ed;
-    default: return 2 + ed;
-  }
+// The decimals of the Tables panel's Custom table, with the card's own extra decimals
+// and momentum unit (the one its heading names); the drag force shows one decimal more
+// than in the table. Extra decimals are held to a range no sum can leave the 0..30 a
+// cell shows, so a damaged value cannot wrap.
+int64_t CardDecimals(int64_t code, const TableSetup& table) {
+  if (code == 24) return 2 + Ed();
+  TableSetup s = table;
+  s.extra = static_cast<int>(std::clamp<int64_t>(Ed(), -64, 64));
+  s.momentumDecimals = static_cast<int>(CardMomentumDecimals());
+  return CustomDecimals(code, s);
 }
 
 // One cell at display range `range` of the unit s was computed for.
-std::string CardCell(int64_t code, const TableSetup& s, float range, const RangeCardTexts& t) {
+std::string CardCell(int64_t code, const TableSetup& s, float range) {
   if (!KnownCode(code) || code == 0) return "";
   const std::string text = CustomColumnText(code, range);
   if (!text.empty()) return text;
   const float r = static_cast<float>(static_cast<double>(range) * s.yardsPerRangeUnit);
-  if (TakesZeroRule(code) && AtZeroRange(r)) return Fixed(0.0, CardDecimals(code, t));
-  return Fixed(CustomColumnValue(code, s, range, r), CardDecimals(code, t));
+  if (TakesZeroRule(code) && AtZeroRange(r)) return Fixed(0.0, CardDecimals(code, s));
+  return Fixed(CustomColumnValue(code, s, range, r), CardDecimals(code, s));
 }
 
 }  // namespace
 
-std::string ReverseCell(int64_t code, float range, const RangeCardTexts& texts) {
-  return CardCell(code, ComputeTableSetup(), range, texts);
+// The texts name the units the cell's heading shows; the number reads the same unit
+// selections through the table's set-up.
+std::string ReverseCell(int64_t code, float range, const RangeCardTexts& /*texts*/) {
+  return CardCell(code, ComputeTableSetup(), range);
 }
 
 std::string ReverseHeading1(int64_t code) {
@@ -128,7 +124,7 @@ ReverseTable BuildReverseTable(const RangeCardTexts& texts) {
     row.text = PadLeft(FormatInteger(range), 8, " ") + "  ";
     for (int c = 0; c < 4; ++c) {
       if (!KnownCode(columns[c])) continue;
-      row.text += PadLeft(CardCell(columns[c], setup, static_cast<float>(range), texts), CellWidth, " ");
+      row.text += PadLeft(CardCell(columns[c], setup, static_cast<float>(range)), CellWidth, " ");
     }
     table.rows.push_back(row);
     y += RowStep;

@@ -187,15 +187,20 @@ TEST_F(PrintTest, AJobThatCannotStartSaysWhy) {
   std::filesystem::remove_all(folder);
 }
 
-// Prints one page with a word on it into the PDF file set before.
-void PrintAPage() {
-  ASSERT_TRUE(BeginPrintJob("Table"));
+// Draws a word on the page of the job in progress.
+void DrawAWord() {
   ASSERT_TRUE(BeginPrinterVectorDrawing());
   OpenFont(1, "Courier New", 10);
   SetVectorFont(FontHandle(1), 0.25);
   MovePathTo(1.0, 1.0);
   DrawVectorString("TOLVPRINT");
   EndVectorDrawing();
+}
+
+// Prints one page with a word on it into the PDF file set before.
+void PrintAPage() {
+  ASSERT_TRUE(BeginPrintJob("Table"));
+  DrawAWord();
   EndPrintJob();
 }
 
@@ -245,6 +250,27 @@ TEST_F(PrintTest, APdfThatCannotBeWrittenWholeKeepsTheOldFile) {
   const std::string bytes = ReadText(pdf);
   EXPECT_EQ(bytes.substr(0, 5), "%PDF-");
   EXPECT_NE(bytes.find("%%EOF", bytes.size() - 8), std::string::npos);
+  EXPECT_EQ(FolderNames(folder), std::vector<std::string>{"card.pdf"});
+  std::filesystem::remove_all(folder);
+}
+
+// A job in progress leaves the PDF's folder alone, so another copy of the program
+// clearing stale temporaries there while the job runs cannot spoil its end.
+TEST_F(PrintTest, APdfJobInProgressLeavesItsFolderAlone) {
+  const std::string folder = TempPath("long job/");
+  std::filesystem::create_directories(folder);
+  const std::string pdf = folder + "card.pdf";
+  WriteText(pdf, "the old PDF");
+  SetPrinterPdfOutput(pdf);
+
+  ASSERT_TRUE(BeginPrintJob("Table"));
+  DrawAWord();
+  EXPECT_EQ(FolderNames(folder), std::vector<std::string>{"card.pdf"});
+  EXPECT_EQ(RemoveStaleWriteTemporaries(folder, 0), 0);  // as after a minute, from another copy
+  EndPrintJob();
+
+  EXPECT_TRUE(ShownMessages.empty());
+  EXPECT_EQ(ReadText(pdf).substr(0, 5), "%PDF-");
   EXPECT_EQ(FolderNames(folder), std::vector<std::string>{"card.pdf"});
   std::filesystem::remove_all(folder);
 }
