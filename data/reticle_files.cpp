@@ -20,6 +20,8 @@
 #include "data/reticle_files.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -37,12 +39,22 @@ constexpr const char* kDelete = "delete";
 
 std::string ConfigPath(const std::string& name) { return AppPaths.ConfigFolder + name; }
 
-bool Move(const std::string& from, const std::string& to, bool replace = false) {
-  return ReticleFileStep() && RenameFile(from, to, replace);
+// Notes the system's reason of a failed step in why, unless an earlier one is noted; false.
+bool StepFailed(std::string* why, const std::string& reason) {
+  if (why != nullptr && why->empty()) *why = reason;
+  return false;
 }
 
-bool WriteNote(const std::string& change, const char* kind, const std::string& base) {
-  return ReticleFileStep() && WriteFileBytes(change + kNote, std::string(kind) + "\n" + base + "\n");
+bool Move(const std::string& from, const std::string& to, bool replace = false, std::string* why = nullptr) {
+  if (ReticleFileStep() && RenameFile(from, to, replace)) return true;
+  return StepFailed(why, std::strerror(errno));
+}
+
+bool WriteNote(const std::string& change, const char* kind, const std::string& base, std::string* why = nullptr) {
+  if (!ReticleFileStep()) return StepFailed(why, std::strerror(errno));
+  std::string failed;
+  if (WriteFileBytes(change + kNote, std::string(kind) + "\n" + base + "\n", &failed)) return true;
+  return StepFailed(why, SystemReason(failed));
 }
 
 // The kind and base name of a change folder's note; false when there is no usable note.
@@ -57,10 +69,10 @@ bool ReadNote(const std::string& change, std::string& kind, std::string& base) {
 }
 
 // Moves whatever the Config folder holds of `base` into the change folder, text first.
-bool MoveOldPairAside(const std::string& change, const std::string& base) {
+bool MoveOldPairAside(const std::string& change, const std::string& base, std::string* why = nullptr) {
   for (const char* ext : {".txt", ".png"}) {
     const std::string path = ConfigPath(base + ext);
-    if (PathTaken(path) && !Move(path, change + "old" + ext)) return false;
+    if (PathTaken(path) && !Move(path, change + "old" + ext, false, why)) return false;
   }
   return true;
 }
@@ -125,13 +137,13 @@ bool IsRealFolder(const std::string& folder) {
 
 bool ReticleFileStep() {
   ReticleFileStepsRecord& s = ReticleFileSteps;
-  if (s.stopped) return false;
-  ++s.done;
-  if (s.stopAfter >= 0 && s.done > s.stopAfter) {
-    s.stopped = true;
-    return false;
+  if (!s.stopped) {
+    ++s.done;
+    s.stopped = s.stopAfter >= 0 && s.done > s.stopAfter;
+    if (!s.stopped && s.done != s.failAt) return true;
   }
-  return s.done != s.failAt;
+  errno = EIO;  // a step made to fail fails as a broken disk would
+  return false;
 }
 
 std::string MakeReticleWorkFolder(const char* prefix) {
@@ -146,18 +158,21 @@ bool RemoveReticleWorkFolder(const std::string& folder) {
   return !PathTaken(FolderItself(folder).string());
 }
 
-bool PutReticlePair(const std::string& staged, const std::string& base) {
-  if (!IsPlainReticleName(base) || FolderInPlace(base)) return false;
+bool PutReticlePair(const std::string& staged, const std::string& base, std::string* why) {
+  if (!IsPlainReticleName(base)) return StepFailed(why, std::strerror(EINVAL));
+  if (FolderInPlace(base)) return StepFailed(why, std::strerror(EISDIR));
   const std::string change = MakeReticleWorkFolder(ReticleChangeFolderPrefix);
-  if (change.empty()) return false;
-  const bool waiting = Move(staged + base + ".png", change + "new.png") &&
-                       Move(staged + base + ".txt", change + "new.txt") && WriteNote(change, kReplace, base);
+  if (change.empty()) return StepFailed(why, std::strerror(errno));
+  const bool waiting = Move(staged + base + ".png", change + "new.png", false, why) &&
+                       Move(staged + base + ".txt", change + "new.txt", false, why) &&
+                       WriteNote(change, kReplace, base, why);
   if (!waiting) {
     if (!ReticleFileSteps.stopped) RemoveReticleWorkFolder(change);
     return false;
   }
-  const bool in = MoveOldPairAside(change, base) && Move(change + "new.png", ConfigPath(base + ".png")) &&
-                  Move(change + "new.txt", ConfigPath(base + ".txt"));
+  const bool in = MoveOldPairAside(change, base, why) &&
+                  Move(change + "new.png", ConfigPath(base + ".png"), false, why) &&
+                  Move(change + "new.txt", ConfigPath(base + ".txt"), false, why);
   FinishChange(change);
   return in;
 }

@@ -43,8 +43,9 @@ bool RemoveReticleWorkFolder(const std::string& folder);
 // Puts the checked pair base + ".png" and base + ".txt" from folder `staged` into the
 // Config folder, replacing the custom reticle of that name when there is one. True when
 // the new pair is in place; false when the old state was kept (or, after a stop, when
-// the next start decides).
-bool PutReticlePair(const std::string& staged, const std::string& base);
+// the next start decides), with the system's reason of the step that failed in why
+// ("No space left on device").
+bool PutReticlePair(const std::string& staged, const std::string& base, std::string* why = nullptr);
 
 // Deletes the pair of custom reticle `base`: its text goes first, so that the library
 // never meets a text without its picture. True when both files are gone.

@@ -3,6 +3,9 @@
 #include "data/reticle_library.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <utility>
 #include <vector>
 
 #include "data/paths.h"
@@ -135,23 +138,28 @@ int MayTakeUnpackedFile(const std::string& staged, const std::string& fileName, 
   return answer == AnswerYes ? FileTaken : FileDeclined;
 }
 
-// Moves one unpacked file into the Config folder, when it may go there.
-int TakeUnpackedFile(const std::string& staged, const std::string& fileName, const std::string& archive) {
+// Moves one unpacked file into the Config folder, when it may go there; FileNotMoved
+// with the system's reason in why when the move failed.
+int TakeUnpackedFile(const std::string& staged, const std::string& fileName, const std::string& archive,
+                     std::string& why) {
   const int may = MayTakeUnpackedFile(staged, fileName, archive);
   if (may != FileTaken || SameBytes(staged, ConfigPath(fileName))) return may;
-  return ReticleFileStep() && RenameFile(staged, ConfigPath(fileName), true) ? FileTaken : FileNotMoved;
+  if (ReticleFileStep() && RenameFile(staged, ConfigPath(fileName), true)) return FileTaken;
+  why = std::strerror(errno);
+  return FileNotMoved;
 }
 
 // Moves an unpacked picture and text pair in as one reticle (PutReticlePair, so that a
 // crash leaves the old pair or the new); a file the user keeps keeps the whole pair.
-int TakeUnpackedPair(const std::string& staging, const std::string& base, const std::string& archive) {
+int TakeUnpackedPair(const std::string& staging, const std::string& base, const std::string& archive,
+                     std::string& why) {
   const int png = MayTakeUnpackedFile(staging + base + ".png", base + ".png", archive);
   const int txt = MayTakeUnpackedFile(staging + base + ".txt", base + ".txt", archive);
   if (png != FileTaken || txt != FileTaken) return FileDeclined;
   if (SameBytes(staging + base + ".png", ConfigPath(base + ".png")) &&
       SameBytes(staging + base + ".txt", ConfigPath(base + ".txt")))
     return FileTaken;
-  return PutReticlePair(staging, base) ? FileTaken : FileNotMoved;
+  return PutReticlePair(staging, base, &why) ? FileTaken : FileNotMoved;
 }
 
 // The base names of the unpacked pictures whose text is beside them.
@@ -189,9 +197,11 @@ std::string ListingRefusal(const std::vector<ZipEntryInfo>& entries) {
 }
 
 // Why an unpacked archive is refused: an entry not extracted for safety, or one that
-// would take the place of a folder or of a built-in reticle's file. "" when none.
+// would take the place of a folder or of a built-in reticle's file. "" when none. An
+// entry that could not be written (a full disk) is no fault of the archive's.
 std::string UnpackRefusal(const std::vector<ZipEntryResult>& results) {
   for (const ZipEntryResult& r : results) {
+    if (r.outcome == ZipFailedWrite) continue;
     if (r.outcome != ZipExtracted) {
       if (!IsHarmlessSkip(r.name, r.outcome)) return r.name + ": " + ArchiveEntryRefusalText(r.outcome);
       continue;
@@ -203,6 +213,14 @@ std::string UnpackRefusal(const std::vector<ZipEntryResult>& results) {
     if (IsBuiltInFileName(fileName) && PathTaken(target) && !SameBytes(r.targetPath, target))
       return r.name + ": the file of a built-in reticle";
   }
+  return std::string();
+}
+
+// Why an archive could not be unpacked this time: an entry that could not be written,
+// in the system's words. "" when every entry was.
+std::string UnpackFailure(const std::vector<ZipEntryResult>& results) {
+  for (const ZipEntryResult& r : results)
+    if (r.outcome == ZipFailedWrite) return r.name + ": could not be written (" + SystemReason(r.why) + ")";
   return std::string();
 }
 
@@ -223,8 +241,25 @@ void RefuseArchive(const std::string& zipName, const std::string& why) {
   ShowMessageBox("Reticle Archive Refused", zipName + " was not unpacked:\r\n" + why + "\r\n" + after, 8);
 }
 
+// The archives whose passing failure was said in this run, each with what was said: a
+// rebuild that meets the same failure again tries the archive without saying it twice.
+std::vector<std::pair<FileStamp, std::string>> SaidFailures;
+
+// An archive that could not be unpacked for a passing cause (a full disk, a move that
+// failed) stays where it is, to be tried again at the next rebuild.
+void PostponeArchive(const std::string& zipName, const std::string& why) {
+  FileStamp stamp;
+  QueryFileStamp(ConfigPath(zipName), stamp);
+  const std::string text = zipName + " could not be unpacked now:\r\n" + why +
+                           "\r\nIt stays in the reticle folder and will be tried again.";
+  const std::pair<FileStamp, std::string> said{stamp, text};
+  if (std::find(SaidFailures.begin(), SaidFailures.end(), said) != SaidFailures.end()) return;
+  SaidFailures.push_back(said);
+  ShowMessageBox("Reticle Archive Not Unpacked", text, 8);
+}
+
 // Takes the unpacked files, each pair as one; true when every one of them is in the
-// Config folder.
+// Config folder, else why names the first that could not be moved and the reason.
 bool TakeUnpackedFiles(const std::vector<ZipEntryResult>& results, const std::string& staging,
                        const std::string& zipName, std::string& why) {
   bool all = true;
@@ -238,9 +273,11 @@ bool TakeUnpackedFiles(const std::vector<ZipEntryResult>& results, const std::st
     const bool paired = (ext == "png" || ext == "txt") && std::find(pairs.begin(), pairs.end(), base) != pairs.end();
     if (paired && std::find(pairsDone.begin(), pairsDone.end(), base) != pairsDone.end()) continue;
     if (paired) pairsDone.push_back(base);
-    const int taken =
-        paired ? TakeUnpackedPair(staging, base, zipName) : TakeUnpackedFile(r.targetPath, fileName, zipName);
-    if (taken == FileNotMoved && why.empty()) why = r.name + ": could not be moved into the reticle folder";
+    std::string reason;
+    const int taken = paired ? TakeUnpackedPair(staging, base, zipName, reason)
+                             : TakeUnpackedFile(r.targetPath, fileName, zipName, reason);
+    if (taken == FileNotMoved && why.empty())
+      why = r.name + ": could not be moved into the reticle folder (" + reason + ")";
     all = all && taken == FileTaken;
   }
   return all;
@@ -248,9 +285,10 @@ bool TakeUnpackedFiles(const std::vector<ZipEntryResult>& results, const std::st
 
 // Unpacks one archive through a working folder of its own. An archive with an entry
 // refused for safety (a path, a link, too large, too many, unreadable) gives nothing
-// at all; it is reported and renamed, so that it is not tried again. An archive whose
-// files were all taken goes; one that the user kept a file against stays, to be asked
-// again. A file that is no archive stays where it is.
+// at all; it is reported and renamed, so that it is not tried again. One that could not
+// be unpacked or moved in for a passing cause (a full disk) is reported and stays, to
+// be tried again. An archive whose files were all taken goes; one that the user kept a
+// file against stays, to be asked again. A file that is no archive stays where it is.
 void UnpackArchive(const std::string& zipName) {
   const std::string zipPath = ConfigPath(zipName);
   std::vector<ZipEntryInfo> entries;
@@ -267,10 +305,13 @@ void UnpackArchive(const std::string& zipName) {
   std::vector<ZipEntryResult> results;
   const bool opened = ExtractZipSafely(zipPath, staging, options, results);
   if (opened) why = UnpackRefusal(results);
-  const bool all = opened && why.empty() && TakeUnpackedFiles(results, staging, zipName, why);
+  std::string failure = opened && why.empty() ? UnpackFailure(results) : std::string();
+  const bool all = opened && why.empty() && failure.empty() && TakeUnpackedFiles(results, staging, zipName, failure);
   RemoveReticleWorkFolder(staging);
   if (!why.empty()) {
     RefuseArchive(zipName, why);
+  } else if (!failure.empty()) {
+    PostponeArchive(zipName, failure);
   } else if (all) {
     RemoveFile(zipPath);
   }

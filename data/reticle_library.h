@@ -67,7 +67,9 @@ bool IsBuiltInReticleName(const std::string& name);
 // whose text is not already the current one (restoring one that cannot be read from
 // the program's own copy), unpacks ZIP archives (one with an entry refused gives
 // nothing: it is reported once, naming the archive and why, and renamed with
-// ".refused" added so that it is not tried again), renames "CustomReticle_" imports
+// ".refused" added so that it is not tried again; one that could not be written or
+// moved in, as on a full disk, stays as it is to be tried again, and the system's
+// reason is said once), renames "CustomReticle_" imports
 // after their menu label, registers the
 // custom pairs (a ".txt" without its ".png" is refused with "Missing Image?"), reads
 // every entry's label and type and reselects Setup.RetID.

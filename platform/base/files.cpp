@@ -332,6 +332,11 @@ bool WriteFileBytes(const std::string& path, const std::string& bytes, std::stri
   return WriteFileBytes(path, bytes.data(), bytes.size(), why);
 }
 
+std::string SystemReason(const std::string& why) {
+  const size_t at = why.rfind(": ");
+  return at == std::string::npos ? why : why.substr(at + 2);
+}
+
 void SimulateDiskSpace(int64_t bytes) { SimulatedSpace = bytes < 0 ? -1 : bytes; }
 
 // ---- Reading --------------------------------------------------------------
@@ -445,33 +450,30 @@ std::vector<std::string> SplitLines(const std::string& text) {
 
 // ---- Copy, rename, remove, folders -----------------------------------------
 
-bool CopyFileTo(const std::string& from, const std::string& to) {
+bool CopyFileTo(const std::string& from, const std::string& to, std::string* why) {
   struct stat st {};
   const int in = OpenRegularFile(from, st);
-  if (in < 0) return false;
-  const int out = FileCreate(to);
+  if (in < 0) return FailWrite(why, from, "could not be read");
+  const int out = FileCreate(to, why);
   if (!out) {
     ::close(in);
     return false;
   }
   char buf[65536];
-  bool ok = true;
   for (;;) {
     const ssize_t n = ::read(in, buf, sizeof buf);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) ok = false;
-    if (n <= 0) break;
-    if (!FileWriteBytes(out, buf, static_cast<size_t>(n))) {
-      ok = false;
-      break;
+    if (n < 0) {
+      FailWrite(why, from, errno);
+      ::close(in);
+      FileAbandon(out);
+      return false;
     }
+    if (n == 0 || !FileWriteBytes(out, buf, static_cast<size_t>(n))) break;
   }
   ::close(in);
-  if (!ok) {
-    FileAbandon(out);
-    return false;
-  }
-  return FileClose(out);
+  // after a failed write the handle holds its reason and FileClose discards the copy
+  return FileClose(out, why);
 }
 
 bool RenameFile(const std::string& from, const std::string& to, bool replace) {

@@ -110,6 +110,10 @@ int RemoveStaleWriteTemporaries(const std::string& folder, int64_t minAgeSeconds
 bool WriteFileBytes(const std::string& path, const void* data, size_t size, std::string* why = nullptr);
 bool WriteFileBytes(const std::string& path, const std::string& bytes, std::string* why = nullptr);
 
+// The system's words of a failed write's why, without the file they name: "No space
+// left on device" for "/home/ann/out.csv: No space left on device".
+std::string SystemReason(const std::string& why);
+
 // For tests: lets the writes of FileWriteBytes put only bytes more bytes on disk;
 // past them every write fails as on a full disk ("No space left on device"). A
 // negative count lifts the limit.
@@ -146,8 +150,9 @@ std::vector<std::string> SplitLines(const std::string& text);
 // ---- Copy, rename, remove, folders -----------------------------------------
 
 // Copies a regular file; the copy goes through a temporary file and replaces an
-// existing target. False when the source cannot be read or the copy not written.
-bool CopyFileTo(const std::string& from, const std::string& to);
+// existing target. False when the source cannot be read or the copy not written, with
+// the reason in why (a failed write's as FileCreate gives it).
+bool CopyFileTo(const std::string& from, const std::string& to, std::string* why = nullptr);
 
 // Renames a file or folder. Unless replace is true an existing target is never
 // overwritten (the call fails instead). True on success.

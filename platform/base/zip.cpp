@@ -50,9 +50,11 @@ int64_t EntrySize(archive_entry* e) {
   return archive_entry_size_is_set(e) ? static_cast<int64_t>(archive_entry_size(e)) : -1;
 }
 
-// Copies the current entry's data into a new file at target; returns an outcome.
-int ExtractEntry(archive* a, const std::string& target, int64_t maxBytes, int64_t& total, int64_t maxTotal) {
-  const int out = FileCreate(target);
+// Copies the current entry's data into a new file at target; returns an outcome, and
+// for ZipFailedWrite the reason in why (as FileCreate gives it).
+int ExtractEntry(archive* a, const std::string& target, int64_t maxBytes, int64_t& total, int64_t maxTotal,
+                 std::string* why) {
+  const int out = FileCreate(target, why);
   if (!out) return ZipFailedWrite;
   char buf[65536];
   int64_t written = 0;
@@ -73,12 +75,9 @@ int ExtractEntry(archive* a, const std::string& target, int64_t maxBytes, int64_
       FileAbandon(out);
       return ZipSkippedTooMany;
     }
-    if (!FileWriteBytes(out, buf, static_cast<size_t>(n))) {
-      FileAbandon(out);
-      return ZipFailedWrite;
-    }
+    if (!FileWriteBytes(out, buf, static_cast<size_t>(n))) break;  // FileClose discards it, saying why
   }
-  return FileClose(out) ? ZipExtracted : ZipFailedWrite;
+  return FileClose(out, why) ? ZipExtracted : ZipFailedWrite;
 }
 
 // Whether a target may be written: nothing there, or (with overwrite) a regular
@@ -142,7 +141,8 @@ bool ExtractZipSafely(const std::string& zipPath, const std::string& targetFolde
       if (size > options.maxEntryBytes) res.outcome = ZipSkippedTooLarge;
       else if (size > 0 && total + size > options.maxTotalBytes) res.outcome = ZipSkippedTooMany;
       else if (!TargetFree(res.targetPath, options.overwrite)) res.outcome = ZipSkippedExists;
-      else res.outcome = ExtractEntry(a, res.targetPath, options.maxEntryBytes, total, options.maxTotalBytes);
+      else
+        res.outcome = ExtractEntry(a, res.targetPath, options.maxEntryBytes, total, options.maxTotalBytes, &res.why);
     }
     results.push_back(res);
     if (total > options.maxTotalBytes) break;

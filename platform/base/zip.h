@@ -46,6 +46,7 @@ struct ZipEntryResult {
   std::string name;        // entry name as stored
   std::string targetPath;  // where it went (or would have gone); "" for unsafe names
   int outcome = ZipExtracted;
+  std::string why;         // for ZipFailedWrite: the reason, as FileCreate gives it ("...: No space left on device")
 };
 
 // Lists the entries of a ZIP archive (at most maxEntries). False when the file is

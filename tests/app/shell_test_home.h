@@ -69,6 +69,7 @@ class ProgramTest : public testing::Test {
 
   void TearDown() override {
     SetMessageBoxHook(nullptr);
+    SimulateDiskSpace(-1);
     UseScriptedDialogs(false);
     FlushEvents();
     EndPlatform();

@@ -394,6 +394,66 @@ TEST_F(ReticleLibraryTest, ARefusedArchiveIsSaidOnceAndNotTriedAgain) {
   EXPECT_NE(RecordedMessages()[0].text.find("kept as escape.zip.refused-2"), std::string::npos);
 }
 
+// An archive that cannot be unpacked on a full disk is no refused archive: it stays as
+// it is, the system's reason is said once, and a rebuild with room takes its pair.
+TEST_F(ReticleLibraryTest, AFullDiskKeepsTheArchiveToBeTriedAgain) {
+  ProvisionBuiltIns();
+  ASSERT_TRUE(MakeZip(Config("pack.zip"), {{"Packed.png", PictureBytes()}, {"Packed.txt", CustomText("Packed")}}));
+  const std::string zip = ReadAll(Config("pack.zip"));
+  SimulateDiskSpace(0);
+  RebuildReticleTable();
+  ASSERT_EQ(MessageTitles(), std::vector<std::string>{"Reticle Archive Not Unpacked"});
+  EXPECT_EQ(RecordedMessages()[0].text,
+            "pack.zip could not be unpacked now:\r\nPacked.png: could not be written (No space left on device)\r\n"
+            "It stays in the reticle folder and will be tried again.");
+  EXPECT_EQ(ReadAll(Config("pack.zip")), zip);
+  EXPECT_TRUE(ListFolder(AppPaths.ConfigFolder, "*.refused*").empty());
+  EXPECT_TRUE(ListFolder(AppPaths.ConfigFolder, ".tolv-*").empty());
+  EXPECT_EQ(ReticleIdByFile("Packed"), -1);
+
+  // tried again while the disk is still full, without saying it again
+  RecordedMessages().clear();
+  RebuildReticleTable();
+  EXPECT_TRUE(RecordedMessages().empty());
+  EXPECT_EQ(ReadAll(Config("pack.zip")), zip);
+
+  SimulateDiskSpace(-1);
+  RebuildReticleTable();
+  EXPECT_TRUE(RecordedMessages().empty());
+  EXPECT_EQ(QueryFileSize(Config("pack.zip")), -1);
+  EXPECT_EQ(ReticleIdByFile("Packed"), FirstCustomReticle);
+}
+
+// A pair that cannot be moved in after another was taken keeps the archive too: the
+// next rebuild takes the rest without asking about what is already there.
+TEST_F(ReticleLibraryTest, AFailedMoveKeepsTheArchiveToBeTriedAgain) {
+  ProvisionBuiltIns();
+  ASSERT_TRUE(MakeZip(Config("two.zip"), {{"First.png", PictureBytes()},
+                                          {"First.txt", CustomText("First")},
+                                          {"Second.png", PictureBytes(16, 16)},
+                                          {"Second.txt", CustomText("Second")}}));
+  // unpack folder, then five steps and a removal for the first pair; the second pair's
+  // first move fails
+  ReticleFileSteps = ReticleFileStepsRecord();
+  ReticleFileSteps.failAt = 10;
+  RebuildReticleTable();
+  ReticleFileSteps = ReticleFileStepsRecord();
+  ASSERT_EQ(MessageTitles(), std::vector<std::string>{"Reticle Archive Not Unpacked"});
+  EXPECT_EQ(RecordedMessages()[0].text,
+            "two.zip could not be unpacked now:\r\nSecond.png: could not be moved into the reticle folder "
+            "(Input/output error)\r\nIt stays in the reticle folder and will be tried again.");
+  EXPECT_GE(QueryFileSize(Config("two.zip")), 0);
+  EXPECT_EQ(ReticleIdByFile("First"), FirstCustomReticle);
+  EXPECT_EQ(ReticleIdByFile("Second"), -1);
+
+  RecordedMessages().clear();
+  RebuildReticleTable();
+  EXPECT_TRUE(RecordedMessages().empty()) << "the pair already taken is asked about no more";
+  EXPECT_EQ(QueryFileSize(Config("two.zip")), -1);
+  EXPECT_EQ(ReticleIdByFile("Second"), FirstCustomReticle + 1);
+  EXPECT_TRUE(ListFolder(AppPaths.ConfigFolder, ".tolv-*").empty());
+}
+
 TEST_F(ReticleLibraryTest, ArchiveNeverReplacesACustomReticleWithoutConsent) {
   ProvisionBuiltIns();
   PutPair("Mine", "Mine");

@@ -66,6 +66,7 @@ class ReticleFolderTest : public ::testing::Test {
 
   void TearDown() override {
     SetMessageBoxHook(nullptr);
+    SimulateDiskSpace(-1);
     std::error_code ec;
     std::filesystem::remove_all(home_, ec);
   }

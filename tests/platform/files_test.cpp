@@ -410,6 +410,19 @@ TEST(Files, AFullDiskKeepsTheOldFileAndSaysWhy) {
   EXPECT_EQ(closeWhy, path + ": No space left on device");
   EXPECT_EQ(ReadAll(path), "old bytes");
   EXPECT_EQ(ListFolder(s.path).size(), 1u);
+  EXPECT_EQ(SystemReason(why), "No space left on device");
+
+  // a copy over it fails the same way, and says so
+  const std::string from = s.path + "new.csv";
+  WriteAll(from, std::string(100, 'y'));
+  SimulateDiskSpace(10);
+  std::string copyWhy;
+  const bool copied = CopyFileTo(from, path, &copyWhy);
+  SimulateDiskSpace(-1);
+  EXPECT_FALSE(copied);
+  EXPECT_EQ(copyWhy, path + ": No space left on device");
+  EXPECT_EQ(ReadAll(path), "old bytes");
+  EXPECT_EQ(ListFolder(s.path).size(), 2u);
   EXPECT_TRUE(WriteFileBytes(path, std::string("new bytes")));
   EXPECT_EQ(ReadAll(path), "new bytes");
 }

@@ -172,6 +172,19 @@ TEST(Zip, ExistingFilesAndLimits) {
 
   ASSERT_TRUE(ExtractZipSafely(zip, s.path + "missing/", {}, results));
   EXPECT_EQ(results[0].outcome, ZipFailedWrite);
+  EXPECT_EQ(results[0].why, s.path + "missing/: No such file or directory");
+
+  // a full disk: each entry that could not be written says why, and nothing is left
+  ASSERT_TRUE(MakeFolder(s.path + "out3"));
+  SimulateDiskSpace(0);
+  ASSERT_TRUE(ExtractZipSafely(zip, s.path + "out3/", {}, results));
+  SimulateDiskSpace(-1);
+  ASSERT_EQ(results.size(), 4u);
+  for (const ZipEntryResult& r : results) {
+    EXPECT_EQ(r.outcome, ZipFailedWrite) << r.name;
+    EXPECT_EQ(r.why, r.targetPath + ": No space left on device") << r.name;
+  }
+  EXPECT_TRUE(ListFolder(s.path + "out3/").empty());
 }
 
 TEST(Zip, DamagedDataIsReportedPerEntry) {

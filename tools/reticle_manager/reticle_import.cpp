@@ -1,6 +1,8 @@
 #include "tools/reticle_manager/reticle_import.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <map>
 
 #include "data/paths.h"
@@ -35,9 +37,15 @@ void RemoveStaging() {
   Staging.clear();
 }
 
-bool MakeStaging() {
+// Makes the working folder; false with the system's reason in why when it cannot be made.
+bool MakeStaging(std::string& why) {
   Staging = MakeReticleWorkFolder(ReticleImportFolderPrefix);
+  if (Staging.empty()) why = std::strerror(errno);
   return !Staging.empty();
+}
+
+std::string NotCopiedText(const std::string& fileName, const std::string& reason) {
+  return fileName + " could not be copied into the reticle folder (" + reason + ").";
 }
 
 // The staged files by base name: [base] -> which of ".png" and ".txt" are there.
@@ -100,7 +108,8 @@ bool StageArchive(const std::string& path, ReticleImportReport& report) {
   for (const ZipEntryResult& r : results) {
     if (r.outcome == ZipExtracted) continue;
     if (r.outcome == ZipSkippedNotFile && !r.name.empty() && r.name.back() == '/') continue;  // a folder entry
-    report.refused.push_back(r.name + ": " + ArchiveEntryRefusalText(r.outcome));
+    const std::string reason = r.why.empty() ? std::string() : " (" + SystemReason(r.why) + ")";
+    report.refused.push_back(r.name + ": " + ArchiveEntryRefusalText(r.outcome) + reason);
   }
   return true;
 }
@@ -122,14 +131,19 @@ std::string LoosePairProblem(const std::string& folder, const std::string& base)
 }
 
 // Copies one file into the staging folder, reading no more than the limit even when
-// the file grew since it was checked.
-bool StageFile(const std::string& from, const std::string& name) {
-  std::string bytes;
-  return ReadFileBytes(from, bytes, ReticleArchiveMaxEntryBytes) && WriteFileBytes(StagingPath() + name, bytes);
+// the file grew since it was checked. A copy that could not be written says why in
+// report.failed.
+bool StageFile(const std::string& from, const std::string& name, ReticleImportReport& report) {
+  std::string bytes, why;
+  if (!ReadFileBytes(from, bytes, ReticleArchiveMaxEntryBytes)) return false;
+  if (WriteFileBytes(StagingPath() + name, bytes, &why)) return true;
+  report.failed = NotCopiedText(name, SystemReason(why));
+  return false;
 }
 
-bool StagePair(const std::string& folder, const std::string& base) {
-  return StageFile(folder + base + ".png", base + ".png") && StageFile(folder + base + ".txt", base + ".txt");
+bool StagePair(const std::string& folder, const std::string& base, ReticleImportReport& report) {
+  return StageFile(folder + base + ".png", base + ".png", report) &&
+         StageFile(folder + base + ".txt", base + ".txt", report);
 }
 
 void AddList(std::string& text, const char* heading, const std::vector<std::string>& lines) {
@@ -168,11 +182,15 @@ ReticleImportReport ImportReticleFiles(const std::string& path, int64_t customCo
       return report;
     }
   }
-  if (!MakeStaging()) return report;
+  std::string why;
+  if (!MakeStaging(why)) {
+    report.failed = NotCopiedText(FileNamePart(path), why);
+    return report;
+  }
   if (ext == "zip") {
     report.opened = StageArchive(path, report);
   } else {
-    report.opened = StagePair(FolderPart(path), FileNamePart(path, NameWithoutExtension));
+    report.opened = StagePair(FolderPart(path), FileNamePart(path, NameWithoutExtension), report);
   }
   if (report.opened) {
     int64_t free = MaxCustomReticles - customCount;
@@ -191,8 +209,9 @@ ReticleImportReport ImportReticleFiles(const std::string& path, int64_t customCo
         report.leftOut.push_back(base);
         continue;
       }
-      if (!PutReticlePair(StagingPath(), base)) {
-        report.refused.push_back(base + ": could not be moved into the reticle folder");
+      std::string reason;
+      if (!PutReticlePair(StagingPath(), base, &reason)) {
+        report.refused.push_back(base + ": could not be moved into the reticle folder (" + reason + ")");
         continue;
       }
       if (!replace) --free;
@@ -210,11 +229,16 @@ std::string ImportReportText(const ReticleImportReport& report) {
   return text;
 }
 
-bool CopyReticlePair(const std::string& from, const std::string& to) {
-  if (!MakeStaging()) return false;
-  const bool copied = CopyFileTo(ConfigPath(from + ".png"), StagingPath() + to + ".png") &&
-                      CopyFileTo(ConfigPath(from + ".txt"), StagingPath() + to + ".txt") &&
-                      PutReticlePair(StagingPath(), to);
+bool CopyReticlePair(const std::string& from, const std::string& to, std::string* why) {
+  std::string reason;
+  if (!MakeStaging(reason)) {
+    if (why) *why = reason;
+    return false;
+  }
+  const bool copied = CopyFileTo(ConfigPath(from + ".png"), StagingPath() + to + ".png", &reason) &&
+                      CopyFileTo(ConfigPath(from + ".txt"), StagingPath() + to + ".txt", &reason);
+  const bool put = copied && PutReticlePair(StagingPath(), to, &reason);
   RemoveStaging();
-  return copied;
+  if (!put && why) *why = copied ? reason : SystemReason(reason);
+  return put;
 }

@@ -22,6 +22,10 @@ struct ReticleImportReport {
   std::vector<std::string> refused;   // "name: reason"
   std::vector<std::string> leftOut;   // good pairs beyond the 25 custom reticles
   bool opened = false;                // the chosen file could be read at all
+  // why nothing could be taken though the file was read: the reticle folder could not
+  // take a copy ("Mine.png could not be copied into the reticle folder (No space left
+  // on device)."); "" otherwise
+  std::string failed;
 };
 
 // Imports the archive or pair that path names (".zip", or a ".png" or ".txt" whose
@@ -42,5 +46,6 @@ std::string ImportReportText(const ReticleImportReport& report);
 
 // Copies the picture and text of reticle file base `from` to base `to` in the Config
 // folder, through a working folder and PutReticlePair. False, leaving nothing of `to`
-// behind, when either copy fails.
-bool CopyReticlePair(const std::string& from, const std::string& to);
+// behind, when either copy fails, with the system's reason in why ("No space left on
+// device").
+bool CopyReticlePair(const std::string& from, const std::string& to, std::string* why = nullptr);

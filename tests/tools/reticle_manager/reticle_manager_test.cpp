@@ -444,6 +444,50 @@ TEST_F(ReticleManagerTest, ClonesNeedANewPlainName) {
   Close();
 }
 
+// On a full disk an import and a clone say the system's reason and leave the reticles
+// as they were: a loose pair, an archive, a replacement whose pair was copied but whose
+// change cannot be noted, and a clone.
+TEST_F(ReticleManagerTest, AFullDiskIsSaidAndChangesNoReticle) {
+  StartQuietly();
+  const std::string drop = home + "drop/";
+  fs::create_directories(drop);
+  ASSERT_TRUE(WriteFileBytes(drop + "New.png", Png()));
+  ASSERT_TRUE(WriteFileBytes(drop + "New.txt", Config("New")));
+  ASSERT_TRUE(MakeZip(drop + "pack.zip", Pair("Packed")));
+  ASSERT_TRUE(WriteFileBytes(drop + "Mine.png", PngOf(20, 20)));
+  ASSERT_TRUE(WriteFileBytes(drop + "Mine.txt", Config("Mine changed")));
+  Open();
+  CloneAs("Mine");
+  const auto before = Files();
+  const int64_t pair = static_cast<int64_t>(PngOf(20, 20).size() + Config("Mine changed").size());
+  const struct {
+    std::string chosen;  // "" clones
+    int64_t space;
+    std::string said;
+  } cases[] = {
+      {"New.png", 0, "Custom Reticles|New.png could not be copied into the reticle folder (No space left on device)."},
+      {"pack.zip", 0, "Custom Reticles|Not added:\r  Packed.png: could not be unpacked (No space left on device)\r"},
+      {"Mine.txt", pair,
+       "Custom Reticles|Not added:\r  Mine: could not be moved into the reticle folder (No space left on device)\r"},
+      {"", 0, "Not a good choice ...|The files of \"Copy\" could not be written (No space left on device)"},
+  };
+  for (const auto& c : cases) {
+    Messages.clear();
+    MessageAnswers.push_back(AnswerYes);  // replace Mine
+    SimulateDiskSpace(c.space);
+    if (c.chosen.empty()) CloneAs("Copy");
+    else Add(drop + c.chosen);
+    SimulateDiskSpace(-1);
+    MessageAnswers.clear();
+    EXPECT_TRUE(Said(c.said)) << c.chosen << (Messages.empty() ? "" : ": " + Messages.back().text);
+    EXPECT_FALSE(Said("could not be read")) << c.chosen;
+    EXPECT_EQ(Files(), before) << c.chosen;
+    EXPECT_FALSE(HasWorkingFolder()) << c.chosen;
+  }
+  EXPECT_EQ(GetWindowTitle(ReticleManagerWindow), "Custom Reticle Management (1/25)");
+  Close();
+}
+
 TEST_F(ReticleManagerTest, TheCurrentReticleStaysAroundAddAndDelete) {
   StartQuietly();
   Open();

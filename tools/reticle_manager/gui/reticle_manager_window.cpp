@@ -147,7 +147,9 @@ void AddReticles() {
   }
   const KeptReticle kept = KeepCurrent();
   const ReticleImportReport report = ImportReticleFiles(path, ReticleLibrary.ReticleCount - 22);
-  if (!report.opened) {
+  if (!report.failed.empty()) {
+    ShowMessageBox("Custom Reticles", report.failed, 8);
+  } else if (!report.opened) {
     ShowMessageBox("Not a good choice ...", FileNamePart(path) + " could not be read.", 8);
   } else if (!ImportReportText(report).empty()) {
     ShowMessageBox("Custom Reticles", ImportReportText(report), 8);
@@ -176,8 +178,9 @@ void CloneCurrent() {
     return;
   }
   const KeptReticle kept = KeepCurrent();
-  if (!CopyReticlePair(current, name)) {
-    ShowMessageBox("Not a good choice ...", "The files of \"" + name + "\" could not be written", 8);
+  std::string why;
+  if (!CopyReticlePair(current, name, &why)) {
+    ShowMessageBox("Not a good choice ...", "The files of \"" + name + "\" could not be written (" + why + ")", 8);
     return;
   }
   RebuildKeeping(kept);
