@@ -119,7 +119,7 @@ bool IsBuiltInFileName(const std::string& fileName) {
 
 bool SameBytes(const std::string& a, const std::string& b) {
   std::string x, y;
-  return ReadFileBytes(a, x) && ReadFileBytes(b, y) && x == y;
+  return QueryFileSize(a) == QueryFileSize(b) && ReadFileBytes(a, x) && ReadFileBytes(b, y) && x == y;
 }
 
 // What became of one unpacked file.
@@ -179,6 +179,25 @@ bool IsHarmlessSkip(const std::string& name, int outcome) {
   return outcome == ZipSkippedNotFile && !name.empty() && name.back() == '/';
 }
 
+// Why a picture and text pair of the listing could never be listed by its name (the
+// list takes only plain reticle names: no blank at either end, at most
+// ReticleNameMaxBytes); "" when every pair's name is taken. Unpacked, such a pair could
+// not be put in, and the archive would come back at every rebuild.
+std::string PairNameRefusal(const std::vector<ZipEntryInfo>& entries) {
+  std::vector<std::string> pictures;
+  for (const ZipEntryInfo& e : entries)
+    if (e.type == ZipEntryFile && !IsIgnoredEntry(e.name) && ExtensionPart(e.name) == "png")
+      pictures.push_back(FileNamePart(e.name, NameWithoutExtension));
+  for (const ZipEntryInfo& e : entries) {
+    if (e.type != ZipEntryFile || IsIgnoredEntry(e.name) || ExtensionPart(e.name) != "txt") continue;
+    const std::string base = FileNamePart(e.name, NameWithoutExtension);
+    if (std::find(pictures.begin(), pictures.end(), base) == pictures.end()) continue;
+    const std::string problem = ReticleNameProblem(base);
+    if (!problem.empty()) return "\"" + base + ".png\" and \"" + base + ".txt\": " + problem;
+  }
+  return std::string();
+}
+
 // Why an archive is refused from its listing alone, before anything of it is written;
 // "" when it may be unpacked. Declared sizes may be missing or false: the unpacking
 // holds every entry to the same limits again.
@@ -193,7 +212,7 @@ std::string ListingRefusal(const std::vector<ZipEntryInfo>& entries) {
     else if ((total += std::max<int64_t>(e.size, 0)) > ReticleArchiveMaxBytes) outcome = ZipSkippedTooMany;
     if (outcome != ZipExtracted && !IsHarmlessSkip(e.name, outcome)) return e.name + ": " + ArchiveEntryRefusalText(outcome);
   }
-  return std::string();
+  return PairNameRefusal(entries);
 }
 
 // Why an unpacked archive is refused: an entry not extracted for safety, or one that
@@ -234,28 +253,37 @@ std::string MoveArchiveAside(const std::string& zipName) {
   return std::string();
 }
 
-void RefuseArchive(const std::string& zipName, const std::string& why) {
-  const std::string aside = MoveArchiveAside(zipName);
-  const std::string after = aside.empty() ? "It could not be renamed and will be tried again."
-                                          : "It is kept as " + aside + " and not tried again.";
-  ShowMessageBox("Reticle Archive Refused", zipName + " was not unpacked:\r\n" + why + "\r\n" + after, 8);
+// The archives that stay where they are whose message was said in this run, each with
+// what was said: a rebuild that meets the same again tries the archive without saying
+// it twice.
+std::vector<std::pair<FileStamp, std::string>> SaidArchives;
+
+// Says the message of an archive that stays in the Config folder, once per run.
+void SayOncePerRun(const std::string& zipName, const std::string& title, const std::string& text) {
+  FileStamp stamp;
+  QueryFileStamp(ConfigPath(zipName), stamp);
+  const std::pair<FileStamp, std::string> said{stamp, text};
+  if (std::find(SaidArchives.begin(), SaidArchives.end(), said) != SaidArchives.end()) return;
+  SaidArchives.push_back(said);
+  ShowMessageBox(title, text, 8);
 }
 
-// The archives whose passing failure was said in this run, each with what was said: a
-// rebuild that meets the same failure again tries the archive without saying it twice.
-std::vector<std::pair<FileStamp, std::string>> SaidFailures;
+void RefuseArchive(const std::string& zipName, const std::string& why) {
+  const std::string aside = MoveArchiveAside(zipName);
+  const std::string text = zipName + " was not unpacked:\r\n" + why + "\r\n";
+  if (!aside.empty()) {
+    ShowMessageBox("Reticle Archive Refused", text + "It is kept as " + aside + " and not tried again.", 8);
+    return;
+  }
+  SayOncePerRun(zipName, "Reticle Archive Refused", text + "It could not be renamed and will be tried again.");
+}
 
 // An archive that could not be unpacked for a passing cause (a full disk, a move that
 // failed) stays where it is, to be tried again at the next rebuild.
 void PostponeArchive(const std::string& zipName, const std::string& why) {
-  FileStamp stamp;
-  QueryFileStamp(ConfigPath(zipName), stamp);
-  const std::string text = zipName + " could not be unpacked now:\r\n" + why +
-                           "\r\nIt stays in the reticle folder and will be tried again.";
-  const std::pair<FileStamp, std::string> said{stamp, text};
-  if (std::find(SaidFailures.begin(), SaidFailures.end(), said) != SaidFailures.end()) return;
-  SaidFailures.push_back(said);
-  ShowMessageBox("Reticle Archive Not Unpacked", text, 8);
+  SayOncePerRun(zipName, "Reticle Archive Not Unpacked",
+                zipName + " could not be unpacked now:\r\n" + why +
+                    "\r\nIt stays in the reticle folder and will be tried again.");
 }
 
 // Takes the unpacked files, each pair as one; true when every one of them is in the
@@ -344,11 +372,32 @@ std::string ImportLabel(const std::string& base) {
 bool MoveStep(const std::string& from, const std::string& to) { return ReticleFileStep() && RenameFile(from, to); }
 bool RemoveStep(const std::string& path) { return ReticleFileStep() && RemoveFile(path); }
 
+// Gives the picture `label`.png, which has no text beside it, the first free name
+// "label (2)", "label (3)" ... (one whose picture and text are both free, so that it
+// never joins another text), and says so. False when it keeps its name.
+bool KeepLonePictureAside(const std::string& label) {
+  for (int n = 2; n <= 99; ++n) {
+    const std::string aside = label + " (" + FormatInteger(n) + ")";
+    if (PathTaken(ConfigPath(aside + ".png")) || PathTaken(ConfigPath(aside + ".txt"))) continue;
+    if (!MoveStep(ConfigPath(label + ".png"), ConfigPath(aside + ".png"))) return false;
+    ShowMessageBox("Reticle Picture Kept",
+                   label + ".png was in the reticle folder without its text, so it was no reticle.\r\n"
+                   "It is kept as " + aside + ".png, and the imported reticle takes the name " + label + ".",
+                   0);
+    return true;
+  }
+  return false;
+}
+
 // A "CustomReticle_" pair takes its menu label as its name: its picture moves first,
 // then its text. A rename cut between the two (the label's picture without its text
-// beside the import's text without its picture) is finished: the text follows. When a
-// reticle of that name exists the import is a duplicate and goes, picture first, so
-// that a text left alone is met here again. Nothing is ever overwritten.
+// beside the import's text without its picture) is finished: the text follows. Only a
+// whole reticle of that name (picture and text) makes the import a duplicate, which
+// goes, picture first, so that a text left alone is met here again. A picture of that
+// name alone is no reticle (interrupted imports of older versions left such pictures):
+// when it is the import's own picture, the import's copy goes and the text follows as
+// after a cut rename; another picture is first kept under a free name. Nothing is ever
+// overwritten.
 void RenameImport(const std::string& base) {
   if (base.find("CustomReticle_") == std::string::npos) return;
   const std::string label = ImportLabel(base);
@@ -361,12 +410,17 @@ void RenameImport(const std::string& base) {
     MoveStep(txt, toTxt);
     return;
   }
-  if (FileExists(toPng)) {
+  if (FileExists(toPng) && FileExists(toTxt)) {
     if (RemoveStep(png) || !PathTaken(png)) RemoveStep(txt);  // a picture that stays keeps its text
     return;
   }
   if (PathTaken(toTxt)) return;
   if (!FileExists(png) || !FileExists(txt)) return;
+  if (FileExists(toPng) && SameBytes(png, toPng)) {
+    if (RemoveStep(png)) MoveStep(txt, toTxt);
+    return;
+  }
+  if (PathTaken(toPng) && (!FileExists(toPng) || !KeepLonePictureAside(label))) return;
   if (!MoveStep(png, toPng)) return;
   if (!MoveStep(txt, toTxt) && !ReticleFileSteps.stopped) MoveStep(toPng, png);  // keep the pair together
 }
@@ -442,13 +496,20 @@ bool IsBuiltInReticleName(const std::string& name) {
   return false;
 }
 
-bool IsPlainReticleName(const std::string& name) {
-  if (name.empty() || name.size() > 200 || name != TrimSpaces(name) || !IsValidUtf8(name)) return false;
-  if (name.find_first_not_of('.') == std::string::npos) return false;
+std::string ReticleNameProblem(const std::string& name) {
+  if (name.empty()) return "the reticle name is empty";
+  if (name.size() > ReticleNameMaxBytes)
+    return "the reticle name is " + FormatInteger(static_cast<int64_t>(name.size())) + " bytes long; " +
+           FormatInteger(ReticleNameMaxBytes) + " bytes is the longest taken";
+  if (name != TrimSpaces(name)) return "the reticle name begins or ends with a blank";
+  if (!IsValidUtf8(name)) return "the reticle name is not valid UTF-8 text";
+  if (name.find_first_not_of('.') == std::string::npos) return "the reticle name is only dots";
   for (unsigned char c : name)
-    if (c < 0x20 || c == 0x7F || c == '/' || c == '\\') return false;
-  return true;
+    if (c < 0x20 || c == 0x7F || c == '/' || c == '\\') return "the reticle name holds a folder separator or a control character";
+  return std::string();
 }
+
+bool IsPlainReticleName(const std::string& name) { return ReticleNameProblem(name).empty(); }
 
 int64_t ListDirectoryFiles(const std::string& folder, const std::string& pattern) {
   for (auto& row : ReticleLibrary.FileList)

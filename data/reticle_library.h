@@ -65,14 +65,15 @@ bool IsBuiltInReticleName(const std::string& name);
 
 // Rebuilds the table from the Config folder: rewrites the built-in configurations
 // whose text is not already the current one (restoring one that cannot be read from
-// the program's own copy), unpacks ZIP archives (one with an entry refused gives
-// nothing: it is reported once, naming the archive and why, and renamed with
-// ".refused" added so that it is not tried again; one that could not be written or
-// moved in, as on a full disk, stays as it is to be tried again, and the system's
-// reason is said once), renames "CustomReticle_" imports
-// after their menu label, registers the
-// custom pairs (a ".txt" without its ".png" is refused with "Missing Image?"), reads
-// every entry's label and type and reselects Setup.RetID.
+// the program's own copy), unpacks ZIP archives (one with an entry refused, or with a
+// pair whose name the list cannot take, gives nothing: it is reported once, naming the
+// archive and why, and renamed with ".refused" added so that it is not tried again;
+// one that could not be written or moved in, as on a full disk, or a refused one that
+// could not be renamed, stays as it is to be tried again, said once per run), renames
+// "CustomReticle_" imports after their menu label (a picture of that name without its
+// text is kept under a free name, said once), registers the custom pairs (a ".txt"
+// without its ".png" is refused with "Missing Image?"), reads every entry's label and
+// type and reselects Setup.RetID.
 void RebuildReticleTable();
 
 // Fills FileList with the regular files of `folder` matching `pattern` ("*.txt"),
@@ -114,6 +115,16 @@ std::string ReticleFileTooLargeText(bool picture, int64_t bytes);
 // True when any of the 42 OffsetArray entries is above 0 (a blue or virtual marker).
 bool HasBlueMarkers();
 
-// True when `name` can name a custom reticle's files: not empty, not only dots, no
-// folder separator, no control character.
+// The longest reticle name taken, in bytes: with ".png" or ".txt", or a number added to
+// keep a picture beside it, it stays well within a file name's 255 bytes.
+constexpr int ReticleNameMaxBytes = 200;
+
+// True when `name` can name a custom reticle's files, the one rule of the list, the
+// archives and the imports: not empty, at most ReticleNameMaxBytes, no blank at either
+// end (the list trims the names it reads), UTF-8, not only dots, no folder separator,
+// no control character.
 bool IsPlainReticleName(const std::string& name);
+
+// Why `name` cannot name a custom reticle's files, in words a user can act on ("the
+// reticle name begins or ends with a blank"); "" when IsPlainReticleName.
+std::string ReticleNameProblem(const std::string& name);

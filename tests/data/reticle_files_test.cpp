@@ -210,6 +210,53 @@ TEST_F(ReticleFilesTest, AWaitingImportsRenameCutAtAnyStepIsFinished) {
   }
 }
 
+// A waiting import beside a picture of its label's name without a text: its rename, cut
+// after any step or with any step failing, is finished by the next start, which lists
+// the import under its label with its own picture, keeps the other picture under a
+// free name and has said so once in all.
+TEST_F(ReticleFilesTest, AnImportBesideALonePictureCutAtAnyStepStaysWhole) {
+  for (const bool same : {false, true}) {
+    const std::string lone = same ? PictureBytes(8, 8) : PictureBytes(12, 12);
+    std::set<std::string> expected = {"Renamed7.png", "Renamed7.txt"};
+    if (!same) expected.insert("Renamed7 (2).png");
+    auto prepare = [&] {
+      RemoveCustomEntries();
+      Put("Renamed7.png", lone);
+      PutPair("CustomReticle_7", "Renamed7");
+    };
+    auto saidKept = [] {
+      int n = 0;
+      for (const RecordedMessage& m : RecordedMessages()) n += m.title == "Reticle Picture Kept";
+      return n;
+    };
+    prepare();
+    const int steps = CountSteps([] { RebuildReticleTable(); });
+    ASSERT_EQ(steps, same ? 2 : 3);  // (the picture aside), picture in, text in
+    for (Mode mode : {Stop, Fail}) {
+      for (int k = mode == Stop ? 0 : 1; k <= steps; ++k) {
+        const std::string at = std::string(same ? "same picture, " : "another picture, ") +
+                               (mode == Stop ? "stop after " : "fail at ") + std::to_string(k);
+        prepare();
+        RecordedMessages().clear();
+        Arm(mode, k);
+        RebuildReticleTable();
+        int said = saidKept();
+        Start();
+        said += saidKept();
+        EXPECT_FALSE(SaidMissingImage()) << at;
+        EXPECT_EQ(said, same ? 0 : 1) << at;
+        EXPECT_EQ(CustomEntries(), expected) << at;
+        int width = 0;
+        EXPECT_EQ(Listed("Renamed7", width), "Renamed7") << at;
+        EXPECT_EQ(width, 8) << at;
+        if (!same) {
+          EXPECT_EQ(ReadAll(Config("Renamed7 (2).png")), lone) << at;
+        }
+      }
+    }
+  }
+}
+
 // A folder in the place of a reticle's file is never moved aside (it would go with
 // everything in it): the change is refused and nothing moves.
 TEST_F(ReticleFilesTest, AFolderInAFilesPlaceStopsTheChange) {

@@ -238,6 +238,56 @@ TEST_F(ReticleLibraryTest, WaitingImportsTakeTheirMenuLabel) {
   EXPECT_EQ(ReticleLibrary.ReticleCount, 23);
 }
 
+// A picture of a waiting import's label without its text is no reticle, so the import
+// is no duplicate: it is kept and listed under its label with its own picture. The
+// import's own picture simply takes the place; another picture is kept under a free
+// name, and that is said once.
+TEST_F(ReticleLibraryTest, ALonePictureOfAnImportsLabelKeepsTheImport) {
+  ProvisionBuiltIns();
+  const struct {
+    const char* what;
+    std::string lone;
+    std::set<std::string> files;
+    std::string said;
+  } cases[] = {
+      {"another picture", PictureBytes(12, 12), {"Renamed7 (2).png", "Renamed7.png", "Renamed7.txt"},
+       "Renamed7.png was in the reticle folder without its text, so it was no reticle.\r\n"
+       "It is kept as Renamed7 (2).png, and the imported reticle takes the name Renamed7."},
+      {"its own picture", PictureBytes(), {"Renamed7.png", "Renamed7.txt"}, ""},
+  };
+  auto customFiles = [&] {
+    std::set<std::string> names;
+    for (const FolderEntry& e : ListFolder(AppPaths.ConfigFolder, "*"))
+      if (!IsBuiltInReticleName(FileNamePart(e.name, NameWithoutExtension))) names.insert(e.name);
+    return names;
+  };
+  for (const auto& c : cases) {
+    for (const std::string& name : customFiles()) RemoveFile(Config(name));
+    Put("Renamed7.png", c.lone);
+    PutPair("CustomReticle_7", "Renamed7");
+    RecordedMessages().clear();
+    RebuildReticleTable();
+    const int64_t id = ReticleIdByFile("Renamed7");
+    ASSERT_EQ(id, FirstCustomReticle) << c.what;
+    EXPECT_EQ(ReticleLibrary.ReticleTable[id].label, "Renamed7") << c.what;
+    ASSERT_TRUE(LoadReticleImage(id)) << c.what;
+    EXPECT_EQ(ImgReticle.width, 8) << c.what << ": the import's own picture";
+    EXPECT_EQ(customFiles(), c.files) << c.what;
+    if (c.said.empty()) {
+      EXPECT_TRUE(RecordedMessages().empty()) << c.what;
+    } else {
+      EXPECT_EQ(ReadAll(Config("Renamed7 (2).png")), c.lone) << c.what;
+      ASSERT_EQ(MessageTitles(), std::vector<std::string>{"Reticle Picture Kept"}) << c.what;
+      EXPECT_EQ(RecordedMessages()[0].text, c.said);
+      EXPECT_EQ(RecordedMessages()[0].flags, 0);
+    }
+    RecordedMessages().clear();
+    RebuildReticleTable();
+    EXPECT_TRUE(RecordedMessages().empty()) << c.what;
+    EXPECT_EQ(customFiles(), c.files) << c.what;
+  }
+}
+
 TEST_F(ReticleLibraryTest, WaitingImportsWithoutAUsableLabelStayAsTheyAre) {
   ProvisionBuiltIns();
   PutPair("CustomReticle_1", "../../escape");
@@ -392,6 +442,75 @@ TEST_F(ReticleLibraryTest, ARefusedArchiveIsSaidOnceAndNotTriedAgain) {
   EXPECT_GE(QueryFileSize(Config("escape.zip.refused-2")), 0);
   ASSERT_EQ(RecordedMessages().size(), 1u);
   EXPECT_NE(RecordedMessages()[0].text.find("kept as escape.zip.refused-2"), std::string::npos);
+}
+
+// An archive is refused from its listing, before anything of it is written: no working
+// folder is made, no file is moved and the Config folder is as it was, but for the
+// archive's new name. A pair whose name the list cannot take (a blank at either end,
+// more than 200 bytes) is refused so, naming the files and why; the next start neither
+// writes nor says anything.
+TEST_F(ReticleLibraryTest, AnArchiveIsRefusedBeforeAnythingIsWritten) {
+  ProvisionBuiltIns();
+  RebuildReticleTable();  // the built-in texts in their current form
+  const std::string longBase(201, 'L');
+  const std::string blank = "the reticle name begins or ends with a blank";
+  const struct {
+    std::string zip;
+    std::vector<ZipItem> items;
+    std::string why;
+  } cases[] = {
+      {"odd.zip", {{" Lead.png", PictureBytes()}, {" Lead.txt", CustomText("Lead")}},
+       "\" Lead.png\" and \" Lead.txt\": " + blank},
+      {"trail.zip", {{"Lead .png", PictureBytes()}, {"Lead .txt", CustomText("Lead")}},
+       "\"Lead .png\" and \"Lead .txt\": " + blank},
+      {"long.zip", {{longBase + ".txt", CustomText("Long")}, {longBase + ".png", PictureBytes()}},
+       "\"" + longBase + ".png\" and \"" + longBase +
+           ".txt\": the reticle name is 201 bytes long; 200 bytes is the longest taken"},
+      {"unsafe.zip", {{"Good.png", PictureBytes()}, {"Good.txt", CustomText("Good")}, {"../Bad.txt", "evil"}},
+       "../Bad.txt: a name with a folder or an unsafe name"},
+  };
+  for (const auto& c : cases) ASSERT_TRUE(MakeZip(Config(c.zip), c.items)) << c.zip;
+  auto expected = Snapshot(AppPaths.ConfigFolder);
+  for (auto& [path, bytes] : expected)
+    if (path.size() > 4 && path.compare(path.size() - 4, 4, ".zip") == 0) path += ".refused";
+  std::sort(expected.begin(), expected.end());
+
+  ReticleFileSteps = ReticleFileStepsRecord();
+  RebuildReticleTable();
+  EXPECT_EQ(ReticleFileSteps.done, 0) << "no working folder made, no file moved";
+  EXPECT_EQ(Snapshot(AppPaths.ConfigFolder), expected);
+  EXPECT_EQ(MessageTitles(), std::vector<std::string>(std::size(cases), "Reticle Archive Refused"));
+  std::set<std::string> said, meant;
+  for (const RecordedMessage& m : RecordedMessages()) said.insert(m.text);
+  for (const auto& c : cases)
+    meant.insert(c.zip + " was not unpacked:\r\n" + c.why + "\r\nIt is kept as " + c.zip + ".refused and not tried again.");
+  EXPECT_EQ(said, meant);
+  EXPECT_EQ(ReticleLibrary.ReticleCount, 22);
+
+  RecordedMessages().clear();
+  const int64_t written = BytesWritten();
+  RebuildReticleTable();
+  EXPECT_LT(BytesWritten() - written, 4096);
+  EXPECT_EQ(ReticleFileSteps.done, 0);
+  EXPECT_EQ(Snapshot(AppPaths.ConfigFolder), expected);
+  EXPECT_TRUE(RecordedMessages().empty());
+}
+
+// A refused archive that cannot be renamed aside stays, to be tried again; it is said
+// once in a run.
+TEST_F(ReticleLibraryTest, ARefusedArchiveThatCannotBeSetAsideIsSaidOncePerRun) {
+  ProvisionBuiltIns();
+  ASSERT_TRUE(MakeZip(Config("escape.zip"), {{"../Bad.txt", "evil"}}));
+  Put("escape.zip.refused", "an earlier one");
+  for (int n = 2; n <= 9; ++n) Put("escape.zip.refused-" + std::to_string(n), "an earlier one");
+  RebuildReticleTable();
+  RebuildReticleTable();
+  ASSERT_EQ(MessageTitles(), std::vector<std::string>{"Reticle Archive Refused"});
+  EXPECT_EQ(RecordedMessages()[0].text,
+            "escape.zip was not unpacked:\r\n../Bad.txt: a name with a folder or an unsafe name\r\n"
+            "It could not be renamed and will be tried again.");
+  EXPECT_GE(QueryFileSize(Config("escape.zip")), 0);
+  EXPECT_EQ(ReadAll(Config("escape.zip.refused")), "an earlier one");
 }
 
 // An archive that cannot be unpacked on a full disk is no refused archive: it stays as
