@@ -14,8 +14,8 @@
 #include "engine/drag.h"
 #include "engine/units.h"
 #include "panels/plots/aux_table.h"
-#include "platform/base/text.h"
 #include "platform/base/files.h"
+#include "platform/base/text.h"
 #include "shell_test_home.h"
 #include "solve_run.h"
 
