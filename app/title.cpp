@@ -25,7 +25,7 @@ constexpr const char* PlotNameTexts[] = {
     "PoI",         "MoA",          "Mils",          "Dots",           "Clicks",
     "Velocity",    "Energy",       "Wind Drift Continuous", "Wind Drift Custom", "Wind Drift Optimum",
     "Stringing | Plot", "Stringing", "Point Blank Range", "Inclined PoI", "Cant",
-    "Elapsed Time", "Drop from LoS", "Momentum",    "Drag Force",     "Penetration",
+    "Elapsed Time", "Drop from LoD", "Momentum",    "Drag Force",     "Penetration",
     "Impact Angle", "Retained Velocity", "Retained Energy", "Power Factor", "Horizontal Velocity",
     "Horizontal Accn.", "Vertical Velocity", "Vertical Accn.", "Max. Range", "All Draglaws",
     "Current Draglaw", "", "?"};

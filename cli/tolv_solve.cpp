@@ -10,9 +10,10 @@
 // setup, read by the program's own routines. The options override both. Whatever
 // neither gives is the program's first-run value.
 // Output: a header line, one row per step from yard 0 to the last valid yard, then
-// "# name=value" lines with the derived ranges. The wind drift has the window's sign
-// (negative to the left). A bad option or value prints one line on standard error and
-// exits with status 2.
+// "# name=value" lines with the derived ranges. The wind and spin drifts have the
+// window's sign (negative to the left): their sum is the drift the wind-drift plot
+// draws with the spin drift shown. A bad option or value prints one line on standard
+// error and exits with status 2.
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -163,13 +164,15 @@ void PrintUsage() {
       "program's default setup (a .177 pellet).\n"
       "\n"
       "wind_drift_in has the sign of the window's Wind Drift table: negative to the left\n"
-      "(a wind from 90 degrees, the right, drifts the shot left).\n",
+      "(a wind from 90 degrees, the right, drifts the shot left). spin_drift_in has the\n"
+      "same sign, as the wind-drift plot draws it: wind_drift_in + spin_drift_in is the\n"
+      "window's drift with the spin drift shown.\n",
       LawList().c_str(), static_cast<double>(c.TMP), static_cast<double>(c.PRES), static_cast<double>(c.HUMID),
       static_cast<double>(c.WS), static_cast<long long>(c.WA), static_cast<double>(DefaultAppSettings.RefKCd));
 }
 
-// The drift as the window shows it: negative to the left, 0 never as -0.
-float ShownWindDrift(float drift) { return drift == 0.0f ? 0.0f : -drift; }
+// A wind or spin drift as the window shows it: negative to the left, 0 never as -0.
+float ShownDrift(float drift) { return drift == 0.0f ? 0.0f : -drift; }
 
 // Finds the one positional argument (the setup file), skipping option values.
 int FindSetupFile(int argc, char** argv, std::string& setupFile, bool& helpOnly) {
@@ -225,8 +228,8 @@ void PrintResults() {
   for (int64_t yd = 0; yd <= t.MaxValidRange; yd += RowStep) {
     const float v = t.TrajVelocity[yd];
     std::printf("%lld,%.3f,%.3f,%.2f,%.4f,%.3f,%.3f,%.3f\n", static_cast<long long>(yd), t.TrajPoI[yd],
-                t.TrajHeight[yd], v, t.TrajTime[yd], EnergyFtLbf(v, Setup.WT), ShownWindDrift(t.TrajWindDrift[yd]),
-                t.TrajSpinDrift[yd]);
+                t.TrajHeight[yd], v, t.TrajTime[yd], EnergyFtLbf(v, Setup.WT), ShownDrift(t.TrajWindDrift[yd]),
+                ShownDrift(t.TrajSpinDrift[yd]));
   }
   std::printf("# near_zero=%.3f\n", Traj.NearZeroRange);
   std::printf("# far_zero=%.3f\n", Traj.FarZeroRange);

@@ -199,6 +199,9 @@ double SpinDriftAt(double y) {
   return Traj.TrajSpinDrift[yard];
 }
 
+// Every option shows the drift with the Wind Drift table's sign, negative to the left:
+// the length and the angles of the drift reversed, the clicks (a correction, against
+// the angle) as they come. The spin drift shown adds to the wind drift in each of them.
 AuxColumn WindDriftColumn(int64_t plotType, const PlotUnitTexts& u) {
   auto drift = [plotType](double y) {
     const float r = static_cast<float>(y);
@@ -206,7 +209,7 @@ AuxColumn WindDriftColumn(int64_t plotType, const PlotUnitTexts& u) {
   };
   auto angular = [drift](float (*f)(float, float)) {
     return [drift, f](double, double y) {
-      return static_cast<double>(f(static_cast<float>(y), static_cast<float>(drift(y))));
+      return -static_cast<double>(f(static_cast<float>(y), static_cast<float>(drift(y))));
     };
   };
   AuxColumn c;

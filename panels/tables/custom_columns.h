@@ -1,10 +1,15 @@
-// The choice of the Custom table's ten columns, free of the GUI: which column kinds
-// the chooser lists, the title a slot shows, and the default and empty slot sets.
+// The Custom table's columns, free of the GUI, shared by the Tables panel, its Custom
+// Table Columns window and the range card's reverse side, which shows the same columns
+// under the same codes: the choice of the ten columns (which column kinds the chooser
+// lists, the title a slot shows, the default and empty slot sets) and each column's
+// value, text and decimals at a range.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "panels/tables/tables_text.h"
 
 constexpr int CustomColumnSlots = 10;
 constexpr int64_t LastCustomColumnCode = 29;
@@ -27,3 +32,19 @@ void RenameCustomColumnTitles(const std::string& lengthUnit);
 void SetDefaultCustomColumns();
 // Every slot blank.
 void ClearCustomColumns();
+
+// A Custom table column's value at display range r, x the same range in yards, in the
+// units of s; 0 for a code without one.
+double CustomColumnValue(int64_t code, const TableSetup& s, float r, float x);
+// The text a Custom table column shows in place of its value, "" when it shows the value:
+// "N/A" for reticle dots (codes 4 and 9) on a reticle that is not mil-dot, "---" for the
+// point-of-impact angles and clicks (2 to 5) and "------" for the constant-Cd BC (25) in
+// the row at range 0.
+std::string CustomColumnText(int64_t code, float r);
+// The decimals of a Custom table column in the units of s, s.extra added (the drag
+// coefficients keep 4 whatever it says).
+int CustomDecimals(int64_t code, const TableSetup& s);
+
+// The short name of the projectile's drag law ("G1", "GA2", "KCd" ...) that the drag
+// coefficient columns name.
+std::string DragLawShortName();

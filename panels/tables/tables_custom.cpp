@@ -12,6 +12,7 @@
 #include "engine/scope.h"
 #include "engine/state.h"
 #include "engine/units.h"
+#include "panels/tables/custom_columns.h"
 #include "panels/tables/tables_internal.h"
 #include "panels/tables/text_cells.h"
 

@@ -1,4 +1,5 @@
-// Shared by the table kinds: the cell helpers and the range-row loop.
+// The Tables panel's own: the cell helpers and the range-row loop its table kinds
+// share. What the range card shares with the Custom table is in custom_columns.h.
 #pragma once
 
 #include <cstdint>
@@ -6,6 +7,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "panels/tables/custom_columns.h"
 #include "panels/tables/tables_text.h"
 
 // A selection outside its table of count entries reads as the table's first entry.
@@ -29,8 +31,6 @@ using RowCells = std::function<std::string(float r, float x)>;
 // the range (the standard kinds); 6 puts none (the Custom table).
 void AddRangeRows(const TableSetup& setup, int rangeWidth, const RowCells& cells, TableLines& lines);
 
-// The short name of the projectile's drag law ("G1", "GA2", "KCd" ...).
-std::string DragLawShortName();
 // The reference Cd of the projectile's law at a velocity (ft/s), with its law factor.
 double ReferenceCdAt(double velocity, double speedOfSound);
 
@@ -49,19 +49,6 @@ void BuildStringingTable(const TableSetup& setup, TableLines& lines);
 // The blank-line rule: after every GapEvery-th row (count counts the rows so far,
 // this one included) a blank line, while Gaps is on.
 void AddGapAfterRow(int64_t count, TableLines& lines);
-
-// A Custom table column's value at display range r, x the same range in yards, in the
-// units of s; 0 for a code without one. The range card's reverse columns show the same
-// values under the same codes.
-double CustomColumnValue(int64_t code, const TableSetup& s, float r, float x);
-// The text a Custom table column shows in place of its value, "" when it shows the value:
-// "N/A" for reticle dots (codes 4 and 9) on a reticle that is not mil-dot, "---" for the
-// point-of-impact angles and clicks (2 to 5) and "------" for the constant-Cd BC (25) in
-// the row at range 0.
-std::string CustomColumnText(int64_t code, float r);
-// The decimals of a Custom table column in the units of s, s.extra added (the drag
-// coefficients keep 4 whatever it says).
-int CustomDecimals(int64_t code, const TableSetup& s);
 
 // True when one of the ten Custom table slots holds one of the codes.
 bool CustomSlotsUse(std::initializer_list<int64_t> codes);

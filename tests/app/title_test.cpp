@@ -8,6 +8,7 @@
 
 #include "app/title.h"
 #include "data/setup_checksum.h"
+#include "panels/plots/range_plot_rules.h"
 #include "tests/app/shell_fixture.h"
 
 
@@ -83,6 +84,16 @@ TEST_F(ShellTest, NameTablesHoldTheirTexts) {
   EXPECT_EQ(PlotNames[31], "");
   EXPECT_EQ(PlotNames[32], "?");
   EXPECT_EQ(PlotNames[34], "");
+}
+
+// The drop plot's title names what the plot shows, as its axis caption and the menu
+// item that chooses it do: the drop from the line of departure.
+TEST_F(TitleTest, TheDropPlotsTitleNamesTheLineOfDeparture) {
+  PanelState.PanelTab = 1;
+  PanelState.PlotType = 16;
+  EXPECT_EQ(ComposeWindowTitle(false),
+            "TOLV | 2.4.1 | 177 Airgun | JSB Exact | Standard Half Mil-dot > Plots and Graphs > Drop from LoD");
+  EXPECT_EQ(RangePlotCaption(16, PlotUnitTextsFromState()).rfind(PlotNames[16] + " (", 0), 0u);
 }
 
 TEST_F(ShellTest, DotUnitAndFahrenheit) {

@@ -44,18 +44,18 @@ inline SolveRun RunSolve(const std::string& home, const std::string& args) {
   return run;
 }
 
-// The solution in Traj as the command's rows, every yard: the wind drift with the
-// window's sign.
+// The solution in Traj as the command's rows, every yard: the wind and spin drifts
+// with the window's sign.
 inline std::vector<std::string> SolutionRows() {
   std::vector<std::string> rows;
   const TrajectoryResults& t = Traj;
+  auto shown = [](float drift) { return drift == 0.0f ? 0.0f : -drift; };
   for (int64_t yd = 0; yd <= t.MaxValidRange; ++yd) {
     const float v = t.TrajVelocity[yd];
-    const float drift = t.TrajWindDrift[yd] == 0.0f ? 0.0f : -t.TrajWindDrift[yd];
     char row[256];
     std::snprintf(row, sizeof row, "%lld,%.3f,%.3f,%.2f,%.4f,%.3f,%.3f,%.3f", static_cast<long long>(yd),
-                  t.TrajPoI[yd], t.TrajHeight[yd], v, t.TrajTime[yd], EnergyFtLbf(v, ::Setup.WT), drift,
-                  t.TrajSpinDrift[yd]);
+                  t.TrajPoI[yd], t.TrajHeight[yd], v, t.TrajTime[yd], EnergyFtLbf(v, ::Setup.WT),
+                  shown(t.TrajWindDrift[yd]), shown(t.TrajSpinDrift[yd]));
     rows.push_back(row);
   }
   return rows;

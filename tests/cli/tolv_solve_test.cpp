@@ -209,7 +209,9 @@ TEST_F(TolvSolveTest, TheNumbersDependOnWhatTheHelpSaysAndNothingElse) {
                            "the temperature, station pressure (--pressure, used as given) and humidity",
                            "the wind speed and angle (wind_drift_in only)", "for KCd, the constant Cd of the preferences",
                            "--calibre is taken but changes nothing printed; nor do the inclination, the wind\nzone and "
-                           "the velocity and BC spreads of the preferences"}) {
+                           "the velocity and BC spreads of the preferences",
+                           "spin_drift_in has the\nsame sign, as the wind-drift plot draws it: wind_drift_in + "
+                           "spin_drift_in is the\nwindow's drift with the spin drift shown"}) {
     EXPECT_NE(text.find(said), std::string::npos) << said;
   }
   enum { Anything = -1, Nothing = -2 };  // else the one column that changes

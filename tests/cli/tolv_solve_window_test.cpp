@@ -1,15 +1,21 @@
 // tolv-solve against the window itself: the program starts on a home folder whose
 // preferences hold setup values of their own and whose setup file lacks keys, and the
-// command run on the same folder prints the window's numbers, line by line.
+// command run on the same folder prints the window's numbers, line by line; its wind
+// and spin drifts add up to the drift the window lists with the spin drift shown.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
+#include "data/options.h"
 #include "data/projectile_db.h"
 #include "data/setup_file.h"
 #include "engine/drag.h"
+#include "engine/units.h"
+#include "panels/plots/aux_table.h"
 #include "platform/base/files.h"
+#include "platform/base/text.h"
 #include "shell_test_home.h"
 #include "solve_run.h"
 
@@ -93,5 +99,87 @@ const WindowCase kWindowCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Setups, TolvSolveWindowTest, testing::ValuesIn(kWindowCases),
                          [](const testing::TestParamInfo<WindowCase>& info) { return std::string(info.param.name); });
+
+struct SpinCase {
+  const char* name;
+  const char* twistLine;   // added to "22 LR HV.dat", which has no Twist key: left-hand
+  const char* spinAt200;   // the command's spin_drift_in at 200 yd
+  const char* totalAt200;  // the window's drift with the spin drift shown, in
+};
+
+void PrintTo(const SpinCase& c, std::ostream* out) { *out << c.name; }
+
+class TolvSolveSpinDriftTest : public ProgramTest, public testing::WithParamInterface<SpinCase> {};
+
+std::vector<std::string> CsvCells(const std::string& line) {
+  std::vector<std::string> cells;
+  for (size_t at = 0, end = 0; end != std::string::npos; at = end + 1) {
+    end = line.find(',', at);
+    cells.push_back(line.substr(at, end - at));
+  }
+  return cells;
+}
+
+// The window's drift in inches every 50 yd, as the wind-drift plot's table lists it
+// with the spin drift shown or not.
+std::map<std::string, std::string> WindowDrift(int64_t showSpin) {
+  PanelState.PlotType = 7;
+  PanelState.DriftOption = 0;
+  PanelState.TableStep = 50;
+  DisplayOptions.ShowSpinDrift = showSpin;
+  UpdateUnitFactors();
+  AuxTableLines lines;
+  BuildAuxTableLines(PlotUnitTextsFromState(), lines);
+  std::map<std::string, std::string> drift;
+  for (const std::string& row : lines.body) {
+    if (row.empty()) continue;
+    drift[TrimSpaces(Utf8Left(row, 7))] = TrimSpaces(Utf8Mid(row, 7, 10));
+  }
+  return drift;
+}
+
+// In a 5 mph wind from 90 degrees the command's wind_drift_in and spin_drift_in add up
+// to the window's drift with the spin drift shown; the spin drift is what showing it
+// adds, with its sign, for either twist.
+TEST_P(TolvSolveSpinDriftTest, WindAndSpinDriftAddUpToTheWindowsDrift) {
+  const SpinCase& c = GetParam();
+  WriteQuietPreferences();  // 5 mph from 90 degrees, yards and inches
+  ::Setup = DefaultSetup;
+  ::Setup.setupFileName = "Spin.dat";
+  ASSERT_TRUE(SavePreferences());
+  std::string setup;
+  ASSERT_TRUE(ReadFileBytes(AppPaths.DataFolder + "22 LR HV.dat", setup));
+  ASSERT_TRUE(WriteFileBytes(AppPaths.DataFolder + "Spin.dat", setup + c.twistLine));
+
+  ASSERT_TRUE(StartUp(0, nullptr));
+  for (const RecordedMessage& m : Messages) ADD_FAILURE() << m.title << ": " << m.text;
+  const std::map<std::string, std::string> total = WindowDrift(1), windOnly = WindowDrift(0);
+
+  const SolveRun run = RunSolve(home, "Spin.dat");
+  ASSERT_EQ(run.status, 0);
+  ASSERT_GT(run.rows.size(), 200u);
+  for (int yd : {50, 100, 150, 200}) {
+    const std::string range = std::to_string(yd);
+    ASSERT_EQ(total.count(range), 1u) << range;
+    const std::vector<std::string> row = CsvCells(run.rows[yd]);
+    ASSERT_EQ(row.size(), 8u);
+    const double wind = ParseReal(row[6]), spin = ParseReal(row[7]);
+    const double shown = ParseReal(total.at(range)), shownWind = ParseReal(windOnly.at(range));
+    // the command prints three decimals, the table two
+    EXPECT_NEAR(wind + spin, shown, 0.0061) << "at " << range;
+    EXPECT_NEAR(spin, shown - shownWind, 0.0101) << "at " << range;
+    EXPECT_NEAR(wind, shownWind, 0.0051) << "at " << range;
+    if (yd != 200) continue;
+    EXPECT_EQ(row[7], c.spinAt200);
+    EXPECT_EQ(total.at(range), c.totalAt200);
+  }
+}
+
+const SpinCase kSpinCases[] = {
+    {"LeftHandTwist", "", "-1.565", "-9.91"},  // -8.35 wind, -1.56 spin
+    {"RightHandTwist", "Twist = 1\n", "1.565", "-6.78"},  // -8.35 wind, +1.56 spin
+};
+INSTANTIATE_TEST_SUITE_P(Twists, TolvSolveSpinDriftTest, testing::ValuesIn(kSpinCases),
+                         [](const testing::TestParamInfo<SpinCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include "engine/trajectory.h"
 #include "engine/units.h"
 #include "panels/graphics/range_card/range_card.h"
-#include "panels/tables/tables_internal.h"
+#include "panels/tables/custom_columns.h"
 #include "panels/tables/tables_text.h"
 #include "panels/tables/text_cells.h"
 #include "platform/base/text.h"

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "panels/plots/aux_table.h"
 #include "panels/plots/gui/plots_panel.h"
 #include "panels/plots/wind_plot_rules.h"
+#include "panels/tables/tables_text.h"
 #include "panels/tables/text_cells.h"
 #include "platform/base/text.h"
 #include "platform/qt/gui.h"
@@ -154,8 +156,8 @@ TEST_F(AuxTableTest, WindDriftListsDriftPlusSpinInEveryUnit) {
     double (*value)(float y, float drift);
   } cases[] = {
       {0, [](float, float d) { return -static_cast<double>(d); }},
-      {1, [](float y, float d) { return static_cast<double>(PoIToMoA(y, d)); }},
-      {3, [](float y, float d) { return static_cast<double>(DropToMil(y, d)); }},
+      {1, [](float y, float d) { return -static_cast<double>(PoIToMoA(y, d)); }},
+      {3, [](float y, float d) { return -static_cast<double>(DropToMil(y, d)); }},
   };
   for (const auto& c : cases) {
     PanelState.DriftOption = c.option;
@@ -339,6 +341,127 @@ TEST_F(AuxTableTest, CsvOfTheVelocityTable) {
   EXPECT_EQ(bytes.str(), expected);
   EXPECT_EQ(FormatReal(VelocityAt(0), 1), "783.4");
   CloseWindow(53);
+}
+
+}  // namespace
+namespace {
+
+// "22 LR HV.dat" (a left-hand twist: it has no Twist key) in a 5 mph wind from 90
+// degrees, the right, so that the shot drifts left, with the custom wind zone over the
+// whole flight: the custom-zone drift (kind 8) is then the full drift the Tables
+// panel's Wind Drift table lists.
+class AuxWindDriftTest : public AuxTableTest {
+ protected:
+  void SetUp() override {
+    AuxTableTest::SetUp();
+    ASSERT_TRUE(LoadSetupFromPath(AppPaths.DataFolder + "22 LR HV.dat"));
+    ASSERT_TRUE(LoadReticleConfig(::Setup.RetID));
+    ASSERT_EQ(::Setup.ReticleType, 0);  // a mil-dot reticle: the table has the dots column
+    Cond.WS = 5;
+    Cond.WA = 90;
+    Cond.STARTW = 0;
+    Cond.LENW = 3000;
+    RecalculateAll();
+    PanelState.TableStep = 50;
+    PanelState.TableType = 1;
+    PanelState.TableExtent = 4;
+  }
+  // The aux table's value cells by their range cell.
+  std::map<std::string, std::string> AuxCells(int64_t kind, int64_t option, int64_t spin) {
+    PanelState.PlotType = kind;
+    PanelState.DriftOption = option;
+    DisplayOptions.ShowSpinDrift = spin;
+    std::map<std::string, std::string> cells;
+    for (const std::string& row : Rows(Build())) cells[Key(row)] = Value(row);
+    return cells;
+  }
+  // The Wind Drift table's cells by their range cell: length, MoA, mil, dots, clicks.
+  static std::map<std::string, std::vector<std::string>> WindDriftTableCells() {
+    UpdateUnitFactors();
+    TableLines lines;
+    BuildTableLines(TablePanelTextsFromState(), lines);
+    std::map<std::string, std::vector<std::string>> cells;
+    for (const std::string& line : lines.body) {
+      std::istringstream in(line);
+      std::string range, cell;
+      if (!(in >> range)) continue;
+      while (in >> cell) cells[range].push_back(cell);
+    }
+    return cells;
+  }
+};
+
+// The Wind Drift table's column of each option of the aux table.
+struct DriftOptionCase {
+  int64_t option;
+  size_t column;
+  const char* at50_100_150_200[4];  // the table's cells in yards and inches
+};
+const DriftOptionCase kDriftOptions[] = {
+    {0, 0, {"-0.60", "-2.29", "-4.92", "-8.35"}},  // PoI
+    {1, 1, {"-1.13", "-2.18", "-3.12", "-3.98"}},  // MoA
+    {2, 3, {"-0.33", "-0.63", "-0.91", "-1.16"}},  // Mil-dot
+    {3, 2, {"-0.33", "-0.63", "-0.91", "-1.16"}},  // Mil
+    {4, 4, {"-5", "-9", "-12", "-16"}},            // Clicks
+};
+
+// Without the spin drift every option, in both wind-drift kinds, shows what the Wind
+// Drift table shows in its row of the same range, sign included: negative to the left.
+// The length cell keeps two decimals in every unit, where the table keeps one in cm and
+// none in mm: there the two give the same number to the table's decimals.
+TEST_F(AuxWindDriftTest, EveryOptionShowsTheWindDriftTablesCells) {
+  for (const UnitSet* units : {&YardInch, &MetreMm, &FootCm}) {
+    UseUnits(*units);
+    const auto table = WindDriftTableCells();
+    for (int64_t kind : {7, 8}) {
+      for (const DriftOptionCase& c : kDriftOptions) {
+        SCOPED_TRACE(std::string(units->name) + " kind " + std::to_string(kind) + " option " +
+                     std::to_string(c.option));
+        const auto aux = AuxCells(kind, c.option, 0);
+        size_t compared = 0;
+        for (const auto& [range, cells] : table) {
+          const auto it = aux.find(range);
+          if (it == aux.end()) continue;
+          const std::string& expected = cells.at(c.column);
+          if (c.option == 0 && units->length != 0) {
+            // both cells round the same drift: half a unit of the last decimal of each
+            const double tolerance = (units->length == 1 ? 0.05 : 0.5) + 0.005;
+            EXPECT_NEAR(ParseReal(it->second), ParseReal(expected), tolerance) << "at " << range;
+            EXPECT_FALSE(ParseReal(it->second) > 0 && ParseReal(expected) < 0) << "at " << range;
+          } else {
+            EXPECT_EQ(it->second, expected) << "at " << range;
+          }
+          ++compared;
+        }
+        EXPECT_GE(compared, 4u);
+        if (units->range != 1) continue;
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(aux.at(std::to_string(50 * (i + 1))), c.at50_100_150_200[i]);
+      }
+    }
+  }
+}
+
+// With the spin drift shown every option adds it to the wind drift as the length does:
+// at each range an angle or a click count scales with the length shown, the same sign
+// and the same share of spin. The left-hand twist drifts the shot further left.
+TEST_F(AuxWindDriftTest, SpinDriftAddsInEveryOptionAsInTheLength) {
+  const auto table = WindDriftTableCells();
+  for (int64_t kind : {7, 8}) {
+    const auto withSpin = AuxCells(kind, 0, 1);
+    EXPECT_EQ(withSpin.at("200"), "-9.91");  // -8.35 wind, -1.56 spin
+    for (const DriftOptionCase& c : kDriftOptions) {
+      SCOPED_TRACE("kind " + std::to_string(kind) + " option " + std::to_string(c.option));
+      const auto aux = AuxCells(kind, c.option, 1);
+      for (const char* range : {"100", "150", "200"}) {
+        const double windOnly = ParseReal(table.at(range).at(0)), total = ParseReal(withSpin.at(range));
+        ASSERT_LT(total, windOnly - 0.2) << range;
+        const double expected = ParseReal(table.at(range).at(c.column)) * total / windOnly;
+        // the rounding of the cells: half a click, or a few hundredths
+        EXPECT_NEAR(ParseReal(aux.at(range)), expected, c.option == 4 ? 1.0 : 0.02) << "at " << range;
+        EXPECT_LT(ParseReal(aux.at(range)), ParseReal(table.at(range).at(c.column))) << "at " << range;
+      }
+    }
+  }
 }
 
 }  // namespace

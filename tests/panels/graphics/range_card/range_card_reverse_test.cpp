@@ -23,7 +23,7 @@
 #include "engine/accessors.h"
 #include "engine/atmosphere.h"
 #include "engine/drag.h"
-#include "panels/tables/tables_internal.h"
+#include "panels/tables/custom_columns.h"
 #include "panels/tables/tables_text.h"
 #include "panels/tables/text_cells.h"
 #include "platform/base/text.h"
@@ -311,7 +311,7 @@ TEST_F(RangeCardReverseTest, MetreAndFootRowsReadTheirOwnRange) {
     ASSERT_EQ(cells.size(), 5u) << row.text;
     ASSERT_EQ(cells[0], std::to_string(c.range));
 
-    const float r = static_cast<float>(c.range * static_cast<double>(YardsPerRangeUnit()));
+    const float r = static_cast<float>(c.range * static_cast<double>(ComputeTableSetup().yardsPerRangeUnit));
     EXPECT_NEAR(r, c.yards, 1e-6);
     const float poi = PoIAt(r);
     const int lengthDecimals = static_cast<int>(2 - c.lengthUnit);
