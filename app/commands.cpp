@@ -254,7 +254,9 @@ void ResetDefaultSetups() {
 // ---------------------------------------------------------------------------
 // Projectile database
 
+// The groups are counted in the file as it is now: another program may have changed it.
 void SelectProjectile(int64_t group) {
+  LoadProjectileDb();
   CountProjectilesByGroup();
   if (group < 0 || group > 5 || ProjectileDb.DbGroupCount[group] <= 0) {
     ShowMessageBox("No Projectiles in this group", "Select Tools > 'Reset Projectile Database' to restore", 0);
@@ -265,6 +267,7 @@ void SelectProjectile(int64_t group) {
 }
 
 int64_t CurrentProjectileGroup() {
+  LoadProjectileDb();
   const int64_t record = FindProjectile(Setup.projectileName, Setup.CAL);
   if (record < 0 || record >= ProjectileDb.DbCount) return 0;
   return ProjectileDb.DbGroup[record];

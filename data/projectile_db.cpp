@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <numeric>
 #include <utility>
 #include <vector>
@@ -71,16 +72,43 @@ static bool WriteBuiltInProjectileDb(const std::string& path) {
   return WriteFileBytes(path, f->data, f->size);
 }
 
-// Fills record n from one line of the file: six TAB-separated fields, a missing
+// Fills record n of db from one line of the file: six TAB-separated fields, a missing
 // field reading as empty (0, or G1 for the law).
-static void FillRecordFromLine(int64_t n, const std::string& line) {
-  ProjectileDb.DbGroup[n] = ParseInteger(TextField(line, 1, "\t"));
-  ProjectileDb.DbName[n] = TrimSpaces(TextField(line, 2, "\t"));
-  ProjectileDb.DbCalibre[n] = StoreSingle(ParseReal(TextField(line, 3, "\t")));
-  ProjectileDb.DbWeight[n] = StoreSingle(ParseReal(TextField(line, 4, "\t")));
-  ProjectileDb.DbBC[n] = StoreSingle(ParseReal(TextField(line, 5, "\t")));
-  ProjectileDb.DbDragLaw[n] = DragLawIndex(TextField(line, 6, "\t"));
-  ProjectileDb.DbRowToRecord[n] = -1;
+static void FillRecordFromLine(ProjectileDbRecord& db, int64_t n, const std::string& line) {
+  db.DbGroup[n] = ParseInteger(TextField(line, 1, "\t"));
+  db.DbName[n] = TrimSpaces(TextField(line, 2, "\t"));
+  db.DbCalibre[n] = StoreSingle(ParseReal(TextField(line, 3, "\t")));
+  db.DbWeight[n] = StoreSingle(ParseReal(TextField(line, 4, "\t")));
+  db.DbBC[n] = StoreSingle(ParseReal(TextField(line, 5, "\t")));
+  db.DbDragLaw[n] = DragLawIndex(TextField(line, 6, "\t"));
+  db.DbRowToRecord[n] = -1;
+}
+
+// Moves every field but the row map of record `from` into slot `to` of `dst`.
+static void CopyRecordFields(ProjectileDbRecord& dst, int64_t to, const ProjectileDbRecord& src, int64_t from) {
+  dst.DbGroup[to] = src.DbGroup[from];
+  dst.DbName[to] = src.DbName[from];
+  dst.DbCalibre[to] = src.DbCalibre[from];
+  dst.DbWeight[to] = src.DbWeight[from];
+  dst.DbBC[to] = src.DbBC[from];
+  dst.DbDragLaw[to] = src.DbDragLaw[from];
+}
+
+// The line the saver writes for record i of db (a record of group 0 or less is not written).
+static std::string SavedLine(const ProjectileDbRecord& db, int64_t i) {
+  return FormatInteger(db.DbGroup[i]) + "\t" + CleanProjectileName(db.DbName[i]) + "\t" +
+         FormatReal(db.DbCalibre[i], 3) + "\t" + FormatReal(db.DbWeight[i], 2) + "\t" + FormatReal(db.DbBC[i], 4) +
+         "\t" + DragLawName(db.DbDragLaw[i]);
+}
+
+// Every line the saver writes for db and the surplus lines, in record order.
+static std::vector<std::string> SavedLines(const ProjectileDbRecord& db, const std::vector<std::string>& surplus) {
+  std::vector<std::string> lines;
+  for (int64_t i = 0; i < db.DbCount && i < DbCapacity; ++i) {
+    if (db.DbGroup[i] > 0) lines.push_back(SavedLine(db, i));
+  }
+  lines.insert(lines.end(), surplus.begin(), surplus.end());
+  return lines;
 }
 
 // Why lines are no database ("line 7 is longer than 4096 bytes"); "" when they are.
@@ -96,17 +124,45 @@ static std::string LineLimitRefusal(const std::vector<std::string>& lines) {
 
 namespace {
 
-// Why the last load refused the file ("" when it did not).
+// Why the last load did not take the file ("" when it did).
 std::string Refusal;
+// Why the last save did not write over the file that is there ("" when nothing kept it).
+std::string SaveRefusal;
 int64_t ReadCount = 0;
 
 // A file changed this shortly before it was read may change again without its stamp
 // changing: some file systems keep times to two seconds.
 constexpr int64_t StampSettleNs = int64_t{3} * 1000 * 1000 * 1000;
+constexpr int64_t NsPerSecond = 1000 * 1000 * 1000;
 
 int64_t WallClockNs() {
   using namespace std::chrono;
   return duration_cast<nanoseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+// True when the file's modification time lies within the settle time of the clock,
+// before it or after it. A time further ahead (a file from a machine whose clock runs
+// ahead, or one given a date to come) settles like an old one: any later change of the
+// file still moves its status-change time, which is part of the stamp.
+bool ChangedNearTheClock(const FileStamp& stamp, int64_t clockNs) {
+  const int64_t clockSeconds = clockNs / NsPerSecond;
+  if (stamp.modifiedSeconds > clockSeconds + 10 || stamp.modifiedSeconds < clockSeconds - 10) return false;
+  const int64_t apart = (stamp.modifiedSeconds - clockSeconds) * NsPerSecond +
+                        (stamp.modifiedNanoseconds - clockNs % NsPerSecond);
+  return apart >= -StampSettleNs && apart <= StampSettleNs;
+}
+
+// The file as the last read here found it, or as the last save here wrote it, in the
+// saver's lines: a save tells by it which changes were made here and which by another
+// program since.
+struct ReadVersion {
+  std::string path;
+  std::vector<std::string> lines;
+};
+
+ReadVersion& LastRead() {
+  static ReadVersion version;
+  return version;
 }
 
 // What the last load read and made of it. A load that finds the same version of the
@@ -150,49 +206,115 @@ bool RecordsAsLoaded(const LoadedDb& last) {
   return SurplusLines == last.surplus && ReadFailed == last.readFailed && Refusal == last.refusal;
 }
 
-// Fills the records from the file's text, each line on its own: UTF-8 as written, or
-// Latin-1 from an older single-byte file. A line past the limit refuses the whole file
-// before any record is filled.
-int64_t FillRecordsFromText(const std::string& bytes) {
+// Fills db's records from the file's text, each line on its own: UTF-8 as written, or
+// Latin-1 from an older single-byte file; lines past the capacity go to surplus. A line
+// past the limit refuses the whole file before any record is filled: refusal says why.
+void FillRecordsFromText(const std::string& bytes, ProjectileDbRecord& db, std::vector<std::string>& surplus,
+                         std::string& refusal) {
   const std::vector<std::string> lines = SplitLines(bytes);
-  Refusal = LineLimitRefusal(lines);
-  if (!Refusal.empty()) return 0;
-  int64_t n = 0;
+  db.DbCount = 0;
+  surplus.clear();
+  refusal = LineLimitRefusal(lines);
+  if (!refusal.empty()) return;
   for (const std::string& raw : lines) {
     const std::string line = TextFromFileBytes(raw);
     if (Utf8Length(line) <= 2) continue;
-    if (n >= DbCapacity) {
-      SurplusLines.push_back(line);
+    if (db.DbCount >= DbCapacity) {
+      surplus.push_back(line);
       continue;
     }
-    FillRecordFromLine(n, line);
-    ++n;
+    FillRecordFromLine(db, db.DbCount, line);
+    ++db.DbCount;
   }
-  return n;
 }
 
-// Reads the file once and fills the records; returns how many. Sets ReadFailed when
-// the file is there but was not taken, and Refusal when it was refused for its size.
-int64_t ReadRecords(const std::string& path, const FileStamp& stamp, bool stamped) {
+// Reads the file once and fills the records. Sets ReadFailed, with the reason in
+// Refusal, when the file is there but was not taken; refused tells that it was
+// refused for its size or a line, which only another version of the file can change.
+void ReadRecords(const std::string& path, const FileStamp& stamp, bool stamped, bool& refused) {
   std::string bytes;
+  ProjectileDb.DbCount = 0;
+  refused = false;
   if (stamped && stamp.size > ProjectileDbByteLimit) {
-    Refusal = "it is larger than " + FormatInteger(ProjectileDbByteLimit >> 20) + " MB";
+    Refusal = UnreadFileReason(path, ProjectileDbByteLimit);
   } else if (!path.empty() && ReadFileBytes(path, bytes, ProjectileDbByteLimit)) {
     ++ReadCount;
-    const int64_t n = FillRecordsFromText(bytes);
-    if (Refusal.empty()) return n;
+    FillRecordsFromText(bytes, ProjectileDb, SurplusLines, Refusal);
+    if (Refusal.empty()) return;
   } else {
     ReadFailed = !path.empty() && PathTaken(path);  // a FIFO or a folder in its place too
-    return 0;
+    if (ReadFailed) Refusal = UnreadFileReason(path, ProjectileDbByteLimit);
+    return;
   }
+  refused = true;
   SurplusLines.clear();
   ReadFailed = true;
-  return 0;
+}
+
+// Takes what another program changed in the file since it was read here into the
+// records: its lines that are gone are taken out, its new lines put in (past the
+// capacity as surplus lines). Every change made here stays: a record changed both here
+// and there is kept in both versions.
+void TakeChangesMadeElsewhere(const std::vector<std::string>& readLines, const ProjectileDbRecord& file,
+                              const std::vector<std::string>& fileSurplus) {
+  std::map<std::string, int64_t> gone;  // > 0: removed there; < 0: added there
+  for (const std::string& line : readLines) ++gone[line];
+  for (const std::string& line : SavedLines(file, fileSurplus)) --gone[line];
+  // one line of the count taken off: true when there was one to take
+  auto takeOne = [&](const std::string& line, int64_t sign) {
+    int64_t& n = gone[line];
+    if (n * sign <= 0) return false;
+    n -= sign;
+    return true;
+  };
+  ProjectileDbRecord& db = ProjectileDb;
+  for (int64_t i = db.DbCount - 1; i >= 0; --i) {
+    if (db.DbGroup[i] > 0 && takeOne(SavedLine(db, i), 1)) DeleteProjectileRecord(i);
+  }
+  std::erase_if(SurplusLines, [&](const std::string& line) { return takeOne(line, 1); });
+  for (int64_t j = 0; j < file.DbCount; ++j) {
+    if (file.DbGroup[j] <= 0 || !takeOne(SavedLine(file, j), -1)) continue;
+    if (db.DbCount >= DbCapacity) {
+      SurplusLines.push_back(SavedLine(file, j));
+      continue;
+    }
+    CopyRecordFields(db, db.DbCount, file, j);
+    db.DbRowToRecord[db.DbCount] = -1;
+    ++db.DbCount;
+  }
+  for (const std::string& line : fileSurplus) {
+    if (takeOne(line, -1)) SurplusLines.push_back(line);
+  }
+  CountProjectilesByGroup();
+}
+
+// Before a save: reads the file as it is now and takes into the records whatever
+// another program changed in it since the last read here, so that the save loses
+// neither those changes nor the ones made here. A file that is gone holds nothing to
+// keep. False when the file is there but cannot be read or is refused: nothing may
+// be written over it then.
+bool CatchUpWithTheFile(const std::string& path) {
+  std::string bytes;
+  if (!ReadFileBytes(path, bytes, ProjectileDbByteLimit)) {
+    if (!PathTaken(path)) return true;
+    SaveRefusal = UnreadFileReason(path, ProjectileDbByteLimit);
+    return false;
+  }
+  static ProjectileDbRecord file;
+  std::vector<std::string> surplus;
+  FillRecordsFromText(bytes, file, surplus, SaveRefusal);
+  if (!SaveRefusal.empty()) return false;
+  ReadVersion& last = LastRead();
+  // a file never read here has no changes made elsewhere to tell from those made here
+  if (last.path == path) TakeChangesMadeElsewhere(last.lines, file, surplus);
+  last = {path, SavedLines(file, surplus)};
+  return true;
 }
 
 }  // namespace
 
 std::string ProjectileDbRefusal() { return Refusal; }
+std::string ProjectileDbSaveRefusal() { return SaveRefusal; }
 int64_t ProjectileDbReadCount() { return ReadCount; }
 
 void LoadProjectileDb() {
@@ -208,16 +330,18 @@ void LoadProjectileDb() {
   SurplusLines.clear();
   Refusal.clear();
   ReadFailed = false;
-  ProjectileDb.DbCount = ReadRecords(path, stamp, stamped);
+  bool refused = false;
+  ReadRecords(path, stamp, stamped, refused);
+  LastRead() = {path, SavedLines(ProjectileDb, SurplusLines)};
   CountProjectilesByGroup();
   SortProjectileDb();
   // a file changed during the read, or changed so shortly before it that a change
   // after it could keep the same stamp, is read again next time
   FileStamp after;
-  // a file that could not be read is tried again: mending its permissions leaves
+  // a file that could not be read is tried again: mending its permissions may leave
   // its stamp as it was
-  if (!stamped || !QueryFileStamp(path, after) || !(after == stamp) ||
-      stamp.modifiedNs >= readStart - StampSettleNs || (ReadFailed && Refusal.empty())) {
+  if (!stamped || !QueryFileStamp(path, after) || !(after == stamp) || ChangedNearTheClock(stamp, readStart) ||
+      (ReadFailed && !refused)) {
     return;
   }
   last.path = path;
@@ -230,30 +354,18 @@ void LoadProjectileDb() {
 }
 
 bool SaveProjectileDb() {
+  const std::string path = ProjectileDbPath();
+  SaveRefusal = ReadFailed ? Refusal : std::string();
+  const bool writable = !ReadFailed && !path.empty() && CatchUpWithTheFile(path);
   SortProjectileDb();
-  if (ReadFailed || ProjectileDbPath().empty()) return false;
-  const int h = FileCreate(ProjectileDbPath());
+  if (!writable) return false;
+  const std::vector<std::string> lines = SavedLines(ProjectileDb, SurplusLines);
+  const int h = FileCreate(path);
   if (h == 0) return false;
-  const ProjectileDbRecord& db = ProjectileDb;
-  for (int64_t i = 0; i < db.DbCount; ++i) {
-    if (db.DbGroup[i] <= 0) continue;
-    const std::string line = FormatInteger(db.DbGroup[i]) + "\t" + CleanProjectileName(db.DbName[i]) +
-                             "\t" + FormatReal(db.DbCalibre[i], 3) + "\t" + FormatReal(db.DbWeight[i], 2) +
-                             "\t" + FormatReal(db.DbBC[i], 4) + "\t" + DragLawName(db.DbDragLaw[i]);
-    FileWriteLine(h, line);
-  }
-  for (const std::string& line : SurplusLines) FileWriteLine(h, line);
-  return FileClose(h);
-}
-
-// Moves every field but the row map of record `from` into slot `to` of `dst`.
-static void CopyRecordFields(ProjectileDbRecord& dst, int64_t to, const ProjectileDbRecord& src, int64_t from) {
-  dst.DbGroup[to] = src.DbGroup[from];
-  dst.DbName[to] = src.DbName[from];
-  dst.DbCalibre[to] = src.DbCalibre[from];
-  dst.DbWeight[to] = src.DbWeight[from];
-  dst.DbBC[to] = src.DbBC[from];
-  dst.DbDragLaw[to] = src.DbDragLaw[from];
+  for (const std::string& line : lines) FileWriteLine(h, line);
+  if (!FileClose(h)) return false;
+  LastRead() = {path, lines};
+  return true;
 }
 
 void SortProjectileDb() {

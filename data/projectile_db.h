@@ -22,7 +22,7 @@ constexpr int DbAddLimit = 400;  // adding (clone, merge) is refused once more a
 // What the reader takes of the database file. A full database of 400 records with
 // long names is some 40 KB; a larger file or a longer line is no database, and reading
 // it would hold up the start for seconds: such a file is refused whole and left as it is.
-constexpr int64_t ProjectileDbByteLimit = int64_t{2} << 20;  // 2 MB
+constexpr int64_t ProjectileDbByteLimit = int64_t{2} << 20;  // 2 MiB
 constexpr int64_t ProjectileDbLineLimit = 4096;              // bytes, without the line end
 // The longest name a record takes (bytes): with the longest numbers and group the
 // saver writes, its line stays within ProjectileDbLineLimit, so that whatever is
@@ -77,22 +77,39 @@ std::string CleanProjectileName(const std::string& name);
 // line longer than ProjectileDbLineLimit), leaves the database empty and blocks saving
 // until a later load succeeds (so the user's file is never overwritten by a stub).
 //
-// The file is read only when it is not the version the last load read (FileStamp) or
-// the records no longer stand as that load left them: the many reloads of a start or
-// a refresh cost a look at the file's stamp, not a read.
+// The file is read only when it is not the version the last load read (FileStamp:
+// size, times to the nanosecond, status-change time, inode) or the records no longer
+// stand as that load left them: the many reloads of a start or a refresh cost a look
+// at the file's stamp, not a read. A file whose modification time lies within 3 s of
+// the clock is read at every load, as it may change again without a new stamp.
 void LoadProjectileDb();
 
 // Sorts, then rewrites the file (through a temporary file): one line per record of
 // group 1..5, names as UTF-8 (plain ASCII stays byte for byte what it was). False
 // when nothing was written; the old file is then intact. Reports nothing.
+//
+// Another program may have changed the file since it was read here (an editor, a
+// second copy of TOLV): the save reads it first and takes those changes into the
+// records, then writes the changes made here on top of them. Lines it added are
+// kept, lines it removed stay removed, and a record changed both there and here is
+// kept in both versions; nothing either side did is lost. A file that cannot be read
+// or is refused by then is not written over (false).
 bool SaveProjectileDb();
 
 // True while the last load found the file but could not read it (or refused it).
 bool ProjectileDbReadFailed();
 
-// Why the last load refused the file, for the user: "it is larger than 2 MB" or
-// "line 7 is longer than 4096 bytes"; "" when it was not refused.
+// Why the last load did not take a file that is there, for the user, in the words the
+// setup files use ("it is larger than 2 MiB", "a folder has that name", "it is no
+// regular file", "no permission to read it") or "line 7 is longer than 4096 bytes";
+// "" when it was taken.
 std::string ProjectileDbRefusal();
+
+// Why the last save did not write over the file that is there, in the words of
+// ProjectileDbRefusal: it could not be read, by the last load or just before the save
+// ("no permission to read it", "it is larger than 2 MiB"); "" when the save wrote, or
+// failed only in the writing.
+std::string ProjectileDbSaveRefusal();
 
 // How many times a load has read the database file's content since the program began.
 int64_t ProjectileDbReadCount();

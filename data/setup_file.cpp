@@ -263,20 +263,12 @@ static void TakeProjectileFromDb() {
 // SaveSetupFile refuses that path until a load reads it.
 static std::string UnreadSetupPath;
 
-// Why the file at path could not be read, in words for the user.
-static std::string ReadFailureReason(const std::string& path) {
-  const int64_t size = QueryFileSize(path);
-  if (size == -2) return "a folder has that name";
-  if (size < 0) return "it is no regular file";
-  if (size > KeyValueFileLimit) return "it is larger than " + FormatInteger(KeyValueFileLimit >> 20) + " MB";
-  return "no permission to read it";
-}
-
 // Tells the user the setup file is there but unreadable, and marks it as not to be
 // saved over.
 static void ReportUnreadSetup(const std::string& path) {
   UnreadSetupPath = path;
-  ShowMessageBox("Setup not read", "The setup file could not be read:\r" + path + "\r(" + ReadFailureReason(path) +
+  ShowMessageBox("Setup not read", "The setup file could not be read:\r" + path + "\r(" +
+                                       UnreadFileReason(path, KeyValueFileLimit) +
                                        ")\rThe default values are shown; the file is left as it is and is not saved over.",
                  8);
 }

@@ -180,7 +180,10 @@ bool QueryFileStamp(const std::string& path, FileStamp& stamp) {
   stamp.device = static_cast<int64_t>(st.st_dev);
   stamp.inode = static_cast<int64_t>(st.st_ino);
   stamp.size = static_cast<int64_t>(st.st_size);
-  stamp.modifiedNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  stamp.modifiedSeconds = static_cast<int64_t>(st.st_mtim.tv_sec);
+  stamp.modifiedNanoseconds = static_cast<int64_t>(st.st_mtim.tv_nsec);
+  stamp.changedSeconds = static_cast<int64_t>(st.st_ctim.tv_sec);
+  stamp.changedNanoseconds = static_cast<int64_t>(st.st_ctim.tv_nsec);
   return true;
 }
 
@@ -194,6 +197,14 @@ std::string NotAFileText(const std::string& path) {
   if (path.empty() || ::stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return "";
   if (S_ISDIR(st.st_mode)) return std::strerror(EISDIR);
   return NotAFileReason(st.st_mode);
+}
+
+std::string UnreadFileReason(const std::string& path, int64_t byteLimit) {
+  const int64_t size = QueryFileSize(path);
+  if (size == -2) return "a folder has that name";
+  if (size < 0) return "it is no regular file";
+  if (size > byteLimit) return "it is larger than " + FormatInteger(byteLimit >> 20) + " MiB";
+  return "no permission to read it";
 }
 
 int64_t SecondsSinceChange(const std::string& path) {

@@ -20,12 +20,19 @@
 int64_t QueryFileSize(const std::string& path);
 
 // What identifies one version of a regular file: a file replaced through a rename
-// (as every write here is) or changed in place gives another stamp.
+// (as every write here is) or changed in place gives another stamp. The status-change
+// time moves with every change of the content or of the entry, also a rewrite of the
+// same size that puts the old modification time back, and no program can set it.
+// Times are seconds since 1970 and nanoseconds within the second, so that a stamp
+// thousands of years ahead is held as it is.
 struct FileStamp {
   int64_t device = 0;
   int64_t inode = 0;
   int64_t size = -1;
-  int64_t modifiedNs = 0;  // last change, nanoseconds since 1970
+  int64_t modifiedSeconds = 0;  // last change of the content
+  int64_t modifiedNanoseconds = 0;
+  int64_t changedSeconds = 0;   // last change of the content or the entry (status change)
+  int64_t changedNanoseconds = 0;
   bool operator==(const FileStamp&) const = default;
 };
 
@@ -40,6 +47,11 @@ bool PathTaken(const std::string& path);
 // directory", "Is a FIFO (named pipe), not a file", "Is a device, not a file"...
 // Links are followed. "" for a regular file and when nothing is there.
 std::string NotAFileText(const std::string& path);
+
+// Why the file at path could not be read, in words for the user: "a folder has that
+// name", "it is no regular file" (a FIFO, a device), "it is larger than 16 MiB" when it
+// is larger than byteLimit bytes, else "no permission to read it".
+std::string UnreadFileReason(const std::string& path, int64_t byteLimit);
 
 // Seconds since the file or folder at path (not a link's target) last changed; -1
 // when nothing is there. A folder changes whenever an entry is added or removed.

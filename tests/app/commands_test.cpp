@@ -450,6 +450,21 @@ TEST_F(CommandTest, ProjectileGroupsOpenTheWindowOrSayTheGroupIsEmpty) {
   }
 }
 
+// A group that another program has filled since the database was read opens the window.
+TEST_F(CommandTest, AGroupFilledByAnotherProgramOpensTheWindow) {
+  Start();
+  const std::string own = "1\tJSB Exact\t0.177\t8.44\t0.0195\tGA2\n";
+  WriteAll(ProjectileDbPath(), own);
+  LoadProjectileDb();
+  WriteAll(ProjectileDbPath(), own + "2\tFilled Elsewhere\t0.200\t12.00\t0.0300\tGA2\n");
+  Run(ItemGroup20, 160);
+  EXPECT_FALSE(Logged("MessageBox|No Projectiles in this group|Select Tools > 'Reset Projectile Database' to "
+                      "restore"))
+      << LogText();
+  EXPECT_TRUE(IsWindowHidden(160));
+  EXPECT_NE(ReadAll(ProjectileDbPath()).find("Filled Elsewhere"), std::string::npos);
+}
+
 // ---------------------------------------------------------------------------
 // Reticles, panels, units, tools
 

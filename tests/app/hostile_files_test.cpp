@@ -104,17 +104,23 @@ TEST_F(HostileFilesTest, EachStartGivesAWindowAndLeavesTheFileAsItWas) {
 // A projectile database past its size limit (a sparse file of 255 MB here) or with a
 // line past the line limit is refused at start without being read through: the message
 // names the file and the limit passed, the window comes up, and the file is kept as it
-// was through a quit that saves.
-TEST_F(HostileFilesTest, ProjectileDatabasePastItsLimitsIsRefusedAtStart) {
+// was through a quit that saves. A FIFO or a folder in its place is named with the
+// reason a setup file in such a place is given.
+TEST_F(HostileFilesTest, ProjectileDatabaseNotReadIsNamedWithTheReasonAtStart) {
+  enum Place { Bytes, FifoPlace, FolderPlace };
   const struct {
     const char* what;
+    Place place;
     std::uintmax_t sparseSize;  // 0: the bytes below as they are
     std::string bytes;
     const char* reason;
   } cases[] = {
-      {"255 MB", std::uintmax_t{255} << 20, "1\tJSB Exact\t0.177\t8.44\t0.0195\tGA2\n", "it is larger than 2 MB"},
-      {"one long line", 0, "1\tJSB Exact\t0.177\t8.44\t0.0195\tGA2\n1\t" + std::string(100000, 'x') + "\n",
+      {"255 MB", Bytes, std::uintmax_t{255} << 20, "1\tJSB Exact\t0.177\t8.44\t0.0195\tGA2\n",
+       "it is larger than 2 MiB"},
+      {"one long line", Bytes, 0, "1\tJSB Exact\t0.177\t8.44\t0.0195\tGA2\n1\t" + std::string(100000, 'x') + "\n",
        "line 2 is longer than 4096 bytes"},
+      {"a FIFO", FifoPlace, 0, "", "it is no regular file"},
+      {"a folder", FolderPlace, 0, "", "a folder has that name"},
   };
   bool first = true;
   for (const auto& c : cases) {
@@ -126,12 +132,20 @@ TEST_F(HostileFilesTest, ProjectileDatabasePastItsLimitsIsRefusedAtStart) {
     first = false;
     WriteQuietPreferences(true);
     const std::string path = ProjectileDbPath();
-    ASSERT_TRUE(WriteFileBytes(path, c.bytes));
+    fs::remove(path);
+    const bool made = c.place == FifoPlace     ? MakeFifo(path)
+                      : c.place == FolderPlace ? fs::create_directory(path)
+                                               : WriteFileBytes(path, c.bytes);
+    ASSERT_TRUE(made);
     if (c.sparseSize != 0) fs::resize_file(path, c.sparseSize);
     const std::string before = PathSnapshot(path);
-    const std::uintmax_t size = fs::file_size(path);
+    const std::uintmax_t size = c.place == Bytes ? fs::file_size(path) : 0;
 
-    ASSERT_TRUE(StartUp(0, nullptr));
+    {
+      HangGuard guard({path});
+      ASSERT_TRUE(StartUp(0, nullptr));
+      EXPECT_FALSE(guard.Finish());
+    }
     EXPECT_FALSE(IsWindowHidden(MainWindow));
     TypeAndCommit(GadMV, "901");
     MessageAnswers = {AnswerOk, AnswerYes};
@@ -140,7 +154,9 @@ TEST_F(HostileFilesTest, ProjectileDatabasePastItsLimitsIsRefusedAtStart) {
     ShutDown();
 
     EXPECT_EQ(PathSnapshot(path), before);
-    EXPECT_EQ(fs::file_size(path), size);
+    if (c.place == Bytes) {
+      EXPECT_EQ(fs::file_size(path), size);
+    }
     bool told = false;
     for (const RecordedMessage& m : Messages) {
       told = told || (m.title == "Files not read" && m.text.find(path + " (" + c.reason + ")") != std::string::npos);

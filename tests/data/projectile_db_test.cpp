@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <cmath>
+#include <ctime>
 #include <map>
 #include <set>
 #include <string>
@@ -427,7 +428,7 @@ TEST_F(ProjectileDbTest, FileOrLinePastTheLimitIsRefusedAndKept) {
       {"a line one byte longer", good + lineOf(ProjectileDbLineLimit + 1) + good, "line 2 is longer than 4096 bytes", 0},
       {"a CR LF line at the limit", good + lineOf(ProjectileDbLineLimit).insert(ProjectileDbLineLimit, "\r"), "", 2},
       {"a file at the limit", fileOf(ProjectileDbByteLimit), "", DbCapacity},
-      {"a file one byte larger", fileOf(ProjectileDbByteLimit + 1), "it is larger than 2 MB", 0},
+      {"a file one byte larger", fileOf(ProjectileDbByteLimit + 1), "it is larger than 2 MiB", 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -477,6 +478,83 @@ TEST_F(ProjectileDbTest, UnchangedFileIsNotReadAgain) {
   LoadProjectileDb();
   EXPECT_EQ(readsSince(), 2);
   EXPECT_EQ(ProjectileDb.DbCount, 1);
+}
+
+// A file dated ahead of the clock (by a machine whose clock runs ahead, or given a date
+// to come) is read once like any other, not at every load for as long as the date lies ahead.
+TEST_F(ProjectileDbTest, FileDatedAheadIsNotReadAtEveryLoad) {
+  const int64_t now = static_cast<int64_t>(::time(nullptr));
+  const struct {
+    const char* what;
+    int64_t seconds;
+  } cases[] = {{"a year ahead", now + 365 * 86400}, {"in the year 5138", int64_t{100000000000}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteDb("1\tAhead\t0.177\t8.00\t0.0200\tGA2\n");
+    const timespec ahead[2] = {{static_cast<time_t>(c.seconds), 0}, {static_cast<time_t>(c.seconds), 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, ProjectileDbPath().c_str(), ahead, 0), 0);
+    const int64_t reads = ProjectileDbReadCount();
+    for (int i = 0; i < 3; ++i) LoadProjectileDb();
+    EXPECT_EQ(ProjectileDbReadCount() - reads, 1);
+    ASSERT_EQ(ProjectileDb.DbCount, 1);
+    EXPECT_EQ(ProjectileDb.DbName[0], "Ahead");
+  }
+}
+
+// A rewrite in place of the same size that puts the old modification time back (as a
+// copy that keeps times does) is another version of the file: the next load reads it.
+TEST_F(ProjectileDbTest, SameSizeRewriteKeepingTheTimeIsRead) {
+  const timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
+  WriteDb("1\tFirst\t0.177\t8.00\t0.0200\tGA2\n");
+  ASSERT_EQ(::utimensat(AT_FDCWD, ProjectileDbPath().c_str(), old, 0), 0);
+  LoadProjectileDb();
+  const int64_t reads = ProjectileDbReadCount();
+  LoadProjectileDb();
+  ASSERT_EQ(ProjectileDbReadCount(), reads);  // settled: the stamp alone tells
+  struct stat before {};
+  ASSERT_EQ(::stat(ProjectileDbPath().c_str(), &before), 0);
+  WriteDb("1\tOther\t0.177\t8.00\t0.0200\tGA2\n");  // same size, same file
+  ASSERT_EQ(::utimensat(AT_FDCWD, ProjectileDbPath().c_str(), old, 0), 0);
+  struct stat after {};
+  ASSERT_EQ(::stat(ProjectileDbPath().c_str(), &after), 0);
+  ASSERT_EQ(after.st_ino, before.st_ino);
+  ASSERT_EQ(after.st_size, before.st_size);
+  LoadProjectileDb();
+  ASSERT_EQ(ProjectileDb.DbCount, 1);
+  EXPECT_EQ(ProjectileDb.DbName[0], "Other");
+}
+
+// A save after another program changed the file since it was read here keeps what
+// that program did (a line added, a line removed, a record changed) along with what
+// was done here (a record changed, deleted, added); a record changed on both sides is
+// kept in both versions. A file that has become unreadable by then is not written over.
+TEST_F(ProjectileDbTest, SaveKeepsChangesMadeElsewhereSinceTheRead) {
+  auto line = [](const std::string& name, const std::string& weight) {
+    return "1\t" + name + "\t0.177\t" + weight + "\t0.0200\tGA2\n";
+  };
+  WriteDb(line("A", "8.00") + line("B", "8.00") + line("C", "8.00") + line("D", "8.00") + line("G", "8.00"));
+  LoadProjectileDb();
+  // here: B and G weigh 9, C is deleted, E is added
+  ProjectileDb.DbWeight[FindProjectile("B", 0.177)] = 9.0f;
+  ProjectileDb.DbWeight[FindProjectile("G", 0.177)] = 9.0f;
+  DeleteProjectileRecord(FindProjectile("C", 0.177));
+  ASSERT_TRUE(AddProjectileRecord(1, "E", 0.177f, 8.0f, 0.02f, 5));
+  // elsewhere: A and G weigh 7, D is deleted, F is added
+  WriteDb(line("A", "7.00") + line("B", "8.00") + line("C", "8.00") + line("G", "7.00") + line("F", "8.00"));
+  ASSERT_TRUE(SaveProjectileDb());
+  const std::string merged =
+      line("A", "7.00") + line("B", "9.00") + line("E", "8.00") + line("F", "8.00") + line("G", "9.00") + line("G", "7.00");
+  EXPECT_EQ(ReadBytes(ProjectileDbPath()), merged);
+  EXPECT_EQ(ProjectileDb.DbCount, 6);
+  // the records in memory are the file's: a second save changes nothing
+  ASSERT_TRUE(SaveProjectileDb());
+  EXPECT_EQ(ReadBytes(ProjectileDbPath()), merged);
+
+  // a file grown past the limit since the read is not written over
+  std::filesystem::resize_file(ProjectileDbPath(), static_cast<std::uintmax_t>(ProjectileDbByteLimit) + 1);
+  ProjectileDb.DbWeight[0] = 10.0f;
+  EXPECT_FALSE(SaveProjectileDb());
+  EXPECT_EQ(std::filesystem::file_size(ProjectileDbPath()), static_cast<std::uintmax_t>(ProjectileDbByteLimit) + 1);
 }
 
 TEST_F(ProjectileDbTest, BackupRestoreAndReset) {

@@ -102,6 +102,30 @@ class SelectProjectileTest : public ProgramTest {
   }
 };
 
+// Another program appends to the database file while TOLV runs: the window lists the
+// record when it opens, and what it appends while the window is open is kept by the
+// save at closing, together with the window's own change.
+TEST_F(SelectProjectileTest, RecordsAppendedByAnotherProgramAreListedAndKept) {
+  StartQuietly();
+  auto append = [this](const std::string& line) { std::ofstream(ProjectileDbPath(), std::ios::app) << line; };
+  const std::string before = "1\tZZ Before Opening\t0.177\t9.00\t0.0300\tGA2\n";
+  const std::string during = "5\tZZ While Open\t0.300\t40.00\t0.0400\tGA2\n";
+  append(before);
+  Open(0);
+  EXPECT_EQ(GetWindowTitle(SelectProjectileWindow), "Select Projectile (0.100\" to 1.000\", 244 Projectiles total)");
+  const int64_t rec = FindProjectile("ZZ Before Opening", 0.177);
+  ASSERT_GE(rec, 0);
+  EXPECT_NE(std::find(ProjectileDb.DbRowToRecord, ProjectileDb.DbRowToRecord + 244, rec),
+            ProjectileDb.DbRowToRecord + 244);
+  Click(SpClone);  // a copy of the setup's projectile, "JSB Exact."
+  append(during);
+  Finish([] { SimulateClick(SpClose, LeftClick); });
+  const std::string file = DbFile();
+  EXPECT_NE(file.find(before), std::string::npos);
+  EXPECT_NE(file.find(during), std::string::npos);
+  EXPECT_NE(file.find("1\tJSB Exact.\t0.177\t8.44\t"), std::string::npos);
+}
+
 TEST_F(SelectProjectileTest, OpensOnTheSetupsProjectile) {
   StartQuietly();
   Open(0);
@@ -475,6 +499,22 @@ TEST_F(SelectProjectileTest, ADatabaseThatCannotBeWrittenIsReportedAndLeftIntact
   fs::remove(folder.substr(0, folder.size() - 1));
   fs::rename(aside, folder);
   EXPECT_EQ(DbFile(), original);
+}
+
+// A file that another program made unreadable while the window was open (here: grown
+// past the size limit) is not written over at closing, and the message says why.
+TEST_F(SelectProjectileTest, AFileGrownPastTheLimitWhileOpenIsNotWrittenOver) {
+  StartQuietly();
+  Open(1);
+  const std::uintmax_t size = static_cast<std::uintmax_t>(ProjectileDbByteLimit) + 1;
+  fs::resize_file(ProjectileDbPath(), size);
+  Messages.clear();
+  Escape();
+  ASSERT_FALSE(Messages.empty());
+  EXPECT_EQ(Messages[0].title, "projectiles.tsv Maintenence");
+  EXPECT_EQ(Messages[0].text, "\rThe projectile database could not be written to\r" + ProjectileDbPath() +
+                                  "\r(it is larger than 2 MiB)\rThe file keeps its previous content.");
+  EXPECT_EQ(fs::file_size(ProjectileDbPath()), size);
 }
 
 TEST_F(SelectProjectileTest, NoRecordMeansNothingIsTouched) {

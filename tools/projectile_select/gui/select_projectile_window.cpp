@@ -110,10 +110,13 @@ int64_t SetupRow(int64_t last) {
   return 0;
 }
 
+// Says so when a save did not write the file; when the file there could not be read,
+// with the reason (another program may have changed it since it was read here).
 void ReportUnsavedDatabase() {
+  const std::string why = ProjectileDbSaveRefusal();
   ShowMessageBox(std::string(ProjectileFileName) + " Maintenence",
                  "\rThe projectile database could not be written to\r" + ProjectileDbPath() +
-                     "\rThe file keeps its previous content.",
+                     (why.empty() ? "" : "\r(" + why + ")") + "\rThe file keeps its previous content.",
                  8);
 }
 
@@ -652,6 +655,7 @@ void OpenSelectProjectileWindow(int64_t group) {
   Run.group = group >= 0 && group <= 5 ? group : 0;
   ShowToolWindow(SelectProjectileWindow);
   ApplyTableColours();
+  LoadProjectileDb();  // the file as it is now: another program may have changed it since
   RemoveDuplicateProjectiles();
   SetWindowToolTips();
   SetGroupBounds(Run.group);

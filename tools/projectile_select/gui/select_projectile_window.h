@@ -1,7 +1,8 @@
 // The Select Projectile window (160): the projectile database of one calibre group or
 // of all groups as a list, an editor for the record shown, Clone, Delete, Print and
 // Save CSV. Built hidden at start-up (BuildSelectProjectileDialog), run modally by
-// ProjectileSelectWindow (app/services.h). Every way out writes the database file.
+// ProjectileSelectWindow (app/services.h). Opening reads the database file as it is
+// then; every way out writes it, keeping what another program changed in it meanwhile.
 //
 // The record of the setup's own projectile may hold other values than the setup (a BC
 // found with the BC Calculator while the database is not updated from the setup). While
