@@ -159,11 +159,11 @@ TEST_F(PrintTest, AJobThatCannotStartSaysWhy) {
     std::string pdf;
     std::string reason;
   } cases[] = {
-      {folder + "no such folder/out.pdf", folder + "no such folder/: No such file or directory"},
-      {folder + "taken.pdf", folder + "taken.pdf: Is a directory"},
-      {folder + "kept.pdf", folder + "kept.pdf: Permission denied"},
-      {folder + "pipe.pdf", folder + "pipe.pdf: Is a FIFO (named pipe), not a file"},
-      {folder + "null.pdf", folder + "null.pdf (a link to /dev/null): Is a device, not a file"},
+      {folder + "no such folder/out.pdf", "Its folder: No such file or directory"},
+      {folder + "taken.pdf", "Is a directory"},
+      {folder + "kept.pdf", "Permission denied"},
+      {folder + "pipe.pdf", "Is a FIFO (named pipe), not a file"},
+      {folder + "null.pdf", "A link to /dev/null: Is a device, not a file"},
   };
   for (const auto& c : cases) {
     ShownMessages.clear();
@@ -226,7 +226,7 @@ TEST_F(PrintTest, APdfThatCannotBeWrittenWholeKeepsTheOldFile) {
   SimulateDiskSpace(-1);
   ASSERT_EQ(ShownMessages.size(), 1u);
   EXPECT_EQ(ShownMessages[0].title, "Print Error");
-  EXPECT_EQ(ShownMessages[0].text, "The PDF file could not be written:\r" + pdf + "\r" + pdf + ": No space left on device");
+  EXPECT_EQ(ShownMessages[0].text, "The PDF file could not be written:\r" + pdf + "\rNo space left on device");
   EXPECT_EQ(ShownMessages[0].flags & 8, 8);
   EXPECT_EQ(ReadText(pdf), "the old PDF");
   EXPECT_EQ(FolderNames(folder), std::vector<std::string>{"card.pdf"});
@@ -352,10 +352,10 @@ TEST_F(PrintTest, ThePrintDialogRefusesAPdfFileThatCannotBeWritten) {
     std::string pdf;
     std::string reason;
   } cases[] = {
-      {fifo, fifo + ": Is a FIFO (named pipe), not a file"},
-      {folder + "null.pdf", folder + "null.pdf (a link to /dev/null): Is a device, not a file"},
-      {folder + "kept.pdf", folder + "kept.pdf: Permission denied"},
-      {folder + "gone/out.pdf", folder + "gone/: No such file or directory"},
+      {fifo, "Is a FIFO (named pipe), not a file"},
+      {folder + "null.pdf", "A link to /dev/null: Is a device, not a file"},
+      {folder + "kept.pdf", "Permission denied"},
+      {folder + "gone/out.pdf", "Its folder: No such file or directory"},
   };
   for (const auto& c : cases) {
     ShownMessages.clear();
