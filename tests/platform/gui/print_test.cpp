@@ -1,6 +1,10 @@
 // Printing in inches into a PDF file, read back with poppler's tools.
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -26,6 +30,23 @@
 #include "tests/platform/file_size_limit.h"
 #include "tests/platform/hang_guard.h"
 #include "tests/platform/scratch.h"
+
+namespace {
+
+// While set, the system seems to have no memory files (memfd_create below fails).
+bool NoMemoryFiles = false;
+
+}  // namespace
+
+// Stands in for the system's memfd_create in this test program, failing while
+// NoMemoryFiles is set as on a system without memory files.
+extern "C" int memfd_create(const char* name, unsigned int flags) noexcept {
+  if (NoMemoryFiles) {
+    errno = ENOSYS;
+    return -1;
+  }
+  return static_cast<int>(::syscall(SYS_memfd_create, name, flags));
+}
 
 namespace {
 
@@ -272,6 +293,39 @@ TEST_F(PrintTest, APdfJobInProgressLeavesItsFolderAlone) {
   EXPECT_TRUE(ShownMessages.empty());
   EXPECT_EQ(ReadText(pdf).substr(0, 5), "%PDF-");
   EXPECT_EQ(FolderNames(folder), std::vector<std::string>{"card.pdf"});
+  std::filesystem::remove_all(folder);
+}
+
+// Where the system has no memory files, a job's PDF goes through an unnamed file in the
+// temporary folder: a program started while the job runs (a print command, a helper of
+// the dialog) never inherits it, and the PDF comes out whole.
+TEST_F(PrintTest, WithoutMemoryFilesTheJobsFileIsNotHandedOn) {
+  const std::string folder = TempPath("no memory files/");
+  std::filesystem::create_directories(folder);
+  const std::string pdf = folder + "card.pdf";
+  SetPrinterPdfOutput(pdf);
+
+  NoMemoryFiles = true;
+  const bool began = BeginPrintJob("Table");
+  NoMemoryFiles = false;
+  ASSERT_TRUE(began);
+  int jobFiles = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code failed;
+    const std::string target = std::filesystem::read_symlink(entry.path(), failed).string();
+    if (failed || target.find("/tolv-print-") == std::string::npos) continue;
+    ++jobFiles;
+    const int fd = std::stoi(entry.path().filename().string());
+    EXPECT_NE(::fcntl(fd, F_GETFD) & FD_CLOEXEC, 0) << target;
+  }
+  EXPECT_GE(jobFiles, 1);  // the job did go through the temporary folder
+  DrawAWord();
+  EndPrintJob();
+
+  EXPECT_TRUE(ShownMessages.empty());
+  const std::string written = ReadText(pdf);
+  EXPECT_EQ(written.substr(0, 5), "%PDF-");
+  EXPECT_NE(written.find("%%EOF"), std::string::npos);
   std::filesystem::remove_all(folder);
 }
 
