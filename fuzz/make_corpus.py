@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Writes the seed corpus of the fuzz harnesses: fuzz/corpus/<harness>/, one folder per
 fuzz_<harness>.cpp. Real, small files the readers take as they are (the built-in setups,
-preferences, database lines, reticle texts), archives that reach the extraction and its
-checks, and PNG pictures of every colour type, so that a run starts inside the code and
-not at its first test. Run again after a change of the built-in files:
+preferences, database lines, reticle texts, statistics data files), archives that reach
+the extraction and its checks, and PNG pictures of every colour type, so that a run
+starts inside the code and not at its first test. Run again after a change of the built-in files:
 
     python3 fuzz/make_corpus.py
 """
@@ -161,12 +161,29 @@ def make_texts():
     return resource("reticles", texts[0]), resource("reticles", texts[0][:-4] + ".png")
 
 
+# ---- Statistics data files ----------------------------------------------------------
+
+def make_statistics_files():
+    velocities = [2810, 2795, 2822, 2803, 2817, 2799, 2808, 2826, 2791, 2812]
+    write("statistics_file", "velocities.txt", b"".join(b"%d\n" % v for v in velocities))
+    write("statistics_file", "decimals-crlf.txt", b"0.512\r\n0.75\r\n1.0625\r\n0.4\r\n")
+    write("statistics_file", "cr-only.txt", b"-12.5\r3\r.5\r-0.25\r")
+    write("statistics_file", "beyond-the-limit.txt", b"123456\n-250000\n5\n99999.5\n")
+    write("statistics_file", "blank-lines.txt", b"\n\n1\n\n2\n3\n\n")
+    write("statistics_file", "more-than-200.txt", b"".join(b"%d.%d\n" % (900 + i % 50, i % 10) for i in range(205)))
+    write("statistics_file", "five-decimals.txt", b"1.12345\n2.5\n3\n0.00001\n")
+    write("statistics_file", "refused-line.txt", b"1\n2\n--3\n4\n")
+    write("statistics_file", "lone-dot.txt", b".\n1\n2\n3")
+    write("statistics_file", "two-values.txt", b"10\n20\n")
+
+
 def main():
     if os.path.isdir(OUT):
         shutil.rmtree(OUT)
     reticle_text, reticle_png = make_texts()
     make_pngs()
     make_zips(reticle_text, reticle_png)
+    make_statistics_files()
 
 
 if __name__ == "__main__":

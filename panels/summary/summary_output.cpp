@@ -58,10 +58,6 @@ std::string SummaryFileBytes(const std::vector<std::string>& lines) {
   return out;
 }
 
-int WriteSummaryFile(const std::string& path, const std::vector<std::string>& lines) {
-  return WriteExportText(path, SummaryFileBytes(lines));
-}
-
 TablePrintPlan PlanSummaryPrint(const std::vector<std::string>& lines, double pageWidth, double pageHeight) {
   TablePrintPlan plan;
   plan.textSize = kPrintTextSize;

@@ -88,10 +88,6 @@ std::vector<TablesMenuEntry> SummaryMenuEntries();
 // The text file: every line followed by CR alone, UTF-8 without a byte-order mark.
 std::string SummaryFileBytes(const std::vector<std::string>& lines);
 
-// The text file written through a temporary file and a rename: TableCsvSaved,
-// TableCsvNotCreated or TableCsvNotWritten (an old file then stays as it was).
-int WriteSummaryFile(const std::string& path, const std::vector<std::string>& lines);
-
 // The print layout on pages of the given size (inches): text 0.12 in, lines 0.15 in
 // apart from 1 in below the top, 1 in from the left; rows 0 to 2 bold. A page takes
 // 66 lines (40 on a page wider than high), fewer when they would reach into the 1-in

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "platform/base/files.h"
-#include "platform/base/message.h"
 #include "platform/base/text.h"
 
 std::string CsvLine(const std::string& line) {
@@ -28,26 +27,6 @@ std::string TableCsvText(const std::vector<std::string>& header, const std::vect
       out += " \r";
   }
   return out;
-}
-
-int WriteExportText(const std::string& path, const std::string& text, std::string* why) {
-  const int file = FileCreate(path, why);
-  if (file == 0) return TableCsvNotCreated;
-  FileWriteText(file, text);  // a failed write makes the close fail, with its reason
-  return FileClose(file, why) ? TableCsvSaved : TableCsvNotWritten;
-}
-
-bool SaveExportText(const std::string& path, const std::string& text, const std::string& title,
-                    const std::string& notWritten, int flags) {
-  std::string why;
-  if (WriteExportText(path, text, &why) == TableCsvSaved) return true;
-  ShowMessageBox(title, notWritten + "\r" + why, flags);
-  return false;
-}
-
-int WriteTableCsv(const std::string& path, const std::vector<std::string>& header,
-                  const std::vector<std::string>& body, bool stringingRule) {
-  return WriteExportText(path, TableCsvText(header, body, stringingRule));
 }
 
 std::string TableCsvDefaultName(int64_t tableType) {

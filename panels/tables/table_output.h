@@ -20,29 +20,6 @@ std::string CsvLine(const std::string& line);
 std::string TableCsvText(const std::vector<std::string>& header, const std::vector<std::string>& body,
                          bool stringingRule);
 
-enum TableCsvResult {
-  TableCsvSaved = 0,
-  TableCsvNotCreated = 1,  // the file could not be created: nothing written
-  TableCsvNotWritten = 2,  // writing failed: the old file, if any, is left as it was
-};
-
-// Writes an exported text through a temporary file in the same folder, renamed over
-// the target only when complete; one of the results above. When the file is not
-// written, why gets the system's reason, naming the file or its folder
-// ("/home/ann/out/: No such file or directory", "/home/ann/t.csv: Permission denied").
-int WriteExportText(const std::string& path, const std::string& text, std::string* why = nullptr);
-
-// Writes a file the user asked for with WriteExportText. When it is not written the
-// user is told so, and why: the message box title / notWritten + CR + the reason,
-// with flags (8: the error icon); the old file, if any, stays as it was. True when
-// the file is in place (the caller then says it was saved).
-bool SaveExportText(const std::string& path, const std::string& text, const std::string& title,
-                    const std::string& notWritten, int flags = 8);
-
-// Writes the CSV text with WriteExportText.
-int WriteTableCsv(const std::string& path, const std::vector<std::string>& header,
-                  const std::vector<std::string>& body, bool stringingRule);
-
 // The file name the Save Table as CSV dialog offers for a table kind.
 std::string TableCsvDefaultName(int64_t tableType);
 

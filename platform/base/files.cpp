@@ -1,5 +1,6 @@
 #include "platform/base/files.h"
 
+#include "platform/base/message.h"
 #include "platform/base/text.h"
 
 #include <algorithm>
@@ -24,6 +25,7 @@ struct OpenFile {
   bool writing = false;
   bool failed = false;    // a write went wrong: the new version is discarded at close
   std::string why;        // the reason of that first failure
+  std::string named;      // how a reason names the file written (PlaceOfTarget)
   int fd = -1;            // the temporary file of a write handle
   std::string target;     // where the new version goes
   std::string temp;       // the temporary file beside it
@@ -108,10 +110,11 @@ bool MayReplace(const std::string& path, const struct stat& st) {
   return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
-// Notes why a write failed, in the system's words for error and naming what they
-// concern. Always false, so that a failing step can return through it.
+// Notes why a write failed, in the system's words, after the words naming what they
+// concern when that is not the file written itself (the caller's message names that
+// file already). Always false, so that a failing step can return through it.
 bool FailWrite(std::string* why, const std::string& what, const std::string& reason) {
-  if (why) *why = what + ": " + reason;
+  if (why) *why = what.empty() ? reason : what + ": " + reason;
   return false;
 }
 
@@ -137,8 +140,8 @@ std::string WriteTarget(const std::string& path) {
 }
 
 // True when what is at target may not be replaced by a new file: a folder, anything
-// but a regular file (never opened) or a read-only file; why then says so, naming the
-// place as named. False when nothing is there or the file may be replaced.
+// but a regular file (never opened) or a read-only file; why then says so, after the
+// words named (PlaceOfTarget). False when nothing is there or the file may be replaced.
 bool ReplaceRefused(const std::string& target, const std::string& named, std::string* why) {
   struct stat st {};
   if (::stat(target.c_str(), &st) != 0) return false;
@@ -156,9 +159,23 @@ bool ReplaceRefused(const std::string& target, const std::string& named, std::st
   return true;
 }
 
-// How a reason names the place written: "path", or "path (a link to target)".
-std::string NamedPlace(const std::string& path, const std::string& target) {
-  return target == path ? path : path + " (a link to " + target + ")";
+// How a reason names the file a write to path goes to: not at all when that is path
+// itself, else "A link to <target>".
+std::string PlaceOfTarget(const std::string& path, const std::string& target) {
+  return target == path ? "" : "A link to " + target;
+}
+
+// The folder the temporary of a write to target is made in.
+std::string WriteFolder(const std::string& target) {
+  const std::string folder = FolderPart(target);
+  return folder.empty() ? std::string("./") : folder;
+}
+
+// How a reason names that folder: "Its folder" when it is the folder of path itself,
+// else (a link's target elsewhere) "The folder <folder> of the link's target".
+std::string PlaceOfFolder(const std::string& path, const std::string& target) {
+  const std::string folder = WriteFolder(target);
+  return folder == WriteFolder(path) ? "Its folder" : "The folder " + folder + " of the link's target";
 }
 
 }  // namespace
@@ -222,21 +239,18 @@ bool FileIsReadOnly(const std::string& path) {
 std::string WriteBlockedReason(const std::string& path) {
   std::string why;
   if (path.empty()) return std::strerror(ENOENT);
-  if (path.back() == '/') {
-    FailWrite(&why, path, EISDIR);
-    return why;
-  }
+  if (path.back() == '/') return std::strerror(EISDIR);
   const std::string target = WriteTarget(path);
   struct stat st {};
-  if (ReplaceRefused(target, NamedPlace(path, target), &why)) return why;
+  if (ReplaceRefused(target, PlaceOfTarget(path, target), &why)) return why;
   if (::stat(target.c_str(), &st) != 0 && errno != ENOENT) {
-    FailWrite(&why, path, errno);
+    FailWrite(&why, PlaceOfTarget(path, target), errno);
     return why;
   }
   // new or replaced, the file is written through a temporary the folder must let be made
-  const std::string folder = FolderPart(target).empty() ? std::string("./") : FolderPart(target);
+  const std::string folder = WriteFolder(target);
   if (::stat(folder.c_str(), &st) != 0 || ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
-    FailWrite(&why, folder, errno);
+    FailWrite(&why, PlaceOfFolder(path, target), errno);
   return why;
 }
 
@@ -244,20 +258,21 @@ std::string WriteBlockedReason(const std::string& path) {
 
 int FileCreate(const std::string& path, std::string* why) {
   if (path.empty() || path.back() == '/') {
-    FailWrite(why, path, EISDIR);
+    FailWrite(why, "", path.empty() ? ENOENT : EISDIR);
     return 0;
   }
   // writing through a symbolic link updates the file it points at
   const std::string target = WriteTarget(path);
-  if (ReplaceRefused(target, NamedPlace(path, target), why)) return 0;
+  const std::string named = PlaceOfTarget(path, target);
+  if (ReplaceRefused(target, named, why)) return 0;
   struct stat st {};
   const mode_t mode = ::stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : NewFileMode();
   const std::string folder = FolderPart(target);
   RemoveStaleWriteTemporaries(folder);
-  std::string temp = (folder.empty() ? std::string("./") : folder) + WriteTemporaryPrefix + "XXXXXX";
+  std::string temp = WriteFolder(target) + WriteTemporaryPrefix + "XXXXXX";
   const int fd = ::mkstemp(temp.data());
   if (fd < 0) {
-    FailWrite(why, folder.empty() ? std::string("./") : folder, errno);
+    FailWrite(why, PlaceOfFolder(path, target), errno);
     return 0;
   }
   ::fchmod(fd, mode);
@@ -266,6 +281,7 @@ int FileCreate(const std::string& path, std::string* why) {
   f.writing = true;
   f.fd = fd;
   f.target = target;
+  f.named = named;
   f.temp = temp;
   return h;
 }
@@ -276,7 +292,7 @@ bool FileWriteBytes(int handle, const void* data, size_t size) {
   if (f->failed) return false;
   if (size > 0 && !WriteAll(f->fd, static_cast<const char*>(data), size)) {
     f->failed = true;
-    FailWrite(&f->why, f->target, errno);
+    FailWrite(&f->why, f->named, errno);
   }
   return !f->failed;
 }
@@ -307,9 +323,9 @@ bool FileClose(int handle, std::string* why) {
     return true;
   }
   bool ok = !f->failed;
-  if (ok && ::fsync(f->fd) != 0) ok = FailWrite(&f->why, f->target, errno);
-  if (::close(f->fd) != 0 && ok) ok = FailWrite(&f->why, f->target, errno);
-  if (ok && ::rename(f->temp.c_str(), f->target.c_str()) != 0) ok = FailWrite(&f->why, f->target, errno);
+  if (ok && ::fsync(f->fd) != 0) ok = FailWrite(&f->why, f->named, errno);
+  if (::close(f->fd) != 0 && ok) ok = FailWrite(&f->why, f->named, errno);
+  if (ok && ::rename(f->temp.c_str(), f->target.c_str()) != 0) ok = FailWrite(&f->why, f->named, errno);
   if (ok) SyncFolder(FolderPart(f->target));
   else ::unlink(f->temp.c_str());
   if (!ok && why) *why = f->why;
@@ -346,6 +362,14 @@ bool WriteFileBytes(const std::string& path, const std::string& bytes, std::stri
 std::string SystemReason(const std::string& why) {
   const size_t at = why.rfind(": ");
   return at == std::string::npos ? why : why.substr(at + 2);
+}
+
+bool SaveExportText(const std::string& path, const std::string& text, const std::string& title,
+                    const std::string& notWritten, int flags) {
+  std::string why;
+  if (WriteFileBytes(path, text, &why)) return true;
+  ShowMessageBox(title, notWritten + "\r" + why, flags);
+  return false;
 }
 
 void SimulateDiskSpace(int64_t bytes) { SimulatedSpace = bytes < 0 ? -1 : bytes; }

@@ -63,10 +63,9 @@ int64_t SecondsSinceChange(const std::string& path);
 bool FileIsReadOnly(const std::string& path);
 
 // Why a file could not be written at path, found without creating or changing
-// anything: the words FileCreate would give ("/home/ann/out/: No such file or
-// directory", "/home/ann/pipe.pdf: Is a FIFO (named pipe), not a file"); "" when
-// nothing stands in the way. For checking a name before anything opens it (the PDF
-// file a print dialog offers).
+// anything: the words FileCreate would give ("Its folder: No such file or directory",
+// "Is a FIFO (named pipe), not a file"); "" when nothing stands in the way. For
+// checking a name before anything opens it (the PDF file a print dialog offers).
 std::string WriteBlockedReason(const std::string& path);
 
 // ---- Writing (through a temporary file) ----------------------------------
@@ -76,14 +75,15 @@ std::string WriteBlockedReason(const std::string& path);
 // names a folder or a device, or the file is read-only: FileIsReadOnly). The old
 // file, if any, is untouched until FileClose.
 //
-// Why a write failed comes with the failure, in the system's words and naming the
-// file or folder they concern: "/home/ann/shot.png: Permission denied",
-// "/home/ann/gone/: No such file or directory", "/home/ann/out.csv: No space left
-// on device"; for a FIFO or a device in the file's place, which is never opened,
-// "...: Is a FIFO (named pipe), not a file" or "...: Is a device, not a file", and
-// for a link, "/home/ann/out.csv (a link to /dev/null): ...". FileCreate gives it
-// through why when it returns 0; a handle keeps the reason of its first failed
-// write for FileClose.
+// Why a write failed comes with the failure, in the system's words. The caller's
+// message names the path already, so the reason never repeats it: about the file
+// itself it is the system's words alone ("Permission denied", "No space left on
+// device"; for a FIFO or a device in the file's place, which is never opened, "Is a
+// FIFO (named pipe), not a file" or "Is a device, not a file"); about anything else,
+// the words first name what they concern: "Its folder: No such file or directory",
+// "A link to /dev/null: Is a device, not a file", "The folder /srv/ of the link's
+// target: Permission denied". FileCreate gives it through why when it returns 0; a
+// handle keeps the reason of its first failed write for FileClose.
 int FileCreate(const std::string& path, std::string* why = nullptr);
 
 // Appends bytes / UTF-8 text. Returns false (and marks the handle failed, so
@@ -122,9 +122,17 @@ int RemoveStaleWriteTemporaries(const std::string& folder, int64_t minAgeSeconds
 bool WriteFileBytes(const std::string& path, const void* data, size_t size, std::string* why = nullptr);
 bool WriteFileBytes(const std::string& path, const std::string& bytes, std::string* why = nullptr);
 
-// The system's words of a failed write's why, without the file they name: "No space
-// left on device" for "/home/ann/out.csv: No space left on device".
+// The system's words of a failed write's why, without the place they name: "No such
+// file or directory" for "Its folder: No such file or directory".
 std::string SystemReason(const std::string& why);
+
+// Writes an export the user asked for (a CSV file, a report, a data file) with
+// WriteFileBytes. When it is not written the user is told so, and why: the message
+// box title / notWritten + CR + the reason, with flags (8: the error icon); notWritten
+// names the path, the reason does not repeat it. The old file, if any, stays as it
+// was. True when the file is in place (the caller then says it was saved).
+bool SaveExportText(const std::string& path, const std::string& text, const std::string& title,
+                    const std::string& notWritten, int flags = 8);
 
 // For tests: lets the writes of FileWriteBytes put only bytes more bytes on disk;
 // past them every write fails as on a full disk ("No space left on device"). A

@@ -18,6 +18,7 @@
 #include <QPainterPath>
 #include <QPrinter>
 
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -86,12 +87,13 @@ bool GoesToPdfFile(const QPrinter& printer) {
 }
 
 // A file in memory, never on the disk the PDF goes to; -1 when none can be made. Where
-// the system has no memory files, an unnamed file in the temporary folder.
+// the system has no memory files, an unnamed file in the temporary folder. Neither is
+// handed on to a program the job starts (a print command, a helper of the dialog).
 int NewMemoryFile() {
   const int fd = ::memfd_create("tolv-print", MFD_CLOEXEC);
   if (fd >= 0) return fd;
   std::string name = TempFolder() + "tolv-print-XXXXXX";
-  const int temp = ::mkstemp(name.data());
+  const int temp = ::mkostemp(name.data(), O_CLOEXEC);
   if (temp >= 0) ::unlink(name.c_str());
   return temp;
 }

@@ -1,7 +1,9 @@
-// Every export the user asks for says so when the file was not written, and why, in
-// the system's words: a read-only file, a FIFO, a link to a device, a missing folder or
-// a full disk in the way. Whatever was there before stays exactly as it was, and no
-// temporary file is left beside it.
+// Every export the user asks for (CSV files, the summary, the statistics data file, a
+// panel's image, a print into a PDF file) says so when the file was not written, and
+// why, in the system's words: a read-only file, a FIFO, a link to a device, a missing
+// folder or a full disk in the way. The message names the path once, then the reason.
+// Whatever was there before stays exactly as it was, and no temporary file is left
+// beside it.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -33,30 +35,33 @@ void ShowPanel(int64_t tab) {
 
 struct Export {
   const char* what;
+  const char* name;  // the file chosen in the export's folder
   std::function<void()> prepare;  // gives the export something to write
   std::function<void(const std::string& path)> run;
   const char* title;
   // the words before the reason, for the path written
   std::function<std::string(const std::string& path)> notWritten;
   int flags;
+  // the words when the writing itself failed, where they differ from notWritten
+  std::function<std::string(const std::string& path)> notWrittenLate = nullptr;
 };
 
+std::string CouldNotBeWritten(const std::string& path) { return "Could not be written:\r" + path; }
+
 const Export Exports[] = {
-    {"Tables: Save Table as .CSV", [] { ShowPanel(0); }, [](const std::string& p) { SaveTableCsv(p, 0); }, "CSV File:",
-     [](const std::string& p) { return "Could not be written:\r" + p; }, 8},
-    {"Plots: Save Auxiliary Table as .CSV",
+    {"Tables: Save Table as .CSV", "out.csv", [] { ShowPanel(0); }, [](const std::string& p) { SaveTableCsv(p, 0); },
+     "CSV File:", CouldNotBeWritten, 8},
+    {"Plots: Save Auxiliary Table as .CSV", "out.csv",
      [] {
        ShowPanel(1);
        AddGadgetItem(GadgetAuxBody, -1, "  100   1.25");
      },
-     [](const std::string& p) { SaveTableCsv(p, 1); }, "CSV File:",
-     [](const std::string& p) { return "Could not be written:\r" + p; }, 8},
-    {"Summary: Copy to File", [] { ShowPanel(10); }, [](const std::string& p) { SaveSummaryText(p); },
-     "Summary File:",
-     [](const std::string& p) { return "Could not be written:\r" + p; }, 8},
-    {"Select Projectile: Save CSV", [] {}, [](const std::string& p) { SaveProjectileListCsv(p, 0); }, "CSV File:",
-     [](const std::string& p) { return "Could not write:\r" + p; }, 8},
-    {"Simple Statistics: Save Data File",
+     [](const std::string& p) { SaveTableCsv(p, 1); }, "CSV File:", CouldNotBeWritten, 8},
+    {"Summary: Copy to File", "out.txt", [] { ShowPanel(10); }, [](const std::string& p) { SaveSummaryText(p); },
+     "Summary File:", CouldNotBeWritten, 8},
+    {"Select Projectile: Save CSV", "out.csv", [] {}, [](const std::string& p) { SaveProjectileListCsv(p, 0); },
+     "CSV File:", [](const std::string& p) { return "Could not write:\r" + p; }, 8},
+    {"Simple Statistics: Save Data File", "out.txt",
      [] {
        ShowPanel(8);
        SetGadgetText(EdStats, "1.5\n2.5\n3.5");
@@ -67,47 +72,70 @@ const Export Exports[] = {
        return "Problem saving : \r\"" + FileNamePart(p) + "\" to\r" + FolderPart(p);
      },
      0},
+    {"Plots: Save Image", "out.png", [] { ShowPanel(1); },
+     [](const std::string& p) {
+       QueueFileDialogAnswer(p);
+       SavePanelImage(CanPlot);
+     },
+     "Image not saved", [](const std::string& p) { return "The image could not be written to:\r" + p; }, 8},
+    {"Tables: Print into a PDF file", "out.pdf", [] { ShowPanel(0); },
+     [](const std::string& p) {
+       SetPrinterPdfOutput(p);
+       PrintTable(0);
+       SetPrinterPdfOutput("");
+     },
+     "Print Error",
+     [](const std::string& p) { return "The print job could not start: the PDF file cannot be written:\r" + p; }, 8,
+     [](const std::string& p) { return "The PDF file could not be written:\r" + p; }},
 };
 
-// What stands where the export goes, and the reason the user is given.
+// What stands where the export goes, and the reason the user is given: the system's
+// words, after what they concern when that is not the file itself.
 struct Target {
   const char* what;
-  std::function<std::string(const std::string& folder)> make;  // returns the path
-  std::function<std::string(const std::string& path)> reason;
+  std::function<std::string(const std::string& folder, const std::string& name)> make;  // returns the path
+  const char* reason;
   bool fullDisk;
 };
 
 const Target Targets[] = {
     {"a read-only file",
-     [](const std::string& folder) {
-       const std::string path = folder + "out.csv";
+     [](const std::string& folder, const std::string& name) {
+       const std::string path = folder + name;
        EXPECT_TRUE(WriteFileBytes(path, std::string("the old file\r")));
        ::chmod(path.c_str(), 0444);
        return path;
      },
-     [](const std::string& path) { return path + ": Permission denied"; }, false},
+     "Permission denied", false},
     {"a FIFO",
-     [](const std::string& folder) {
-       EXPECT_TRUE(MakeFifo(folder + "out.csv"));
-       return folder + "out.csv";
+     [](const std::string& folder, const std::string& name) {
+       EXPECT_TRUE(MakeFifo(folder + name));
+       return folder + name;
      },
-     [](const std::string& path) { return path + ": Is a FIFO (named pipe), not a file"; }, false},
+     "Is a FIFO (named pipe), not a file", false},
     {"a link to /dev/null",
-     [](const std::string& folder) {
-       fs::create_symlink("/dev/null", folder + "out.csv");
-       return folder + "out.csv";
+     [](const std::string& folder, const std::string& name) {
+       fs::create_symlink("/dev/null", folder + name);
+       return folder + name;
      },
-     [](const std::string& path) { return path + " (a link to /dev/null): Is a device, not a file"; }, false},
-    {"a missing folder", [](const std::string& folder) { return folder + "missing/out.csv"; },
-     [](const std::string& path) { return FolderPart(path) + ": No such file or directory"; }, false},
+     "A link to /dev/null: Is a device, not a file", false},
+    {"a missing folder", [](const std::string& folder, const std::string& name) { return folder + "missing/" + name; },
+     "Its folder: No such file or directory", false},
     {"a full disk",
-     [](const std::string& folder) {
-       const std::string path = folder + "out.csv";
+     [](const std::string& folder, const std::string& name) {
+       const std::string path = folder + name;
        EXPECT_TRUE(WriteFileBytes(path, std::string("the old file\r")));
        return path;
      },
-     [](const std::string& path) { return path + ": No space left on device"; }, true},
+     "No space left on device", true},
 };
+
+// How often part occurs in text.
+int Occurrences(const std::string& text, const std::string& part) {
+  int n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+  return n;
+}
 
 class ExportFailuresTest : public ProgramTest {};
 
@@ -120,7 +148,7 @@ TEST_F(ExportFailuresTest, EachExportSaysTheFileWasNotWrittenAndWhy) {
       const std::string folder = home + "exports/";
       fs::remove_all(folder);
       fs::create_directories(folder);
-      const std::string path = t.make(folder);
+      const std::string path = t.make(folder, e.name);
       const std::string before = PathSnapshot(path);
       Messages.clear();
       {
@@ -130,11 +158,16 @@ TEST_F(ExportFailuresTest, EachExportSaysTheFileWasNotWrittenAndWhy) {
         SimulateDiskSpace(-1);
         EXPECT_FALSE(guard.Finish()) << where << ": the export waited on the FIFO";
       }
-      const std::string text = e.notWritten(path) + "\r" + t.reason(path);
+      const auto& words = t.fullDisk && e.notWrittenLate ? e.notWrittenLate : e.notWritten;
+      const std::string text = words(path) + "\r" + t.reason;
       bool told = false;
       for (const RecordedMessage& m : Messages) {
         told = told || (m.title == e.title && m.text == text && m.flags == e.flags);
         EXPECT_EQ(m.text.find("Saved"), std::string::npos) << where << ": " << m.text;
+        if (m.title != e.title) continue;
+        // the path once, then the reason: neither the folder nor the name comes again
+        EXPECT_EQ(Occurrences(m.text, FolderPart(path)), 1) << where << ": " << m.text;
+        EXPECT_EQ(Occurrences(m.text, FileNamePart(path)), 1) << where << ": " << m.text;
       }
       EXPECT_TRUE(told) << where << "\nexpected: " << text
                         << "\nlast: " << (Messages.empty() ? "(none)" : Messages.back().text);

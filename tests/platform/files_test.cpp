@@ -339,8 +339,9 @@ TEST(Files, StaleWriteTemporariesAreRemovedAndNothingElse) {
   EXPECT_EQ(RemoveStaleWriteTemporaries(""), 0);
 }
 
-// Why a write failed comes with the failure, in the system's words and naming the place
-// (a link by both its names); WriteBlockedReason finds the same words without writing.
+// Why a write failed comes with the failure, in the system's words; the path written is
+// the caller's to name, so the reason names only another place it concerns (the folder,
+// a link's target). WriteBlockedReason finds the same words without writing.
 // Nothing in a file's place is opened or replaced, and no temporary stays behind.
 TEST(Files, AFailedWriteSaysWhy) {
   ScratchFolder s;
@@ -356,12 +357,12 @@ TEST(Files, AFailedWriteSaysWhy) {
     std::string path;
     std::string reason;
   } cases[] = {
-      {readOnly, readOnly + ": Permission denied"},
-      {fifo, fifo + ": Is a FIFO (named pipe), not a file"},
-      {s.path + "null.csv", s.path + "null.csv (a link to /dev/null): Is a device, not a file"},
-      {s.path + "to-pipe.csv", s.path + "to-pipe.csv (a link to " + fifo + "): Is a FIFO (named pipe), not a file"},
-      {s.path + "missing/out.csv", s.path + "missing/: No such file or directory"},
-      {s.path + "folder.csv", s.path + "folder.csv: Is a directory"},
+      {readOnly, "Permission denied"},
+      {fifo, "Is a FIFO (named pipe), not a file"},
+      {s.path + "null.csv", "A link to /dev/null: Is a device, not a file"},
+      {s.path + "to-pipe.csv", "A link to " + fifo + ": Is a FIFO (named pipe), not a file"},
+      {s.path + "missing/out.csv", "Its folder: No such file or directory"},
+      {s.path + "folder.csv", "Is a directory"},
   };
   for (const auto& c : cases) {
     HangGuard guard({fifo}, FifoWait::Writing);
@@ -378,7 +379,7 @@ TEST(Files, AFailedWriteSaysWhy) {
   EXPECT_EQ(ListFolder(s.path).size(), 5u);  // no temporary left by the refusals
 
   EXPECT_EQ(WriteBlockedReason(""), "No such file or directory");
-  EXPECT_EQ(WriteBlockedReason(s.path), s.path + ": Is a directory");
+  EXPECT_EQ(WriteBlockedReason(s.path), "Is a directory");
 
   // a write that works has nothing to say
   std::string why;
@@ -404,10 +405,10 @@ TEST(Files, AFullDiskKeepsTheOldFileAndSaysWhy) {
   const bool closed = FileClose(h, &closeWhy);
   SimulateDiskSpace(-1);
   EXPECT_FALSE(written);
-  EXPECT_EQ(why, path + ": No space left on device");
+  EXPECT_EQ(why, "No space left on device");
   EXPECT_FALSE(wrote);
   EXPECT_FALSE(closed);
-  EXPECT_EQ(closeWhy, path + ": No space left on device");
+  EXPECT_EQ(closeWhy, "No space left on device");
   EXPECT_EQ(ReadAll(path), "old bytes");
   EXPECT_EQ(ListFolder(s.path).size(), 1u);
   EXPECT_EQ(SystemReason(why), "No space left on device");
@@ -420,7 +421,7 @@ TEST(Files, AFullDiskKeepsTheOldFileAndSaysWhy) {
   const bool copied = CopyFileTo(from, path, &copyWhy);
   SimulateDiskSpace(-1);
   EXPECT_FALSE(copied);
-  EXPECT_EQ(copyWhy, path + ": No space left on device");
+  EXPECT_EQ(copyWhy, "No space left on device");
   EXPECT_EQ(ReadAll(path), "old bytes");
   EXPECT_EQ(ListFolder(s.path).size(), 2u);
   EXPECT_TRUE(WriteFileBytes(path, std::string("new bytes")));
@@ -441,7 +442,7 @@ TEST(Files, AnotherUsersFileIsRefusedWithTheReason) {
   ::chmod(path.c_str(), ::geteuid() == 0 ? 0644 : 0444);
   EXPECT_TRUE(CheckAsUnprivilegedUser([&] {
     std::string why;
-    return !WriteFileBytes(path, std::string("mine"), &why) && why == path + ": Permission denied" &&
+    return !WriteFileBytes(path, std::string("mine"), &why) && why == "Permission denied" &&
            WriteBlockedReason(path) == why;
   }));
   EXPECT_EQ(ReadAll(path), "their table");
@@ -449,22 +450,35 @@ TEST(Files, AnotherUsersFileIsRefusedWithTheReason) {
 }
 
 // A file the user may write in a folder he may not write: the new version's temporary
-// cannot be made there, and the check says so before anything is written.
+// cannot be made there, and the check says so before anything is written, naming the
+// folder (the one of a link's target when the file is reached through a link).
 TEST(Files, AWritableFileInAReadOnlyFolderIsRefusedBeforeWriting) {
   ScratchFolder s;
   const std::string folder = s.path + "locked/";
+  const std::string other = s.path + "other/";
   ::mkdir(folder.c_str(), 0777);
+  ::mkdir(other.c_str(), 0777);
   OpenFoldersFor(s.path, folder);
+  OpenFoldersFor(s.path, other);
   const std::string path = folder + "mine.pdf";
   WriteAll(path, "old pdf");
   ::chmod(path.c_str(), 0666);
+  ASSERT_EQ(::symlink(path.c_str(), (other + "link.pdf").c_str()), 0);
   ::chmod(folder.c_str(), 0555);
-  EXPECT_TRUE(CheckAsUnprivilegedUser([&] {
-    std::string why;
-    const std::string told = WriteBlockedReason(path);
-    return !WriteFileBytes(path, std::string("new"), &why) && !told.empty() &&
-           told.find("Permission denied") != std::string::npos;
-  }));
+  const struct {
+    std::string path;
+    std::string reason;
+  } cases[] = {
+      {path, "Its folder: Permission denied"},
+      {other + "link.pdf", "The folder " + folder + " of the link's target: Permission denied"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_TRUE(CheckAsUnprivilegedUser([&] {
+      std::string why;
+      return !WriteFileBytes(c.path, std::string("new"), &why) && why == c.reason &&
+             WriteBlockedReason(c.path) == c.reason;
+    })) << c.path;
+  }
   ::chmod(folder.c_str(), 0755);
   EXPECT_EQ(ReadAll(path), "old pdf");
 }

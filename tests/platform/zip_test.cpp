@@ -172,7 +172,7 @@ TEST(Zip, ExistingFilesAndLimits) {
 
   ASSERT_TRUE(ExtractZipSafely(zip, s.path + "missing/", {}, results));
   EXPECT_EQ(results[0].outcome, ZipFailedWrite);
-  EXPECT_EQ(results[0].why, s.path + "missing/: No such file or directory");
+  EXPECT_EQ(results[0].why, "Its folder: No such file or directory");
 
   // a full disk: each entry that could not be written says why, and nothing is left
   ASSERT_TRUE(MakeFolder(s.path + "out3"));
@@ -182,7 +182,7 @@ TEST(Zip, ExistingFilesAndLimits) {
   ASSERT_EQ(results.size(), 4u);
   for (const ZipEntryResult& r : results) {
     EXPECT_EQ(r.outcome, ZipFailedWrite) << r.name;
-    EXPECT_EQ(r.why, r.targetPath + ": No space left on device") << r.name;
+    EXPECT_EQ(r.why, "No space left on device") << r.name;
   }
   EXPECT_TRUE(ListFolder(s.path + "out3/").empty());
 }

@@ -13,6 +13,7 @@
 #include "panels/summary/summary_text.h"
 #include "panels/tables/gui/tables_panel.h"
 #include "platform/base/clock.h"
+#include "platform/base/files.h"
 #include "platform/base/message.h"
 #include "platform/qt/gui.h"
 

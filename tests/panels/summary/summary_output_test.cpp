@@ -1,5 +1,5 @@
-// The report taken out of the program: the text file's bytes, the write through a
-// temporary file, and the print layout on pages of several sizes.
+// The report taken out of the program: the text file's bytes and the print layout on
+// pages of several sizes.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "panels/summary/summary_text.h"
-#include "tests/platform/scratch.h"
 
 namespace {
 
@@ -24,18 +23,6 @@ TEST(SummaryOutputTest, FileHoldsEveryRowEndedByCarriageReturnAlone) {
   const std::vector<std::string> rows = {"", " Title", "  Air Density = 1.2 Kg/m³", "  ―――", " "};
   EXPECT_EQ(SummaryFileBytes(rows), "\r Title\r  Air Density = 1.2 Kg/m\xC2\xB3\r  \xE2\x80\x95\xE2\x80\x95\xE2\x80\x95\r \r");
   EXPECT_EQ(SummaryFileBytes({}), "");
-}
-
-TEST(SummaryOutputTest, WriteReplacesTheFileOnlyWhenComplete) {
-  ScratchFolder scratch;
-  const std::string path = scratch.path + "Summary.txt";
-  WriteAll(path, "old report");
-  EXPECT_EQ(WriteSummaryFile(path, {"a", " "}), TableCsvSaved);
-  EXPECT_EQ(ReadAll(path), "a\r \r");
-  EXPECT_EQ(WriteSummaryFile(scratch.path + "missing/Summary.txt", {"a"}), TableCsvNotCreated);
-  // a folder in the way of the name: nothing written, nothing lost
-  EXPECT_NE(WriteSummaryFile(scratch.path, {"a"}), TableCsvSaved);
-  EXPECT_EQ(ReadAll(path), "a\r \r");
 }
 
 TEST(SummaryOutputTest, PrintPagesHoldWhatFitsAboveTheBottomMargin) {

@@ -3,6 +3,8 @@
 // the print into a PDF.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
@@ -13,6 +15,7 @@
 #include "app/version_check.h"
 #include "panels/summary/gui/summary_panel.h"
 #include "platform/base/clock.h"
+#include "platform/base/files.h"
 #include "platform/base/message.h"
 #include "platform/qt/gui.h"
 #include "platform/qt/gui_testing.h"
@@ -158,6 +161,7 @@ TEST_F(SummaryPanelTest, TextFileMatchesTheListAndIsReported) {
   ScratchFolder scratch;
   BuildSummaryPanel();
   const std::string path = scratch.path + "Summary.txt";
+  WriteAll(path, "old report");
   EXPECT_EQ(SaveSummaryText(path), 1);
   const std::string bytes = ReadAll(path);
   EXPECT_EQ(bytes, SummaryFileBytes(ListLines()));
@@ -173,12 +177,18 @@ TEST_F(SummaryPanelTest, TextFileMatchesTheListAndIsReported) {
   Asked.clear();
   EXPECT_EQ(SaveSummaryText(scratch.path + "missing/Summary.txt"), 0);
   ASSERT_EQ(Asked.size(), 1u);
-  EXPECT_EQ(Asked[0].text, "Could not be written:\r" + scratch.path + "missing/Summary.txt\r" + scratch.path +
-                               "missing/: No such file or directory");
+  EXPECT_EQ(Asked[0].text, "Could not be written:\r" + scratch.path + "missing/Summary.txt\rIts folder: No such file or directory");
+  // a folder in the way of the name: nothing written, nothing lost
+  Asked.clear();
+  ::mkdir((scratch.path + "Taken.txt").c_str(), 0777);
+  EXPECT_EQ(SaveSummaryText(scratch.path + "Taken.txt"), 0);
+  ASSERT_EQ(Asked.size(), 1u);
+  EXPECT_EQ(Asked[0].text, "Could not be written:\r" + scratch.path + "Taken.txt\rIs a directory");
   Asked.clear();
   EXPECT_EQ(SaveSummaryText(""), 0);
   EXPECT_TRUE(Asked.empty());
   EXPECT_EQ(ReadAll(path), bytes);
+  EXPECT_EQ(ListFolder(scratch.path).size(), 2u);  // the report and the folder, no temporary
 }
 
 TEST_F(SummaryPanelTest, PrintedPagesKeepTheirTextAboveTheBottomMargin) {

@@ -6,10 +6,8 @@
 
 #include "panels/tables/table_output.h"
 #include "panels/tables/text_cells.h"
-#include "platform/base/files.h"
 #include "platform/base/text.h"
 #include "tests/panels/tables/tables_fixture.h"
-#include "tests/platform/scratch.h"
 
 TEST(TableCsv, LineConversion) {
   const std::pair<std::string, std::string> cases[] = {
@@ -34,25 +32,6 @@ TEST(TableCsv, ShortBodyLinesAreSkippedExceptUnderTheStringingRule) {
 
 class TableCsvFileTest : public TablesTest {};
 
-TEST_F(TableCsvFileTest, CustomTableExportBytes) {
-  for (int i = 0; i < 10; ++i) CustomColumns.CustomIndex[i] = 0;
-  CustomColumns.CustomIndex[0] = 1;
-  CustomColumns.CustomIndex[1] = 2;
-  PanelState.TableType = 10;
-  const TableLines lines = Build();
-  ScratchFolder scratch;
-  ASSERT_FALSE(scratch.path.empty());
-  const std::string path = scratch.path + "Custom Table.csv";
-  WriteAll(path, "old contents");
-  ASSERT_EQ(WriteTableCsv(path, lines.header, lines.body, false), TableCsvSaved);
-  const std::string expected =
-      "Range,PoI,PoI\r(Yard),(Inch),(MoA)\r"
-      "0,-1.75,---\r5,-1.05,-18.48\r10,-0.50,-4.58\r15,-0.11,-0.69\r20,0.11,0.51\r"
-      "25,0.15,0.56\r30,0.00,0.00\r35,-0.35,-0.94\r";
-  EXPECT_EQ(ReadAll(path), expected);
-  EXPECT_EQ(ListFolder(scratch.path).size(), 1u);  // no temporary file left behind
-}
-
 TEST_F(TableCsvFileTest, ACustomTableWithoutColumnsKeepsOnlyItsLongRanges) {
   for (int i = 0; i < 10; ++i) CustomColumns.CustomIndex[i] = 0;
   PanelState.TableType = 10;
@@ -62,12 +41,6 @@ TEST_F(TableCsvFileTest, ACustomTableWithoutColumnsKeepsOnlyItsLongRanges) {
   const TableLines lines = Build();
   // rows 0, 50 and the blank lines are at most two characters once trimmed
   EXPECT_EQ(TableCsvText(lines.header, lines.body, false), "Range\r(Yard)\r100\r150\r200\r250\r");
-}
-
-TEST(TableCsvFile, AFileThatCannotBeCreatedIsReportedAndNothingIsWritten) {
-  ScratchFolder scratch;
-  EXPECT_EQ(WriteTableCsv(scratch.path + "missing/t.csv", {"a"}, {"bbb"}, false), TableCsvNotCreated);
-  EXPECT_TRUE(ListFolder(scratch.path).empty());
 }
 
 TEST(TableCsvFile, NamesAndPaths) {

@@ -14,6 +14,7 @@
 #include "panels/tables/table_output.h"
 #include "tests/installed_tool.h"
 #include "panels/tables/tables_menu.h"
+#include "platform/base/files.h"
 #include "platform/base/message.h"
 #include "platform/qt/gui.h"
 #include "platform/qt/gui_testing.h"
@@ -148,9 +149,32 @@ TEST_F(TablesPanelTest, CsvIsWrittenFromTheListsAndReported) {
   SaveTableCsv(scratch.path + "missing/x.csv", 0);
   ASSERT_EQ(Asked.size(), 1u);
   EXPECT_EQ(Asked[0].title, "CSV File:");
-  EXPECT_EQ(Asked[0].text, "Could not be written:\r" + scratch.path + "missing/x.csv\r" + scratch.path +
-                               "missing/: No such file or directory");
+  EXPECT_EQ(Asked[0].text, "Could not be written:\r" + scratch.path + "missing/x.csv\rIts folder: No such file or directory");
   EXPECT_FALSE(std::filesystem::exists(scratch.path + "missing"));
+  EXPECT_EQ(ListFolder(scratch.path).size(), 2u);  // nothing else was written
+}
+
+// A custom table's export replaces the old file with exactly what the lists show, and
+// leaves no temporary file beside it.
+TEST_F(TablesPanelTest, CustomTableExportReplacesTheOldFile) {
+  for (int i = 0; i < 10; ++i) CustomColumns.CustomIndex[i] = 0;
+  CustomColumns.CustomIndex[0] = 1;
+  CustomColumns.CustomIndex[1] = 2;
+  PanelState.TableType = 10;
+  DrawTablesPanel();
+  ScratchFolder scratch;
+  ASSERT_FALSE(scratch.path.empty());
+  const std::string path = scratch.path + "Custom Table.csv";
+  WriteAll(path, "old contents");
+  SaveTableCsv(path, 0);
+  const std::string expected =
+      "Range,PoI,PoI\r(Yard),(Inch),(MoA)\r"
+      "0,-1.75,---\r5,-1.05,-18.48\r10,-0.50,-4.58\r15,-0.11,-0.69\r20,0.11,0.51\r"
+      "25,0.15,0.56\r30,0.00,0.00\r35,-0.35,-0.94\r";
+  EXPECT_EQ(ReadAll(path), expected);
+  EXPECT_EQ(ListFolder(scratch.path).size(), 1u);  // no temporary file left behind
+  ASSERT_EQ(Asked.size(), 1u);
+  EXPECT_EQ(Asked[0].text, "Saved as:\r" + path);
 }
 
 TEST_F(TablesPanelTest, PrintedPageKeepsItsTextInsideTheMargins) {

@@ -1,6 +1,10 @@
 // Printing in inches into a PDF file, read back with poppler's tools.
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -26,6 +30,23 @@
 #include "tests/platform/file_size_limit.h"
 #include "tests/platform/hang_guard.h"
 #include "tests/platform/scratch.h"
+
+namespace {
+
+// While set, the system seems to have no memory files (memfd_create below fails).
+bool NoMemoryFiles = false;
+
+}  // namespace
+
+// Stands in for the system's memfd_create in this test program, failing while
+// NoMemoryFiles is set as on a system without memory files.
+extern "C" int memfd_create(const char* name, unsigned int flags) noexcept {
+  if (NoMemoryFiles) {
+    errno = ENOSYS;
+    return -1;
+  }
+  return static_cast<int>(::syscall(SYS_memfd_create, name, flags));
+}
 
 namespace {
 
@@ -159,11 +180,11 @@ TEST_F(PrintTest, AJobThatCannotStartSaysWhy) {
     std::string pdf;
     std::string reason;
   } cases[] = {
-      {folder + "no such folder/out.pdf", folder + "no such folder/: No such file or directory"},
-      {folder + "taken.pdf", folder + "taken.pdf: Is a directory"},
-      {folder + "kept.pdf", folder + "kept.pdf: Permission denied"},
-      {folder + "pipe.pdf", folder + "pipe.pdf: Is a FIFO (named pipe), not a file"},
-      {folder + "null.pdf", folder + "null.pdf (a link to /dev/null): Is a device, not a file"},
+      {folder + "no such folder/out.pdf", "Its folder: No such file or directory"},
+      {folder + "taken.pdf", "Is a directory"},
+      {folder + "kept.pdf", "Permission denied"},
+      {folder + "pipe.pdf", "Is a FIFO (named pipe), not a file"},
+      {folder + "null.pdf", "A link to /dev/null: Is a device, not a file"},
   };
   for (const auto& c : cases) {
     ShownMessages.clear();
@@ -226,7 +247,7 @@ TEST_F(PrintTest, APdfThatCannotBeWrittenWholeKeepsTheOldFile) {
   SimulateDiskSpace(-1);
   ASSERT_EQ(ShownMessages.size(), 1u);
   EXPECT_EQ(ShownMessages[0].title, "Print Error");
-  EXPECT_EQ(ShownMessages[0].text, "The PDF file could not be written:\r" + pdf + "\r" + pdf + ": No space left on device");
+  EXPECT_EQ(ShownMessages[0].text, "The PDF file could not be written:\r" + pdf + "\rNo space left on device");
   EXPECT_EQ(ShownMessages[0].flags & 8, 8);
   EXPECT_EQ(ReadText(pdf), "the old PDF");
   EXPECT_EQ(FolderNames(folder), std::vector<std::string>{"card.pdf"});
@@ -272,6 +293,39 @@ TEST_F(PrintTest, APdfJobInProgressLeavesItsFolderAlone) {
   EXPECT_TRUE(ShownMessages.empty());
   EXPECT_EQ(ReadText(pdf).substr(0, 5), "%PDF-");
   EXPECT_EQ(FolderNames(folder), std::vector<std::string>{"card.pdf"});
+  std::filesystem::remove_all(folder);
+}
+
+// Where the system has no memory files, a job's PDF goes through an unnamed file in the
+// temporary folder: a program started while the job runs (a print command, a helper of
+// the dialog) never inherits it, and the PDF comes out whole.
+TEST_F(PrintTest, WithoutMemoryFilesTheJobsFileIsNotHandedOn) {
+  const std::string folder = TempPath("no memory files/");
+  std::filesystem::create_directories(folder);
+  const std::string pdf = folder + "card.pdf";
+  SetPrinterPdfOutput(pdf);
+
+  NoMemoryFiles = true;
+  const bool began = BeginPrintJob("Table");
+  NoMemoryFiles = false;
+  ASSERT_TRUE(began);
+  int jobFiles = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code failed;
+    const std::string target = std::filesystem::read_symlink(entry.path(), failed).string();
+    if (failed || target.find("/tolv-print-") == std::string::npos) continue;
+    ++jobFiles;
+    const int fd = std::stoi(entry.path().filename().string());
+    EXPECT_NE(::fcntl(fd, F_GETFD) & FD_CLOEXEC, 0) << target;
+  }
+  EXPECT_GE(jobFiles, 1);  // the job did go through the temporary folder
+  DrawAWord();
+  EndPrintJob();
+
+  EXPECT_TRUE(ShownMessages.empty());
+  const std::string written = ReadText(pdf);
+  EXPECT_EQ(written.substr(0, 5), "%PDF-");
+  EXPECT_NE(written.find("%%EOF"), std::string::npos);
   std::filesystem::remove_all(folder);
 }
 
@@ -352,10 +406,10 @@ TEST_F(PrintTest, ThePrintDialogRefusesAPdfFileThatCannotBeWritten) {
     std::string pdf;
     std::string reason;
   } cases[] = {
-      {fifo, fifo + ": Is a FIFO (named pipe), not a file"},
-      {folder + "null.pdf", folder + "null.pdf (a link to /dev/null): Is a device, not a file"},
-      {folder + "kept.pdf", folder + "kept.pdf: Permission denied"},
-      {folder + "gone/out.pdf", folder + "gone/: No such file or directory"},
+      {fifo, "Is a FIFO (named pipe), not a file"},
+      {folder + "null.pdf", "A link to /dev/null: Is a device, not a file"},
+      {folder + "kept.pdf", "Permission denied"},
+      {folder + "gone/out.pdf", "Its folder: No such file or directory"},
   };
   for (const auto& c : cases) {
     ShownMessages.clear();

@@ -584,8 +584,8 @@ TEST_F(SelectProjectileTest, CsvReadsBackWithSevenColumnsOnEveryRow) {
   QueueFileDialogAnswer(home + "missing/folder/list.csv");
   Click(SpSaveCsv);
   ASSERT_EQ(Messages.size(), 1u);
-  EXPECT_EQ(Messages[0].text, "Could not write:\r" + home + "missing/folder/list.csv\r" + home +
-                                  "missing/folder/: No such file or directory");
+  EXPECT_EQ(Messages[0].text, "Could not write:\r" + home +
+                                  "missing/folder/list.csv\rIts folder: No such file or directory");
   Escape();
 }
 

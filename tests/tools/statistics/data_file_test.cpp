@@ -174,8 +174,8 @@ TEST_F(StatsFileTest, AFailedSaveKeepsTheNames) {
   QueueFileDialogAnswer(unwritable);
   EXPECT_TRUE(HandleContextMenuItem(136));
   ASSERT_FALSE(RecordedMessages().empty());
-  EXPECT_EQ(RecordedMessages().back(), "Oops ...|Problem saving : \r\"new.txt\" to\r" + folder + "missing/\r" + folder +
-                                           "missing/: No such file or directory");
+  EXPECT_EQ(RecordedMessages().back(), "Oops ...|Problem saving : \r\"new.txt\" to\r" + folder +
+                                           "missing/\rIts folder: No such file or directory");
   EXPECT_EQ(Stats.StatsFileName, "current.txt");
   EXPECT_EQ(AppPaths.UserPath, folder);
   EXPECT_FALSE(std::filesystem::exists(unwritable));

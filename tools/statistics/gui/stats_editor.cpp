@@ -7,7 +7,6 @@
 #include "app/services.h"
 #include "data/options.h"
 #include "data/paths.h"
-#include "panels/tables/table_output.h"
 #include "platform/base/files.h"
 #include "platform/base/message.h"
 #include "platform/base/text.h"

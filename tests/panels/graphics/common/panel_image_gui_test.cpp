@@ -174,11 +174,11 @@ TEST_F(PanelImageTest, AFailedWriteGivesTheReasonForThatFile) {
     std::string path;
     std::string reason;  // the last line of the message
   } cases[] = {
-      {folder.path + "no such folder/picture.png", folder.path + "no such folder/: No such file or directory"},
-      {folder.path + "taken.png", folder.path + "taken.png: Is a directory"},
-      {readOnly, readOnly + ": Permission denied"},
-      {fifo, fifo + ": Is a FIFO (named pipe), not a file"},
-      {device, device + " (a link to /dev/null): Is a device, not a file"},
+      {folder.path + "no such folder/picture.png", "Its folder: No such file or directory"},
+      {folder.path + "taken.png", "Is a directory"},
+      {readOnly, "Permission denied"},
+      {fifo, "Is a FIFO (named pipe), not a file"},
+      {device, "A link to /dev/null: Is a device, not a file"},
   };
   for (const auto& c : cases) {
     ShownMessages.clear();

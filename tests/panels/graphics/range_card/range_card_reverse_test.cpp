@@ -255,9 +255,9 @@ TEST_F(RangeCardReverseTest, ColumnsShowTheCustomTablesValues) {
   }
 }
 
-// The numbers of the issue that showed the card apart from the Tables: the drift angle
-// and its clicks with one sign, the impact angle in degrees at the muzzle, the reference
-// Cd with the law's display factor.
+// The numbers where the card once differed from the Tables: the drift angle and its
+// clicks with one sign, the impact angle in degrees at the muzzle, the reference Cd
+// with the law's display factor.
 TEST_F(RangeCardReverseTest, DriftSignsImpactAngleAndCdOnTheCard) {
   UseColumns(8, 10, 29, 22);
   RangeUnit(2);
