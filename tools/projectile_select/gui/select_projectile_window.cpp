@@ -14,7 +14,6 @@
 #include "engine/drag.h"
 #include "engine/state.h"
 #include "panels/plots/drawing/drawing.h"
-#include "panels/tables/table_output.h"
 #include "platform/base/files.h"
 #include "platform/base/message.h"
 #include "platform/base/text.h"
