@@ -242,7 +242,10 @@ std::string ImportReportText(const ReticleImportReport& report) {
 }
 
 int CloneReticlePair(int64_t index, const std::string& to, std::string* why) {
-  if (index < 0 || index >= ReticleSlots) return CloneSourceUnread;
+  if (index < 0 || index >= ReticleSlots) {
+    if (why) *why = std::strerror(EINVAL);
+    return CloneNotWritten;
+  }
   const std::string from = ReticleLibrary.ReticleNames[index];
   std::string picture, reason;
   if (!ReadSourceFile(ConfigPath(from + ".png"), picture, reason)) {
