@@ -90,22 +90,18 @@ void NormaliseBeforeWriting(int inUse) {
   if (inUse > 0) Reticle.LastBDCDot = inUse - 1;
 }
 
-void AddHeader(std::string& t, int64_t index) {
-  const std::string name = ReticleLibrary.ReticleNames[index];
+void AddHeader(std::string& t, const std::string& name, const std::string& label, const std::string& source) {
   AddLine(t, "; " + name + " Configuration file");
   AddLine(t, "");
   AddLine(t, "; menu label");
   AddLine(t, "; This text will appear in the Custom Reticle menu.");
   AddLine(t, "; By default it's the same as the reticle file name");
   AddLine(t, "; but it doesn't have to be.");
-  AddLine(t, "MenuLabel=" + OneLine(ReticleLibrary.ReticleMenuLabels[index]));
+  AddLine(t, "MenuLabel=" + OneLine(label));
   AddLine(t, "");
   AddLine(t, "; data source");
   AddLine(t, "; for custom reticles and information only");
-  if (index < BuiltInReticleCount)
-    AddLine(t, "SOURCE=TOLV Default Reticle");
-  else
-    AddLine(t, "SOURCE=" + OneLine(ReticleLibrary.ReticleSources[index]));
+  AddLine(t, "SOURCE=" + OneLine(source));
   AddLine(t, "");
 }
 
@@ -214,6 +210,23 @@ void AddMarks(std::string& t, int inUse) {
 
 bool ValidIndex(int64_t index) { return index >= 0 && index < ReticleSlots; }
 
+// The whole text of a configuration from the current one, under the given header.
+std::string ConfigText(const std::string& name, const std::string& label, const std::string& source,
+                       const std::string& dateText) {
+  const int inUse = ReticleMarksInUse();
+  NormaliseBeforeWriting(inUse);
+  std::string t;
+  AddHeader(t, name, label, source);
+  AddScopeSettings(t);
+  AddLabelSettings(t);
+  AddMarkSettings(t);
+  AddMarks(t, inUse);
+  AddLine(t, std::string(kLastWritten) + dateText);
+  return t;
+}
+
+std::string TodayText() { return FormatDateText("%dd/%mm/%yyyy", CurrentDate()); }
+
 // A real key read as text and converted, as the configuration has always been read.
 double ReadReal(const std::string& key, const char* fallback) {
   return ParseReal(ReadKeyString(key, fallback));
@@ -267,16 +280,13 @@ void ClampReticleConfig() {
 
 std::string ReticleConfigText(int64_t index, const std::string& dateText) {
   if (!ValidIndex(index)) return std::string();
-  const int inUse = ReticleMarksInUse();
-  NormaliseBeforeWriting(inUse);
-  std::string t;
-  AddHeader(t, index);
-  AddScopeSettings(t);
-  AddLabelSettings(t);
-  AddMarkSettings(t);
-  AddMarks(t, inUse);
-  AddLine(t, std::string(kLastWritten) + dateText);
-  return t;
+  const std::string source =
+      index < BuiltInReticleCount ? std::string("TOLV Default Reticle") : ReticleLibrary.ReticleSources[index];
+  return ConfigText(ReticleLibrary.ReticleNames[index], ReticleLibrary.ReticleMenuLabels[index], source, dateText);
+}
+
+std::string NewReticleConfigText(const std::string& name, const std::string& label, const std::string& source) {
+  return ConfigText(name, label, source, TodayText());
 }
 
 bool WriteReticleConfig(int64_t index) {
@@ -284,7 +294,7 @@ bool WriteReticleConfig(int64_t index) {
   const std::string& name = ReticleLibrary.ReticleNames[index];
   // An unregistered slot ("?") or a name that is no plain file name has no file.
   if (name == "?" || !IsPlainReticleName(name)) return false;
-  const std::string text = ReticleConfigText(index, FormatDateText("%dd/%mm/%yyyy", CurrentDate()));
+  const std::string text = ReticleConfigText(index, TodayText());
   return WriteFileBytes(AppPaths.ConfigFolder + name + ".txt", text);
 }
 

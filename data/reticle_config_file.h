@@ -14,6 +14,11 @@
 // in Reticle as well as in the text.
 std::string ReticleConfigText(int64_t index, const std::string& dateText);
 
+// The same text, dated today, for a custom reticle that has no table entry yet: file
+// base name `name`, menu label `label` and source `source`. A clone's text is made so
+// before its pair goes in.
+std::string NewReticleConfigText(const std::string& name, const std::string& label, const std::string& source);
+
 // Writes the current configuration to ConfigFolder + ReticleNames[index] + ".txt",
 // dated today, through a temporary file and a rename. Built-in reticles (0 to 22)
 // always get "SOURCE=TOLV Default Reticle". Returns false, writing nothing, for an

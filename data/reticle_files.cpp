@@ -14,15 +14,17 @@
 // Delete: text aside, then picture aside. Once the text is aside the change goes on,
 // unless the picture cannot follow; then the text returns.
 //
-// A start settles every change folder with a note at once, without the minute's wait
-// of the working folders: a change is a few renames after the user's answer, so only a
-// change running in another copy in that same instant could be met half-way.
+// A start settles every change folder with a note that no running copy holds at once,
+// without the minute's wait of the working folders: the copy that makes a change holds
+// its folder from before the note is written until the folder is gone, so a note that
+// nobody holds was left by a copy that ended.
 #include "data/reticle_files.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <system_error>
 
 #include "data/paths.h"
@@ -38,6 +40,36 @@ constexpr const char* kReplace = "replace";
 constexpr const char* kDelete = "delete";
 
 std::string ConfigPath(const std::string& name) { return AppPaths.ConfigFolder + name; }
+
+// The working folders this copy made and holds, with their locks.
+std::map<std::string, int> HeldFolders;
+
+void HoldFolder(const std::string& folder) {
+  const int lock = LockFolder(folder);
+  if (lock >= 0) HeldFolders[folder] = lock;  // where the system keeps no locks, the age protects it
+}
+
+void ReleaseFolder(const std::string& folder) {
+  const auto it = HeldFolders.find(folder);
+  if (it == HeldFolders.end()) return;
+  UnlockFolder(it->second);
+  HeldFolders.erase(it);
+}
+
+void ReleaseAllFolders() {
+  for (const auto& [folder, lock] : HeldFolders) UnlockFolder(lock);
+  HeldFolders.clear();
+}
+
+// Runs the test hook of a step once; a step taken inside the hook does not run it again.
+void RunBeforeStep(int step) {
+  static bool running = false;
+  if (!ReticleFileSteps.beforeStep || running) return;
+  running = true;
+  const std::function<void(int)> hook = ReticleFileSteps.beforeStep;  // the hook may reset the record
+  hook(step);
+  running = false;
+}
 
 // Notes the system's reason of a failed step in why, unless an earlier one is noted; false.
 bool StepFailed(std::string* why, const std::string& reason) {
@@ -116,21 +148,11 @@ bool FolderInPlace(const std::string& base) {
   return QueryFileSize(ConfigPath(base + ".png")) == -2 || QueryFileSize(ConfigPath(base + ".txt")) == -2;
 }
 
-bool OldEnough(const std::string& folder) {
-  return SecondsSinceChange(folder) >= ReticleWorkFolderMinAgeSeconds;
-}
-
 // The path of a working folder without its final "/", so that a link in its place is
 // the link itself and never the folder it leads to.
 std::filesystem::path FolderItself(std::string folder) {
   while (!folder.empty() && folder.back() == '/') folder.pop_back();
   return std::filesystem::u8path(folder);
-}
-
-// True when a real folder (not a link to one) is at path.
-bool IsRealFolder(const std::string& folder) {
-  std::error_code ec;
-  return std::filesystem::symlink_status(FolderItself(folder), ec).type() == std::filesystem::file_type::directory;
 }
 
 }  // namespace
@@ -139,23 +161,31 @@ bool ReticleFileStep() {
   ReticleFileStepsRecord& s = ReticleFileSteps;
   if (!s.stopped) {
     ++s.done;
-    s.stopped = s.stopAfter >= 0 && s.done > s.stopAfter;
+    RunBeforeStep(s.done);
+    if (!s.stopped) s.stopped = s.stopAfter >= 0 && s.done > s.stopAfter;
     if (!s.stopped && s.done != s.failAt) return true;
   }
+  if (s.stopped) ReleaseAllFolders();  // a killed copy holds nothing
   errno = EIO;  // a step made to fail fails as a broken disk would
   return false;
 }
 
 std::string MakeReticleWorkFolder(const char* prefix) {
   if (AppPaths.ConfigFolder.empty() || !ReticleFileStep()) return "";
-  return MakeUniqueFolder(ConfigPath(prefix));
+  const std::string folder = MakeUniqueFolder(ConfigPath(prefix));
+  if (!folder.empty()) HoldFolder(folder);
+  return folder;
 }
 
 bool RemoveReticleWorkFolder(const std::string& folder) {
-  if (!IsRealFolder(folder) || !ReticleFileStep()) return false;
-  std::error_code ec;
-  std::filesystem::remove_all(FolderItself(folder), ec);
-  return !PathTaken(FolderItself(folder).string());
+  bool gone = false;
+  if (FolderAgeSeconds(folder) >= 0 && ReticleFileStep()) {
+    std::error_code ec;
+    std::filesystem::remove_all(FolderItself(folder), ec);
+    gone = !PathTaken(FolderItself(folder).string());
+  }
+  ReleaseFolder(folder);
+  return gone;
 }
 
 bool PutReticlePair(const std::string& staged, const std::string& base, std::string* why) {
@@ -199,16 +229,25 @@ int FinishInterruptedReticleWork() {
                                 std::string(ReticleUnpackFolderPrefix) + "??????", ".tolv-import", ".tolv-unpack"};
   for (const FolderEntry& e : ListFolder(AppPaths.ConfigFolder, ".tolv-*")) {
     const std::string folder = ConfigPath(e.name) + "/";
+    // one look at the folder itself tells that it is a real folder and how old it is
+    const int64_t age = FolderAgeSeconds(folder);
+    if (age < 0) continue;
+    const bool old = age >= ReticleWorkFolderMinAgeSeconds;
     const bool isChange = MatchNamePattern(e.name, change);
-    if (!IsRealFolder(folder)) continue;
-    if (isChange && PathTaken(folder + kNote)) {
-      if (FinishChange(folder)) ++finished;
-      continue;
-    }
+    const bool noted = isChange && PathTaken(folder + kNote);
     const bool known = isChange || std::any_of(std::begin(others), std::end(others), [&](const std::string& p) {
                          return MatchNamePattern(e.name, p);
                        });
-    if (known && OldEnough(folder)) RemoveReticleWorkFolder(folder);
+    if (!noted && !(known && old)) continue;
+    bool held = false;
+    const int lock = LockFolder(folder, &held);
+    if (held) continue;  // another running copy's work, left to that copy
+    if (!noted) {
+      RemoveReticleWorkFolder(folder);
+    } else if ((lock >= 0 || old) && FinishChange(folder)) {  // without a lock only the age tells
+      ++finished;
+    }
+    UnlockFolder(lock);
   }
   return finished;
 }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 // The working folders inside the Config folder; each import, unpacking and change
@@ -16,8 +17,12 @@ constexpr const char* ReticleImportFolderPrefix = ".tolv-import-";
 constexpr const char* ReticleUnpackFolderPrefix = ".tolv-unpack-";
 constexpr const char* ReticleChangeFolderPrefix = ".tolv-change-";
 
-// A working folder that a start leaves alone while it may still be in use by another
-// running copy of the program, like the write temporaries.
+// Each working folder is held, by a lock of the running copy that made it, from its
+// making until its removal (LockFolder): a start never settles or removes a folder
+// that another running copy holds, however long that copy waits for its user's answer.
+// A folder no copy holds goes once it has not changed for this long: one just made,
+// whose lock may come a moment later, or one that an older version left unlocked.
+// Where the system keeps no locks, the age alone decides, for change folders too.
 constexpr int64_t ReticleWorkFolderMinAgeSeconds = 60;
 
 // Counts the file steps (folder made, file moved, note written, folder removed) of
@@ -28,16 +33,24 @@ struct ReticleFileStepsRecord {
   int failAt = 0;        // the step (counted from 1) that fails once; 0 none
   int done = 0;          // steps counted so far
   bool stopped = false;  // the work stopped: no further step runs
+  // Runs as each step is about to run, with its number: a test's other copy of the
+  // program starting at that moment, or a kill inside the step (it changes what the
+  // step would have half done and sets stopped, so that the step does not run).
+  std::function<void(int step)> beforeStep;
 };
 extern ReticleFileStepsRecord ReticleFileSteps;
 
-// Counts one file step; false when it must not run (stopped or failing).
+// Counts one file step; false when it must not run (stopped or failing). Once the
+// work has stopped, as a killed copy it holds no working folder any more.
 bool ReticleFileStep();
 
-// A new working folder in the Config folder ("" when it cannot be made).
+// A new working folder in the Config folder, held by this copy until it is removed
+// ("" when it cannot be made).
 std::string MakeReticleWorkFolder(const char* prefix);
 
-// Removes a working folder and everything in it (one file step). True when it is gone.
+// Removes a working folder and everything in it (one file step), and gives up this
+// copy's hold on it. A link in the folder's place is never followed nor removed. True
+// when the folder is gone.
 bool RemoveReticleWorkFolder(const std::string& folder);
 
 // Puts the checked pair base + ".png" and base + ".txt" from folder `staged` into the
@@ -52,7 +65,8 @@ bool PutReticlePair(const std::string& staged, const std::string& base, std::str
 bool DeleteReticlePair(const std::string& base);
 
 // Start-up step: brings every change that a crash interrupted to its end or back to its
-// start, and removes the working folders older than ReticleWorkFolderMinAgeSeconds that
-// an import or unpacking left (a younger one may belong to another running copy).
-// Nothing there was a reticle yet. Returns how many changes were finished or undone.
+// start, and removes the working folders that an import or unpacking left, older than
+// ReticleWorkFolderMinAgeSeconds (nothing there was a reticle yet); a folder that
+// another running copy holds is left to that copy. Returns how many changes were
+// finished or undone.
 int FinishInterruptedReticleWork();

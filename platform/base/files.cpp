@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <ctime>
 #include <unistd.h>
@@ -224,10 +225,27 @@ std::string UnreadFileReason(const std::string& path, int64_t byteLimit) {
   return "no permission to read it";
 }
 
+// The path of what is at path itself: without a final "/", which would lead through a
+// link to its target.
+static std::string PathItself(std::string path) {
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
+static int64_t SecondsSince(const struct stat& st) {
+  return std::max<int64_t>(0, static_cast<int64_t>(::time(nullptr) - st.st_mtime));
+}
+
 int64_t SecondsSinceChange(const std::string& path) {
   struct stat st {};
-  if (path.empty() || ::lstat(path.c_str(), &st) != 0) return -1;
-  return std::max<int64_t>(0, static_cast<int64_t>(::time(nullptr) - st.st_mtime));
+  if (path.empty() || ::lstat(PathItself(path).c_str(), &st) != 0) return -1;
+  return SecondsSince(st);
+}
+
+int64_t FolderAgeSeconds(const std::string& path) {
+  struct stat st {};
+  if (path.empty() || ::lstat(PathItself(path).c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return -1;
+  return SecondsSince(st);
 }
 
 bool FileIsReadOnly(const std::string& path) {
@@ -546,6 +564,25 @@ bool MakeFolderPath(const std::string& path) {
   for (size_t at = path.find('/', 1); at != std::string::npos; at = path.find('/', at + 1))
     if (at > 0 && path[at - 1] != '/') MakeFolder(path.substr(0, at));
   return MakeFolder(path);
+}
+
+// ---- Locks that mark a folder in use -----------------------------------------
+
+int LockFolder(const std::string& path, bool* held) {
+  if (held != nullptr) *held = false;
+  if (path.empty()) return -1;
+  const int fd = ::open(PathItself(path).c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return -1;
+  if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return fd;
+  const int error = errno;
+  ::close(fd);
+  if (held != nullptr) *held = error == EWOULDBLOCK;
+  errno = error;
+  return -1;
+}
+
+void UnlockFolder(int lock) {
+  if (lock >= 0) ::close(lock);  // closing the opening gives up its lock
 }
 
 // ---- Folder listing ---------------------------------------------------------

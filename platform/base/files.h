@@ -53,9 +53,14 @@ std::string NotAFileText(const std::string& path);
 // is larger than byteLimit bytes, else "no permission to read it".
 std::string UnreadFileReason(const std::string& path, int64_t byteLimit);
 
-// Seconds since the file or folder at path (not a link's target) last changed; -1
-// when nothing is there. A folder changes whenever an entry is added or removed.
+// Seconds since the file or folder at path (not a link's target, also when path ends
+// with "/") last changed; -1 when nothing is there. A folder changes whenever an entry
+// is added or removed.
 int64_t SecondsSinceChange(const std::string& path);
+
+// The same for a real folder only, in one look at the folder itself: -1 when no real
+// folder is at path (nothing, a file, or a link, which is never followed).
+int64_t FolderAgeSeconds(const std::string& path);
 
 // True when a regular file is at path that the user may not write: no write
 // permission for the user, or no write bit at all (read-only for everyone, the
@@ -193,6 +198,21 @@ bool MakeFolderPath(const std::string& path);
 // (nor another copy of the program) gets; returns its path ending with "/", or "" when
 // it cannot be created.
 std::string MakeUniqueFolder(const std::string& prefix);
+
+// ---- Locks that mark a folder in use -----------------------------------------
+
+// Takes an advisory lock on the real folder at path (the folder itself: a link in its
+// place is never followed), without waiting, marking it in use by this running copy
+// until UnlockFolder. Meanwhile another copy's LockFolder of that folder is refused,
+// and so is a second LockFolder in this copy: the lock belongs to the opening, not to
+// the process. A copy that ends, killed or not, holds nothing any more, and a program
+// it starts never inherits the lock. Returns the lock (0 or more), or -1 when it is not
+// taken: held is then true when another holder has it, false when no real folder is
+// there or the system keeps no such locks there.
+int LockFolder(const std::string& path, bool* held = nullptr);
+
+// Gives up a lock that LockFolder took (nothing for -1).
+void UnlockFolder(int lock);
 
 // ---- Folder listing ---------------------------------------------------------
 

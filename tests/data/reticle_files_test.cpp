@@ -7,6 +7,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <map>
+#include <set>
+#include <vector>
 
 #include "data/reticle_files.h"
 #include "platform/base/png.h"
@@ -307,6 +310,143 @@ TEST_F(ReticleFilesTest, AStartRemovesOnlyOldWorkingFolders) {
   EXPECT_EQ(ReadAll(outside + "keep.txt"), "mine");
   EXPECT_TRUE(fs::is_symlink(Config(".tolv-import-link01")));
   EXPECT_EQ(ReticleLibrary.ReticleCount, 22);
+}
+
+// The files of every working folder and the custom files in the Config folder, with
+// their bytes: what a start must leave as it is while another copy works.
+std::map<std::string, std::string> Snapshot() {
+  std::map<std::string, std::string> files;
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(AppPaths.ConfigFolder, ec); it != fs::recursive_directory_iterator();
+       it.increment(ec)) {
+    const std::string name = fs::relative(it->path(), AppPaths.ConfigFolder).string();
+    if (IsBuiltInReticleName(FileNamePart(name, NameWithoutExtension))) continue;
+    files[name] = it->is_regular_file() ? ReadAll(it->path().string()) : "<folder>";
+  }
+  return files;
+}
+
+// A kill inside the removal of a change folder leaves whatever part of it the removal
+// had not reached yet; the next start must never read that rest as a change to settle.
+// The note goes first, so that the rest holds none (a rest with the note but without
+// its new picture would be settled by taking the restored old picture for the new one).
+TEST_F(ReticleFilesTest, AKillInsideAChangeFoldersRemovalKeepsItsOutcome) {
+  struct Run {
+    const char* name;
+    int failAt;          // the step made to fail, 0 none; counted in a first run
+    const char* listed;  // the label of "Mine" afterwards, "" when gone
+  };
+  const Run runs[] = {{"replace", 0, "New"}, {"replace failing at its new text", -1, "Old"}, {"delete", 0, ""}};
+  for (const Run& run : runs) {
+    // the steps of the run: the removal of the change folder is its last
+    std::string staged = PrepareReplace();
+    int newTextStep = 0;
+    const int plain = CountSteps([&] { PutReticlePair(staged, "Mine"); });
+    newTextStep = plain - 1;
+    const bool isDelete = std::string(run.name) == "delete";
+    const int failAt = run.failAt < 0 ? newTextStep : run.failAt;
+    staged = PrepareReplace();
+    ReticleFileSteps = ReticleFileStepsRecord();
+    ReticleFileSteps.failAt = failAt;
+    if (isDelete) DeleteReticlePair("Mine");
+    else PutReticlePair(staged, "Mine");
+    const int last = ReticleFileSteps.done;
+    for (int taken = 0; taken < 4; ++taken) {
+      const std::string at = std::string(run.name) + ", removal cut after taking entry " + std::to_string(taken);
+      staged = PrepareReplace();
+      ReticleFileSteps = ReticleFileStepsRecord();
+      ReticleFileSteps.failAt = failAt;
+      ReticleFileSteps.beforeStep = [&](int step) {
+        if (step != last) return;
+        for (const FolderEntry& e : ListFolder(AppPaths.ConfigFolder, ".tolv-change-*")) {
+          const std::vector<FolderEntry> inside = ListFolder(Config(e.name) + "/");
+          if (taken < static_cast<int>(inside.size())) fs::remove(Config(e.name + "/" + inside[taken].name));
+        }
+        ReticleFileSteps.stopped = true;  // killed inside the removal
+      };
+      if (isDelete) DeleteReticlePair("Mine");
+      else PutReticlePair(staged, "Mine");
+      Start();
+      int width = 0;
+      EXPECT_EQ(Listed("Mine", width), run.listed) << at;
+      EXPECT_EQ(width, *run.listed == 0 ? 0 : std::string(run.listed) == "New" ? 16 : 8) << at;
+      EXPECT_FALSE(SaidMissingImage()) << at;
+      const std::set<std::string> whole = {"Mine.png", "Mine.txt"};
+      EXPECT_EQ(CustomEntries(), *run.listed == 0 ? std::set<std::string>() : whole) << at;
+    }
+  }
+}
+
+// Another copy of the program started while a change runs finds its folder held: it
+// settles nothing of it, at whatever step it comes and however old the folder looks.
+// Once the first copy is killed there, its hold is gone and a start brings the change
+// to its end or back.
+TEST_F(ReticleFilesTest, ASecondCopyStartedDuringAChangeLeavesItToTheFirst) {
+  std::string staged = PrepareReplace();
+  const int steps = CountSteps([&] { EXPECT_TRUE(PutReticlePair(staged, "Mine")); });
+  for (int k = 1; k <= steps; ++k) {
+    const std::string at = "a second copy before step " + std::to_string(k);
+    staged = PrepareReplace();
+    ReticleFileSteps = ReticleFileStepsRecord();
+    ReticleFileSteps.beforeStep = [&](int step) {
+      if (step != k) return;
+      const timespec aged[2] = {{::time(nullptr) - 600, 0}, {::time(nullptr) - 600, 0}};
+      for (const FolderEntry& e : ListFolder(AppPaths.ConfigFolder, ".tolv-change-*"))
+        ASSERT_EQ(::utimensat(AT_FDCWD, Config(e.name).c_str(), aged, 0), 0);
+      const auto before = Snapshot();
+      const int done = ReticleFileSteps.done;
+      EXPECT_EQ(FinishInterruptedReticleWork(), 0) << at;
+      EXPECT_EQ(Snapshot(), before) << at;
+      EXPECT_EQ(ReticleFileSteps.done, done) << at;
+      ReticleFileSteps.stopped = true;  // then the first copy is killed there
+    };
+    PutReticlePair(staged, "Mine");
+    Start();
+    int width = 0;
+    const std::string label = Listed("Mine", width);
+    EXPECT_TRUE((label == "Old" && width == 8) || (label == "New" && width == 16)) << at << ": " << label;
+    EXPECT_EQ(CustomEntries(), (std::set<std::string>{"Mine.png", "Mine.txt"})) << at;
+    EXPECT_FALSE(SaidMissingImage()) << at;
+  }
+}
+
+// A link named like a working folder is never taken for one, nor followed, however old
+// it or the folder it leads to: nothing there is removed or settled, and the link stays.
+TEST_F(ReticleFilesTest, ALinkInAWorkingFoldersPlaceIsNeverFollowed) {
+  PutPair("Mine", "Mine");
+  const timespec aged[2] = {{::time(nullptr) - 600, 0}, {::time(nullptr) - 600, 0}};
+  const struct {
+    const char* link;
+    bool agedLink;
+  } cases[] = {{".tolv-import-link01", false}, {".tolv-import-link02", true}, {".tolv-unpack-link03", false},
+               {".tolv-change-link04", false}, {".tolv-change-link05", true}};
+  for (const auto& c : cases) {
+    // the folder it leads to looks like a working folder left long ago: a replace of
+    // "Mine" cut before its new pair came in, its old pair aside
+    const std::string target = home_ + "target-" + c.link + "/";
+    ASSERT_TRUE(MakeFolder(target));
+    ASSERT_TRUE(WriteFileBytes(target + "keep.txt", "mine"));
+    ASSERT_TRUE(WriteFileBytes(target + "change", "replace\nMine\n"));
+    ASSERT_TRUE(WriteFileBytes(target + "new.png", PictureBytes(16, 16)));
+    ASSERT_TRUE(WriteFileBytes(target + "new.txt", CustomText("New")));
+    ASSERT_EQ(::utimensat(AT_FDCWD, target.c_str(), aged, 0), 0);
+    fs::create_directory_symlink(target, Config(c.link));
+    if (c.agedLink) {
+      ASSERT_EQ(::utimensat(AT_FDCWD, Config(c.link).c_str(), aged, AT_SYMLINK_NOFOLLOW), 0);
+    }
+  }
+  Start();
+  for (const auto& c : cases) {
+    const std::string target = home_ + "target-" + c.link + "/";
+    EXPECT_TRUE(fs::is_symlink(Config(c.link))) << c.link;
+    EXPECT_EQ(ReadAll(target + "keep.txt"), "mine") << c.link;
+    EXPECT_EQ(ReadAll(target + "new.txt"), CustomText("New")) << c.link;
+    EXPECT_FALSE(fs::exists(target + "old.png")) << c.link;
+  }
+  int width = 0;
+  EXPECT_EQ(Listed("Mine", width), "Mine");
+  EXPECT_EQ(width, 8);
+  EXPECT_FALSE(SaidMissingImage());
 }
 
 }  // namespace

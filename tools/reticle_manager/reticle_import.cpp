@@ -6,6 +6,7 @@
 #include <map>
 
 #include "data/paths.h"
+#include "data/reticle_config_file.h"
 #include "data/reticle_files.h"
 #include "data/reticle_library.h"
 #include "platform/base/files.h"
@@ -146,6 +147,17 @@ bool StagePair(const std::string& folder, const std::string& base, ReticleImport
          StageFile(folder + base + ".txt", base + ".txt", report);
 }
 
+// Reads a whole file of the reticle folder; false with "Mine.png could not be read
+// (Permission denied)" in why.
+bool ReadSourceFile(const std::string& path, std::string& bytes, std::string& why) {
+  errno = 0;
+  if (ReadFileBytes(path, bytes)) return true;
+  std::string reason = NotAFileText(path);
+  if (reason.empty()) reason = std::strerror(errno != 0 ? errno : EFBIG);  // no errno: past the size read
+  why = FileNamePart(path) + " could not be read (" + reason + ")";
+  return false;
+}
+
 void AddList(std::string& text, const char* heading, const std::vector<std::string>& lines) {
   if (lines.empty()) return;
   text += std::string(heading) + "\r";
@@ -229,16 +241,26 @@ std::string ImportReportText(const ReticleImportReport& report) {
   return text;
 }
 
-bool CopyReticlePair(const std::string& from, const std::string& to, std::string* why) {
-  std::string reason;
+int CloneReticlePair(int64_t index, const std::string& to, std::string* why) {
+  if (index < 0 || index >= ReticleSlots) {
+    if (why) *why = std::strerror(EINVAL);
+    return CloneNotWritten;
+  }
+  const std::string from = ReticleLibrary.ReticleNames[index];
+  std::string picture, reason;
+  if (!ReadSourceFile(ConfigPath(from + ".png"), picture, reason)) {
+    if (why) *why = reason;
+    return CloneSourceUnread;
+  }
+  const std::string text = NewReticleConfigText(to, to, ReticleLibrary.ReticleSources[index]);
   if (!MakeStaging(reason)) {
     if (why) *why = reason;
-    return false;
+    return CloneNotWritten;
   }
-  const bool copied = CopyFileTo(ConfigPath(from + ".png"), StagingPath() + to + ".png", &reason) &&
-                      CopyFileTo(ConfigPath(from + ".txt"), StagingPath() + to + ".txt", &reason);
-  const bool put = copied && PutReticlePair(StagingPath(), to, &reason);
+  const bool staged = WriteFileBytes(StagingPath() + to + ".png", picture, &reason) &&
+                      WriteFileBytes(StagingPath() + to + ".txt", text, &reason);
+  const bool put = staged && PutReticlePair(StagingPath(), to, &reason);
   RemoveStaging();
-  if (!put && why) *why = copied ? reason : SystemReason(reason);
-  return put;
+  if (!put && why) *why = staged ? reason : SystemReason(reason);
+  return put ? CloneDone : CloneNotWritten;
 }

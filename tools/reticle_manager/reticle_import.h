@@ -44,8 +44,14 @@ ReticleImportReport ImportReticleFiles(const std::string& path, int64_t customCo
 // The report as message text ("" when everything offered was taken).
 std::string ImportReportText(const ReticleImportReport& report);
 
-// Copies the picture and text of reticle file base `from` to base `to` in the Config
-// folder, through a working folder and PutReticlePair. False, leaving nothing of `to`
-// behind, when either copy fails, with the system's reason in why ("No space left on
-// device").
-bool CopyReticlePair(const std::string& from, const std::string& to, std::string* why = nullptr);
+// What CloneReticlePair did.
+enum { CloneDone = 0, CloneSourceUnread = 1, CloneNotWritten = 2 };
+
+// Clones reticle `index` (the current one) as the new custom reticle `to`: its picture
+// byte for byte, and its text written anew from the current configuration with the
+// menu label `to` and the source the reticle gives. The finished pair goes in by one
+// PutReticlePair, so that a crash leaves the clone whole under its own name or nothing
+// of it. Says why it failed: CloneSourceUnread with "Mine.png could not be read (No
+// such file or directory)" in why, or CloneNotWritten with the system's reason ("No
+// space left on device"); nothing of `to` is left behind.
+int CloneReticlePair(int64_t index, const std::string& to, std::string* why = nullptr);

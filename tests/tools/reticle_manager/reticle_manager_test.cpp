@@ -7,6 +7,7 @@
 #include <archive_entry.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -92,6 +93,15 @@ std::string Config(const std::string& label) {
 
 std::vector<ZipItem> Pair(const std::string& base) { return {{base + ".png", Png()}, {base + ".txt", Config(base)}}; }
 
+// Runs at each message before it is answered from MessageAnswers: what happens while
+// the user reads a question.
+std::function<void(const std::string& title)> WhileAsked;
+
+int AnswerAfterWhileAsked(const std::string& title, const std::string& text, int flags) {
+  if (WhileAsked) WhileAsked(title);
+  return RecordAnsweredMessage(title, text, flags);
+}
+
 class ReticleManagerTest : public ProgramTest {
  protected:
   bool quit = false;
@@ -152,6 +162,18 @@ class ReticleManagerTest : public ProgramTest {
     for (const auto& [name, bytes] : Files())
       if (name.rfind(".tolv-", 0) == 0) return true;
     return false;
+  }
+  // The files in the working folders, with their bytes.
+  std::map<std::string, std::string> WorkingFiles() {
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::recursive_directory_iterator(Folder())) {
+      const std::string name = fs::relative(e.path(), Folder()).string();
+      if (name.rfind(".tolv-", 0) != 0) continue;
+      std::string bytes;
+      ReadFileBytes(e.path().string(), bytes);
+      files[name] = e.is_regular_file() ? bytes : "<folder>";
+    }
+    return files;
   }
   bool Said(const std::string& part) {
     for (const RecordedMessage& m : Messages)
@@ -485,6 +507,144 @@ TEST_F(ReticleManagerTest, AFullDiskIsSaidAndChangesNoReticle) {
     EXPECT_FALSE(HasWorkingFolder()) << c.chosen;
   }
   EXPECT_EQ(GetWindowTitle(ReticleManagerWindow), "Custom Reticle Management (1/25)");
+  Close();
+}
+
+// A clone killed at any step (its folder kept as the kill left it), then a start: the
+// clone is there whole under its own name and label, or nothing of it is; the reticle
+// it was cloned from is untouched and no two reticles share a label.
+TEST_F(ReticleManagerTest, ACloneKilledAtAnyStepIsWholeUnderItsOwnNameOrAbsent) {
+  StartQuietly();
+  const auto builtIns = BuiltInFiles();
+  const std::string kept = home + "kept/";
+  const auto copy = fs::copy_options::recursive | fs::copy_options::copy_symlinks;
+  Open();
+  ReticleFileSteps = ReticleFileStepsRecord();
+  CloneAs("Copy");
+  const int steps = ReticleFileSteps.done;
+  ASSERT_GE(steps, 7);
+  for (int k = 0; k <= steps; ++k) {
+    const std::string at = "killed after step " + std::to_string(k);
+    for (const char* name : {"Copy.png", "Copy.txt"}) fs::remove(Folder() + name);
+    for (const FolderEntry& e : ListFolder(Folder(), ".tolv-*")) fs::remove_all(Folder() + e.name);
+    fs::remove_all(kept);
+    ReticleFileSteps = ReticleFileStepsRecord();
+    ReticleFileSteps.beforeStep = [&](int step) {
+      if (step != k + 1) return;
+      fs::copy(Folder(), kept, copy);
+      ReticleFileSteps.stopped = true;
+    };
+    CloneAs("Copy");
+    ReticleFileSteps = ReticleFileStepsRecord();
+    if (!fs::exists(kept)) fs::copy(Folder(), kept, copy);  // the clone ran to its end
+
+    fs::remove_all(Folder());
+    fs::copy(kept, Folder(), copy);
+    Messages.clear();
+    FinishInterruptedReticleWork();
+    RebuildReticleTable();
+    const int64_t id = ReticleIdByFile("Copy");
+    if (id < 0) {
+      EXPECT_FALSE(fs::exists(Folder() + "Copy.png") || fs::exists(Folder() + "Copy.txt")) << at;
+    } else {
+      EXPECT_EQ(ReticleLibrary.ReticleTable[id].label, "Copy") << at;
+      EXPECT_TRUE(LoadReticleImage(id)) << at;
+    }
+    std::set<std::string> labels;
+    for (int64_t j = 0; j <= ReticleLibrary.ReticleCount; ++j) labels.insert(ReticleLibrary.ReticleTable[j].label);
+    EXPECT_EQ(static_cast<int64_t>(labels.size()), ReticleLibrary.ReticleCount + 1) << at;
+    EXPECT_EQ(BuiltInFiles(), builtIns) << at;
+    EXPECT_FALSE(Said("Missing Image?")) << at;
+  }
+  fs::remove_all(kept);
+  Close();
+}
+
+// A clone whose picture cannot be read says which file and the system's reason, and
+// writes nothing.
+TEST_F(ReticleManagerTest, ACloneWhosePictureCannotBeReadSaysWhichAndWhy) {
+  StartQuietly();
+  Open();
+  CloneAs("Mine");
+  Close();
+  ::Setup.RetID = ReticleIdByFile("Mine");  // the current reticle
+  ASSERT_GE(::Setup.RetID, FirstCustomReticle);
+  SelectReticle(::Setup.RetID);
+  const std::string picture = Folder() + "Mine.png";
+  std::string bytes;
+  ASSERT_TRUE(ReadFileBytes(picture, bytes));
+  Open();
+  const struct {
+    bool folder;  // a folder in the picture's place, else no picture
+    const char* said;
+  } cases[] = {
+      {false, "\"Copy\" could not be cloned: Mine.png could not be read (No such file or directory)"},
+      {true, "\"Copy\" could not be cloned: Mine.png could not be read (Is a directory)"},
+  };
+  for (const auto& c : cases) {
+    fs::remove(picture);
+    if (c.folder) fs::create_directory(picture);
+    const auto before = Files();
+    Messages.clear();
+    CloneAs("Copy");
+    ASSERT_EQ(Messages.size(), 1u) << c.said;
+    EXPECT_EQ(Messages[0].title, "Not a good choice ...");
+    EXPECT_EQ(Messages[0].text, c.said);
+    EXPECT_EQ(Files(), before) << c.said;
+    fs::remove_all(picture);
+  }
+  ASSERT_TRUE(WriteFileBytes(picture, bytes));
+  Close();
+}
+
+// Another copy started while an import waits for the answer to "Replace Reticle?",
+// however long that takes, removes nothing of it, and the import goes on with the
+// answer. An import killed at its question leaves its working folder, which a start
+// removes once no running copy holds it.
+TEST_F(ReticleManagerTest, ASecondCopyStartedDuringAnImportsQuestionLeavesItAlone) {
+  StartQuietly();
+  const std::string drop = home + "drop/";
+  fs::create_directories(drop);
+  ASSERT_TRUE(WriteFileBytes(drop + "Mine.png", PngOf(20, 20)));
+  ASSERT_TRUE(WriteFileBytes(drop + "Mine.txt", Config("Mine changed")));
+  Open();
+  CloneAs("Mine");
+  std::string old;
+  ASSERT_TRUE(ReadFileBytes(Folder() + "Mine.txt", old));
+  SetMessageBoxHook(AnswerAfterWhileAsked);
+  for (bool killed : {true, false}) {
+    const std::string at = killed ? "killed at the question" : "answered";
+    bool asked = false;
+    WhileAsked = [&](const std::string& title) {
+      if (title != "Replace Reticle?") return;
+      asked = true;
+      const timespec aged[2] = {{::time(nullptr) - 600, 0}, {::time(nullptr) - 600, 0}};
+      for (const FolderEntry& e : ListFolder(Folder(), ".tolv-*"))
+        ASSERT_EQ(::utimensat(AT_FDCWD, (Folder() + e.name).c_str(), aged, 0), 0);
+      const auto waiting = WorkingFiles();
+      EXPECT_FALSE(waiting.empty()) << at;
+      EXPECT_EQ(FinishInterruptedReticleWork(), 0) << at;
+      EXPECT_EQ(WorkingFiles(), waiting) << at;
+      if (killed) ReticleFileSteps.stopped = true;
+    };
+    Messages.clear();
+    MessageAnswers.push_back(AnswerYes);
+    Add(drop + "Mine.png");
+    WhileAsked = nullptr;
+    ReticleFileSteps = ReticleFileStepsRecord();
+    EXPECT_TRUE(asked) << at;
+    std::string now;
+    ASSERT_TRUE(ReadFileBytes(Folder() + "Mine.txt", now));
+    if (killed) {
+      EXPECT_EQ(now, old) << at;
+      EXPECT_TRUE(HasWorkingFolder()) << at;
+      FinishInterruptedReticleWork();
+    } else {
+      EXPECT_EQ(now, Config("Mine changed")) << at;
+      EXPECT_FALSE(Said("could not be moved")) << at;
+    }
+    EXPECT_FALSE(HasWorkingFolder()) << at;
+  }
   Close();
 }
 

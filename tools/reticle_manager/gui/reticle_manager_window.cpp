@@ -179,20 +179,22 @@ void CloneCurrent() {
   }
   const KeptReticle kept = KeepCurrent();
   std::string why;
-  if (!CopyReticlePair(current, name, &why)) {
+  const int cloned = CloneReticlePair(Setup.RetID, name, &why);
+  if (cloned == CloneSourceUnread) {
+    ShowMessageBox("Not a good choice ...", "\"" + name + "\" could not be cloned: " + why, 8);
+    return;
+  }
+  if (cloned != CloneDone) {
     ShowMessageBox("Not a good choice ...", "The files of \"" + name + "\" could not be written (" + why + ")", 8);
     return;
   }
+  // the clone came in whole, its text already carrying its own label
   RebuildKeeping(kept);
   const int64_t e = ReticleIdByFile(name);
-  if (e >= 0) {
-    ReticleLibrary.ReticleMenuLabels[e] = name;
-    if (!WriteReticleConfig(e)) ShowMessageBox("Not a good choice ...", name + ".txt could not be written", 8);
-    RebuildKeeping(kept);
+  if (e >= FirstCustomReticle) {
     FillCustomReticleList();
     ShowMessageBox("New Reticle added...", "\"" + name + "\"\radded as a Custom Reticle\r", 0);
-    const int64_t again = ReticleIdByFile(name);
-    if (again >= FirstCustomReticle) SetGadgetState(GadCustomReticleList, again - FirstCustomReticle);
+    SetGadgetState(GadCustomReticleList, e - FirstCustomReticle);
   }
   FinishKeeping(kept);
 }
