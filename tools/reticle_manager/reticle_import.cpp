@@ -77,7 +77,9 @@ std::map<std::string, StagedPair> StagedPairs(ReticleImportReport& report) {
 std::string PairProblem(const std::string& base, const StagedPair& p) {
   if (!p.png) return "the picture " + base + ".png is missing";
   if (!p.txt) return "the text " + base + ".txt is missing";
-  if (!IsPlainReticleName(base) || base[0] == '.') return "not a usable reticle name";
+  const std::string nameProblem = ReticleNameProblem(base);
+  if (!nameProblem.empty()) return nameProblem;
+  if (base[0] == '.') return "the reticle name begins with a dot";
   if (IsBuiltInInAnyCase(base)) return "the name of a built-in reticle";
   int width = 0, height = 0;
   if (!ReticlePictureSizeTaken(StagingPath() + base + ".png", width, height) && width > 0)

@@ -231,6 +231,8 @@ TEST_F(ReticleManagerTest, ArchivesBringOnlySafeCheckedPairs) {
       {"widepng", {{"Wide.png", PngOf(ReticlePictureMaxSide + 1, 8)}, {"Wide.txt", Config("Wide")}}, {},
        "Wide: the picture is 2049 x 8 pixels; 2048 x 2048 is the largest taken"},
       {"notconfig", {{"Odd.png", Png()}, {"Odd.txt", "hello\r"}}, {}, "no reticle configuration"},
+      {"blank", {{" Lead.png", Png()}, {" Lead.txt", Config("Lead")}}, {},
+       " Lead: the reticle name begins or ends with a blank"},
       {"thirty", thirty, first25, "Many 29"},
   };
   const auto builtIns = BuiltInFiles();
