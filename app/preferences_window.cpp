@@ -19,6 +19,7 @@
 #include "engine/units.h"
 #include "platform/base/text.h"
 #include "platform/qt/gui.h"
+#include "tools/tool_windows/gui/tool_window.h"
 
 const int32_t TintColours[TintEntryCount] = {16777215, 16250871, 16252927, 16250879, 16252919,
                                              16775159, 16777207, 15398650, 16775167};
@@ -399,14 +400,7 @@ void ClosePreferencesWindow() {
 }  // namespace
 
 void BuildPreferencesDialog() {
-  const int64_t x = WindowPlaces.winX[WindowSlot];
-  const int64_t y = WindowPlaces.winY[WindowSlot];
-  const bool centred = x < 0 || y < 0;
-  const int flags = WindowStartsHidden | (centred ? WindowCentred : 0);
-  if (NewWindow(PreferencesWindow, centred ? 0 : x, centred ? 0 : y, Width, Height,
-                "Preferences", flags, MainWindow) < 0) {
-    return;
-  }
+  if (NewToolWindow(PreferencesWindow, WindowSlot, Width, Height, "Preferences") < 0) return;
   AddKeyShortcut(PreferencesWindow, KeyReturn, PrefShortcutReturn);
   AddKeyShortcut(PreferencesWindow, KeyEscape, PrefShortcutEscape);
   CreateGadget(ContainerGadget, PrefContainer, 0, 0, Width, Height);
@@ -421,10 +415,7 @@ void BuildPreferencesDialog() {
 
 void OpenPreferencesWindow() {
   if (!WindowExists(PreferencesWindow)) BuildPreferencesDialog();
-  SetWindowHidden(PreferencesWindow, false);
-  SetWindowDisabled(PreferencesWindow, false);
-  SetWindowDisabled(MainWindow, true);
-  ActivateWindow(PreferencesWindow);
+  ShowToolWindow(PreferencesWindow);
   SaveEntryValues();
   // the selectors first, so that deriving the highlight colour from its
   // selector finds the colour in use

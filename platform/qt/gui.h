@@ -98,7 +98,9 @@ enum WindowFlags {
   WindowSizeable = 8,
   WindowMinimiseButton = 16,
   WindowMaximiseButton = 32,
-  WindowModal = 64,  // blocks input to every other window while shown
+  // Blocks input to every other window while shown; the window manager keeps it above
+  // its parent as the parent's modal dialog (transient for it, marked modal).
+  WindowModal = 64,
   WindowStandard = WindowSizeable | WindowMinimiseButton | WindowMaximiseButton,
 };
 
@@ -107,7 +109,7 @@ enum WindowFlags {
 // (a saved place on a monitor no longer there) gives the centred place instead: the
 // title bar's whole height and at least 100 pixels of its width (all of it when the
 // window is narrower) must lie on one screen.
-// parent: the owning window (stays above it), -1 for none. Opens the window's
+// parent: the owning window, -1 for none; a modal window stays above it. Opens the window's
 // gadget list: gadgets created next go into it. Returns the number or -1.
 int NewWindow(int window, int64_t x, int64_t y, int width, int height, const std::string& title, int flags = 0,
               int parent = -1);

@@ -682,7 +682,11 @@ int NewWindow(int window, int64_t x, int64_t y, int width, int height, const std
   CloseWindow(number);
   TolvWindow* parentWidget = parent >= 0 ? WindowWidget(parent) : nullptr;
   auto* w = new TolvWindow(parentWidget);
-  Qt::WindowFlags wf = Qt::Window;
+  // A modal window is a dialog of its parent for the window manager, as a message box
+  // is: transient for it (kept above it, also when the parent is clicked) and marked
+  // modal. A plain window with a parent would be stacked on its own and could drop
+  // behind the window it blocks.
+  Qt::WindowFlags wf = (flags & WindowModal) ? Qt::Dialog : Qt::Window;
   if (flags & WindowBorderless) {
     wf |= Qt::FramelessWindowHint;
   } else {

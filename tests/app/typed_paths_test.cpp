@@ -129,6 +129,10 @@ std::vector<Way> Clicks() {
       {"bare panel area", [] { Click(ConPanelArea); }},
       {"table rows", [] { Click(ListTableBody); }},
       {"table rows, right button", [] { SimulateClick(ListTableBody, RightClick); }},
+      // a gadget's own event with no press before it: a choice in a selector, an
+      // arrow's click as the loop takes it
+      {"click-size unit chosen", [] { SimulateComboChoice(SelClick, 1); }},
+      {"BC up arrow's event alone", [] { PostGadgetEvent(MainWindow, CanBCUp, LeftClick); }},
   };
 }
 

@@ -14,6 +14,7 @@
 #include "engine/units.h"
 #include "panels/tables/custom_columns.h"
 #include "platform/qt/gui.h"
+#include "tools/tool_windows/gui/tool_window.h"
 
 namespace {
 
@@ -65,10 +66,7 @@ std::string LengthUnitText() {
 void OpenCustomTableColumnsWindow() {
   if (!WindowExists(CustomColumnsWindow)) BuildCustomTableColumnsDialog();
   if (!WindowExists(CustomColumnsWindow)) return;
-  SetWindowHidden(CustomColumnsWindow, false);
-  SetWindowDisabled(CustomColumnsWindow, false);
-  SetWindowDisabled(MainWindow, true);
-  ActivateWindow(CustomColumnsWindow);
+  ShowToolWindow(CustomColumnsWindow);
   ApplyTableColours();
   RenameCustomColumnTitles(LengthUnitText());
   ShowCustomColumnLabels();
@@ -80,13 +78,7 @@ void OpenCustomTableColumnsWindow() {
 
 namespace {
 
-void CloseWindow() {
-  WindowPlaces.winX[CustomColumnsPlace] = GetWindowX(CustomColumnsWindow);
-  WindowPlaces.winY[CustomColumnsPlace] = GetWindowY(CustomColumnsWindow);
-  SetWindowHidden(CustomColumnsWindow, true);
-  SetWindowDisabled(MainWindow, false);
-  ActivateWindow(MainWindow);
-}
+void CloseWindow() { HideToolWindow(CustomColumnsWindow, CustomColumnsPlace); }
 
 // After Default or Clear: the titles and the table behind the window.
 void ShowNewSlots() {
@@ -162,14 +154,7 @@ void BuildCustomTableColumnsDialog() {
     const int image = NewImage(-1, 160, 20, 32, ImageTransparent);
     SlotImages[slot] = image >= 0 ? ImageHandle(image) : 0;
   }
-  const int64_t x = WindowPlaces.winX[CustomColumnsPlace];
-  const int64_t y = WindowPlaces.winY[CustomColumnsPlace];
-  const bool centred = x < 0 || y < 0;
-  const int flags = WindowStartsHidden | (centred ? WindowCentred : 0);
-  if (NewWindow(CustomColumnsWindow, centred ? 0 : x, centred ? 0 : y, kWidth,
-                kHeight, "Custom Table Columns", flags, MainWindow) < 0) {
-    return;
-  }
+  if (NewToolWindow(CustomColumnsWindow, CustomColumnsPlace, kWidth, kHeight, "Custom Table Columns") < 0) return;
   AddKeyShortcut(CustomColumnsWindow, KeyEscape, CustomColumnsEscape);
   CreateGadget(ContainerGadget, CustomColumnsContainer, 0, 0, kWidth, kHeight);
   AddSlotGadgets();

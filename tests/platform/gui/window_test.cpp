@@ -526,6 +526,25 @@ TEST_F(WindowTest, ClickingSelectorsAndButtonsLeavesTheFieldItsFocus) {
   DrainEvents();
 }
 
+// A caption, a canvas or a picture takes neither the press nor the focus: the press
+// passes each of its parents on its way up to the window, and the text typed into the
+// focused field is reported once, before the press's own event.
+TEST_F(WindowTest, APressReportsTheTypedTextItLeavesOnce) {
+  for (int gadget : {Label, Canvas, Catcher}) {
+    ActivateGadget(FieldA);
+    SimulateTyping(FieldA, "12");
+    DrainEvents();
+    SimulateClick(gadget, LeftClick);
+    auto events = DrainEvents();
+    EXPECT_EQ(CountGadgetEvents(events, FieldA, EditedTextLeft), 1) << gadget;
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events[0].gadget, FieldA) << gadget;
+    EXPECT_EQ(events[0].subKind, EditedTextLeft) << gadget;
+    EXPECT_EQ(FocusedGadget(MainWin), FieldA) << gadget;
+    SetGadgetText(FieldA, "");  // the program's own text: nothing typed any more
+  }
+}
+
 TEST_F(GuiTest, BorderlessWindowShowsItsBackgroundPicture) {
   ASSERT_EQ(NewImage(0, 40, 40, 32, ImageTransparent), 0);
   ASSERT_TRUE(BeginImageDrawing(0));

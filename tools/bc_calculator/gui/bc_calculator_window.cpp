@@ -22,6 +22,7 @@
 #include "tools/environment/environment_texts.h"
 #include "tools/environment/gui/environment_window.h"
 #include "tools/projectile_select/projectile_list.h"
+#include "tools/tool_windows/gui/tool_window.h"
 
 namespace {
 
@@ -300,12 +301,8 @@ void AddConfidenceGadgets() {
 }
 
 void CloseBcCalculator() {
-  WindowPlaces.winX[WindowSlot] = GetWindowX(BcWindow);
-  WindowPlaces.winY[WindowSlot] = GetWindowY(BcWindow);
   const bool changed = WindowEditedMark(BcWindow);
-  SetWindowHidden(BcWindow, true);
-  SetWindowDisabled(MainWindow, false);
-  ActivateWindow(MainWindow);
+  HideToolWindow(BcWindow, WindowSlot);
   if (!changed) return;
   RefreshMainWindow(1);
   UpdateProjectileDbFromSetup();
@@ -314,13 +311,7 @@ void CloseBcCalculator() {
 }  // namespace
 
 void BuildBcCalculatorDialog() {
-  const int64_t x = WindowPlaces.winX[WindowSlot], y = WindowPlaces.winY[WindowSlot];
-  const bool centred = x < 0 || y < 0;
-  const int flags = WindowStartsHidden | WindowModal | (centred ? WindowCentred : 0);
-  const int parent = WindowExists(MainWindow) ? MainWindow : -1;
-  if (NewWindow(BcWindow, centred ? 0 : x, centred ? 0 : y, Width, Height,
-                "BC Calculator", flags, parent) < 0)
-    return;
+  if (NewToolWindow(BcWindow, WindowSlot, Width, Height, "BC Calculator") < 0) return;
   AddKeyShortcut(BcWindow, KeyReturn, BcShortcutReturn);
   AddKeyShortcut(BcWindow, KeyEscape, BcShortcutEscape);
   CreateGadget(ContainerGadget, BcContainer, 0, 0, Width, Height);
@@ -350,10 +341,7 @@ void OpenBcCalculator() {
   SetChanged(false);
   ShowPoIAvailability();
   RefreshBcCalculator();
-  SetWindowHidden(BcWindow, false);
-  SetWindowDisabled(BcWindow, false);
-  SetWindowDisabled(MainWindow, true);
-  ActivateWindow(BcWindow);
+  ShowToolWindow(BcWindow);
   SetGadgetColor(BcValueLabel, GadgetFrontColour, DisplayOptions.LABFGC);
   DisableGadget(BcChronographField, DisplayOptions.ShowConfidence == 0);
   RefreshBcCalculator();  // the focus, once the window is active

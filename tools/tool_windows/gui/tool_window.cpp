@@ -10,7 +10,7 @@ int NewToolWindow(int window, int slot, int width, int height, const std::string
   const int64_t x = WindowPlaces.winX[slot];
   const int64_t y = WindowPlaces.winY[slot];
   const bool centred = x < 0 || y < 0;
-  const int flags = WindowStartsHidden | (centred ? WindowCentred : 0);
+  const int flags = WindowStartsHidden | WindowModal | (centred ? WindowCentred : 0);
   return NewWindow(window, centred ? 0 : x, centred ? 0 : y, width, height, title,
                    flags, MainWindow);
 }

@@ -21,6 +21,7 @@
 #include "panels/graphics/range_card/range_card.h"
 #include "panels/tables/custom_columns.h"
 #include "platform/qt/gui.h"
+#include "tools/tool_windows/gui/tool_window.h"
 
 namespace {
 
@@ -69,12 +70,7 @@ void FillList() {
   for (int code = 0; code < Columns; ++code) AddGadgetItem(ReverseColumnsList, -1, RangeCardColumnTitle(code));
 }
 
-void CloseWindow() {
-  WindowPlaces.winX[ReverseColumnsPlace] = GetWindowX(ReverseColumnsWindow);
-  WindowPlaces.winY[ReverseColumnsPlace] = GetWindowY(ReverseColumnsWindow);
-  SetWindowHidden(ReverseColumnsWindow, true);
-  ActivateWindow(MainWindow);
-}
+void CloseWindow() { HideToolWindow(ReverseColumnsWindow, ReverseColumnsPlace); }
 
 // The settings written into the window, then the card behind it redrawn.
 void Apply() {
@@ -202,14 +198,7 @@ void BuildRangeCardColumnsDialog() {
     const int image = NewImage(-1, 160, 20, 32, ImageTransparent);
     SlotImages[slot] = image >= 0 ? ImageHandle(image) : 0;
   }
-  const int64_t x = WindowPlaces.winX[ReverseColumnsPlace];
-  const int64_t y = WindowPlaces.winY[ReverseColumnsPlace];
-  const bool centred = x < 0 || y < 0;
-  const int flags = WindowStartsHidden | WindowModal | (centred ? WindowCentred : 0);
-  if (NewWindow(ReverseColumnsWindow, centred ? 0 : x, centred ? 0 : y, Width,
-                Height, "Reverse Panel Columns", flags, MainWindow) < 0) {
-    return;
-  }
+  if (NewToolWindow(ReverseColumnsWindow, ReverseColumnsPlace, Width, Height, "Reverse Panel Columns") < 0) return;
   AddKeyShortcut(ReverseColumnsWindow, KeyReturn, ReverseColumnsReturn);
   AddKeyShortcut(ReverseColumnsWindow, KeyEscape, ReverseColumnsEscape);
   CreateGadget(ContainerGadget, ReverseColumnsContainer, 0, 0, Width, Height);
@@ -221,8 +210,7 @@ void BuildRangeCardColumnsDialog() {
 void OpenRangeCardColumnsWindow() {
   if (!WindowExists(ReverseColumnsWindow)) BuildRangeCardColumnsDialog();
   if (!WindowExists(ReverseColumnsWindow)) return;
-  SetWindowHidden(ReverseColumnsWindow, false);
-  ActivateWindow(ReverseColumnsWindow);
+  ShowToolWindow(ReverseColumnsWindow);
   ApplyTableColours();
   RenameCustomColumnTitles(SelectorText(SelSH, SightHeightUnits, UnitCount(SightHeightUnits), Units.StateSH));
   RefreshRangeCardColumnsDialog();
