@@ -268,7 +268,7 @@ void SetDefaults() {
 }
 
 // The drag-law selector lists KCd only while it is enabled; switching it off
-// moves a setup on KCd to G1 at once.
+// moves a setup on KCd to G1 at once, and the refresh solves the G1 trajectory.
 void ApplyKCdSwitch() {
   AppSettings.EnableKCd = static_cast<uint8_t>(GetGadgetState(PrefKCd) != 0 ? 1 : 0);
   HideGadget(ChkDragLawKCd, AppSettings.EnableKCd == 0);
@@ -276,7 +276,7 @@ void ApplyKCdSwitch() {
   const int laws = AppSettings.EnableKCd ? kDragLaws : kDragLaws - 1;
   for (int i = 0; i < laws; ++i) AddGadgetItem(SelDragLaw, -1, DragLawEntries[i]);
   ReplaceKCdUnlessEnabled();
-  Refresh();  // selects the current drag law in the selector again
+  Refresh();  // selects the current drag law in the selector again; a new law recalculates
 }
 
 uint8_t BoxState(int gadget) { return static_cast<uint8_t>(GetGadgetState(gadget) != 0 ? 1 : 0); }

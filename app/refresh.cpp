@@ -32,6 +32,7 @@
 
 float TargetPoI = 0.0f;
 float LastCAL = 0.0f;
+int64_t LastCURVE = -1;
 float BcPrevValue = 0.0f;
 float EnvPrevTMP = 0.0f;
 float EnvPrevPRES = 0.0f;
@@ -480,6 +481,10 @@ void Refresh(RefreshKind kind) {
   bool recalculate = kind.recalculate;
   if (!(Setup.CAL == LastCAL)) {  // also when either is no number
     LastCAL = Setup.CAL;
+    recalculate = true;
+  }
+  if (Setup.CURVE != LastCURVE) {
+    LastCURVE = Setup.CURVE;
     recalculate = true;
   }
   RebuildToolsPopup();

@@ -93,6 +93,7 @@ TEST_F(PopupTest, ZeroOptions) {
 TEST_F(PopupTest, DragLawBoxesAllCurrentOrNone) {
   Start();
   ::Setup.CURVE = 10;  // KCd: the eleventh box, hidden while the model is off
+  RefreshMainWindow(1);  // and the trajectory flown with it, so that the boxes only redraw
   struct Case {
     int item;
     int on;  // -1 all, -2 none, else the one list position on
