@@ -485,7 +485,7 @@ void CommitPrintSize() {
   double inches = std::fabs(ParseReal(GetGadgetText(PrefPrintSize))) / factor;
   if (!(inches >= MinPrintSize)) inches = MinPrintSize;  // also text that is no number
   if (inches > MaxPrintSize) inches = MaxPrintSize;
-  DisplayOptions.PRINTSIZE = static_cast<float>(inches);
+  DisplayOptions.PRINTSIZE = AsStored(&DisplayOptions.PRINTSIZE, static_cast<float>(inches));
 }
 
 void ApplyPlotTint() {

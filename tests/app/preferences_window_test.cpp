@@ -149,6 +149,8 @@ TEST_F(PreferencesWindowTest, PrintSizeInTheSelectedUnit) {
   const Case cases[] = {
       {1, "12.7", 5.0f, "12.7"}, {1, "20", 6.0f, "15.2"},  {0, "-3", 3.0f, "3.00"},
       {0, "abc", 2.0f, "2.00"},  {2, "76.2", 3.0f, "76"}, {0, "1", 2.0f, "2.00"},
+      // kept to the preferences' one decimal of an inch, as a start reads it back
+      {2, "130", 5.1f, "130"},   {1, "13.9", 5.5f, "14.0"},
   };
   for (const Case& c : cases) {
     // the unit first: choosing it rewrites the field, as it does for the user
