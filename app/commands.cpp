@@ -218,6 +218,8 @@ void OpenSetup() {
   if (!BringIntoDataFolder(chosen, name)) return;
   Setup.setupFileName = name;
   LoadSetupFile();
+  // a setup saved on KCd opens on G1 while KCd is off, as it does at start-up
+  ReplaceKCdUnlessEnabled();
   ShowSetupSelections();
   MarkSetupSaved();
   SelectReticle(Setup.RetID);

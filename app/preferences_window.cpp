@@ -269,7 +269,7 @@ void SetDefaults() {
 }
 
 // The drag-law selector lists KCd only while it is enabled; switching it off
-// moves a setup on KCd to G1 at once.
+// moves a setup on KCd to G1 at once, and the refresh solves the G1 trajectory.
 void ApplyKCdSwitch() {
   AppSettings.EnableKCd = static_cast<uint8_t>(GetGadgetState(PrefKCd) != 0 ? 1 : 0);
   HideGadget(ChkDragLawKCd, AppSettings.EnableKCd == 0);
@@ -277,7 +277,7 @@ void ApplyKCdSwitch() {
   const int laws = AppSettings.EnableKCd ? kDragLaws : kDragLaws - 1;
   for (int i = 0; i < laws; ++i) AddGadgetItem(SelDragLaw, -1, DragLawEntries[i]);
   ReplaceKCdUnlessEnabled();
-  Refresh();  // selects the current drag law in the selector again
+  Refresh();  // selects the current drag law in the selector again; a new law recalculates
 }
 
 uint8_t BoxState(int gadget) { return static_cast<uint8_t>(GetGadgetState(gadget) != 0 ? 1 : 0); }
@@ -476,7 +476,7 @@ void CommitPrintSize() {
   double inches = std::fabs(ParseReal(GetGadgetText(PrefPrintSize))) / factor;
   if (!(inches >= MinPrintSize)) inches = MinPrintSize;  // also text that is no number
   if (inches > MaxPrintSize) inches = MaxPrintSize;
-  DisplayOptions.PRINTSIZE = static_cast<float>(inches);
+  DisplayOptions.PRINTSIZE = AsStored(&DisplayOptions.PRINTSIZE, static_cast<float>(inches));
 }
 
 void ApplyPlotTint() {

@@ -32,6 +32,7 @@
 
 float TargetPoI = 0.0f;
 float LastCAL = 0.0f;
+int64_t LastCURVE = -1;
 float BcPrevValue = 0.0f;
 float EnvPrevTMP = 0.0f;
 float EnvPrevPRES = 0.0f;
@@ -151,7 +152,7 @@ void DeriveTargetValues() {
   const double mil = DropToMil(Setup.TR, TargetPoI);
   Setup.DOTS = Setup.CMAG != 0.0f ? static_cast<float>(Setup.MAG / static_cast<double>(Setup.CMAG) * mil) : 0.0f;
   Setup.MOAT = static_cast<float>(Setup.DOTS * kMoaPerMil);
-  if (Setup.ReticleType != 2) Setup.MAG = static_cast<float>(ParseReal(FormatReal(MagForDots(Setup.DOTS), 2)));
+  if (Setup.ReticleType != 2) Setup.MAG = AsStored(&Setup.MAG, MagForDots(Setup.DOTS));
 }
 
 // The scope-tape range step from its selector, repaired when it has no entry.
@@ -465,8 +466,35 @@ void Recalculate(bool withinZeroLimit) {
   }
 }
 
+// The spreads within their limits as the preferences will hold them. A spread that its
+// limit cut is taken as written when that stays within the limit; otherwise the limit
+// itself stays, which is also what a start gives (the value read back, cut by the same
+// limit).
+void LimitSpreadsAsStored() {
+  LimitSpreads();
+  Cond.MVV = AsStored(&Cond.MVV, Cond.MVV);
+  Cond.BCVAR = AsStored(&Cond.BCVAR, Cond.BCVAR);
+  LimitSpreads();
+}
+
+// Whatever was typed, converted or derived since the last refresh, taken as its file
+// will hold it, so that a restart shows the same numbers. The impact zone and the
+// holdover in dots and MoA stay as they are: they are results (of the solve and of the
+// refresh), derived again at a start.
+void TakeInputsAsStored() {
+  const float iz = Setup.IZ;
+  const float dots = Setup.DOTS;
+  const float moat = Setup.MOAT;
+  TakeValuesAsStored();
+  Setup.IZ = iz;
+  Setup.DOTS = dots;
+  Setup.MOAT = moat;
+  LimitSpreadsAsStored();
+}
+
 void Refresh(RefreshKind kind) {
   const int64_t start = MillisecondsElapsed();
+  TakeInputsAsStored();
   const int focused = TrackFocus();
   EnsureCurrentProjectileInDb();
   UpdateMenuChecks();
@@ -480,6 +508,10 @@ void Refresh(RefreshKind kind) {
   bool recalculate = kind.recalculate;
   if (!(Setup.CAL == LastCAL)) {  // also when either is no number
     LastCAL = Setup.CAL;
+    recalculate = true;
+  }
+  if (Setup.CURVE != LastCURVE) {
+    LastCURVE = Setup.CURVE;
     recalculate = true;
   }
   RebuildToolsPopup();

@@ -1,7 +1,8 @@
 // RefreshMainWindow: the one procedure that brings the main window up to date after
-// anything changed. It recalculates when asked (or when the calibre changed), derives
-// the values at the target range, rewrites every field, caption and tool tip of the
-// input panel in the selected units, updates the title and draws the current panel.
+// anything changed. It recalculates when asked (or when the calibre or the drag law
+// changed), derives the values at the target range, rewrites every field, caption and
+// tool tip of the input panel in the selected units, updates the title and draws the
+// current panel.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +14,10 @@ extern float TargetPoI;
 // The calibre seen by the previous refresh, in; 0 at program start, so that the first
 // refresh always recalculates.
 extern float LastCAL;
+// The drag law seen by the previous refresh; -1 at program start. A refresh that finds
+// another law recalculates, whichever path changed it, so that no view shows the
+// trajectory of a law the selector no longer names.
+extern int64_t LastCURVE;
 // Copies the BC Calculator and the Environment window restore from.
 extern float BcPrevValue;
 extern float EnvPrevTMP;

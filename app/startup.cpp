@@ -116,6 +116,7 @@ void ResetGlobals() {
   Reticle = DefaultReticleConfig;
   for (int64_t& t : TimingRecord) t = 0;
   LastCAL = 0.0f;
+  LastCURVE = -1;
   RecalculationCount = 0;
   TargetPoI = 0.0f;
   MuzzleEnergy = 0.0f;

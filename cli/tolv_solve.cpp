@@ -264,6 +264,9 @@ int main(int argc, char** argv) {
   // its values.
   if (!setupFile.empty() && !ReadSetupArgument(setupFile, error)) return Fail(error);
   ReplaceKCdUnlessEnabled();
+  // every value with the decimals its file keeps, as the window takes it (a file edited
+  // by hand may hold more)
+  TakeValuesAsStored();
   status = ApplyOptions(argc, argv);
   if (status != 0) return status;
   // said only for a run that goes on, so that a refusal stays one line

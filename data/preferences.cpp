@@ -501,6 +501,42 @@ bool ReadFailed = false;
 
 bool PreferencesReadFailed() { return ReadFailed; }
 
+namespace {
+
+// The row of a real field; nullptr when the file does not write it.
+const PrefKey* RealRowOf(const float* field) {
+  for (const PrefKey& k : KeyTable()) {
+    const auto* f = std::get_if<float*>(&k.field);
+    if (f != nullptr && *f == field && k.written) return &k;
+  }
+  return nullptr;
+}
+
+// value as the row writes it and the reader takes it back.
+float HeldByRow(const PrefKey& k, float value) {
+  if (k.form == Form::Real) return RealAsWritten(value, k.decimals);
+  if (!FitsInteger(value)) return value;
+  return static_cast<float>(std::nearbyint(value));  // a real written as its nearest integer
+}
+
+}  // namespace
+
+float AsStored(const float* field, float value) {
+  const int decimals = SetupFileDecimals(field);
+  if (decimals >= 0) return RealAsWritten(value, decimals);
+  const PrefKey* k = RealRowOf(field);
+  return k != nullptr ? HeldByRow(*k, value) : value;
+}
+
+void TakeValuesAsStored() {
+  TakeSetupAsFileHolds();
+  for (const PrefKey& k : KeyTable()) {
+    const auto* f = std::get_if<float*>(&k.field);
+    if (f == nullptr || !k.written || SetupFileDecimals(*f) >= 0) continue;
+    **f = HeldByRow(k, **f);
+  }
+}
+
 void ReplaceKCdUnlessEnabled() {
   if (AppSettings.EnableKCd == 0 && Setup.CURVE == LawKCd) Setup.CURVE = LawG1;
 }

@@ -65,6 +65,17 @@ void LoadPreferences();
 // True while the last LoadPreferences found the file but could not read it.
 bool PreferencesReadFailed();
 
+// A real of the records as the file that keeps it will hold it: written with its key's
+// decimals and read back. A real of Setup follows the setup file, which a start reads
+// after the preferences (CGANGLE, which it does not read back, the preferences file);
+// the conditions and the options follow the preferences file. A field neither file
+// keeps: value as it is.
+float AsStored(const float* field, float value);
+
+// Every real the setup file and the preferences file keep, as they will hold it: the
+// running program then works with the numbers a start reads back.
+void TakeValuesAsStored();
+
 // A setup on the KCd law moves to G1 while KCd is switched off (EnableKCd 0): the
 // drag-law selector does not offer it then.
 void ReplaceKCdUnlessEnabled();

@@ -296,6 +296,27 @@ bool LoadSetupFromPath(const std::string& path) {
   return found == SetupWithKeys;
 }
 
+// ---- Stored precision ---------------------------------------------------------
+
+float RealAsWritten(float value, int decimals) {
+  if (!std::isfinite(value)) return value;
+  return StoreSingle(ParseReal(FormatReal(value, decimals)));
+}
+
+// The key of a real that the reader takes back from the file.
+static bool ReadBackReal(const SetupKey& k) { return k.kind == KeyReal && k.real != &SetupState::CGANGLE; }
+
+int SetupFileDecimals(const float* field) {
+  for (const SetupKey& k : SetupKeys)
+    if (ReadBackReal(k) && &(Setup.*(k.real)) == field) return k.decimals;
+  return -1;
+}
+
+void TakeSetupAsFileHolds() {
+  for (const SetupKey& k : SetupKeys)
+    if (ReadBackReal(k)) Setup.*(k.real) = RealAsWritten(Setup.*(k.real), k.decimals);
+}
+
 // ---- Writing --------------------------------------------------------------------
 
 // The type of the reticle table entry `id`; the setup's own when the entry is free.

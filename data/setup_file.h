@@ -64,6 +64,18 @@ bool LoadSetupFromPath(const std::string& path);
 // there but could not be read at the load is never replaced (also reported).
 bool SaveSetupFile();
 
+// value written with `decimals` decimals, as the key = value files write a real, and read
+// back as a single-precision real: what a start reads from the file. Infinities and NaN
+// stay as they are.
+float RealAsWritten(float value, int decimals);
+
+// The decimals the setup file writes a real of Setup with; -1 for any other field and
+// for CGANGLE, which the setup file writes but never reads back.
+int SetupFileDecimals(const float* field);
+
+// Every real of Setup that the setup file reads back, as the file holds it.
+void TakeSetupAsFileHolds();
+
 // Writes Setup in the setup file format to path; false when the file was not written.
 // Nothing else happens (no reticle, no checksum, no message).
 bool WriteSetupValues(const std::string& path);

@@ -15,6 +15,7 @@
 #include "data/reticle_library.h"
 #include "data/setup_checksum.h"
 #include "data/setup_file.h"
+#include "engine/accessors.h"
 #include "engine/drag.h"
 #include "tests/app/command_test_home.h"
 
@@ -281,6 +282,36 @@ TEST_F(CommandTest, OpenLoadsTheFileChosen) {
   EXPECT_TRUE(Logged("MessageBox|177 Airgun.dat Exists|Overwrite ?"));
   EXPECT_EQ(ReadAll(DataFolder() + "177 Airgun.dat"), airgun);
   EXPECT_EQ(::Setup.setupFileName, "Club Rifle.dat");
+}
+
+// A setup saved on KCd opens on G1 while KCd is off, as it starts, and is solved on G1;
+// with KCd on it stays on KCd.
+TEST_F(CommandTest, ASetupSavedOnKCdOpensOnG1WhileKCdIsOff) {
+  Start();
+  std::string text = ReadAll(DataFolder() + "22 LR HV.dat");
+  const size_t law = text.find("\nCURVE = ");
+  ASSERT_NE(law, std::string::npos);
+  text.replace(law, text.find('\n', law + 1) - law, "\nCURVE = 10");
+  WriteAll(DataFolder() + "On KCd.dat", text);
+  for (const uint8_t enabled : {0, 1}) {
+    SCOPED_TRACE(enabled);
+    if (enabled != AppSettings.EnableKCd) {  // switched on as the user does
+      OpenPreferencesWindow();
+      SimulateClick(PrefKCd, LeftClick);
+      SimulateClick(PrefAccept, LeftClick);
+      RunPreferencesLoop();
+    }
+    QueueFileDialogAnswer(DataFolder() + "On KCd.dat");
+    EXPECT_EQ(Run(ItemOpenSetup), Recalculated);
+    const int64_t expected = enabled ? LawKCd : LawG1;
+    EXPECT_EQ(::Setup.CURVE, expected);
+    EXPECT_EQ(GetGadgetState(SelDragLaw), DragLawToListPos(expected));
+    EXPECT_FALSE(SetupChanged());
+    // the trajectory shown is the one a solve on that law gives
+    const float shown = VelocityAt(50.0f);
+    RefreshMainWindow(1);
+    EXPECT_EQ(shown, VelocityAt(50.0f));
+  }
 }
 
 TEST_F(CommandTest, OpenRefusesOtherFilesAndAsksAboutChanges) {

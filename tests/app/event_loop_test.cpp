@@ -15,6 +15,7 @@
 #include "app/menus.h"
 #include "app/refresh.h"
 #include "data/options.h"
+#include "data/preferences.h"
 #include "data/setup_checksum.h"
 #include "data/setup_file.h"
 #include "engine/atmosphere.h"
@@ -35,7 +36,7 @@ TEST_F(EventLoopTest, MuzzleVelocityInEachUnitThroughTheQueue) {
   struct Case {
     int entry;
     const char* text;
-    double stored;  // ft/s
+    double converted;  // ft/s, before it is taken as the setup file holds it
   };
   const Case cases[] = {
       {0, "900", 900}, {1, "300", 300 / 0.3048}, {2, "1", SpeedOfSound(Cond.TMP)}, {0, "100", 250}, {0, "5000", 4000},
@@ -44,7 +45,7 @@ TEST_F(EventLoopTest, MuzzleVelocityInEachUnitThroughTheQueue) {
     SetGadgetState(SelMV, c.entry);
     const int64_t recalculations = RecalculationCount;
     TypeAndCommit(GadMV, c.text);
-    EXPECT_NEAR(::Setup.MV, c.stored, 0.01) << c.text;
+    EXPECT_NEAR(::Setup.MV, AsStored(&::Setup.MV, static_cast<float>(c.converted)), 0.01) << c.text;
     EXPECT_EQ(RecalculationCount, recalculations + 1) << c.text;
     EXPECT_EQ(FocusedGadget(MainWindow), GadMV);
     EXPECT_TRUE(EndsWithStar(Title())) << Title();

@@ -1,5 +1,6 @@
 // The input panel's popups through the event queue: each item's value, how the pass
 // ended, the drag-law boxes, the zero options and the holdover marks.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -22,7 +23,7 @@ TEST_F(PopupTest, PresetItemsStoreTheirValueAndEndAsTheyShould) {
   struct Case {
     int item;
     float* field;
-    double value;  // internal units; a negative value is a share of BC (-) below
+    double value;  // internal units, taken as the setup or preferences file holds it
     Outcome outcome;
   };
   const Case cases[] = {
@@ -37,20 +38,24 @@ TEST_F(PopupTest, PresetItemsStoreTheirValueAndEndAsTheyShould) {
   for (const Case& c : cases) {
     const Outcome outcome = Run(c.item);
     EXPECT_EQ(outcome, c.outcome) << c.item << " ended in " << OutcomeName(outcome);
-    EXPECT_FLOAT_EQ(*c.field, static_cast<float>(c.value)) << c.item;
+    EXPECT_FLOAT_EQ(*c.field, AsStored(c.field, static_cast<float>(c.value))) << c.item;
   }
 }
 
 TEST_F(PopupTest, SpreadsAreSharesOfTheCurrentBcAndVelocity) {
   Start();
+  // each as the preferences hold it, unless that passes the spread's limit (a quarter of
+  // the BC, 5 % of the velocity), which a start would cut it back to
   const double bcShares[] = {0.01, 0.05, 0.10, 0.15, 0.20, 0.25};
   for (int i = 0; i < 6; ++i) {
     EXPECT_EQ(Run(195 + i), MarkedChanged);
-    EXPECT_FLOAT_EQ(Cond.BCVAR, static_cast<float>(::Setup.BC * bcShares[i])) << 195 + i;
+    const float held = AsStored(&Cond.BCVAR, static_cast<float>(::Setup.BC * bcShares[i]));
+    EXPECT_FLOAT_EQ(Cond.BCVAR, std::min(held, static_cast<float>(0.25 * ::Setup.BC))) << 195 + i;
   }
   for (int i = 0; i < 5; ++i) {
     EXPECT_EQ(Run(203 + i), MarkedChanged);
-    EXPECT_NEAR(Cond.MVV, ::Setup.MV * 0.01 * (i + 1), 1e-3) << 203 + i;
+    const float held = AsStored(&Cond.MVV, static_cast<float>(::Setup.MV * 0.01 * (i + 1)));
+    EXPECT_FLOAT_EQ(Cond.MVV, std::min(held, static_cast<float>(0.05 * ::Setup.MV))) << 203 + i;
   }
 }
 
@@ -93,6 +98,7 @@ TEST_F(PopupTest, ZeroOptions) {
 TEST_F(PopupTest, DragLawBoxesAllCurrentOrNone) {
   Start();
   ::Setup.CURVE = 10;  // KCd: the eleventh box, hidden while the model is off
+  RefreshMainWindow(1);  // and the trajectory flown with it, so that the boxes only redraw
   struct Case {
     int item;
     int on;  // -1 all, -2 none, else the one list position on
@@ -129,7 +135,7 @@ TEST_F(PopupTest, HoldoverMarks) {
   ::Setup.ScopeMode = 0;
   const float mag = MagForDotIndex(Reticle.FirstBDCDot + 1);
   EXPECT_EQ(Run(237), Recalculated);
-  EXPECT_FLOAT_EQ(::Setup.SMAG, mag);
+  EXPECT_FLOAT_EQ(::Setup.SMAG, AsStored(&::Setup.SMAG, mag));  // as the setup file holds it
 
   // other scopes: the zero range that puts the target on the mark, or "Impossible!"
   ::Setup.ScopeMode = 1;
@@ -146,7 +152,7 @@ TEST_F(PopupTest, HoldoverMarks) {
                        "scope/mag/setup|8"));
     EXPECT_FLOAT_EQ(::Setup.ZR, before);
   } else {
-    EXPECT_FLOAT_EQ(::Setup.ZR, zero);
+    EXPECT_FLOAT_EQ(::Setup.ZR, AsStored(&::Setup.ZR, zero));
     EXPECT_FALSE(Logged("MessageBox|Impossible!"));
   }
 

@@ -8,13 +8,17 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/main_window.h"
 #include "data/options.h"
 #include "data/preferences.h"
+#include "engine/accessors.h"
 #include "engine/drag.h"
 #include "engine/state.h"
 #include "engine/units.h"
+#include "platform/base/files.h"
+#include "platform/base/text.h"
 #include "platform/qt/gui.h"
 #include "platform/qt/gui_testing.h"
 #include "shell_test_home.h"
@@ -145,6 +149,8 @@ TEST_F(PreferencesWindowTest, PrintSizeInTheSelectedUnit) {
   const Case cases[] = {
       {1, "12.7", 5.0f, "12.7"}, {1, "20", 6.0f, "15.2"},  {0, "-3", 3.0f, "3.00"},
       {0, "abc", 2.0f, "2.00"},  {2, "76.2", 3.0f, "76"}, {0, "1", 2.0f, "2.00"},
+      // kept to the preferences' one decimal of an inch, as a start reads it back
+      {2, "130", 5.1f, "130"},   {1, "13.9", 5.5f, "14.0"},
   };
   for (const Case& c : cases) {
     // the unit first: choosing it rewrites the field, as it does for the user
@@ -210,6 +216,77 @@ TEST_F(PreferencesWindowTest, KCdOffMovesTheSetupToG1AndCancelKeepsIt) {
   EXPECT_EQ(CountGadgetItems(SelDragLaw), kDragLaws - 1);
   EXPECT_TRUE(IsGadgetHidden(ChkDragLawKCd));
   EXPECT_EQ(GetGadgetState(SelDragLaw), 0);
+}
+
+namespace {
+
+// Every line the Tables panel shows, its title lines first.
+std::vector<std::string> TableShown() {
+  std::vector<std::string> lines;
+  for (int list : {ListTableHeader, ListTableBody})
+    for (int i = 0; i < CountGadgetItems(list); ++i) lines.push_back(GetGadgetItemText(list, i));
+  return lines;
+}
+
+// The tables that follow the trajectory, the Custom table last with the velocity and
+// both Cd columns, whose heading names the drag law.
+const int64_t kTrajectoryTables[] = {0, 1, 2, 3, 10};
+
+std::vector<std::vector<std::string>> TrajectoryTablesShown() {
+  std::vector<std::vector<std::string>> tables;
+  for (int64_t type : kTrajectoryTables) {
+    PanelState.TableType = type;
+    RefreshMainWindow(0);
+    tables.push_back(TableShown());
+  }
+  return tables;
+}
+
+}  // namespace
+
+// "22 LR HV" saved on KCd with a constant Cd of 0.300: switching KCd off moves it to G1
+// and every view shows the G1 trajectory at once, whether the window is left by Accept
+// or by Cancel: the same as a solve of the setup on G1 from scratch.
+TEST_F(PreferencesWindowTest, KCdSwitchedOffShowsTheG1TrajectoryEverywhere) {
+  for (const int64_t way : {static_cast<int64_t>(PrefAccept), static_cast<int64_t>(PrefCancel)}) {
+    SCOPED_TRACE(way == PrefAccept ? "Accept" : "Cancel");
+    WriteQuietPreferences();
+    ::Setup.setupFileName = "22 LR HV.dat";
+    AppSettings.EnableKCd = 1;
+    AppSettings.RefKCd = 0.3f;
+    PanelState.PanelTab = 0;
+    PanelState.TableType = 10;
+    const int64_t columns[CustomIndexCount] = {11, 22, 23, 1, 6, 15, 0, 0, 0, 0, 0};
+    std::copy(std::begin(columns), std::end(columns), CustomColumns.CustomIndex);
+    ASSERT_TRUE(SavePreferences());
+    const std::string path = AppPaths.DataFolder + "22 LR HV.dat";
+    std::string text = FileBytes(path);
+    const size_t law = text.find("\nCURVE = ");
+    ASSERT_NE(law, std::string::npos);
+    text.replace(law, text.find('\n', law + 1) - law, "\nCURVE = 10");
+    ASSERT_TRUE(WriteFileBytes(path, text));
+    ASSERT_TRUE(StartUp(0, nullptr));
+    ASSERT_EQ(::Setup.CURVE, LawKCd);
+    ASSERT_EQ(FormatReal(VelocityAt(50.0f), 1), "1188.8");
+
+    Run([way] {
+      SimulateClick(PrefKCd, LeftClick);
+      SimulateClick(static_cast<int>(way), LeftClick);
+    });
+    EXPECT_EQ(::Setup.CURVE, LawG1);
+    EXPECT_EQ(GetGadgetState(SelDragLaw), 0);
+    EXPECT_EQ(FormatReal(VelocityAt(50.0f), 1), "1132.9");
+    const std::vector<std::string> custom = TableShown();
+    ASSERT_GT(custom.size(), 2u);
+    EXPECT_NE(custom[1].find("G1"), std::string::npos) << custom[1];
+    EXPECT_EQ(custom[1].find("KCd"), std::string::npos) << custom[1];
+    const auto shown = TrajectoryTablesShown();
+
+    RefreshMainWindow(1);  // the G1 solve from scratch
+    EXPECT_EQ(FormatReal(VelocityAt(50.0f), 1), "1132.9");
+    EXPECT_EQ(custom, TableShown());
+    EXPECT_EQ(shown, TrajectoryTablesShown());
+  }
 }
 
 TEST_F(PreferencesWindowTest, DefaultButtonAndWhatTheSelectorsShow) {

@@ -56,16 +56,26 @@ TEST_F(RefreshTest, ReferenceCdTitleStatesTheTemperatureFromTheStart) {
   EXPECT_EQ(title(), fresh);
 }
 
-TEST_F(RefreshTest, ACalibreChangeRecalculatesOnce) {
-  StartQuietly();
-  const int64_t count = RecalculationCount;
-  RefreshMainWindow(0);
-  EXPECT_EQ(RecalculationCount, count);
-  ::Setup.CAL = 0.22f;
-  RefreshMainWindow(0);
-  EXPECT_EQ(RecalculationCount, count + 1);
-  RefreshMainWindow(0);
-  EXPECT_EQ(RecalculationCount, count + 1);
+// A new calibre or drag law, by whatever path, reaches the trajectory at the next
+// refresh, which recalculates once.
+TEST_F(RefreshTest, ACalibreOrDragLawChangeRecalculatesOnce) {
+  struct Case {
+    const char* what;
+    void (*change)();
+  };
+  const Case cases[] = {{"calibre", [] { ::Setup.CAL = 0.22f; }}, {"drag law", [] { ::Setup.CURVE = 0; }}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StartQuietly();
+    const int64_t count = RecalculationCount;
+    RefreshMainWindow(0);
+    EXPECT_EQ(RecalculationCount, count);
+    c.change();
+    RefreshMainWindow(0);
+    EXPECT_EQ(RecalculationCount, count + 1);
+    RefreshMainWindow(0);
+    EXPECT_EQ(RecalculationCount, count + 1);
+  }
 }
 
 TEST_F(RefreshTest, SpreadsAreLimited) {

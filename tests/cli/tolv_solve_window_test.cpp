@@ -96,6 +96,8 @@ const WindowCase kWindowCases[] = {
     // KCd switched off: the window solves a setup on KCd with G1
     {"KCdSwitchedOff", kNone, "CURVE = 10\n", 0, 0, 0.35f},
     {"KCdSwitchedOn", kNone, "CURVE = 10\n", 0, 1, 0.35f},
+    // edited by hand to more decimals than the writer's: the window takes them rounded
+    {"MoreDecimalsThanTheWriters", kNone, "MV = 1260.04\nSH = 1.537\nBC = 0.15834\n", 0, 0, 0.204f},
 };
 INSTANTIATE_TEST_SUITE_P(Setups, TolvSolveWindowTest, testing::ValuesIn(kWindowCases),
                          [](const testing::TestParamInfo<WindowCase>& info) { return std::string(info.param.name); });

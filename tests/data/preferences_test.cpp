@@ -8,6 +8,7 @@
 #include "engine/drag.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -21,6 +22,7 @@
 #include "data/options.h"
 #include "data/paths.h"
 #include "data/preferences.h"
+#include "data/setup_file.h"
 #include "engine/state.h"
 #include "engine/units.h"
 #include "platform/base/text.h"
@@ -375,6 +377,64 @@ TEST_F(Preferences, BcSpreadStaysWithinItsLimits) {
     LoadText(std::string("\n") + c.text + "\n");
     EXPECT_NEAR(Cond.BCVAR, c.expected, 1e-6) << c.text;
   }
+}
+
+// The reals of the records that the setup file and the preferences file keep.
+constexpr float SetupState::*kSetupReals[] = {
+    &SetupState::MV,   &SetupState::ZR,   &SetupState::SH,    &SetupState::BC,  &SetupState::SB,
+    &SetupState::BL,   &SetupState::MAG,  &SetupState::SMAG,  &SetupState::FMAG, &SetupState::CMAG,
+    &SetupState::CPMOA, &SetupState::DOTS, &SetupState::MOAT, &SetupState::TR,  &SetupState::WT,
+    &SetupState::CAL,  &SetupState::IZ,   &SetupState::PITCH, &SetupState::CGANGLE, &SetupState::Cg,
+    &SetupState::ST_DIA, &SetupState::ST_HEIGHT};
+constexpr float Conditions::*kConditionReals[] = {
+    &Conditions::MVV,    &Conditions::WS,    &Conditions::TMP,   &Conditions::PRES,       &Conditions::MSLP,
+    &Conditions::ALT,    &Conditions::HUMID, &Conditions::dTMP,  &Conditions::dPRES,      &Conditions::dMSLP,
+    &Conditions::dHUMID, &Conditions::TargetSize, &Conditions::STARTW, &Conditions::LENW, &Conditions::TOL,
+    &Conditions::BCVAR,  &Conditions::INCLINE};
+
+// Every real taken as stored is what a start reads back, bit for bit: the preferences
+// first, then the setup file, whose decimals win for the values both keep (SH with 2
+// decimals, not the preferences' 3; IZ with 1, not 2), and CGANGLE from the preferences.
+TEST_F(Preferences, ValuesTakenAsStoredAreWhatAStartReadsBack) {
+  for (float SetupState::*f : kSetupReals) ::Setup.*f = ::Setup.*f * 1.0123457f + 0.0012345f;
+  for (float Conditions::*f : kConditionReals) Cond.*f = Cond.*f * 1.0123457f;
+  ::Setup.MAG = ::Setup.SMAG;  // the scope type's magnification, as a load sets it
+  DisplayOptions.PRINTSIZE = 4.0123457f;
+  DisplayOptions.RangeCardWidth = 2.0123457f;
+  TakeValuesAsStored();
+  const SetupState setup = ::Setup;
+  const Conditions cond = Cond;
+  const DisplayOptionsRecord display = DisplayOptions;
+  EXPECT_EQ(::Setup.SH, 1.77f);
+  EXPECT_EQ(::Setup.IZ, 0.5f);
+  EXPECT_EQ(DisplayOptions.PRINTSIZE, 4.0f);
+
+  const std::string setupFile = (home_ / "Stored.dat").string();
+  ASSERT_TRUE(WriteSetupValues(setupFile));
+  ASSERT_TRUE(SavePreferences());
+  ResetRecords();
+  LoadPreferences();
+  ASSERT_TRUE(LoadSetupFromPath(setupFile));
+  for (float SetupState::*f : kSetupReals)
+    EXPECT_EQ(std::memcmp(&(::Setup.*f), &(setup.*f), sizeof(float)), 0) << ::Setup.*f << " read, " << setup.*f;
+  for (float Conditions::*f : kConditionReals)
+    EXPECT_EQ(std::memcmp(&(Cond.*f), &(cond.*f), sizeof(float)), 0) << Cond.*f << " read, " << cond.*f;
+  EXPECT_EQ(DisplayOptions.PRINTSIZE, display.PRINTSIZE);
+  EXPECT_EQ(DisplayOptions.RangeCardWidth, display.RangeCardWidth);
+}
+
+// A single value: the decimals of the file that keeps the field; a field neither file
+// keeps, and a value that is no number, stay as they are.
+TEST_F(Preferences, AValueAsStored) {
+  EXPECT_EQ(AsStored(&::Setup.MV, 984.2519f), 984.3f);
+  EXPECT_EQ(AsStored(&::Setup.SH, 1.6535f), 1.65f);
+  EXPECT_EQ(AsStored(&::Setup.CGANGLE, 12.34f), 12.3f);
+  EXPECT_EQ(AsStored(&Cond.PRES, 28.8545f), 28.85f);
+  EXPECT_EQ(AsStored(&Cond.WS, 6.2137f), 6.21f);
+  EXPECT_EQ(AsStored(&DisplayOptions.LineThickness, 2.4f), 2.0f);  // written as its nearest integer
+  const float elsewhere = 1.23456f;
+  EXPECT_EQ(AsStored(&elsewhere, elsewhere), elsewhere);
+  EXPECT_TRUE(std::isnan(AsStored(&Cond.PRES, NAN)));
 }
 
 // Line ends, byte-order mark, groups, duplicates, case and blanks.

@@ -152,7 +152,10 @@ TEST_F(LastResultsTest, RecalculationKeepsNothingStaleAfterAnyChangeItReads) {
       {"law", [] { ::Setup.CURVE = 5; }},
       {"drag table", [] { Drag.DragTable[20][2] *= 1.01f; }},  // law 1 near Mach 0.5
       {"KCd constant", [] { SetKCdColumn(0.3f); }, [] { ::Setup.CURVE = 10; }},
-      {"step", [] { StepLength = 0.05f; }},
+      // the rimfire's zero-range limit moves with this step (923.5 to 923 yd); the
+      // pellet's stays at 190 yd for any step up to a yard, which would hide a key
+      // without the step
+      {"step", [] { StepLength = 0.1f; }, [] { ApplyRecalcSetup(kRecalcSetups[1]); }},
       {"temperature", [] { Cond.TMP = 5.0f; }},
       {"pressure", [] { Cond.PRES = 28.0f; }},
       {"humidity", [] { Cond.HUMID = 90.0f; }},

@@ -91,7 +91,7 @@ TEST_F(BcCalculatorTest, AcceptRecalculatesAndWritesTheDatabase) {
     Type(BcVelocityField, FormatReal(velocity, 1));
     SimulateClick(BcAcceptButton, LeftClick);
   });
-  EXPECT_EQ(::Setup.BC, BcCalc.BcCalculated);
+  EXPECT_EQ(::Setup.BC, AsStored(&::Setup.BC, BcCalc.BcCalculated));  // as the setup file holds it
   EXPECT_EQ(RecalculationCount, recalcs + 1);
   EXPECT_NEAR(VelocityAt(::Setup.TR), velocity, 0.5);  // the main solution uses the new BC
   LoadProjectileDb();
@@ -237,6 +237,12 @@ TEST_F(BcCalculatorTest, ConfidencePanelKeepsTheMuzzleVelocity) {
   });
   EXPECT_EQ(Cond.TOL, 5.0f);
   EXPECT_EQ(GetGadgetText(BcChronographField), "5.0%");
+  // kept to the preferences' one decimal, as a start reads it back
+  Run([&] {
+    Type(BcChronographField, "1.66");
+    Cancel();
+  });
+  EXPECT_EQ(Cond.TOL, 1.7f);
   Run([&] {
     Type(BcVelocityField, FormatReal(VelocityAt(::Setup.TR), 1));
     Cancel();

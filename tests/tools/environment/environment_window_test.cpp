@@ -179,7 +179,7 @@ TEST_F(EnvironmentWindowTest, AcceptWithNothingTypedChangesNothing) {
   Open();
   Accept();
   EXPECT_EQ(Cond.ALT, before.ALT);
-  EXPECT_EQ(Cond.PRES, before.PRES);
+  EXPECT_EQ(Cond.PRES, AsStored(&Cond.PRES, before.PRES));  // as the preferences hold it
   EXPECT_EQ(Cond.MSLP, before.MSLP);
   // a typed value without Return still counts
   Open();
@@ -224,9 +224,11 @@ TEST_F(EnvironmentWindowTest, TabbingThroughUntouchedFieldsChangesNothing) {
     Accept();
     EXPECT_EQ(Cond.ALT, before.ALT) << c.name;
   }
-  // what the user types still counts, even the text the field shows already
+  // what the user types still counts, even the text the field shows already (a station
+  // pressure derived to more decimals than it shows)
   Units.StatePRES = 0;
   Units.StateALT = 0;
+  Cond.PRES = StationPressure(29.92f, 1000.0f);
   Open();
   ASSERT_EQ(Text(GadStationPressure), "28.85");
   Type(GadStationPressure, "28.85", KeyTab);

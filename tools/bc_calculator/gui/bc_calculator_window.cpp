@@ -395,7 +395,8 @@ void ComputeBcConfidence() {
   SetGadgetText(BcDescriptionLabel, BcMethodDescription(BcCalc.BcMethod, DescriptionTexts()));
 }
 
-void ReadChronographError() { Cond.TOL = ChronographErrorOf(GetGadgetText(BcChronographField)); }
+// taken as the preferences hold it, so that the confidence shown is the one a start shows
+void ReadChronographError() { Cond.TOL = AsStored(&Cond.TOL, ChronographErrorOf(GetGadgetText(BcChronographField))); }
 
 void ReadBcPoI() { ReadMethodField(BcMethodPoI); }
 void ReadBcVelocity() { ReadMethodField(BcMethodVelocity); }

@@ -1,0 +1,279 @@
+// Numbers that must not move with a restart: a condition or a setup value typed in
+// another unit than the one it is kept in, or derived by the program, is taken as its
+// file will hold it. The program is started on a fresh home, one value is entered as
+// the user enters it, the program quits (saving the setup) and starts again on the same
+// home: every number of the solution, every stored value and every number field is the
+// same, and tolv-solve run on that home prints the solution the user looked at.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/event_loop.h"
+#include "app/services.h"
+#include "app/main_window.h"
+#include "app/startup.h"
+#include "engine/accessors.h"
+#include "engine/derived_tables.h"
+#include "engine/state.h"
+#include "engine/trajectory.h"
+#include "platform/base/text.h"
+#include "platform/qt/gui.h"
+#include "platform/qt/gui_testing.h"
+#include "shell_test_home.h"
+#include "solve_run.h"
+#include "tools/bc_calculator/gui/bc_calculator_window.h"
+#include "tools/environment/gui/environment_window.h"
+
+namespace {
+
+// What the window shows of one solution, and the values it was solved with.
+struct Shown {
+  TrajectoryResults traj;
+  DerivedTables derived;
+  SetupState setup;
+  Conditions cond;
+  std::vector<std::string> rows, derivedLines;  // as tolv-solve prints them
+  std::vector<std::string> texts;               // the number fields and the air box
+};
+
+// The number fields of the input panel and the display panels, and the air box. (The
+// Tables panel's velocity spread is left out: a start gives its unit selector the Plots
+// panel's unit.)
+const int kShownTexts[] = {GadMV,         GadBC,         GadZR,         GadSH,         GadTR,
+                           GadKE,         GadDots,       GadCalMag,     GadSetMag,     GadWT,
+                           GadCAL,        GadClick,      GadIZ,         GadWS,         GadWA,
+                           GadSB,         GadMVVPlots,   GadBCVarPlots, GadBCVarTables, GadTargetSize,
+                           GadCg,         GadCgAngle,    GadPitch,      GadInclineTables, GadWindStart,
+                           GadWindLength, GadTapeDia,    GadTapeHeight, LabTemperature, LabPressure,
+                           LabHumidity};
+
+std::unique_ptr<Shown> TakeShown() {
+  auto s = std::make_unique<Shown>();
+  s->traj = Traj;
+  s->derived = Derived;
+  s->setup = ::Setup;
+  s->cond = Cond;
+  s->rows = SolutionRows();
+  s->derivedLines = SolutionDerivedLines();
+  for (int g : kShownTexts) s->texts.push_back(GetGadgetText(g));
+  return s;
+}
+
+template <typename T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+void ExpectSame(const Shown& before, const Shown& after) {
+  const TrajectoryResults& b = before.traj;
+  const TrajectoryResults& a = after.traj;
+  ASSERT_EQ(b.MaxValidRange, a.MaxValidRange);
+  const size_t yards = static_cast<size_t>(b.MaxValidRange + 1) * sizeof(float);
+  const struct {
+    const char* name;
+    const float* was;
+    const float* is;
+  } arrays[] = {{"PoI", b.TrajPoI, a.TrajPoI},
+                {"velocity", b.TrajVelocity, a.TrajVelocity},
+                {"time", b.TrajTime, a.TrajTime},
+                {"wind drift", b.TrajWindDrift, a.TrajWindDrift},
+                {"zone drift", b.TrajPartialDrift, a.TrajPartialDrift},
+                {"spin drift", b.TrajSpinDrift, a.TrajSpinDrift},
+                {"height", b.TrajHeight, a.TrajHeight}};
+  for (const auto& array : arrays) EXPECT_EQ(std::memcmp(array.was, array.is, yards), 0) << array.name;
+  EXPECT_TRUE(SameBits(b.MaxZeroRange, a.MaxZeroRange));
+  EXPECT_TRUE(SameBits(before.derived.PbrTable, after.derived.PbrTable));
+  EXPECT_TRUE(SameBits(before.derived.StringingTable, after.derived.StringingTable));
+  EXPECT_TRUE(SameBits(before.derived.RangeEnvelope, after.derived.RangeEnvelope));
+  for (float SetupState::*f :
+       {&SetupState::MV, &SetupState::ZR, &SetupState::SH, &SetupState::BC, &SetupState::SB, &SetupState::MAG,
+        &SetupState::SMAG, &SetupState::CMAG, &SetupState::CPMOA, &SetupState::DOTS, &SetupState::MOAT,
+        &SetupState::TR, &SetupState::WT, &SetupState::CAL, &SetupState::IZ, &SetupState::PITCH,
+        &SetupState::CGANGLE, &SetupState::Cg, &SetupState::ST_DIA})
+    EXPECT_TRUE(SameBits(before.setup.*f, after.setup.*f)) << before.setup.*f << " then " << after.setup.*f;
+  for (float Conditions::*f : {&Conditions::MVV, &Conditions::WS, &Conditions::TMP, &Conditions::PRES,
+                               &Conditions::MSLP, &Conditions::ALT, &Conditions::HUMID, &Conditions::TargetSize,
+                               &Conditions::STARTW, &Conditions::LENW, &Conditions::BCVAR, &Conditions::INCLINE})
+    EXPECT_TRUE(SameBits(before.cond.*f, after.cond.*f)) << before.cond.*f << " then " << after.cond.*f;
+  EXPECT_EQ(before.texts, after.texts);
+  EXPECT_EQ(before.rows, after.rows);
+}
+
+// ---- entering a value as the user does ----------------------------------------
+
+// A main-window field typed in entry `unit` of its selector and committed with Return.
+std::function<void(ProgramTest&)> Typed(int field, int selector, int unit, const std::string& text) {
+  return [=](ProgramTest& t) {
+    if (selector >= 0) {
+      SetGadgetState(selector, unit);
+      RefreshMainWindow(0);
+    }
+    t.TypeAndCommit(field, text);
+  };
+}
+
+// One entry after the other.
+std::function<void(ProgramTest&)> Then(std::function<void(ProgramTest&)> first,
+                                       std::function<void(ProgramTest&)> second) {
+  return [first, second](ProgramTest& t) {
+    first(t);
+    second(t);
+  };
+}
+
+// The Environment window opened, the values typed in the units chosen, then Accept.
+struct EnvEntry {
+  int unitSelector;  // -1: the unit as it is
+  int unit;
+  int field;
+  const char* text;
+};
+
+void RunEnvironmentWindow(const std::vector<EnvEntry>& entries) {
+  bool closed = false;
+  const auto pass = [&closed] {
+    while (!closed && QueuedEventCount() > 0) closed = HandleEnvironmentEvent(WaitForEvent(0));
+  };
+  OpenEnvironmentWindow();
+  for (const EnvEntry& e : entries) {
+    if (e.unitSelector >= 0) {
+      SimulateComboChoice(e.unitSelector, e.unit);
+      pass();
+    }
+    ActivateGadget(e.field);
+    SetGadgetText(e.field, "");
+    SimulateTyping(e.field, e.text);
+    SimulateKey(EnvironmentWindow, KeyReturn);
+    pass();
+  }
+  SimulateClick(GadEnvAccept, LeftClick);
+  pass();
+  ASSERT_TRUE(closed);
+  CloseEnvironmentWindow();
+}
+
+std::function<void(ProgramTest&)> InEnvironment(std::vector<EnvEntry> entries) {
+  return [entries](ProgramTest&) { RunEnvironmentWindow(entries); };
+}
+
+// The BC Calculator solving the BC from a velocity at the target range, then Accept.
+void SolveBcFromVelocity(ProgramTest&) {
+  const std::string velocity = FormatReal(VelocityAt(::Setup.TR) - 17.0f, 1);
+  OpenBcCalculator();
+  ActivateGadget(BcVelocityField);
+  SetGadgetText(BcVelocityField, velocity);
+  SimulateKey(BcWindow, KeyReturn);
+  SimulateClick(BcAcceptButton, LeftClick);
+  RunBcCalculatorLoop();
+}
+
+// Another drag law from its selector: the program converts the BC.
+void ChooseDragLaw(ProgramTest& t) {
+  SimulateComboChoice(SelDragLaw, 1);
+  t.RunQueuedPasses();
+}
+
+struct Entry {
+  const char* what;
+  const char* setup;
+  std::function<void(ProgramTest&)> enter;
+};
+
+class RestartNumbersTest : public ProgramTest {
+ protected:
+  // Quits with the setup saved, ends the platform and starts again on the same home.
+  void Restart() {
+    PostCloseWindowEvent(MainWindow);
+    RunEventLoopPass(100);
+    ASSERT_EQ(QuitRequested, 1);
+    ShutDown();
+    EndPlatform();
+    ASSERT_TRUE(StartUp(0, nullptr));
+  }
+};
+
+TEST_F(RestartNumbersTest, EveryValueEnteredInAnyUnitGivesTheSameNumbersAfterARestart) {
+  const Entry entries[] = {
+      {"sea-level pressure 29.92 and elevation 1000 ft", "17 HMR.dat",
+       InEnvironment({{-1, 0, GadSeaLevelPressure, "29.92"}, {GadUnitALT, 0, GadAltitude, "1000"}})},
+      {"station pressure in mBar", "17 HMR.dat", InEnvironment({{GadUnitPRES, 2, GadStationPressure, "990"}})},
+      {"station pressure in mmHg", "17 HMR.dat", InEnvironment({{GadUnitPRES, 1, GadStationPressure, "742"}})},
+      {"sea-level pressure in mBar at 750 m", "17 HMR.dat",
+       InEnvironment({{GadUnitALT, 1, GadAltitude, "750"}, {GadUnitMSLP, 2, GadSeaLevelPressure, "1009"}})},
+      {"temperature in F", "17 HMR.dat", InEnvironment({{GadUnitTMP, 1, GadTemperature, "50.3"}})},
+      {"temperature in K", "17 HMR.dat", InEnvironment({{GadUnitTMP, 2, GadTemperature, "290.57"}})},
+      {"temperature in R", "17 HMR.dat", InEnvironment({{GadUnitTMP, 3, GadTemperature, "521"}})},
+      {"humidity to two decimals", "17 HMR.dat", InEnvironment({{-1, 0, GadHumidity, "55.55"}})},
+      {"muzzle velocity in m/s", "22 LR HV.dat", Typed(GadMV, SelMV, 1, "383")},
+      {"muzzle velocity in Mach", "22 LR HV.dat", Typed(GadMV, SelMV, 2, "1.13")},
+      {"muzzle energy in joule", "177 Airgun.dat", Typed(GadKE, SelKE, 1, "15.5")},
+      {"zero range in metres", "22 LR HV.dat", Typed(GadZR, SelZR, 2, "47")},
+      {"zero range in feet", "22 LR HV.dat", Typed(GadZR, SelZR, 0, "151")},
+      {"sight height in cm", "22 LR HV.dat", Typed(GadSH, SelSH, 1, "4.3")},
+      {"sight height in mm", "22 LR HV.dat", Typed(GadSH, SelSH, 2, "41")},
+      {"target range in metres", "22 LR HV.dat", Typed(GadTR, SelTR, 2, "95")},
+      {"weight in grams", "22 LR HV.dat", Typed(GadWT, SelWT, 1, "3.1")},
+      {"calibre in mm", "22 LR HV.dat", Typed(GadCAL, SelCAL, 1, "5.7")},
+      {"impact zone in cm", "22 LR HV.dat", Typed(GadIZ, SelIZ, 1, "3.3")},
+      {"sight base in cm", "22 LR HV.dat", Typed(GadSB, SelSB, 1, "31.7")},
+      {"clicks per mil", "22 LR HV.dat", Typed(GadClick, SelClick, 2, "10")},
+      {"mil per click", "22 LR HV.dat", Typed(GadClick, SelClick, 3, "0.1")},
+      {"MoA per click", "22 LR HV.dat", Typed(GadClick, SelClick, 1, "0.3")},
+      {"wind in km/h", "17 HMR.dat", Typed(GadWS, SelWS, 2, "13")},
+      {"wind in m/s", "17 HMR.dat", Typed(GadWS, SelWS, 3, "3.7")},
+      {"wind in knots", "17 HMR.dat", Typed(GadWS, SelWS, 4, "7.3")},
+      {"wind in ft/s", "17 HMR.dat", Typed(GadWS, SelWS, 1, "11.3")},
+      {"velocity spread in m/s", "22 LR HV.dat", Typed(GadMVVPlots, SelMVVPlots, 1, "4.1")},
+      {"BC spread to five decimals", "22 LR HV.dat", Typed(GadBCVarTables, -1, 0, "0.01234")},
+      // spreads at their limits, then cut down by a lower energy or BC to 5 % of 1200.6
+      // ft/s and a quarter of 0.1501, which the preferences' decimals round down
+      {"velocity spread cut by a lower energy", "22 LR HV.dat",
+       Then(Typed(GadMVVPlots, SelMVVPlots, 0, "99"), Typed(GadKE, SelKE, 0, "160"))},
+      {"BC spread cut by a lower BC", "22 LR HV.dat",
+       Then(Typed(GadBCVarPlots, -1, 0, "0.05"), Typed(GadBC, -1, 0, "0.1501"))},
+      {"twist pitch in cm", "22 LR HV.dat", Typed(GadPitch, SelPitch, 1, "40.3")},
+      {"Cg to five decimals", "22 LR HV.dat", Typed(GadCg, -1, 0, "-0.12345")},
+      {"target size in cm", "22 LR HV.dat", Typed(GadTargetSize, SelTargetSize, 4, "9.3")},
+      {"wind zone in metres", "17 HMR.dat", Typed(GadWindStart, SelTR, 2, "37")},
+      {"incline to two decimals", "22 LR HV.dat", Typed(GadInclineTables, -1, 0, "12.34")},
+      {"turret diameter in mm", "22 LR HV.dat", Typed(GadTapeDia, SelTapeUnit, 2, "33")},
+      {"BC from the BC Calculator", "22 LR HV.dat", SolveBcFromVelocity},
+      {"BC converted for another drag law", "22 LR HV.dat", ChooseDragLaw},
+  };
+  bool first = true;
+  for (const Entry& e : entries) {
+    SCOPED_TRACE(e.what);
+    if (!first) {
+      ShutDown();
+      EndPlatform();
+      std::filesystem::remove_all(home + "ProgramData");
+    }
+    first = false;
+    WriteQuietPreferences(true);  // a quit saves the setup without asking
+    ::Setup.setupFileName = e.setup;
+    ASSERT_TRUE(SavePreferences());
+    ASSERT_TRUE(StartUp(0, nullptr));
+    ASSERT_EQ(::Setup.setupFileName, e.setup);
+    e.enter(*this);
+    RunQueuedPasses();
+    const auto before = TakeShown();
+
+    Restart();
+    const auto after = TakeShown();
+    ExpectSame(*before, *after);
+
+    const SolveRun run = RunSolve(home, "'" + ::Setup.setupFileName + "'");
+    ASSERT_EQ(run.status, 0);
+    EXPECT_EQ(run.rows, before->rows);
+    EXPECT_EQ(run.derived, before->derivedLines);
+    for (const RecordedMessage& m : Messages) ADD_FAILURE() << m.title << ": " << m.text;
+    Messages.clear();
+  }
+}
+
+}  // namespace
