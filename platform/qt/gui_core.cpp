@@ -5,6 +5,7 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QCursor>
 #include <QDeadlineTimer>
 #include <QDesktopServices>
@@ -179,24 +180,36 @@ bool PostMouseGadgetEvent(QObject* receiver, QEvent* event) {
 // image, a caption, a bare panel): reported first, so that the text is taken before
 // the press's own event. A focus change reports once more; the second report finds
 // the text taken.
-void ReportTypedTextLeftByPress(QWidget* pressed, int window) {
+// True when the typed text waits to be taken: reported now or by an earlier event.
+bool ReportTypedTextLeftByPress(QWidget* pressed, int window) {
   TolvWindow* top = WindowWidget(window);
   auto* edit = top ? qobject_cast<QLineEdit*>(top->focusWidget()) : nullptr;
-  if (!edit || !edit->isModified() || edit == pressed || edit->isAncestorOf(pressed)) return;
+  if (!edit || !edit->isModified() || edit == pressed || edit->isAncestorOf(pressed)) return false;
   const int gadget = GadgetOfWidget(edit);
   GadgetRecord* record = FindGadget(gadget);
-  if (!record || record->widget != edit) return;
+  if (!record || record->widget != edit) return false;
   // the press passes each parent of the pressed widget on its way up: one report
   const auto reported = [&](const QueuedEvent& q) {
     return q.kind == GadgetEvent && q.gadget == gadget && q.subKind == EditedTextLeft;
   };
-  if (std::any_of(Gui().queue.begin(), Gui().queue.end(), reported)) return;
+  if (std::any_of(Gui().queue.begin(), Gui().queue.end(), reported)) return true;
   QueuedEvent e;
   e.kind = GadgetEvent;
   e.gadget = gadget;
   e.window = record->window;
   e.subKind = EditedTextLeft;
   PostEvent(e);
+  return true;
+}
+
+// The wheel over a selector changes its entry at once, before the queue is read: while
+// a typed text waits, the turn only takes the text (in the unit it was typed in), and the
+// next turn changes the entry.
+bool WheelTakesTypedTextFirst(QWidget* widget, int window) {
+  QWidget* combo = widget;
+  while (combo && !qobject_cast<QComboBox*>(combo)) combo = combo->parentWidget();
+  if (!combo) return false;
+  return ReportTypedTextLeftByPress(combo, window);
 }
 
 class InputFilter : public QObject {
@@ -249,6 +262,7 @@ class InputFilter : public QObject {
       PostEvent(e);
       return true;
     }
+    if (type == QEvent::Wheel) return WheelTakesTypedTextFirst(widget, window);
     if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
       ReportTypedTextLeftByPress(widget, window);
       return PostMouseGadgetEvent(receiver, event);

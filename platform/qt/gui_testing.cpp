@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTreeWidget>
+#include <QWheelEvent>
 
 #include "platform/qt/gui_internal.h"
 #include "platform/qt/gui_testing.h"
@@ -129,6 +130,16 @@ void SimulateComboChoice(int gadget, int index) {
   if (index < 0 || index >= combo->count()) return;
   combo->setCurrentIndex(index);
   emit combo->activated(index);  // what a click in the open list sends
+}
+
+void SimulateWheel(int gadget, int notches) {
+  GadgetRecord* record = FindGadget(gadget);
+  if (!record || !record->widget) return;
+  QWidget* target = record->widget.data();
+  const QPointF at(target->width() / 2.0, target->height() / 2.0);
+  QWheelEvent event(at, target->mapToGlobal(at), QPoint(), QPoint(0, notches * 120), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(target, &event);
 }
 
 bool SaveWindowScreenshot(int window, const std::string& path) {

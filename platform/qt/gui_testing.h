@@ -44,6 +44,9 @@ void SimulateTyping(int gadget, const std::string& text);
 void SimulateClick(int gadget, int subKind, int x = -1, int y = -1);
 // Chooses a combo box entry as the user would.
 void SimulateComboChoice(int gadget, int index);
+// Turns the mouse wheel over a gadget by notches (one notch is 15 degrees; negative
+// turns towards the user, which moves a selector to its next entry).
+void SimulateWheel(int gadget, int notches);
 // Chooses a menu item as the user would (menu bar or shown popup).
 void SimulateMenuChoice(int menu, int item);
 // The items of a menu that can be chosen (enabled, no title lines), each once, in

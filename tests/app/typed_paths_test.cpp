@@ -150,6 +150,25 @@ TEST_F(TypedPathsTest, ClickElsewhereTakesTheBc) {
                          {{"BC up arrow", [] { Click(CanBCUp); }}});
 }
 
+// The wheel turned over the velocity unit's selector while 950 ft/s waits typed: the
+// first turn takes 950 in feet per second, as a click would; only the next turn changes
+// the unit, and the velocity stays what was typed, shown in metres per second.
+TEST_F(TypedPathsTest, AWheelOverAUnitSelectorTakesTheTextInItsOwnUnit) {
+  StartQuietly();
+  ASSERT_EQ(GetGadgetState(SelMV), 0);
+  TypeIntoField(GadMV, "950");
+  SimulateWheel(SelMV, -1);
+  RunQueuedPasses();
+  EXPECT_FLOAT_EQ(::Setup.MV, 950.0f);
+  EXPECT_EQ(GetGadgetState(SelMV), 0);
+  EXPECT_FALSE(GadgetTextEdited(GadMV));
+  SimulateWheel(SelMV, -1);
+  RunQueuedPasses();
+  EXPECT_EQ(GetGadgetState(SelMV), 1);
+  EXPECT_FLOAT_EQ(::Setup.MV, 950.0f);
+  EndRun();
+}
+
 void Key(int key) { SimulateKey(MainWindow, key); }
 
 TEST_F(TypedPathsTest, EveryShortcutTakesTheTypedValue) {
