@@ -196,6 +196,7 @@ void BuildInputPanel() {
 
 struct SpreadBox {
   int box, velocityLabel, velocityField, velocityMenu, velocityUnit, bcLabel, bcField, bcMenu;
+  int64_t velocityUnitState;  // each panel keeps its own spread unit: StateMVV or StateMVV2
 };
 
 void BuildSpreadBox(const SpreadBox& g) {
@@ -204,7 +205,7 @@ void BuildSpreadBox(const SpreadBox& g) {
   AddLabel(g.velocityLabel, 30, 5, Width, LabelH, "\xE2\x88\x86 Velocity");
   AddFramedInput(g.velocityField, 30, 26, Width, FieldH, FormatReal(Cond.MVV, 1));
   AddIconCanvas(g.velocityMenu, 114, 26, 12, 27);
-  AddUnitSelector(g.velocityUnit, 30, 52, VelocityUnits, UnitCount(VelocityUnits), Units.StateMVV);
+  AddUnitSelector(g.velocityUnit, 30, 52, VelocityUnits, UnitCount(VelocityUnits), g.velocityUnitState);
   AddLabel(g.bcLabel, 170, 5, Width, LabelH, "\xE2\x88\x86 BC");
   AddFramedInput(g.bcField, 170, 26, Width, FieldH, FormatReal(Cond.BCVAR, 4));
   AddIconCanvas(g.bcMenu, 254, 26, 12, 27);
@@ -238,7 +239,7 @@ void BuildTablesPanel() {
   AddList(ListTableHeader, 0, 0, 1000, 50);
   AddList(ListTableBody, 0, 50, 1000, 5000);
   BuildSpreadBox({BoxStringingTables, LabMVVTables, GadMVVTables, CanMVVTables, SelMVVTables, LabBCVarTables,
-                  GadBCVarTables, CanBCVarTables});
+                  GadBCVarTables, CanBCVarTables, Units.StateMVV2});
   BuildCantBox(BoxCantTables, LabCantTables, GadCantTables);
   BuildInclineBox(BoxInclineTables, LabInclineTables, GadInclineTables);
   EndGadgetContainer();
@@ -278,7 +279,7 @@ void BuildPlotsPanel() {
   AddLabel(LabWindUnit, 5, 56, 210, LabelH, "--- Metre ---");
   EndGadgetContainer();
   BuildSpreadBox({BoxStringingPlots, LabMVVPlots, GadMVVPlots, CanMVVPlots, SelMVVPlots, LabBCVarPlots,
-                  GadBCVarPlots, CanBCVarPlots});
+                  GadBCVarPlots, CanBCVarPlots, Units.StateMVV});
   BuildCantBox(BoxCantPlots, LabCantPlots, GadCantPlots);
   BuildInclineBox(BoxInclinePlots, LabInclinePlots, GadInclinePlots);
   BuildDragLawBox();

@@ -41,16 +41,14 @@ struct Shown {
   std::vector<std::string> texts;               // the number fields and the air box
 };
 
-// The number fields of the input panel and the display panels, and the air box. (The
-// Tables panel's velocity spread is left out: a start gives its unit selector the Plots
-// panel's unit.)
+// The number fields of the input panel and the display panels, and the air box.
 const int kShownTexts[] = {GadMV,         GadBC,         GadZR,         GadSH,         GadTR,
                            GadKE,         GadDots,       GadCalMag,     GadSetMag,     GadWT,
                            GadCAL,        GadClick,      GadIZ,         GadWS,         GadWA,
                            GadSB,         GadMVVPlots,   GadBCVarPlots, GadBCVarTables, GadTargetSize,
                            GadCg,         GadCgAngle,    GadPitch,      GadInclineTables, GadWindStart,
                            GadWindLength, GadTapeDia,    GadTapeHeight, LabTemperature, LabPressure,
-                           LabHumidity};
+                           LabHumidity,   GadMVVTables};
 
 std::unique_ptr<Shown> TakeShown() {
   auto s = std::make_unique<Shown>();
@@ -229,6 +227,8 @@ TEST_F(RestartNumbersTest, EveryValueEnteredInAnyUnitGivesTheSameNumbersAfterARe
       {"wind in knots", "17 HMR.dat", Typed(GadWS, SelWS, 4, "7.3")},
       {"wind in ft/s", "17 HMR.dat", Typed(GadWS, SelWS, 1, "11.3")},
       {"velocity spread in m/s", "22 LR HV.dat", Typed(GadMVVPlots, SelMVVPlots, 1, "4.1")},
+      {"velocity spread in m/s on the Tables panel", "22 LR HV.dat",
+       Typed(GadMVVTables, SelMVVTables, 1, "4.1")},
       {"BC spread to five decimals", "22 LR HV.dat", Typed(GadBCVarTables, -1, 0, "0.01234")},
       // spreads at their limits, then cut down by a lower energy or BC to 5 % of 1200.6
       // ft/s and a quarter of 0.1501, which the preferences' decimals round down
