@@ -8,6 +8,8 @@
 #include "app/refresh.h"
 #include "data/options.h"
 #include "data/preferences.h"
+#include "data/reticle_config_file.h"
+#include "data/setup_file.h"
 #include "engine/accessors.h"
 #include "engine/atmosphere.h"
 #include "engine/bc_solve.h"
@@ -257,6 +259,8 @@ void ReadBcSpread(int gadget) { ReadClamped(gadget, UnitNone, 0, true, -1e30, 0.
 
 void ReadPrintDiameter() {
   ReadClamped(GadScopeCapDia, UnitLength, SelScopeCapDia, true, 0.5, 3.0, Reticle.SCD);
+  // a diameter typed in cm or mm is kept as the reticle's configuration will hold it
+  Reticle.SCD = RealAsWritten(Reticle.SCD, ReticleScdDecimals);
 }
 
 void ReadTargetSize() {

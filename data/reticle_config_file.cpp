@@ -139,7 +139,7 @@ void AddLabelSettings(std::string& t) {
   AddLine(t, "Tight=" + FormatInteger(Reticle.Tight));
   AddLine(t, "");
   AddLine(t, "; Label Diameter (Inch)");
-  AddLine(t, "SCD=" + FormatReal(Reticle.SCD, 3));
+  AddLine(t, "SCD=" + FormatReal(Reticle.SCD, ReticleScdDecimals));
   AddLine(t, "");
   AddLine(t, "; Label Background colours");
   AddLine(t, "; (best leave TOLV to look after these from within the application)");

@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <string>
 
+// The decimals the configuration keeps the scope-cap label diameter (SCD, inch) with.
+constexpr int ReticleScdDecimals = 3;
+
 // The whole text WriteReticleConfig writes for reticle `index` from the current
 // Reticle (with Setup.ReticleType and Setup.CMAG), dated `dateText`
 // ("17/06/2023"). Like the writer it normalises SCGradient (0 when both colours are

@@ -19,6 +19,7 @@
 #include "app/startup.h"
 #include "engine/accessors.h"
 #include "engine/derived_tables.h"
+#include "engine/reticle_config.h"
 #include "engine/state.h"
 #include "engine/trajectory.h"
 #include "platform/base/text.h"
@@ -33,6 +34,7 @@ namespace {
 
 // What the window shows of one solution, and the values it was solved with.
 struct Shown {
+  float labelDiameter = 0;  // the scope-cap label's, kept with the reticle
   TrajectoryResults traj;
   DerivedTables derived;
   SetupState setup;
@@ -52,6 +54,7 @@ const int kShownTexts[] = {GadMV,         GadBC,         GadZR,         GadSH,  
 
 std::unique_ptr<Shown> TakeShown() {
   auto s = std::make_unique<Shown>();
+  s->labelDiameter = Reticle.SCD;
   s->traj = Traj;
   s->derived = Derived;
   s->setup = ::Setup;
@@ -98,6 +101,8 @@ void ExpectSame(const Shown& before, const Shown& after) {
                                &Conditions::MSLP, &Conditions::ALT, &Conditions::HUMID, &Conditions::TargetSize,
                                &Conditions::STARTW, &Conditions::LENW, &Conditions::BCVAR, &Conditions::INCLINE})
     EXPECT_TRUE(SameBits(before.cond.*f, after.cond.*f)) << before.cond.*f << " then " << after.cond.*f;
+  EXPECT_TRUE(SameBits(before.labelDiameter, after.labelDiameter))
+      << before.labelDiameter << " then " << after.labelDiameter;
   EXPECT_EQ(before.texts, after.texts);
   EXPECT_EQ(before.rows, after.rows);
 }
@@ -242,6 +247,7 @@ TEST_F(RestartNumbersTest, EveryValueEnteredInAnyUnitGivesTheSameNumbersAfterARe
       {"wind zone in metres", "17 HMR.dat", Typed(GadWindStart, SelTR, 2, "37")},
       {"incline to two decimals", "22 LR HV.dat", Typed(GadInclineTables, -1, 0, "12.34")},
       {"turret diameter in mm", "22 LR HV.dat", Typed(GadTapeDia, SelTapeUnit, 2, "33")},
+      {"scope-cap label diameter in mm", "22 LR HV.dat", Typed(GadScopeCapDia, SelScopeCapDia, 2, "51")},
       {"BC from the BC Calculator", "22 LR HV.dat", SolveBcFromVelocity},
       {"BC converted for another drag law", "22 LR HV.dat", ChooseDragLaw},
   };
