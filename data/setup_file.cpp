@@ -34,7 +34,7 @@ enum SetupKeyKind {
   KeyText,       // the projectile name
   KeyReal,       // FormatReal with `decimals`; read as text and ParseReal
   KeyParsedInt,  // written as an integer; read as text and ParseInteger
-  KeyInt,        // ReadKeyInteger / WriteKeyInteger
+  KeyInt,        // ReadKeyInteger; written as an integer
   KeyFlag,       // a byte flag through ReadKeyInteger
   KeyRoundFlag,  // a byte flag read as a real and rounded to the nearest integer
   KeyRetFile,    // the current reticle's file name; no field
@@ -327,28 +327,38 @@ static int64_t ReticleTypeById(int64_t id) {
   return Setup.ReticleType;
 }
 
-static void WriteOneKey(const SetupKey& k, const SetupState& s) {
+// The text the setup file holds for key k of s.
+static std::string KeyValueText(const SetupKey& k, const SetupState& s) {
   switch (k.kind) {
     case KeyText:
-      WriteKeyString(k.key, s.projectileName);
-      break;
+      return s.projectileName;
     case KeyReal:
-      WriteKeyString(k.key, FormatReal(s.*(k.real), k.decimals));
-      break;
+      return FormatReal(s.*(k.real), k.decimals);
     case KeyParsedInt:
-      WriteKeyInteger(k.key, k.integer == &SetupState::ReticleType ? ReticleTypeById(s.RetID) : s.*(k.integer));
-      break;
+      return FormatInteger(k.integer == &SetupState::ReticleType ? ReticleTypeById(s.RetID) : s.*(k.integer));
     case KeyInt:
-      WriteKeyInteger(k.key, s.*(k.integer));
-      break;
+      return FormatInteger(s.*(k.integer));
     case KeyFlag:
     case KeyRoundFlag:
-      WriteKeyInteger(k.key, s.*(k.flag));
-      break;
+      return FormatInteger(s.*(k.flag));
     case KeyRetFile:
-      WriteKeyString(k.key, ReticleFileById(s.RetID));
-      break;
+      return ReticleFileById(s.RetID);
   }
+  return "";
+}
+
+// Keys whose saved value a start does not take back: CGANGLE is never read, and the
+// impact zone and the holdover in dots and MoA are results, derived again by the solve.
+static bool KeyIsSetupInput(const SetupKey& k) {
+  return k.real != &SetupState::CGANGLE && k.real != &SetupState::IZ && k.real != &SetupState::DOTS &&
+         k.real != &SetupState::MOAT;
+}
+
+std::string SetupInputLines() {
+  std::string text;
+  for (const SetupKey& k : SetupKeys)
+    if (KeyIsSetupInput(k)) text += std::string(k.key) + " = " + KeyValueText(k, Setup) + "\n";
+  return text;
 }
 
 bool WriteSetupValues(const std::string& path) {
@@ -356,7 +366,7 @@ bool WriteSetupValues(const std::string& path) {
     CloseKeyValueFile();
     return false;
   }
-  for (const SetupKey& k : SetupKeys) WriteOneKey(k, Setup);
+  for (const SetupKey& k : SetupKeys) WriteKeyString(k.key, KeyValueText(k, Setup));
   return CloseKeyValueFile();
 }
 

@@ -51,7 +51,7 @@ bool SetupFileUnread();
 
 // Reads the setup values of the file at path into Setup as LoadSetupFile does, the
 // projectile's data from the database included while AutoUpdateDB is on, but without
-// the reticle, the checksum, a message or a repair of the file (a missing projectile
+// the reticle, the saved-setup mark, a message or a repair of the file (a missing projectile
 // database is written from the built-in copy, as by the program): for tools that only
 // solve a setup (the command-line solver). False when the file cannot be read or
 // holds none of the setup keys (Setup then holds the reader's defaults).
@@ -60,7 +60,7 @@ bool LoadSetupFromPath(const std::string& path);
 // Writes Setup to its file (through a temporary file, so the old file survives any
 // failure), rewrites the current reticle's configuration and marks the setup saved.
 // A file that cannot be written (a read-only one too) is reported with its path and
-// the reason, the checksum is not stored, and the result is false. A file that was
+// the reason, the setup is not marked saved, and the result is false. A file that was
 // there but could not be read at the load is never replaced (also reported).
 bool SaveSetupFile();
 
@@ -76,8 +76,13 @@ int SetupFileDecimals(const float* field);
 // Every real of Setup that the setup file reads back, as the file holds it.
 void TakeSetupAsFileHolds();
 
+// The "key = value" lines, one a line in the writer's order and at the file's decimals,
+// that a save of Setup would write for every key a start takes back as saved: all
+// but CGANGLE (never read) and IZ, DOTS and MOAT (results, derived again).
+std::string SetupInputLines();
+
 // Writes Setup in the setup file format to path; false when the file was not written.
-// Nothing else happens (no reticle, no checksum, no message).
+// Nothing else happens (no reticle, no saved-setup mark, no message).
 bool WriteSetupValues(const std::string& path);
 
 // Writes the built-in setup of that name into the Data folder when no file of that

@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       Setup.ST_STEP < 2 || !(Setup.CMAG > 0.0f) || !(Setup.MAG > 0.0f) || !(Setup.PITCH > 0.0f)) {
     std::abort();
   }
-  SetupChecksum();
+  SetupSaveText();
   const std::string copy = WorkFolder() + "copy.dat";
   if (WriteSetupValues(copy)) {
     const SetupState first = Setup;

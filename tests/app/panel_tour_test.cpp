@@ -44,7 +44,7 @@ using command_tests::CommandTest;
   X(SMAG) X(FMAG) X(CMAG) X(CPMOA) X(DOTS) X(MOAT) X(RetID) X(ReticleType) X(ScopeMode) X(ignorehw) X(ignoredv) \
   X(PITCH) X(Twist) X(ST_DIA) X(ST_HEIGHT) X(ST_CPR) X(ST_TURNS) X(StateReverseST) X(ST_STEP)  \
   X(StateCPMOA) X(StateST_INCH) X(StateBoldST) X(StateShowZeroST) X(StateShowLinesST) X(StateShowColourST)       \
-  X(StateMonoST) X(StateST_STEP) X(StateST_RANGE) X(setupFileName) X(SavedSetupChecksum)
+  X(StateMonoST) X(StateST_STEP) X(StateST_RANGE) X(setupFileName) X(SavedSetupText)
 
 #define TOLV_COND_FIELDS(X)                                                                                     \
   X(MVV) X(WS) X(WA) X(TMP) X(PRES) X(MSLP) X(ALT) X(HUMID) X(dTMP) X(dPRES) X(dMSLP) X(dHUMID) X(dALT)          \

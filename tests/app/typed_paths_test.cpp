@@ -29,7 +29,7 @@ class TypedPathsTest : public ProgramTest {};
 
 struct Outcome {
   std::vector<float> values;  // the setup values a typed entry reaches, bit for bit
-  int32_t checksum = 0;
+  std::string saved;  // the setup as a save would store it
   std::vector<std::string> texts;  // the input panel's fields 0 to 15
   std::string title;
   int focus = -1;
@@ -40,7 +40,7 @@ Outcome Take() {
   Outcome o;
   const SetupState& s = ::Setup;
   o.values = {s.MV, s.BC, s.ZR, s.TR, s.SH, s.IZ, s.MAG, s.SMAG, s.DOTS, s.MOAT, s.WT, Cond.WS, Traj.FarZeroRange};
-  o.checksum = SetupChecksum();
+  o.saved = SetupSaveText();
   for (int g = 0; g <= 15; ++g) o.texts.push_back(GetGadgetText(g));
   o.title = GetWindowTitle(MainWindow);
   o.focus = FocusedGadget(MainWindow);
@@ -54,7 +54,7 @@ void ExpectSame(const Outcome& entered, const Outcome& left) {
     EXPECT_EQ(std::memcmp(&entered.values[i], &left.values[i], sizeof(float)), 0)
         << "value " << i << ": " << entered.values[i] << " after Return, " << left.values[i] << " left typed";
   }
-  EXPECT_EQ(entered.checksum, left.checksum);
+  EXPECT_EQ(entered.saved, left.saved);
   EXPECT_EQ(entered.texts, left.texts);
   EXPECT_EQ(entered.title, left.title);
   EXPECT_EQ(entered.focus, left.focus);
@@ -256,6 +256,41 @@ TEST_F(TypedPathsTest, QuitAsksBeforeItWritesTheSetup) {
     if (!c.quits) {
       EXPECT_EQ(Marked(Title()), SetupChanged()) << Title();
     }
+    EndRun();
+  }
+}
+
+// A typed value counts as a change at the decimals the setup file keeps: a calibre of
+// 0.180 marks the title, quitting asks about it and Yes writes it; 0.1772, which the
+// file holds as the 0.177 it has, changes nothing and quitting asks nothing.
+TEST_F(TypedPathsTest, TypedCalibreCountsAtTheDecimalsItsFileKeeps) {
+  const struct {
+    const char* typed;
+    bool changed;
+    const char* line;  // in the setup file after the quit
+  } cases[] = {
+      {"0.180", true, "\nCAL = 0.180\n"},
+      {"0.1772", false, "\nCAL = 0.177\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    StartQuietly();
+    EXPECT_FALSE(Marked(Title())) << Title();
+    TypeIntoField(GadCAL, c.typed);
+    SimulateKey(MainWindow, KeyReturn);
+    RunQueuedPasses();
+    EXPECT_EQ(Marked(Title()), c.changed) << Title();
+    Messages.clear();
+    MessageAnswers.assign({AnswerYes});
+    SimulateKey(MainWindow, KeyControl + 'Q');
+    RunQueuedPasses();
+    EXPECT_EQ(QuitRequested, 1);
+    ASSERT_EQ(Messages.size(), c.changed ? 1u : 0u);
+    if (c.changed) {
+      EXPECT_EQ(Messages[0].title, "Data Changed");
+    }
+    const std::string file = FileBytes(SetupFilePath());
+    EXPECT_NE(file.find(c.line), std::string::npos) << file;
     EndRun();
   }
 }

@@ -420,7 +420,7 @@ TEST_F(SetupFileTest, NoHomeFolderWritesNothingAnywhere) {
   EXPECT_TRUE(std::filesystem::is_empty(here));
 }
 
-// The command-line solver's reader: values only, no reticle, no database, no checksum.
+// The command-line solver's reader: values only, no reticle, no database, no saved-setup mark.
 TEST_F(SetupFileTest, LoadFromPathReadsValuesOnly) {
   ASSERT_EQ(RestoreDefaultSetups(), 8);
   ReticleLibrary = ReticleLibraryRecord{};  // no reticle table: nothing to check against

@@ -305,7 +305,7 @@ TEST_F(DerivedKindsTest, PbrDrawingChangesOnlyTheTableAndItsTime) {
   const Conditions condBefore = Cond;
   const auto derivedBefore = std::make_unique<DerivedTables>(Derived);
   for (int i = 0; i < kTimingEntries; ++i) TimingRecord[i] = 1000 + i;
-  const int32_t checksum = SetupChecksum();
+  const std::string saved = SetupSaveText();
 
   PanelState.TableType = 6;
   const std::vector<std::string> rows = Rows(Build());
@@ -322,7 +322,7 @@ TEST_F(DerivedKindsTest, PbrDrawingChangesOnlyTheTableAndItsTime) {
   EXPECT_EQ(Traj.LaunchAngleMoA, before->LaunchAngleMoA);
   EXPECT_EQ(::Setup.IZ, setupBefore.IZ);
   EXPECT_EQ(::Setup.MAG, setupBefore.MAG);
-  EXPECT_EQ(SetupChecksum(), checksum);
+  EXPECT_EQ(SetupSaveText(), saved);
   EXPECT_EQ(std::memcmp(&Cond.INCLINE, &condBefore.INCLINE, sizeof Cond.INCLINE), 0);
   EXPECT_EQ(Cond.TMP, condBefore.TMP);
   EXPECT_EQ(std::memcmp(Derived.RangeEnvelope, derivedBefore->RangeEnvelope, sizeof Derived.RangeEnvelope), 0);
