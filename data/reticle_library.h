@@ -125,6 +125,19 @@ constexpr int ReticleNameMaxBytes = 200;
 // no control character.
 bool IsPlainReticleName(const std::string& name);
 
+// True when the regular files at a and b hold the same bytes.
+bool SameFileBytes(const std::string& a, const std::string& b);
+
+// The name a picture label.png found without its text (so no reticle) is kept under,
+// to make way for a reticle of that name: the first of "label (2)" ... "label (99)"
+// whose picture and text are both free, so that it never joins another text; "" when
+// none is free.
+std::string LonePictureAsideName(const std::string& label);
+
+// Says once that label.png, found without its text, is kept as aside.png ("Reticle
+// Picture Kept"); `imported` adds that the imported reticle takes the name label.
+void SayLonePictureKept(const std::string& label, const std::string& aside, bool imported);
+
 // Why `name` cannot name a custom reticle's files, in words a user can act on ("the
 // reticle name begins or ends with a blank"); "" when IsPlainReticleName.
 std::string ReticleNameProblem(const std::string& name);

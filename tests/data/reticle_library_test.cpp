@@ -13,6 +13,7 @@
 #include "platform/base/png.h"
 #include "tests/bytes_written.h"
 #include "reticle_test_support.h"
+#include "reticle_work_folders.h"
 
 namespace {
 
@@ -241,19 +242,25 @@ TEST_F(ReticleLibraryTest, WaitingImportsTakeTheirMenuLabel) {
 // A picture of a waiting import's label without its text is no reticle, so the import
 // is no duplicate: it is kept and listed under its label with its own picture. The
 // import's own picture simply takes the place; another picture is kept under a free
-// name, and that is said once.
+// name, one whose picture and text are both free, and that is said once.
 TEST_F(ReticleLibraryTest, ALonePictureOfAnImportsLabelKeepsTheImport) {
   ProvisionBuiltIns();
   const struct {
     const char* what;
     std::string lone;
+    const char* textBeside;  // a text without its picture already there, "" none
+    const char* keptAs;      // where the lone picture goes, "" nowhere
     std::set<std::string> files;
     std::string said;
   } cases[] = {
-      {"another picture", PictureBytes(12, 12), {"Renamed7 (2).png", "Renamed7.png", "Renamed7.txt"},
+      {"another picture", PictureBytes(12, 12), "", "Renamed7 (2).png", {"Renamed7 (2).png", "Renamed7.png", "Renamed7.txt"},
        "Renamed7.png was in the reticle folder without its text, so it was no reticle.\r\n"
        "It is kept as Renamed7 (2).png, and the imported reticle takes the name Renamed7."},
-      {"its own picture", PictureBytes(), {"Renamed7.png", "Renamed7.txt"}, ""},
+      {"another picture, a text of the first free name", PictureBytes(12, 12), "Renamed7 (2).txt", "Renamed7 (3).png",
+       {"Renamed7 (2).txt", "Renamed7 (3).png", "Renamed7.png", "Renamed7.txt"},
+       "Renamed7.png was in the reticle folder without its text, so it was no reticle.\r\n"
+       "It is kept as Renamed7 (3).png, and the imported reticle takes the name Renamed7."},
+      {"its own picture", PictureBytes(), "", "", {"Renamed7.png", "Renamed7.txt"}, ""},
   };
   auto customFiles = [&] {
     std::set<std::string> names;
@@ -264,6 +271,10 @@ TEST_F(ReticleLibraryTest, ALonePictureOfAnImportsLabelKeepsTheImport) {
   for (const auto& c : cases) {
     for (const std::string& name : customFiles()) RemoveFile(Config(name));
     Put("Renamed7.png", c.lone);
+    if (*c.textBeside != 0) Put(c.textBeside, CustomText("Waiting"));
+    // the text waiting for its picture is said missing at every rebuild
+    const std::vector<std::string> always =
+        *c.textBeside != 0 ? std::vector<std::string>{"Missing Image?"} : std::vector<std::string>();
     PutPair("CustomReticle_7", "Renamed7");
     RecordedMessages().clear();
     RebuildReticleTable();
@@ -276,14 +287,16 @@ TEST_F(ReticleLibraryTest, ALonePictureOfAnImportsLabelKeepsTheImport) {
     if (c.said.empty()) {
       EXPECT_TRUE(RecordedMessages().empty()) << c.what;
     } else {
-      EXPECT_EQ(ReadAll(Config("Renamed7 (2).png")), c.lone) << c.what;
-      ASSERT_EQ(MessageTitles(), std::vector<std::string>{"Reticle Picture Kept"}) << c.what;
+      std::vector<std::string> titles = {"Reticle Picture Kept"};
+      titles.insert(titles.end(), always.begin(), always.end());
+      EXPECT_EQ(ReadAll(Config(c.keptAs)), c.lone) << c.what;
+      ASSERT_EQ(MessageTitles(), titles) << c.what;
       EXPECT_EQ(RecordedMessages()[0].text, c.said);
       EXPECT_EQ(RecordedMessages()[0].flags, 0);
     }
     RecordedMessages().clear();
     RebuildReticleTable();
-    EXPECT_TRUE(RecordedMessages().empty()) << c.what;
+    EXPECT_EQ(MessageTitles(), always) << c.what;
     EXPECT_EQ(customFiles(), c.files) << c.what;
   }
 }
@@ -616,6 +629,7 @@ TEST_F(ReticleLibraryTest, AnArchiveReplacingAPairCutAtAnyStepLeavesTheOldOrTheN
 
     RecorderAnswer() = AnswerNo;
     RecordedMessages().clear();
+    AgeReticleWorkFolders();  // a start a minute later
     FinishInterruptedReticleWork();
     RebuildReticleTable();
     const int64_t id = ReticleIdByFile("Mine");
