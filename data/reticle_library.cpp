@@ -422,6 +422,14 @@ void RenameImports() {
   }
 }
 
+// "Mine.png is missing", or why what has its name is no picture: "Mine.png could not
+// be read (it is no regular file)", in the words the setup and database messages use.
+std::string MissingPictureText(const std::string& base) {
+  const std::string path = ConfigPath(base + ".png");
+  if (!PathTaken(path)) return base + ".png is missing";
+  return base + ".png could not be read (" + UnreadFileReason(path, ReticleArchiveMaxEntryBytes) + ")";
+}
+
 int RegisterCustomReticles() {
   int n = 0;
   const int64_t last = ListDirectoryFiles(AppPaths.ConfigFolder, "*.txt");
@@ -438,7 +446,7 @@ int RegisterCustomReticles() {
       ReticleLibrary.ReticleMenuLabels[FirstCustomReticle + n] = base;
       ++n;
     } else if (!FileExists(ConfigPath(base + ".png"))) {
-      ShowMessageBox("Missing Image?", base + ".png is missing...\r\nCan't use " + base + ".txt without it!", 0);
+      ShowMessageBox("Missing Image?", MissingPictureText(base) + "...\r\nCan't use " + base + ".txt without it!", 0);
     }
   }
   return n;

@@ -72,8 +72,9 @@ bool IsBuiltInReticleName(const std::string& name);
 // could not be renamed, stays as it is to be tried again, said once per run), renames
 // "CustomReticle_" imports after their menu label (a picture of that name without its
 // text is kept under a free name, said once), registers the custom pairs (a ".txt"
-// without its ".png" is refused with "Missing Image?"), reads every entry's label and
-// type and reselects Setup.RetID.
+// without its ".png" is refused with "Missing Image?", which says why when what has the
+// picture's name is no file it can read), reads every entry's label and type and
+// reselects Setup.RetID.
 void RebuildReticleTable();
 
 // Fills FileList with the regular files of `folder` matching `pattern` ("*.txt"),

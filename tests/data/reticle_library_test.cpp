@@ -3,6 +3,7 @@
 // selection of the current reticle.
 #include <archive.h>
 #include <archive_entry.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <fstream>
@@ -318,6 +319,40 @@ TEST_F(ReticleLibraryTest, WaitingImportsWithoutAUsableLabelStayAsTheyAre) {
   EXPECT_EQ(QueryFileSize(home_ + "escape.png"), -1);
   EXPECT_EQ(ReticleLibrary.ReticleCount, 26);
   EXPECT_EQ(MessageTitles(), std::vector<std::string>{"Missing Image?"}) << "Orphan.txt";
+}
+
+// A text whose picture is missing is said so at every rebuild; where something that is
+// no file it can read has the picture's name, the message says why, in the words the
+// setup and database messages use.
+TEST_F(ReticleLibraryTest, ATextWithoutAUsablePictureSaysWhy) {
+  ProvisionBuiltIns();
+  enum { Nothing, Fifo, Folder };
+  const struct {
+    const char* base;
+    int place;  // what has the picture's name
+    const char* said;
+  } cases[] = {
+      {"Absent", Nothing, "Absent.png is missing...\r\nCan't use Absent.txt without it!"},
+      {"Fifo", Fifo, "Fifo.png could not be read (it is no regular file)...\r\nCan't use Fifo.txt without it!"},
+      {"Folder", Folder, "Folder.png could not be read (a folder has that name)...\r\nCan't use Folder.txt without it!"},
+  };
+  std::vector<std::string> expected;
+  for (const auto& c : cases) {
+    const std::string base = c.base;
+    Put(base + ".txt", CustomText(base));
+    if (c.place == Fifo) {
+      ASSERT_EQ(::mkfifo(Config(base + ".png").c_str(), 0644), 0);
+    } else if (c.place == Folder) {
+      ASSERT_TRUE(MakeFolder(Config(base + ".png")));
+    }
+    expected.push_back(c.said);
+  }
+  RebuildReticleTable();
+  std::vector<std::string> said;
+  for (const RecordedMessage& m : RecordedMessages())
+    if (m.title == "Missing Image?") said.push_back(m.text);
+  EXPECT_EQ(said, expected);
+  EXPECT_EQ(ReticleLibrary.ReticleCount, 22);
 }
 
 TEST_F(ReticleLibraryTest, OnlyTheFileNameMarksAWaitingImport) {
