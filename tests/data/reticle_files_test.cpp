@@ -116,8 +116,10 @@ int CountSteps(Work work) {
 
 TEST_F(ReticleFilesTest, AReplaceCutAtAnyStepLeavesTheOldReticleOrTheNew) {
   std::string staged = PrepareReplace();
+  const int descriptors = OpenDescriptorCount();
   const int steps = CountSteps([&] { EXPECT_TRUE(PutReticlePair(staged, "Mine")); });
   ASSERT_GE(steps, 8);
+  EXPECT_EQ(OpenDescriptorCount(), descriptors) << "the change folder's lock goes with the folder";
   for (Mode mode : {Stop, Fail}) {
     for (int k = mode == Stop ? 0 : 1; k <= steps; ++k) {
       // a stop may also cut the start's own work; a later start ends it

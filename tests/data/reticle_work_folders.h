@@ -22,3 +22,9 @@ inline void AgeReticleWorkFolders() {
       ::utimensat(AT_FDCWD, (AppPaths.ConfigFolder + e.name).c_str(), aged, AT_SYMLINK_NOFOLLOW);
   }
 }
+
+// How many descriptors this process holds open: a working folder's lock is one, and
+// must be given up with the folder.
+inline int OpenDescriptorCount() {
+  return static_cast<int>(ListFolder("/proc/self/fd/", "*").size());
+}

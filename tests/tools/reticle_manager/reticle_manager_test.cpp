@@ -580,6 +580,19 @@ TEST_F(ReticleManagerTest, ClonesNeedANewPlainName) {
   }
   EXPECT_EQ(BuiltInFiles(), builtIns);
   Close();
+  // a clone keeps the source its reticle gives
+  ASSERT_TRUE(WriteFileBytes(Folder() + "Maker.png", Png()));
+  ASSERT_TRUE(WriteFileBytes(Folder() + "Maker.txt", "SOURCE=Maker X\r" + Config("Maker")));
+  RebuildReticleTable();
+  ::Setup.RetID = ReticleIdByFile("Maker");
+  ASSERT_GE(::Setup.RetID, FirstCustomReticle);
+  SelectReticle(::Setup.RetID);
+  Open();
+  CloneAs("Maker copy");
+  std::string text;
+  ASSERT_TRUE(ReadFileBytes(Folder() + "Maker copy.txt", text));
+  EXPECT_NE(text.find("\rSOURCE=Maker X\r"), std::string::npos) << text;
+  Close();
 }
 
 // On a full disk an import and a clone say the system's reason and leave the reticles
