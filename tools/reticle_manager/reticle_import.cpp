@@ -137,7 +137,8 @@ void SayKeptPicture(const std::string& base, const std::string& aside, bool impo
   RemoveFile(StagingPath() + ReticleKeptNote);
 }
 
-// Puts one checked staged pair in place; false with "Mine: why" in report.refused.
+// Puts one checked staged pair in place, noting in report whether it was added, refused
+// ("Mine: why") or left out; true when it took a free entry as a new reticle.
 bool TakeStagedPair(const std::string& base, int64_t free, ReticleImportReport& report) {
   const int there = WhatIsThere(base);
   if (there != ReticleThere && free <= 0) {
