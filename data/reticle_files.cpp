@@ -14,10 +14,11 @@
 // Delete: text aside, then picture aside. Once the text is aside the change goes on,
 // unless the picture cannot follow; then the text returns.
 //
-// A start settles every change folder with a note that no running copy holds at once,
-// without the minute's wait of the working folders: the copy that makes a change holds
-// its folder from before the note is written until the folder is gone, so a note that
-// nobody holds was left by a copy that ended.
+// A start settles a change folder with a note that no running copy holds once it has
+// not changed for the minute of the working folders. The copy that makes a change holds
+// its folder from before the note is written until the folder is gone, but a folder
+// nobody holds may still be another copy's work: an older version's, which takes no
+// locks, or one whose maker had no descriptor left for its lock.
 #include "data/reticle_files.h"
 
 #include <algorithm>
@@ -89,15 +90,21 @@ bool WriteNote(const std::string& change, const char* kind, const std::string& b
   return StepFailed(why, SystemReason(failed));
 }
 
-// The kind and base name of a change folder's note; false when there is no usable note.
-bool ReadNote(const std::string& change, std::string& kind, std::string& base) {
+// The two lines of a note a working folder holds; false when it holds no such note.
+bool ReadNoteLines(const std::string& path, std::string& first, std::string& second) {
   std::string bytes;
-  if (!ReadFileBytes(change + kNote, bytes, 4096)) return false;
+  if (!ReadFileBytes(path, bytes, 4096)) return false;
   const size_t end = bytes.find('\n');
   if (end == std::string::npos || bytes.back() != '\n') return false;
-  kind = bytes.substr(0, end);
-  base = bytes.substr(end + 1, bytes.size() - end - 2);
-  return (kind == kReplace || kind == kDelete) && IsPlainReticleName(base);
+  first = bytes.substr(0, end);
+  second = bytes.substr(end + 1, bytes.size() - end - 2);
+  return true;
+}
+
+// The kind and base name of a change folder's note; false when there is no usable note.
+bool ReadNote(const std::string& change, std::string& kind, std::string& base) {
+  return ReadNoteLines(change + kNote, kind, base) && (kind == kReplace || kind == kDelete) &&
+         IsPlainReticleName(base);
 }
 
 // Moves whatever the Config folder holds of `base` into the change folder, text first.
@@ -220,6 +227,19 @@ bool DeleteReticlePair(const std::string& base) {
   return !PathTaken(ConfigPath(base + ".txt")) && !PathTaken(ConfigPath(base + ".png"));
 }
 
+bool NoteKeptPicture(const std::string& work, const std::string& label, const std::string& aside) {
+  return ReticleFileStep() && WriteFileBytes(work + ReticleKeptNote, label + "\n" + aside + "\n");
+}
+
+void SayNotedKeptPicture(const std::string& work) {
+  std::string label, aside;
+  const bool named = ReadNoteLines(work + ReticleKeptNote, label, aside) && IsPlainReticleName(label) &&
+                     IsPlainReticleName(aside);
+  if (named && FileExists(ConfigPath(aside + ".png")))
+    SayLonePictureKept(label, aside, FileExists(ConfigPath(label + ".png")) && FileExists(ConfigPath(label + ".txt")));
+  RemoveFile(work + ReticleKeptNote);
+}
+
 int FinishInterruptedReticleWork() {
   if (AppPaths.ConfigFolder.empty()) return 0;
   int finished = 0;
@@ -238,13 +258,16 @@ int FinishInterruptedReticleWork() {
     const bool known = isChange || std::any_of(std::begin(others), std::end(others), [&](const std::string& p) {
                          return MatchNamePattern(e.name, p);
                        });
-    if (!noted && !(known && old)) continue;
+    const bool kept = known && !isChange && PathTaken(folder + ReticleKeptNote);
+    if (!known || (!old && !kept)) continue;
     bool held = false;
     const int lock = LockFolder(folder, &held);
     if (held) continue;  // another running copy's work, left to that copy
-    if (!noted) {
+    // a kept picture is said at once: only this version notes one, and it holds its folder
+    if (kept && (lock >= 0 || old)) SayNotedKeptPicture(folder);
+    if (old && !noted) {
       RemoveReticleWorkFolder(folder);
-    } else if ((lock >= 0 || old) && FinishChange(folder)) {  // without a lock only the age tells
+    } else if (old && FinishChange(folder)) {
       ++finished;
     }
     UnlockFolder(lock);

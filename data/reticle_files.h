@@ -20,10 +20,17 @@ constexpr const char* ReticleChangeFolderPrefix = ".tolv-change-";
 // Each working folder is held, by a lock of the running copy that made it, from its
 // making until its removal (LockFolder): a start never settles or removes a folder
 // that another running copy holds, however long that copy waits for its user's answer.
-// A folder no copy holds goes once it has not changed for this long: one just made,
-// whose lock may come a moment later, or one that an older version left unlocked.
-// Where the system keeps no locks, the age alone decides, for change folders too.
+// A folder no copy holds is settled or goes once it has not changed for this long: one
+// just made, whose lock may come a moment later, one that an older version running
+// beside left unlocked, or one whose maker had no descriptor left for its lock. Change
+// folders wait as well: a start cannot tell a maker that ended from one still working.
 constexpr int64_t ReticleWorkFolderMinAgeSeconds = 60;
+
+// The note an import leaves in its working folder while a picture of the reticle's
+// name, found without its text, is kept aside under a free name: written before the
+// move and removed once the move has been said, so that a start after a kill between
+// the two says it (NoteKeptPicture).
+constexpr const char* ReticleKeptNote = "kept";
 
 // Counts the file steps (folder made, file moved, note written, folder removed) of
 // the pair changes and of the start-up rename of waiting imports, so that a test can
@@ -64,9 +71,18 @@ bool PutReticlePair(const std::string& staged, const std::string& base, std::str
 // never meets a text without its picture. True when both files are gone.
 bool DeleteReticlePair(const std::string& base);
 
+// Notes in working folder `work` that picture label.png is about to be kept as
+// aside.png (one file step); false when the note could not be written.
+bool NoteKeptPicture(const std::string& work, const std::string& label, const std::string& aside);
+
+// Says the move a note of working folder `work` names, when its picture is where the
+// note says (SayLonePictureKept), and removes the note, so that it is said once.
+void SayNotedKeptPicture(const std::string& work);
+
 // Start-up step: brings every change that a crash interrupted to its end or back to its
-// start, and removes the working folders that an import or unpacking left, older than
-// ReticleWorkFolderMinAgeSeconds (nothing there was a reticle yet); a folder that
-// another running copy holds is left to that copy. Returns how many changes were
-// finished or undone.
+// start, and removes the working folders that an import or unpacking left (nothing
+// there was a reticle yet), once they are ReticleWorkFolderMinAgeSeconds old; a folder
+// that another running copy holds is left to that copy. A picture an import kept aside
+// under a free name before it was killed is said at once. Returns how many changes
+// were finished or undone.
 int FinishInterruptedReticleWork();

@@ -117,11 +117,6 @@ bool IsBuiltInFileName(const std::string& fileName) {
   return false;
 }
 
-bool SameBytes(const std::string& a, const std::string& b) {
-  std::string x, y;
-  return QueryFileSize(a) == QueryFileSize(b) && ReadFileBytes(a, x) && ReadFileBytes(b, y) && x == y;
-}
-
 // What became of one unpacked file.
 enum { FileTaken, FileDeclined, FileNotMoved };
 
@@ -130,7 +125,7 @@ enum { FileTaken, FileDeclined, FileNotMoved };
 // there (the built-in reticles' files and folders never reach here: UnpackRefusal).
 int MayTakeUnpackedFile(const std::string& staged, const std::string& fileName, const std::string& archive) {
   const std::string target = ConfigPath(fileName);
-  if (!PathTaken(target) || SameBytes(staged, target)) return FileTaken;
+  if (!PathTaken(target) || SameFileBytes(staged, target)) return FileTaken;
   const int answer = ShowMessageBox("Replace Reticle File?",
                                     fileName + " is already in the reticle folder.\r\nReplace it with the one from " +
                                         archive + "?",
@@ -143,7 +138,7 @@ int MayTakeUnpackedFile(const std::string& staged, const std::string& fileName, 
 int TakeUnpackedFile(const std::string& staged, const std::string& fileName, const std::string& archive,
                      std::string& why) {
   const int may = MayTakeUnpackedFile(staged, fileName, archive);
-  if (may != FileTaken || SameBytes(staged, ConfigPath(fileName))) return may;
+  if (may != FileTaken || SameFileBytes(staged, ConfigPath(fileName))) return may;
   if (ReticleFileStep() && RenameFile(staged, ConfigPath(fileName), true)) return FileTaken;
   why = std::strerror(errno);
   return FileNotMoved;
@@ -156,8 +151,8 @@ int TakeUnpackedPair(const std::string& staging, const std::string& base, const 
   const int png = MayTakeUnpackedFile(staging + base + ".png", base + ".png", archive);
   const int txt = MayTakeUnpackedFile(staging + base + ".txt", base + ".txt", archive);
   if (png != FileTaken || txt != FileTaken) return FileDeclined;
-  if (SameBytes(staging + base + ".png", ConfigPath(base + ".png")) &&
-      SameBytes(staging + base + ".txt", ConfigPath(base + ".txt")))
+  if (SameFileBytes(staging + base + ".png", ConfigPath(base + ".png")) &&
+      SameFileBytes(staging + base + ".txt", ConfigPath(base + ".txt")))
     return FileTaken;
   return PutReticlePair(staging, base, &why) ? FileTaken : FileNotMoved;
 }
@@ -229,7 +224,7 @@ std::string UnpackRefusal(const std::vector<ZipEntryResult>& results) {
     const std::string fileName = FileNamePart(r.targetPath);
     const std::string target = ConfigPath(fileName);
     if (QueryFileSize(target) == -2) return r.name + ": a folder of that name is in the reticle folder";
-    if (IsBuiltInFileName(fileName) && PathTaken(target) && !SameBytes(r.targetPath, target))
+    if (IsBuiltInFileName(fileName) && PathTaken(target) && !SameFileBytes(r.targetPath, target))
       return r.name + ": the file of a built-in reticle";
   }
   return std::string();
@@ -372,21 +367,13 @@ std::string ImportLabel(const std::string& base) {
 bool MoveStep(const std::string& from, const std::string& to) { return ReticleFileStep() && RenameFile(from, to); }
 bool RemoveStep(const std::string& path) { return ReticleFileStep() && RemoveFile(path); }
 
-// Gives the picture `label`.png, which has no text beside it, the first free name
-// "label (2)", "label (3)" ... (one whose picture and text are both free, so that it
-// never joins another text), and says so. False when it keeps its name.
+// Gives the picture `label`.png, which has no text beside it, its free name and says
+// so. False when it keeps its name.
 bool KeepLonePictureAside(const std::string& label) {
-  for (int n = 2; n <= 99; ++n) {
-    const std::string aside = label + " (" + FormatInteger(n) + ")";
-    if (PathTaken(ConfigPath(aside + ".png")) || PathTaken(ConfigPath(aside + ".txt"))) continue;
-    if (!MoveStep(ConfigPath(label + ".png"), ConfigPath(aside + ".png"))) return false;
-    ShowMessageBox("Reticle Picture Kept",
-                   label + ".png was in the reticle folder without its text, so it was no reticle.\r\n"
-                   "It is kept as " + aside + ".png, and the imported reticle takes the name " + label + ".",
-                   0);
-    return true;
-  }
-  return false;
+  const std::string aside = LonePictureAsideName(label);
+  if (aside.empty() || !MoveStep(ConfigPath(label + ".png"), ConfigPath(aside + ".png"))) return false;
+  SayLonePictureKept(label, aside, true);
+  return true;
 }
 
 // A "CustomReticle_" pair takes its menu label as its name: its picture moves first,
@@ -416,7 +403,7 @@ void RenameImport(const std::string& base) {
   }
   if (PathTaken(toTxt)) return;
   if (!FileExists(png) || !FileExists(txt)) return;
-  if (FileExists(toPng) && SameBytes(png, toPng)) {
+  if (FileExists(toPng) && SameFileBytes(png, toPng)) {
     if (RemoveStep(png)) MoveStep(txt, toTxt);
     return;
   }
@@ -435,6 +422,14 @@ void RenameImports() {
   }
 }
 
+// "Mine.png is missing", or why what has its name is no picture: "Mine.png could not
+// be read (it is no regular file)", in the words the setup and database messages use.
+std::string MissingPictureText(const std::string& base) {
+  const std::string path = ConfigPath(base + ".png");
+  if (!PathTaken(path)) return base + ".png is missing";
+  return base + ".png could not be read (" + UnreadFileReason(path, ReticleArchiveMaxEntryBytes) + ")";
+}
+
 int RegisterCustomReticles() {
   int n = 0;
   const int64_t last = ListDirectoryFiles(AppPaths.ConfigFolder, "*.txt");
@@ -451,7 +446,7 @@ int RegisterCustomReticles() {
       ReticleLibrary.ReticleMenuLabels[FirstCustomReticle + n] = base;
       ++n;
     } else if (!FileExists(ConfigPath(base + ".png"))) {
-      ShowMessageBox("Missing Image?", base + ".png is missing...\r\nCan't use " + base + ".txt without it!", 0);
+      ShowMessageBox("Missing Image?", MissingPictureText(base) + "...\r\nCan't use " + base + ".txt without it!", 0);
     }
   }
   return n;
@@ -510,6 +505,27 @@ std::string ReticleNameProblem(const std::string& name) {
 }
 
 bool IsPlainReticleName(const std::string& name) { return ReticleNameProblem(name).empty(); }
+
+bool SameFileBytes(const std::string& a, const std::string& b) {
+  std::string x, y;
+  return QueryFileSize(a) == QueryFileSize(b) && ReadFileBytes(a, x) && ReadFileBytes(b, y) && x == y;
+}
+
+std::string LonePictureAsideName(const std::string& label) {
+  for (int n = 2; n <= 99; ++n) {
+    const std::string aside = label + " (" + FormatInteger(n) + ")";
+    if (!PathTaken(ConfigPath(aside + ".png")) && !PathTaken(ConfigPath(aside + ".txt"))) return aside;
+  }
+  return std::string();
+}
+
+void SayLonePictureKept(const std::string& label, const std::string& aside, bool imported) {
+  const std::string taken = imported ? ", and the imported reticle takes the name " + label : std::string();
+  ShowMessageBox("Reticle Picture Kept",
+                 label + ".png was in the reticle folder without its text, so it was no reticle.\r\n"
+                 "It is kept as " + aside + ".png" + taken + ".",
+                 0);
+}
 
 int64_t ListDirectoryFiles(const std::string& folder, const std::string& pattern) {
   for (auto& row : ReticleLibrary.FileList)

@@ -72,8 +72,9 @@ bool IsBuiltInReticleName(const std::string& name);
 // could not be renamed, stays as it is to be tried again, said once per run), renames
 // "CustomReticle_" imports after their menu label (a picture of that name without its
 // text is kept under a free name, said once), registers the custom pairs (a ".txt"
-// without its ".png" is refused with "Missing Image?"), reads every entry's label and
-// type and reselects Setup.RetID.
+// without its ".png" is refused with "Missing Image?", which says why when what has the
+// picture's name is no file it can read), reads every entry's label and type and
+// reselects Setup.RetID.
 void RebuildReticleTable();
 
 // Fills FileList with the regular files of `folder` matching `pattern` ("*.txt"),
@@ -124,6 +125,19 @@ constexpr int ReticleNameMaxBytes = 200;
 // end (the list trims the names it reads), UTF-8, not only dots, no folder separator,
 // no control character.
 bool IsPlainReticleName(const std::string& name);
+
+// True when the regular files at a and b hold the same bytes.
+bool SameFileBytes(const std::string& a, const std::string& b);
+
+// The name a picture label.png found without its text (so no reticle) is kept under,
+// to make way for a reticle of that name: the first of "label (2)" ... "label (99)"
+// whose picture and text are both free, so that it never joins another text; "" when
+// none is free.
+std::string LonePictureAsideName(const std::string& label);
+
+// Says once that label.png, found without its text, is kept as aside.png ("Reticle
+// Picture Kept"); `imported` adds that the imported reticle takes the name label.
+void SayLonePictureKept(const std::string& label, const std::string& aside, bool imported);
 
 // Why `name` cannot name a custom reticle's files, in words a user can act on ("the
 // reticle name begins or ends with a blank"); "" when IsPlainReticleName.

@@ -14,6 +14,7 @@
 #include "data/reticle_files.h"
 #include "platform/base/png.h"
 #include "reticle_test_support.h"
+#include "reticle_work_folders.h"
 
 namespace {
 
@@ -46,6 +47,13 @@ class ReticleFilesTest : public ReticleFolderTest {
     RecordedMessages().clear();
     FinishInterruptedReticleWork();
     RebuildReticleTable();
+  }
+
+  // The same start a minute after a kill, when no running copy holds the working folders
+  // it left: only then are they settled or removed.
+  static void StartAMinuteLater() {
+    AgeReticleWorkFolders();
+    Start();
   }
 
   // The custom files in the Config folder, and the changes a start left unfinished.
@@ -108,8 +116,10 @@ int CountSteps(Work work) {
 
 TEST_F(ReticleFilesTest, AReplaceCutAtAnyStepLeavesTheOldReticleOrTheNew) {
   std::string staged = PrepareReplace();
+  const int descriptors = OpenDescriptorCount();
   const int steps = CountSteps([&] { EXPECT_TRUE(PutReticlePair(staged, "Mine")); });
   ASSERT_GE(steps, 8);
+  EXPECT_EQ(OpenDescriptorCount(), descriptors) << "the change folder's lock goes with the folder";
   for (Mode mode : {Stop, Fail}) {
     for (int k = mode == Stop ? 0 : 1; k <= steps; ++k) {
       // a stop may also cut the start's own work; a later start ends it
@@ -122,9 +132,10 @@ TEST_F(ReticleFilesTest, AReplaceCutAtAnyStepLeavesTheOldReticleOrTheNew) {
         const bool put = PutReticlePair(staged, "Mine");
         if (startStop >= 0) {
           Arm(Stop, startStop);
+          AgeReticleWorkFolders();
           FinishInterruptedReticleWork();
         }
-        Start();
+        StartAMinuteLater();
         int width = 0;
         const std::string label = Listed("Mine", width);
         // the new text's move decides: a stop after it, or a run whose step failed
@@ -151,7 +162,7 @@ TEST_F(ReticleFilesTest, AnAddCutBeforeItsTextLeavesNothing) {
     ASSERT_TRUE(WriteFileBytes(staged + "Fresh.txt", CustomText("Fresh")));
     Arm(Stop, k);
     EXPECT_EQ(PutReticlePair(staged, "Fresh"), k >= 6) << k;
-    Start();
+    StartAMinuteLater();
     EXPECT_EQ(ReticleIdByFile("Fresh"), k >= 6 ? FirstCustomReticle : -1) << k;
     EXPECT_TRUE(CustomEntries() == std::set<std::string>{} ||
                 CustomEntries() == (std::set<std::string>{"Fresh.png", "Fresh.txt"}))
@@ -173,7 +184,7 @@ TEST_F(ReticleFilesTest, ADeleteCutAtAnyStepLeavesTheReticleWholeOrGone) {
       PutPair("Gone", "Gone");
       Arm(mode, k);
       const bool deleted = DeleteReticlePair("Gone");
-      Start();
+      StartAMinuteLater();
       const bool listed = ReticleIdByFile("Gone") == FirstCustomReticle;
       EXPECT_FALSE(SaidMissingImage()) << at;
       const std::set<std::string> whole = {"Gone.png", "Gone.txt"};
@@ -366,7 +377,7 @@ TEST_F(ReticleFilesTest, AKillInsideAChangeFoldersRemovalKeepsItsOutcome) {
       };
       if (isDelete) DeleteReticlePair("Mine");
       else PutReticlePair(staged, "Mine");
-      Start();
+      StartAMinuteLater();
       int width = 0;
       EXPECT_EQ(Listed("Mine", width), run.listed) << at;
       EXPECT_EQ(width, *run.listed == 0 ? 0 : std::string(run.listed) == "New" ? 16 : 8) << at;
@@ -401,13 +412,35 @@ TEST_F(ReticleFilesTest, ASecondCopyStartedDuringAChangeLeavesItToTheFirst) {
       ReticleFileSteps.stopped = true;  // then the first copy is killed there
     };
     PutReticlePair(staged, "Mine");
-    Start();
+    StartAMinuteLater();
     int width = 0;
     const std::string label = Listed("Mine", width);
     EXPECT_TRUE((label == "Old" && width == 8) || (label == "New" && width == 16)) << at << ": " << label;
     EXPECT_EQ(CustomEntries(), (std::set<std::string>{"Mine.png", "Mine.txt"})) << at;
     EXPECT_FALSE(SaidMissingImage()) << at;
   }
+}
+
+// A change folder no running copy holds may still be the work of a copy that takes no
+// lock (an older version running beside, or one with no descriptor left): a start
+// leaves it as it is until it has not changed for a minute, then brings the change
+// back or to its end.
+TEST_F(ReticleFilesTest, AnUnheldChangeFolderWaitsUntilItHasAged) {
+  std::string staged = PrepareReplace();
+  const int steps = CountSteps([&] { PutReticlePair(staged, "Mine"); });
+  staged = PrepareReplace();
+  Arm(Stop, steps - 2);  // the old pair aside, the new picture in, its text still waiting
+  EXPECT_FALSE(PutReticlePair(staged, "Mine"));
+  const auto before = Snapshot();
+  Start();
+  EXPECT_EQ(Snapshot(), before);
+  int width = 0;
+  EXPECT_EQ(Listed("Mine", width), "");
+  StartAMinuteLater();
+  EXPECT_EQ(Listed("Mine", width), "Old");
+  EXPECT_EQ(width, 8);
+  EXPECT_EQ(CustomEntries(), (std::set<std::string>{"Mine.png", "Mine.txt"}));
+  EXPECT_FALSE(SaidMissingImage());
 }
 
 // A link named like a working folder is never taken for one, nor followed, however old

@@ -3,6 +3,7 @@
 // selection of the current reticle.
 #include <archive.h>
 #include <archive_entry.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include "platform/base/png.h"
 #include "tests/bytes_written.h"
 #include "reticle_test_support.h"
+#include "reticle_work_folders.h"
 
 namespace {
 
@@ -241,19 +243,25 @@ TEST_F(ReticleLibraryTest, WaitingImportsTakeTheirMenuLabel) {
 // A picture of a waiting import's label without its text is no reticle, so the import
 // is no duplicate: it is kept and listed under its label with its own picture. The
 // import's own picture simply takes the place; another picture is kept under a free
-// name, and that is said once.
+// name, one whose picture and text are both free, and that is said once.
 TEST_F(ReticleLibraryTest, ALonePictureOfAnImportsLabelKeepsTheImport) {
   ProvisionBuiltIns();
   const struct {
     const char* what;
     std::string lone;
+    const char* textBeside;  // a text without its picture already there, "" none
+    const char* keptAs;      // where the lone picture goes, "" nowhere
     std::set<std::string> files;
     std::string said;
   } cases[] = {
-      {"another picture", PictureBytes(12, 12), {"Renamed7 (2).png", "Renamed7.png", "Renamed7.txt"},
+      {"another picture", PictureBytes(12, 12), "", "Renamed7 (2).png", {"Renamed7 (2).png", "Renamed7.png", "Renamed7.txt"},
        "Renamed7.png was in the reticle folder without its text, so it was no reticle.\r\n"
        "It is kept as Renamed7 (2).png, and the imported reticle takes the name Renamed7."},
-      {"its own picture", PictureBytes(), {"Renamed7.png", "Renamed7.txt"}, ""},
+      {"another picture, a text of the first free name", PictureBytes(12, 12), "Renamed7 (2).txt", "Renamed7 (3).png",
+       {"Renamed7 (2).txt", "Renamed7 (3).png", "Renamed7.png", "Renamed7.txt"},
+       "Renamed7.png was in the reticle folder without its text, so it was no reticle.\r\n"
+       "It is kept as Renamed7 (3).png, and the imported reticle takes the name Renamed7."},
+      {"its own picture", PictureBytes(), "", "", {"Renamed7.png", "Renamed7.txt"}, ""},
   };
   auto customFiles = [&] {
     std::set<std::string> names;
@@ -264,6 +272,10 @@ TEST_F(ReticleLibraryTest, ALonePictureOfAnImportsLabelKeepsTheImport) {
   for (const auto& c : cases) {
     for (const std::string& name : customFiles()) RemoveFile(Config(name));
     Put("Renamed7.png", c.lone);
+    if (*c.textBeside != 0) Put(c.textBeside, CustomText("Waiting"));
+    // the text waiting for its picture is said missing at every rebuild
+    const std::vector<std::string> always =
+        *c.textBeside != 0 ? std::vector<std::string>{"Missing Image?"} : std::vector<std::string>();
     PutPair("CustomReticle_7", "Renamed7");
     RecordedMessages().clear();
     RebuildReticleTable();
@@ -276,14 +288,16 @@ TEST_F(ReticleLibraryTest, ALonePictureOfAnImportsLabelKeepsTheImport) {
     if (c.said.empty()) {
       EXPECT_TRUE(RecordedMessages().empty()) << c.what;
     } else {
-      EXPECT_EQ(ReadAll(Config("Renamed7 (2).png")), c.lone) << c.what;
-      ASSERT_EQ(MessageTitles(), std::vector<std::string>{"Reticle Picture Kept"}) << c.what;
+      std::vector<std::string> titles = {"Reticle Picture Kept"};
+      titles.insert(titles.end(), always.begin(), always.end());
+      EXPECT_EQ(ReadAll(Config(c.keptAs)), c.lone) << c.what;
+      ASSERT_EQ(MessageTitles(), titles) << c.what;
       EXPECT_EQ(RecordedMessages()[0].text, c.said);
       EXPECT_EQ(RecordedMessages()[0].flags, 0);
     }
     RecordedMessages().clear();
     RebuildReticleTable();
-    EXPECT_TRUE(RecordedMessages().empty()) << c.what;
+    EXPECT_EQ(MessageTitles(), always) << c.what;
     EXPECT_EQ(customFiles(), c.files) << c.what;
   }
 }
@@ -305,6 +319,40 @@ TEST_F(ReticleLibraryTest, WaitingImportsWithoutAUsableLabelStayAsTheyAre) {
   EXPECT_EQ(QueryFileSize(home_ + "escape.png"), -1);
   EXPECT_EQ(ReticleLibrary.ReticleCount, 26);
   EXPECT_EQ(MessageTitles(), std::vector<std::string>{"Missing Image?"}) << "Orphan.txt";
+}
+
+// A text whose picture is missing is said so at every rebuild; where something that is
+// no file it can read has the picture's name, the message says why, in the words the
+// setup and database messages use.
+TEST_F(ReticleLibraryTest, ATextWithoutAUsablePictureSaysWhy) {
+  ProvisionBuiltIns();
+  enum { Nothing, Fifo, Folder };
+  const struct {
+    const char* base;
+    int place;  // what has the picture's name
+    const char* said;
+  } cases[] = {
+      {"Absent", Nothing, "Absent.png is missing...\r\nCan't use Absent.txt without it!"},
+      {"Fifo", Fifo, "Fifo.png could not be read (it is no regular file)...\r\nCan't use Fifo.txt without it!"},
+      {"Folder", Folder, "Folder.png could not be read (a folder has that name)...\r\nCan't use Folder.txt without it!"},
+  };
+  std::vector<std::string> expected;
+  for (const auto& c : cases) {
+    const std::string base = c.base;
+    Put(base + ".txt", CustomText(base));
+    if (c.place == Fifo) {
+      ASSERT_EQ(::mkfifo(Config(base + ".png").c_str(), 0644), 0);
+    } else if (c.place == Folder) {
+      ASSERT_TRUE(MakeFolder(Config(base + ".png")));
+    }
+    expected.push_back(c.said);
+  }
+  RebuildReticleTable();
+  std::vector<std::string> said;
+  for (const RecordedMessage& m : RecordedMessages())
+    if (m.title == "Missing Image?") said.push_back(m.text);
+  EXPECT_EQ(said, expected);
+  EXPECT_EQ(ReticleLibrary.ReticleCount, 22);
 }
 
 TEST_F(ReticleLibraryTest, OnlyTheFileNameMarksAWaitingImport) {
@@ -616,6 +664,7 @@ TEST_F(ReticleLibraryTest, AnArchiveReplacingAPairCutAtAnyStepLeavesTheOldOrTheN
 
     RecorderAnswer() = AnswerNo;
     RecordedMessages().clear();
+    AgeReticleWorkFolders();  // a start a minute later
     FinishInterruptedReticleWork();
     RebuildReticleTable();
     const int64_t id = ReticleIdByFile("Mine");

@@ -92,13 +92,77 @@ std::string PairProblem(const std::string& base, const StagedPair& p) {
   return std::string();
 }
 
-bool ExistsInConfig(const std::string& base) {
-  return QueryFileSize(ConfigPath(base + ".png")) != -1 || QueryFileSize(ConfigPath(base + ".txt")) != -1;
-}
-
 bool AgreesToReplace(const std::string& base) {
   return ShowMessageBox("Replace Reticle?", "\"" + base + "\" is already a custom reticle.\rReplace it?", 1) ==
          AnswerYes;
+}
+
+// What the reticle folder holds under a new pair's name. Only a whole reticle (picture
+// and text) is one already there; a picture alone is no reticle and is kept aside; a
+// text alone, which waits for its picture, is replaced when the user agrees.
+enum { NothingThere, ReticleThere, PictureAlone, TextAlone };
+
+int WhatIsThere(const std::string& base) {
+  const bool png = PathTaken(ConfigPath(base + ".png"));
+  const bool txt = PathTaken(ConfigPath(base + ".txt"));
+  if (png && txt) return ReticleThere;
+  return png ? PictureAlone : txt ? TextAlone : NothingThere;
+}
+
+// Makes way for the staged pair `base` where its picture's name is taken by a picture
+// without its text: the staged picture's own bytes simply give way to it; another
+// picture is moved to its free name (aside), the move noted in the working folder
+// first, so that a start after a kill says it. False, with why, when it stays.
+bool KeepLonePicture(const std::string& base, std::string& aside, std::string& why) {
+  const std::string png = ConfigPath(base + ".png");
+  if (FileExists(png) && SameFileBytes(png, StagingPath() + base + ".png")) return true;
+  aside = LonePictureAsideName(base);
+  if (aside.empty()) {
+    why = "no free name to keep it under";
+    return false;
+  }
+  if (NoteKeptPicture(StagingPath(), base, aside) && ReticleFileStep() && RenameFile(png, ConfigPath(aside + ".png")))
+    return true;
+  why = std::strerror(errno);
+  if (!ReticleFileSteps.stopped) RemoveFile(StagingPath() + ReticleKeptNote);
+  aside.clear();
+  return false;
+}
+
+// Says the picture kept aside for the pair `base`, once, after its import: a copy
+// killed before this leaves the note to the next start.
+void SayKeptPicture(const std::string& base, const std::string& aside, bool imported) {
+  if (aside.empty() || ReticleFileSteps.stopped) return;
+  SayLonePictureKept(base, aside, imported);
+  RemoveFile(StagingPath() + ReticleKeptNote);
+}
+
+// Puts one checked staged pair in place, noting in report whether it was added, refused
+// ("Mine: why") or left out; true when it took a free entry as a new reticle.
+bool TakeStagedPair(const std::string& base, int64_t free, ReticleImportReport& report) {
+  const int there = WhatIsThere(base);
+  if (there != ReticleThere && free <= 0) {
+    report.leftOut.push_back(base);
+    return false;
+  }
+  if ((there == ReticleThere || there == TextAlone) && !AgreesToReplace(base)) {
+    report.refused.push_back(base + ": kept the reticle already there");
+    return false;
+  }
+  std::string aside, reason;
+  if (there == PictureAlone && !KeepLonePicture(base, aside, reason)) {
+    report.refused.push_back(base + ": " + base + ".png, found without its text, could not be kept aside (" + reason +
+                             ")");
+    return false;
+  }
+  const bool put = PutReticlePair(StagingPath(), base, &reason);
+  SayKeptPicture(base, aside, put);
+  if (!put) {
+    report.refused.push_back(base + ": could not be moved into the reticle folder (" + reason + ")");
+    return false;
+  }
+  report.added.push_back(base);
+  return there != ReticleThere;
 }
 
 bool StageArchive(const std::string& path, ReticleImportReport& report) {
@@ -214,22 +278,7 @@ ReticleImportReport ImportReticleFiles(const std::string& path, int64_t customCo
         report.refused.push_back(base + ": " + problem);
         continue;
       }
-      const bool replace = ExistsInConfig(base);
-      if (replace && !AgreesToReplace(base)) {
-        report.refused.push_back(base + ": kept the reticle already there");
-        continue;
-      }
-      if (!replace && free <= 0) {
-        report.leftOut.push_back(base);
-        continue;
-      }
-      std::string reason;
-      if (!PutReticlePair(StagingPath(), base, &reason)) {
-        report.refused.push_back(base + ": could not be moved into the reticle folder (" + reason + ")");
-        continue;
-      }
-      if (!replace) --free;
-      report.added.push_back(base);
+      if (TakeStagedPair(base, free, report)) --free;  // a new reticle takes a free entry
     }
   }
   RemoveStaging();

@@ -34,8 +34,11 @@ struct ReticleImportReport {
 // both are plain files, the picture within ReticleArchiveMaxEntryBytes, the text within
 // ReticleTextMaxBytes and the picture's header gives a size taken, so that nothing too
 // large is ever copied); each pair must have a plain new name, a picture that decodes
-// and a text that reads as a configuration; replacing an existing custom reticle is
-// asked first (Yes/No through the message hook). At most the free entries up to 25
+// and a text that reads as a configuration; replacing an existing custom reticle (or a
+// text waiting for its picture) is asked first (Yes/No through the message hook). A
+// picture of the pair's name without its text is no reticle: one with the new picture's
+// bytes gives way to it, another is kept under its free name ("Mine (2).png") and that
+// is said once, after the pair went in (or by the next start, after a kill). At most the free entries up to 25
 // custom reticles are taken, in name order; the accepted pairs are put in place by
 // PutReticlePair (a crash leaves the old reticle or the new) and the working folder is
 // removed, whatever happened.

@@ -28,6 +28,7 @@
 #include "platform/base/files.h"
 #include "platform/base/png.h"
 #include "tests/bytes_written.h"
+#include "tests/data/reticle_work_folders.h"
 #include "platform/qt/gui.h"
 #include "platform/qt/gui_testing.h"
 #include "tests/app/shell_test_home.h"
@@ -380,6 +381,7 @@ TEST_F(ReticleManagerTest, AnImportKilledAtAnyStepLeavesTheOldReticleOrTheNew) {
     SetUp();
     WriteQuietPreferences();
     fs::copy(kept, Folder(), copy);
+    AgeReticleWorkFolders();  // a start a minute later
     ASSERT_TRUE(StartUp(0, nullptr)) << k;
     EXPECT_FALSE(Said("Missing Image?")) << k;
     const int64_t id = ReticleIdByFile("Killed");
@@ -390,6 +392,118 @@ TEST_F(ReticleManagerTest, AnImportKilledAtAnyStepLeavesTheOldReticleOrTheNew) {
     EXPECT_EQ(ImgReticle.width, isNew ? 20 : 10) << k;
     EXPECT_EQ(CustomFiles().count("Killed.txt") + CustomFiles().count("Killed.png"), 2u) << k;
   }
+  fs::remove_all(kept);
+}
+
+// Add of a pair over a picture of its name without a text (so no reticle, not listed):
+// nothing asks to replace a reticle. The pair goes in, and the picture that was there
+// is kept under its free name and said once; one with the new picture's bytes simply
+// gives way.
+TEST_F(ReticleManagerTest, AddOverALonePictureKeepsItAside) {
+  StartQuietly();
+  const std::string drop = home + "drop/";
+  fs::create_directories(drop);
+  ASSERT_TRUE(WriteFileBytes(drop + "K5.png", PngOf(20, 20)));
+  ASSERT_TRUE(WriteFileBytes(drop + "K5.txt", Config("K5")));
+  const struct {
+    const char* what;
+    std::string lone;
+    std::set<std::string> files;
+    const char* said;  // "" nothing
+  } cases[] = {
+      {"another picture", PngOf(12, 12), {"K5 (2).png", "K5.png", "K5.txt"},
+       "Reticle Picture Kept|K5.png was in the reticle folder without its text, so it was no reticle.\r\n"
+       "It is kept as K5 (2).png, and the imported reticle takes the name K5."},
+      {"the new picture's bytes", PngOf(20, 20), {"K5.png", "K5.txt"}, ""},
+  };
+  Open();
+  for (const auto& c : cases) {
+    for (const std::string& name : CustomFiles()) fs::remove(Folder() + name);
+    ASSERT_TRUE(WriteFileBytes(Folder() + "K5.png", c.lone));
+    Messages.clear();
+    Add(drop + "K5.png");
+    EXPECT_EQ(CustomFiles(), c.files) << c.what;
+    ASSERT_EQ(Messages.size(), *c.said != 0 ? 1u : 0u) << c.what << ": nothing asked";
+    if (*c.said != 0) {
+      EXPECT_TRUE(Said(c.said)) << c.what;
+      std::string kept;
+      EXPECT_TRUE(ReadFileBytes(Folder() + "K5 (2).png", kept) && kept == c.lone) << c.what;
+    }
+    const int64_t id = ReticleIdByFile("K5");
+    ASSERT_GE(id, FirstCustomReticle) << c.what;
+    ASSERT_TRUE(LoadReticleImage(id)) << c.what;
+    EXPECT_EQ(ImgReticle.width, 20) << c.what;
+    EXPECT_EQ(GetWindowTitle(ReticleManagerWindow), "Custom Reticle Management (1/25)") << c.what;
+  }
+  Close();
+}
+
+// That Add killed after any step (its folder kept as the kill left it), then a start a
+// minute later: the picture kept aside is said once in all, by the Add or, when the
+// kill came between its move and the message, by the start. The picture is never lost,
+// and K5 is the new reticle whole or no reticle.
+TEST_F(ReticleManagerTest, AnAddOverALonePictureKilledAtAnyStepSaysItOnce) {
+  StartQuietly();
+  const std::string drop = home + "drop/";
+  fs::create_directories(drop);
+  ASSERT_TRUE(WriteFileBytes(drop + "K5.png", PngOf(20, 20)));
+  ASSERT_TRUE(WriteFileBytes(drop + "K5.txt", Config("New")));
+  const std::string lone = PngOf(12, 12);
+  const std::string kept = home + "kept/";
+  const auto copy = fs::copy_options::recursive | fs::copy_options::copy_symlinks;
+  auto saidKept = [&] {
+    int n = 0;
+    for (const RecordedMessage& m : Messages) n += m.title == "Reticle Picture Kept";
+    return n;
+  };
+  auto prepare = [&] {
+    for (const std::string& name : CustomFiles()) fs::remove_all(Folder() + name);
+    for (const FolderEntry& e : ListFolder(Folder(), ".tolv-*")) fs::remove_all(Folder() + e.name);
+    ASSERT_TRUE(WriteFileBytes(Folder() + "K5.png", lone));
+    fs::remove_all(kept);
+    Messages.clear();
+    ReticleFileSteps = ReticleFileStepsRecord();
+  };
+  prepare();
+  ImportReticleFiles(drop + "K5.png", 0);
+  const int steps = ReticleFileSteps.done;
+  ASSERT_EQ(steps, 11);  // working folder, note, picture aside, the pair's seven, working folder gone
+  int saidByStart = 0;
+  for (int k = 0; k <= steps; ++k) {
+    const std::string at = "killed after step " + std::to_string(k);
+    prepare();
+    ReticleFileSteps.beforeStep = [&](int step) {
+      if (step != k + 1) return;
+      fs::copy(Folder(), kept, copy);
+      ReticleFileSteps.stopped = true;
+    };
+    ImportReticleFiles(drop + "K5.png", 0);
+    ReticleFileSteps = ReticleFileStepsRecord();
+    if (!fs::exists(kept)) fs::copy(Folder(), kept, copy);  // the Add ran to its end
+    const int saidByAdd = saidKept();
+
+    fs::remove_all(Folder());
+    fs::copy(kept, Folder(), copy);
+    Messages.clear();
+    AgeReticleWorkFolders();
+    FinishInterruptedReticleWork();
+    RebuildReticleTable();
+    saidByStart += saidKept();
+    const bool aside = fs::exists(Folder() + "K5 (2).png");
+    EXPECT_EQ(saidByAdd + saidKept(), aside ? 1 : 0) << at;
+    std::string picture;
+    EXPECT_TRUE(ReadFileBytes(Folder() + (aside ? "K5 (2).png" : "K5.png"), picture) && picture == lone) << at;
+    const int64_t id = ReticleIdByFile("K5");
+    if (id >= 0) {
+      EXPECT_EQ(ReticleLibrary.ReticleTable[id].label, "New") << at;
+      EXPECT_TRUE(LoadReticleImage(id) && ImgReticle.width == 20) << at;
+    } else {
+      EXPECT_FALSE(fs::exists(Folder() + "K5.txt")) << at;
+    }
+    EXPECT_FALSE(Said("Missing Image?")) << at;
+    EXPECT_FALSE(HasWorkingFolder()) << at;
+  }
+  EXPECT_GE(saidByStart, 1) << "a kill between the move and the message";
   fs::remove_all(kept);
 }
 
@@ -465,6 +579,19 @@ TEST_F(ReticleManagerTest, ClonesNeedANewPlainName) {
     }
   }
   EXPECT_EQ(BuiltInFiles(), builtIns);
+  Close();
+  // a clone keeps the source its reticle gives
+  ASSERT_TRUE(WriteFileBytes(Folder() + "Maker.png", Png()));
+  ASSERT_TRUE(WriteFileBytes(Folder() + "Maker.txt", "SOURCE=Maker X\r" + Config("Maker")));
+  RebuildReticleTable();
+  ::Setup.RetID = ReticleIdByFile("Maker");
+  ASSERT_GE(::Setup.RetID, FirstCustomReticle);
+  SelectReticle(::Setup.RetID);
+  Open();
+  CloneAs("Maker copy");
+  std::string text;
+  ASSERT_TRUE(ReadFileBytes(Folder() + "Maker copy.txt", text));
+  EXPECT_NE(text.find("\rSOURCE=Maker X\r"), std::string::npos) << text;
   Close();
 }
 
@@ -543,6 +670,7 @@ TEST_F(ReticleManagerTest, ACloneKilledAtAnyStepIsWholeUnderItsOwnNameOrAbsent) 
     fs::remove_all(Folder());
     fs::copy(kept, Folder(), copy);
     Messages.clear();
+    AgeReticleWorkFolders();  // a start a minute later
     FinishInterruptedReticleWork();
     RebuildReticleTable();
     const int64_t id = ReticleIdByFile("Copy");
