@@ -453,7 +453,7 @@ void NoteRemovedRecord(int64_t record) {
                         DragLawShortName(db.DbDragLaw[record]));
 }
 
-// Removes the duplicate records, noting the rows of those that go.
+// Removes the duplicate records, noting those that go.
 void RemoveDuplicatesNoted() {
   RemovedRows.clear();
   RemoveDuplicateProjectiles(NoteRemovedRecord);
