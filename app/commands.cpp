@@ -260,6 +260,7 @@ void ResetDefaultSetups() {
 void SelectProjectile(int64_t group) {
   LoadProjectileDb();
   CountProjectilesByGroup();
+  if (ReportUnreadProjectileDb()) return;  // no group is empty: the file is not read
   if (group < 0 || group > 5 || ProjectileDb.DbGroupCount[group] <= 0) {
     ShowMessageBox("No Projectiles in this group", "Select Tools > 'Reset Projectile Database' to restore", 0);
     return;
@@ -321,19 +322,21 @@ void RestoreDefaultDatabaseWithBackup() {
 
 void RestoreDatabase() {
   const std::string backup = ProjectileDbBackupPath();
-  if (!FileExists(backup)) {
+  if (!PathTaken(backup)) {
     if (AskYes("Database management", "No backup to restore!\r\nRestore from Default database instead?")) {
       RestoreDefaultDatabaseWithBackup();
     }
     return;
   }
-  const bool restored = RestoreProjectileDbFromBackup();
+  std::string why;
+  const bool restored = RestoreProjectileDbFromBackup(&why);
   Redraw();
   if (restored) {
     ShowMessageBox("Database management", "Database restored from: \r\n" + backup, 0);
   } else {
     ShowMessageBox("Database management",
-                   "The database could not be restored from: \r\n" + backup + "\r\n\r\nIt was left as it was.",
+                   "The database could not be restored from: \r\n" + backup + (why.empty() ? "" : " (" + why + ")") +
+                       "\r\n\r\nIt was left as it was.",
                    ErrorIcon);
   }
 }

@@ -228,6 +228,90 @@ void FillRecordsFromText(const std::string& bytes, ProjectileDbRecord& db, std::
   }
 }
 
+// A file that lost lines it held when it was last read or written here, and is now
+// empty or ends inside a line, was damaged (emptied by mistake, cut short by a copy or
+// a full disk), not changed on purpose: what it lost is not taken as removed.
+struct Damage {
+  int64_t lost = 0;                 // lines of that version the file no longer holds
+  int64_t had = 0;                  // lines of that version
+  std::string how;                  // "it is empty", "it ends inside a line"
+  std::vector<std::string> mended;  // that version, and the whole lines the file gained
+};
+
+// Lines of the saver's form as a file text.
+std::string JoinedLines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
+}
+
+// The lines the saver would write for the records of a file's text.
+std::vector<std::string> SavedLinesOf(const std::string& bytes) {
+  static ProjectileDbRecord file;
+  std::vector<std::string> surplus;
+  std::string refusal;
+  FillRecordsFromText(bytes, file, surplus, refusal);
+  return SavedLines(file, surplus);
+}
+
+// True when the file's bytes, read at path, are a damaged version of the one last read
+// or written here; d then tells how, and what to take instead.
+bool FindDamage(const std::string& path, const std::string& bytes, Damage& d) {
+  const ReadVersion& last = LastRead();
+  if (last.path != path || last.lines.empty()) return false;
+  const bool cut = !bytes.empty() && bytes.back() != '\n' && bytes.back() != '\r';
+  const std::vector<std::string> lines = SavedLinesOf(bytes);
+  if (!cut && !lines.empty()) return false;
+  std::map<std::string, int64_t> missing;  // > 0: lines of that version the file lacks
+  for (const std::string& line : last.lines) ++missing[line];
+  for (const std::string& line : lines) --missing[line];
+  d = {0, static_cast<int64_t>(last.lines.size()), cut ? "it ends inside a line" : "it is empty", last.lines};
+  for (const auto& [line, n] : missing) d.lost += std::max<int64_t>(n, 0);
+  if (d.lost == 0) return false;
+  // the whole lines gained since; the unfinished last line is a piece of a record
+  std::map<std::string, int64_t> held;
+  for (const std::string& line : last.lines) ++held[line];
+  const size_t lastEnd = bytes.find_last_of("\r\n");
+  for (const std::string& line : SavedLinesOf(lastEnd == std::string::npos ? "" : bytes.substr(0, lastEnd + 1))) {
+    if (held[line]-- <= 0) d.mended.push_back(line);
+  }
+  return true;
+}
+
+// Says that the file was found damaged and whether the records held here are back in it.
+void ReportDamage(const std::string& path, const Damage& d, bool written) {
+  ShowMessageBox("Damaged Projectile Database...",
+                 "\rThe projectile database\r" + path + "\rhas lost " + FormatInteger(d.lost) + " of the " +
+                     FormatInteger(d.had) + " records it held when TOLV last read it\r(" + d.how + ").\r\r" +
+                     (written ? "TOLV has written the records it holds back to the file: nothing is lost."
+                              : "TOLV keeps the records it holds and writes them back at the next save;\r"
+                                "they could not be written to the file now."),
+                 8);
+}
+
+// Writes the saver's lines to path (through a temporary file); on success they are
+// the version last written here.
+bool WriteSavedLines(const std::string& path, const std::vector<std::string>& lines) {
+  const int h = FileCreate(path);
+  if (h == 0) return false;
+  for (const std::string& line : lines) FileWriteLine(h, line);
+  if (!FileClose(h)) return false;
+  LastRead() = {path, lines};
+  return true;
+}
+
+// A damaged file (FindDamage) read by a load: the records become the version last
+// read or written here with the lines the file gained, and are written back over it.
+void MendDamagedFile(const std::string& path, const std::string& bytes) {
+  Damage damage;
+  if (!FindDamage(path, bytes, damage)) return;
+  FillRecordsFromText(JoinedLines(damage.mended), ProjectileDb, SurplusLines, Refusal);
+  CountProjectilesByGroup();
+  SortProjectileDb();
+  const bool written = WriteSavedLines(path, SavedLines(ProjectileDb, SurplusLines));
+  ReportDamage(path, damage, written);
+}
+
 // Reads the file once and fills the records. Sets ReadFailed, with the reason in
 // Refusal, when the file is there but was not taken; refused tells that it was
 // refused for its size or a line, which only another version of the file can change.
@@ -240,7 +324,10 @@ void ReadRecords(const std::string& path, const FileStamp& stamp, bool stamped, 
   } else if (!path.empty() && ReadFileBytes(path, bytes, ProjectileDbByteLimit)) {
     ++ReadCount;
     FillRecordsFromText(bytes, ProjectileDb, SurplusLines, Refusal);
-    if (Refusal.empty()) return;
+    if (Refusal.empty()) {
+      MendDamagedFile(path, bytes);
+      return;
+    }
   } else {
     ReadFailed = !path.empty() && PathTaken(path);  // a FIFO or a folder in its place too
     if (ReadFailed) Refusal = UnreadFileReason(path, ProjectileDbByteLimit);
@@ -291,9 +378,10 @@ void TakeChangesMadeElsewhere(const std::vector<std::string>& readLines, const P
 // Before a save: reads the file as it is now and takes into the records whatever
 // another program changed in it since the last read here, so that the save loses
 // neither those changes nor the ones made here. A file that is gone holds nothing to
-// keep. False when the file is there but cannot be read or is refused: nothing may
-// be written over it then.
-bool CatchUpWithTheFile(const std::string& path) {
+// keep; of a damaged one only the lines it gained are taken (damaged tells so). False
+// when the file is there but cannot be read or is refused: nothing may be written
+// over it then.
+bool CatchUpWithTheFile(const std::string& path, Damage& damage, bool& damaged) {
   std::string bytes;
   if (!ReadFileBytes(path, bytes, ProjectileDbByteLimit)) {
     if (!PathTaken(path)) return true;
@@ -304,6 +392,8 @@ bool CatchUpWithTheFile(const std::string& path) {
   std::vector<std::string> surplus;
   FillRecordsFromText(bytes, file, surplus, SaveRefusal);
   if (!SaveRefusal.empty()) return false;
+  damaged = FindDamage(path, bytes, damage);
+  if (damaged) FillRecordsFromText(JoinedLines(damage.mended), file, surplus, SaveRefusal);
   ReadVersion& last = LastRead();
   // a file never read here has no changes made elsewhere to tell from those made here
   if (last.path == path) TakeChangesMadeElsewhere(last.lines, file, surplus);
@@ -356,16 +446,14 @@ void LoadProjectileDb() {
 bool SaveProjectileDb() {
   const std::string path = ProjectileDbPath();
   SaveRefusal = ReadFailed ? Refusal : std::string();
-  const bool writable = !ReadFailed && !path.empty() && CatchUpWithTheFile(path);
+  Damage damage;
+  bool damaged = false;
+  const bool writable = !ReadFailed && !path.empty() && CatchUpWithTheFile(path, damage, damaged);
   SortProjectileDb();
   if (!writable) return false;
-  const std::vector<std::string> lines = SavedLines(ProjectileDb, SurplusLines);
-  const int h = FileCreate(path);
-  if (h == 0) return false;
-  for (const std::string& line : lines) FileWriteLine(h, line);
-  if (!FileClose(h)) return false;
-  LastRead() = {path, lines};
-  return true;
+  const bool written = WriteSavedLines(path, SavedLines(ProjectileDb, SurplusLines));
+  if (damaged) ReportDamage(path, damage, written);
+  return written;
 }
 
 void SortProjectileDb() {
@@ -440,13 +528,14 @@ bool AddProjectileRecord(int64_t group, const std::string& name, float calibre, 
   return true;
 }
 
-int64_t RemoveDuplicateProjectiles() {
+int64_t RemoveDuplicateProjectiles(void (*removing)(int64_t record)) {
   SortProjectileDb();
   ProjectileDbRecord& db = ProjectileDb;
   int64_t removed = 0;
   int64_t i = 0;
   while (i + 1 < db.DbCount && db.DbGroup[i + 1] >= 1) {
     if (db.DbCalibre[i] == db.DbCalibre[i + 1] && db.DbName[i] == db.DbName[i + 1]) {
+      if (removing != nullptr) removing(i);
       DeleteProjectileRecord(i);
       ++removed;
     } else {
@@ -502,12 +591,36 @@ bool BackupProjectileDb() {
 
 // A backup the reader would refuse (past the size or line limit) is not copied over the
 // database: the restore fails and the database stays as it was.
-bool RestoreProjectileDbFromBackup() {
+static bool CopyBackupOverDb(std::string& why) {
+  const std::string backup = ProjectileDbBackupPath();
   std::string bytes;
-  const bool ok = !ProjectileDbPath().empty() && ReadFileBytes(ProjectileDbBackupPath(), bytes, ProjectileDbByteLimit) &&
-                  LineLimitRefusal(SplitLines(bytes)).empty() && WriteFileBytes(ProjectileDbPath(), bytes);
+  if (backup.empty()) return false;
+  if (!ReadFileBytes(backup, bytes, ProjectileDbByteLimit)) {
+    why = UnreadFileReason(backup, ProjectileDbByteLimit);
+    return false;
+  }
+  why = LineLimitRefusal(SplitLines(bytes));
+  return why.empty() && WriteFileBytes(ProjectileDbPath(), bytes, &why);
+}
+
+bool RestoreProjectileDbFromBackup(std::string* why) {
+  std::string reason;
+  const bool ok = CopyBackupOverDb(reason);
+  if (why != nullptr) *why = ok ? std::string() : reason;
+  // the backup is the user's choice, whatever it lost against the file it replaced
+  if (ok) LastRead() = {};
   LoadProjectileDb();
   return ok;
+}
+
+bool ReportUnreadProjectileDb() {
+  if (!ReadFailed) return false;
+  ShowMessageBox("Projectile Database Not Read...",
+                 "\rThe projectile database could not be read from\r" + ProjectileDbPath() +
+                     (Refusal.empty() ? "" : "\r(" + Refusal + ")") +
+                     "\r\rTOLV leaves the file as it is and writes nothing over it.",
+                 8);
+  return true;
 }
 
 bool ResetProjectileDb() {

@@ -29,6 +29,13 @@ constexpr int64_t ProjectileDbLineLimit = 4096;              // bytes, without t
 // saved (a merge, a setup's projectile) is read back.
 constexpr int64_t ProjectileNameLimit = 3840;
 
+// The values a record may take from the user, inclusive: those the main window's
+// calibre, weight and BC fields and the Select Projectile editor take. A merge refuses
+// a line outside them (the reader of the database file checks nothing).
+constexpr float MinCalibre = 0.1f, MaxCalibre = 1.0f;   // inch
+constexpr float MinWeight = 4.0f, MaxWeight = 1000.0f;  // grain
+constexpr float MinBC = 0.004f, MaxBC = 1.2f;
+
 struct ProjectileDbRecord {
   int64_t DbGroup[DbCapacity] = {};     // calibre group 1..5; 0 = none (kept in memory, never saved)
   std::string DbName[DbCapacity];       // projectile name, no TAB or line break
@@ -72,7 +79,11 @@ std::string CleanProjectileName(const std::string& name);
 
 // Replaces the records with the file's content; writes the built-in database first
 // when the file is missing. Stores at most DbCapacity records; lines beyond that are
-// kept aside and written back unchanged by the next save, so nothing is lost. A file
+// kept aside and written back unchanged by the next save. A file damaged since the
+// last read or write here (emptied or cut inside a line, with lines lost: see
+// SaveProjectileDb) is not taken as it is: the records become that version's, with
+// the whole lines the file gained, are written back over it, and "Damaged Projectile
+// Database..." says so. A file
 // that exists but cannot be read, or is refused (larger than ProjectileDbByteLimit, a
 // line longer than ProjectileDbLineLimit), leaves the database empty and blocks saving
 // until a later load succeeds (so the user's file is never overwritten by a stub).
@@ -85,15 +96,22 @@ std::string CleanProjectileName(const std::string& name);
 void LoadProjectileDb();
 
 // Sorts, then rewrites the file (through a temporary file): one line per record of
-// group 1..5, names as UTF-8 (plain ASCII stays byte for byte what it was). False
-// when nothing was written; the old file is then intact. Reports nothing.
+// group 1..5, names as UTF-8 (plain ASCII stays byte for byte what it was), then the
+// lines kept past the capacity. False when nothing was written; the old file is then
+// intact. Reports nothing but a damaged file (below).
 //
 // Another program may have changed the file since it was read here (an editor, a
 // second copy of TOLV): the save reads it first and takes those changes into the
-// records, then writes the changes made here on top of them. Lines it added are
-// kept, lines it removed stay removed, and a record changed both there and here is
-// kept in both versions; nothing either side did is lost. A file that cannot be read
-// or is refused by then is not written over (false).
+// records, then writes the changes made here on top of them. Lines it added are kept
+// (past the capacity too), lines it removed stay removed, and a record changed both
+// there and here is kept in both versions (the Select Projectile window's duplicate
+// removal later keeps one and names the one that goes, with its values). A file that
+// lost lines and is now empty or ends inside a line was damaged, not changed on
+// purpose: what it lost is not taken as removed, only whole lines it gained are
+// taken, the records held here are written, and "Damaged Projectile Database..." says
+// so. A save therefore drops only lines another program removed from a file it left
+// whole. A file that cannot be read or is refused by then is not written over (false;
+// ProjectileDbSaveRefusal says why).
 bool SaveProjectileDb();
 
 // True while the last load found the file but could not read it (or refused it).
@@ -139,8 +157,9 @@ bool AddProjectileRecord(int64_t group, const std::string& name, float calibre, 
 
 // Sorts, then removes the first of every neighbouring pair equal in calibre (the
 // stored single-precision value) and name, walking while the next record's group is
-// at least 1. Returns how many were removed.
-int64_t RemoveDuplicateProjectiles();
+// at least 1. Returns how many were removed. removing, when given, is called with each
+// record's index just before it goes (to say which version went, with its values).
+int64_t RemoveDuplicateProjectiles(void (*removing)(int64_t record) = nullptr);
 
 // Reloads the file and, when the setup's projectile (name, CAL) is not in it, adds it
 // from the setup, saves and, once it is on disk, shows "Replaced Deleted Record...".
@@ -156,5 +175,14 @@ void UpdateProjectileDbFromSetup();
 // The backup and reset commands of the Database Management menu. Each returns true
 // when the copy or rewrite is in place; the database is reloaded where the file changed.
 bool BackupProjectileDb();              // database file -> ".bak"
-bool RestoreProjectileDbFromBackup();   // ".bak" -> database file, then reload (not a ".bak" the reader refuses)
+// ".bak" -> database file, then reload (not a ".bak" the reader refuses). When it fails,
+// why says why in the words of ProjectileDbRefusal, or a failed write's ("No space left
+// on device"); "" when no path is known.
+bool RestoreProjectileDbFromBackup(std::string* why = nullptr);
 bool ResetProjectileDb();               // built-in database -> database file, then reload
+
+// When the last load found the file but could not read it: shows "Projectile Database
+// Not Read..." naming the file and the reason, and returns true; false (nothing shown)
+// otherwise. Shown where an empty database would otherwise advise a reset, which would
+// write the built-in set over the user's file.
+bool ReportUnreadProjectileDb();

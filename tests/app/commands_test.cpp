@@ -416,12 +416,60 @@ TEST_F(CommandTest, ABackupThatCannotBeWrittenIsNotReportedAsMade) {
   Run(ItemBackupDatabase);
   EXPECT_FALSE(Logged("MessageBox|Database management|Current database copied as")) << LogText();
   EXPECT_TRUE(Logged("MessageBox|Database management|The database could not be copied as: ")) << LogText();
-  // a restore from it fails as plainly and leaves the database alone
+  // a restore from it fails as plainly, says why, and leaves the database alone
   const std::string db = ReadAll(ProjectileDbPath());
   ClearScriptedDialogs();
   Run(ItemRestoreDatabase);
   EXPECT_FALSE(Logged("MessageBox|Database management|Database restored")) << LogText();
+  EXPECT_TRUE(Logged("MessageBox|Database management|The database could not be restored from: \r\n" +
+                     ProjectileDbBackupPath() + " (a folder has that name)\r\n\r\nIt was left as it was."))
+      << LogText();
   EXPECT_EQ(ReadAll(ProjectileDbPath()), db);
+}
+
+// A backup the reader refuses is not restored, and the message says why, in the words
+// the start-up's message uses for the database.
+TEST_F(CommandTest, ARefusedBackupIsNamedWithItsReason) {
+  Start();
+  const std::string db = ReadAll(ProjectileDbPath());
+  const std::string line = "1\tOld Pellet\t0.177\t8.00\t0.0200\tGA\n";
+  const struct {
+    std::string backup;
+    const char* reason;
+  } cases[] = {
+      {line + "1\t" + std::string(5000, 'x') + "\n", "line 2 is longer than 4096 bytes"},
+      {line + std::string(3 << 20, '\n'), "it is larger than 2 MiB"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reason);
+    WriteAll(ProjectileDbBackupPath(), c.backup);
+    ClearScriptedDialogs();
+    Run(ItemRestoreDatabase);
+    EXPECT_TRUE(Logged("MessageBox|Database management|The database could not be restored from: \r\n" +
+                       ProjectileDbBackupPath() + " (" + c.reason + ")\r\n\r\nIt was left as it was."))
+        << LogText();
+    EXPECT_EQ(ReadAll(ProjectileDbPath()), db);
+  }
+}
+
+// A database file that could not be read is not called an empty group, whose advice (a
+// reset) would write the built-in set over it: the message names the file and why.
+TEST_F(CommandTest, AnUnreadDatabaseIsNamedNotCalledAnEmptyGroup) {
+  Start();
+  const std::string unread = "1\tJSB Exact\t0.177\t8.44\t0.0195\tGA2\n1\t" + std::string(5000, 'x') + "\n";
+  WriteAll(ProjectileDbPath(), unread);
+  for (int item : {ItemGroup177, ItemAllProjectiles, ItemCurrentProjectile}) {
+    SCOPED_TRACE(item);
+    ClearScriptedDialogs();
+    Run(item);
+    EXPECT_TRUE(Logged("MessageBox|Projectile Database Not Read...|\rThe projectile database could not be read "
+                       "from\r" + ProjectileDbPath() + "\r(line 2 is longer than 4096 bytes)\r\rTOLV leaves the file "
+                       "as it is and writes nothing over it.|8"))
+        << LogText();
+    EXPECT_FALSE(Logged("MessageBox|No Projectiles in this group")) << LogText();
+    EXPECT_TRUE(IsWindowHidden(160));
+  }
+  EXPECT_EQ(ReadAll(ProjectileDbPath()), unread);
 }
 
 TEST_F(CommandTest, ResetDatabaseLeavesTheBackupAlone) {

@@ -334,6 +334,16 @@ TEST_F(ProjectileDbTest, CapacityEdges) {
   EXPECT_EQ(ProjectileDb.DbCount, DbCapacity);
   ASSERT_TRUE(SaveProjectileDb());
   EXPECT_EQ(ReadBytes(ProjectileDbPath()), big);
+
+  // lines past the capacity that another program added since the read stay at a save
+  WriteDb(Records(402));
+  LoadProjectileDb();
+  ProjectileDb.DbWeight[0] = 9.0f;
+  WriteDb(big);
+  ASSERT_TRUE(SaveProjectileDb());
+  std::string expected = big;
+  expected.replace(expected.find("8.44"), 4, "9.00");
+  EXPECT_EQ(ReadBytes(ProjectileDbPath()), expected);
 }
 
 TEST_F(ProjectileDbTest, UpdateFromSetupFollowsTheSwitch) {
@@ -550,11 +560,81 @@ TEST_F(ProjectileDbTest, SaveKeepsChangesMadeElsewhereSinceTheRead) {
   ASSERT_TRUE(SaveProjectileDb());
   EXPECT_EQ(ReadBytes(ProjectileDbPath()), merged);
 
-  // a file grown past the limit since the read is not written over
-  std::filesystem::resize_file(ProjectileDbPath(), static_cast<std::uintmax_t>(ProjectileDbByteLimit) + 1);
-  ProjectileDb.DbWeight[0] = 10.0f;
-  EXPECT_FALSE(SaveProjectileDb());
-  EXPECT_EQ(std::filesystem::file_size(ProjectileDbPath()), static_cast<std::uintmax_t>(ProjectileDbByteLimit) + 1);
+  // a file grown past the limit, or given a line past the line limit, since the read is
+  // not written over
+  const std::string longLine = merged + "1\t" + std::string(5000, 'L') + "\t0.177\t8.00\t0.0200\tGA2\n";
+  const struct {
+    const char* what;
+    std::string bytes;
+    const char* refusal;
+  } spoilt[] = {
+      {"past the size limit", merged + std::string(static_cast<size_t>(ProjectileDbByteLimit), '\n'),
+       "it is larger than 2 MiB"},
+      {"a line past the line limit", longLine, "line 7 is longer than 4096 bytes"},
+  };
+  for (const auto& c : spoilt) {
+    SCOPED_TRACE(c.what);
+    WriteDb(merged);
+    LoadProjectileDb();
+    WriteDb(c.bytes);
+    ProjectileDb.DbWeight[0] = 10.0f;
+    EXPECT_FALSE(SaveProjectileDb());
+    EXPECT_EQ(ProjectileDbSaveRefusal(), c.refusal);
+    EXPECT_EQ(ReadBytes(ProjectileDbPath()), c.bytes);
+  }
+}
+
+// A file that lost records it held when it was read here and is now empty or ends
+// inside a line was damaged, not changed on purpose: the next load (a refresh) or save
+// (the window's Close) keeps the records held, with any whole line the file gained, writes
+// them back and says so. A file that lost records but ends with its line end, or that
+// ends inside a line but lost nothing, is taken as it is, without a word.
+TEST_F(ProjectileDbTest, EmptiedOrCutFileIsMendedFromTheRecordsHeld) {
+  const std::string builtIn = BuiltIn();
+  const std::string gained = "1\tGained\t0.177\t8.00\t0.0200\tGA2\n";
+  const std::string cut = builtIn.substr(0, 4000);
+  const std::string wholeLines = builtIn.substr(0, builtIn.rfind('\n', 4000) + 1);
+  const struct {
+    const char* what;
+    std::string bytes;
+    bool atSave;
+    int64_t count;
+    const char* said;  // nullptr: no message
+  } cases[] = {
+      {"emptied, then a refresh", "", false, 243, "has lost 243 of the 243 records it held when TOLV last read it\r(it is empty)"},
+      {"emptied, then a save", "", true, 243, "(it is empty)"},
+      {"cut at 4000 bytes, then a refresh", cut, false, 243, "has lost 142 of the 243 records"},
+      {"cut at 4000 bytes, then a save", cut, true, 243, "(it ends inside a line)"},
+      {"a line gained, then cut", gained + cut, true, 244, "(it ends inside a line)"},
+      {"whole lines left", wholeLines, false, 101, nullptr},
+      {"no last line end", builtIn.substr(0, builtIn.size() - 1), false, 243, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteDb(builtIn);
+    LoadProjectileDb();
+    const int64_t edited = FindProjectile("JSB Exact", 0.177);
+    if (c.atSave) ProjectileDb.DbWeight[edited] = 9.0f;  // a change made here
+    WriteDb(c.bytes);
+    Messages().clear();
+    if (c.atSave) {
+      EXPECT_TRUE(SaveProjectileDb());
+    } else {
+      EnsureCurrentProjectileInDb();
+    }
+    LoadProjectileDb();
+    EXPECT_EQ(ProjectileDb.DbCount, c.count);
+    if (c.said == nullptr) {
+      EXPECT_TRUE(Messages().empty());
+      continue;
+    }
+    EXPECT_EQ(ProjectileDb.DbWeight[FindProjectile("JSB Exact", 0.177)], c.atSave ? 9.0f : 8.44f);
+    EXPECT_EQ(FindProjectile("Gained", 0.177) >= 0, c.count == 244);
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0].title, "Damaged Projectile Database...");
+    EXPECT_NE(Messages()[0].text.find(c.said), std::string::npos) << Messages()[0].text;
+    EXPECT_NE(Messages()[0].text.find("TOLV has written the records it holds back to the file"), std::string::npos);
+  }
 }
 
 TEST_F(ProjectileDbTest, BackupRestoreAndReset) {

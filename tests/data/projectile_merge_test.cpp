@@ -2,6 +2,7 @@
 // lines are taken, duplicates, the record limit and the messages.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "data/projectile_db.h"
@@ -85,7 +86,7 @@ TEST_F(ProjectileMergeTest, FirstLineDecidesTheLayout) {
 
 // The database layout wants a weight of at least 4 grains and keeps the group as
 // written; the layout without group takes any weight and groups by calibre, and a
-// calibre in no group counts as added but is not saved.
+// calibre in no group (the gap between groups 1 and 2) counts as added but is not saved.
 TEST_F(ProjectileMergeTest, WhichLinesAreTakenInEachLayout) {
   LoadProjectileDb();
   EXPECT_EQ(MergeProjectileDatabase(MergeFile("1\tLight\t0.177\t3.9\t0.0100\tGA2\n"
@@ -104,12 +105,38 @@ TEST_F(ProjectileMergeTest, WhichLinesAreTakenInEachLayout) {
 
   EXPECT_EQ(MergeProjectileDatabase(MergeFile("  Light\t0.177\t3.9\t0.0100\tGA2  \n"
                                               "Twenty Two\t0.22\t15\t0.03\tGA2\n"
-                                              "Tiny\t0.05\t1\t0.01\tG1\n")),
+                                              "In A Gap\t0.1905\t1\t0.01\tG1\n")),
             1);
   EXPECT_EQ(Messages().back().text, Added(3));
   EXPECT_GE(FindProjectile("Light", 0.177), 0);
   EXPECT_EQ(ProjectileDb.DbGroup[FindProjectile("Twenty Two", 0.22)], 3);
-  EXPECT_EQ(FindProjectile("Tiny", 0.05), -1);  // group 0: gone after the reload
+  EXPECT_EQ(FindProjectile("In A Gap", 0.1905), -1);  // group 0: gone after the reload
+}
+
+// A line whose calibre or BC lies outside what the input fields take is refused in
+// either layout, as a line without a number is: a calibre of 1e-30 (shown 0.000) or a
+// negative BC, once chosen, would be put back with "Replaced Deleted Record..." at every
+// refresh. The limits themselves are taken.
+TEST_F(ProjectileMergeTest, ACalibreOrBcTheFieldsWouldNotTakeIsRefused) {
+  LoadProjectileDb();
+  const std::string disk = ReadBytes(ProjectileDbPath());
+  const char* const refused[] = {
+      "1\tTiny Calibre\t1e-30\t8.00\t0.0200\tGA2\n", "1\tBelow The Field\t0.05\t8.00\t0.0200\tGA2\n",
+      "1\tNegative BC\t0.177\t8.00\t-0.0200\tGA2\n",  "Tiny Calibre\t1e-30\t8.00\t0.0200\tGA2\n",
+      "Negative BC\t0.177\t8.00\t-0.02\tGA2\n",          "Huge Calibre\t1e30\t8.00\t0.0200\tGA2\n",
+      "Huge BC\t0.177\t8.00\t5\tGA2\n",                    "Zero BC\t0.177\t8.00\t0\tGA2\n",
+  };
+  for (const char* line : refused) {
+    SCOPED_TRACE(line);
+    Messages().clear();
+    EXPECT_EQ(MergeProjectileDatabase(MergeFile(line)), 0);
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0].text, MergeProblem);
+    EXPECT_EQ(ReadBytes(ProjectileDbPath()), disk);
+    EXPECT_EQ(ProjectileDb.DbCount, 243);
+  }
+  EXPECT_EQ(MergeProjectileDatabase(MergeFile("Low\t0.1\t8\t0.004\tGA2\nHigh\t1.0\t8\t1.2\tGA2\n")), 1);
+  EXPECT_EQ(Messages().back().text, Added(2));
 }
 
 // Merging records the database holds already: nothing new, the problem message, the
@@ -151,6 +178,20 @@ TEST_F(ProjectileMergeTest, ReadingStopsAbove400Records) {
   EXPECT_EQ(MergeProjectileDatabase(MergeFile(ten)), 0);
   EXPECT_EQ(ProjectileDb.DbCount, 402);
   EXPECT_EQ(Messages().back().text, MergeProblem);
+}
+
+// A file far larger than any database whose first lines fill the database is read
+// only that far: here a sparse file of 300 MiB, past what a whole read would take.
+TEST_F(ProjectileMergeTest, ALargeFileIsReadOnlyUntilTheDatabaseIsFull) {
+  std::string ten;
+  for (int i = 0; i < 10; ++i) ten += "Add" + std::to_string(i) + "\t0.22\t15\t0.03\tGA2\n";
+  DbOf(398);
+  const std::string path = MergeFile(ten);
+  std::filesystem::resize_file(path, std::uintmax_t{300} << 20);
+  EXPECT_EQ(CountFirstLineTabs(path), 4);
+  EXPECT_EQ(MergeProjectileDatabase(path), 1);
+  EXPECT_EQ(Messages().back().text, Added(3));
+  EXPECT_EQ(ProjectileDb.DbCount, 401);
 }
 
 // Lines in a single-byte encoding and lines with stray bytes merge as text, never

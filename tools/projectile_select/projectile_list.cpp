@@ -68,7 +68,7 @@ float FieldValue(const std::string& text, int decimals) {
 }
 
 CalibreVerdict CheckCalibre(float d, int64_t group) {
-  if (!(d >= 0.1f && d <= 1.0f)) return CalibreOutOfRange;
+  if (!(d >= MinCalibre && d <= MaxCalibre)) return CalibreOutOfRange;
   SetGroupBounds(group);
   if (d >= ProjectileDb.DbGroupLow && d <= ProjectileDb.DbGroupHigh) return CalibreTaken;
   return CalibreWrongGroup;

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "data/projectile_db.h"
+
 // The calibre bounds of a group view (0 all, 1..5 one group) into DbGroupLow and
 // DbGroupHigh; any other group leaves them.
 void SetGroupBounds(int64_t group);
@@ -38,9 +40,8 @@ CalibreVerdict CheckCalibre(float d, int64_t group);
 // "Wrong Group!\rCalibre for this group must be\rBetween 0.191" and 0.210"".
 std::string WrongGroupText();
 
-// Editor limits, inclusive.
-constexpr float MinWeight = 4.0f, MaxWeight = 1000.0f;  // grain
-constexpr float MinBC = 0.004f, MaxBC = 1.2f;
+// The editor's limits are the database's record limits (data/projectile_db.h):
+// MinCalibre..MaxCalibre, MinWeight..MaxWeight, MinBC..MaxBC, inclusive.
 
 // ---- The setup's own projectile --------------------------------------------------
 

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "app/refresh.h"
 #include "data/paths.h"
 #include "data/preferences.h"
 #include "engine/accessors.h"
@@ -515,6 +516,68 @@ TEST_F(SelectProjectileTest, AFileGrownPastTheLimitWhileOpenIsNotWrittenOver) {
   EXPECT_EQ(Messages[0].text, "\rThe projectile database could not be written to\r" + ProjectileDbPath() +
                                   "\r(it is larger than 2 MiB)\rThe file keeps its previous content.");
   EXPECT_EQ(fs::file_size(ProjectileDbPath()), size);
+}
+
+// Another program empties the file, or cuts it inside a line, while the window is
+// open: Close writes the records the window holds back, with its own change, and says
+// what happened, blaming no deletion on the user. With no window open, the next
+// refresh does the same.
+TEST_F(SelectProjectileTest, AFileEmptiedOrCutKeepsTheRecordsHeld) {
+  StartQuietly();
+  const std::string full = DbFile();
+  const std::string edited = "1\tAA Field\t0.177\t9.99\t0.0195\tGA2\n";
+  std::string withEdit = full;
+  withEdit.replace(withEdit.find("1\tAA Field\t"), edited.size(), edited);
+  auto sayOnlyTheDamage = [this] {
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Messages[0].title, "Damaged Projectile Database...");
+  };
+  for (const std::string& damaged : {std::string(), full.substr(0, 4000)}) {
+    SCOPED_TRACE(damaged.size());
+    ASSERT_TRUE(WriteFileBytes(ProjectileDbPath(), full));
+    Open(1);
+    Key(KeyUp | KeyShift);  // AA Field
+    ActivateGadget(SpWeight);
+    SetGadgetText(SpWeight, "9.99");
+    Key(KeyReturn);
+    ASSERT_TRUE(WriteFileBytes(ProjectileDbPath(), damaged));
+    Messages.clear();
+    Finish([] { SimulateClick(SpClose, LeftClick); });
+    EXPECT_EQ(DbFile(), withEdit);
+    sayOnlyTheDamage();
+  }
+  ASSERT_TRUE(WriteFileBytes(ProjectileDbPath(), std::string()));
+  Messages.clear();
+  RefreshMainWindow(0);
+  EXPECT_EQ(DbFile(), withEdit);
+  sayOnlyTheDamage();
+}
+
+// A record changed both in the window and by another program is kept in both versions at
+// Close; the next opening keeps one, and names the one that went, with its values.
+TEST_F(SelectProjectileTest, OfTwoVersionsOfARecordTheOneThatGoesIsNamed) {
+  StartQuietly();
+  Open(1);
+  Key(KeyUp | KeyShift);  // AA Field
+  ActivateGadget(SpWeight);
+  SetGadgetText(SpWeight, "9.99");
+  Key(KeyReturn);
+  std::string file = DbFile();
+  const std::string there = "1\tAA Field\t0.177\t8.40\t0.0200\tGA2\n";
+  file.replace(file.find("1\tAA Field\t"), there.size(), there);
+  ASSERT_TRUE(WriteFileBytes(ProjectileDbPath(), file));
+  Finish([] { SimulateClick(SpClose, LeftClick); });
+  EXPECT_NE(DbFile().find("1\tAA Field\t0.177\t9.99\t0.0195\tGA2\n"), std::string::npos);
+  EXPECT_NE(DbFile().find(there), std::string::npos);
+  Messages.clear();
+  Open(1);
+  ASSERT_EQ(Messages.size(), 1u);
+  EXPECT_EQ(Messages[0].title, "projectiles.tsv Maintenence");
+  EXPECT_EQ(Messages[0].text,
+            "\rDuplicate records (same calibre And name) make everything messy and may corrupt the indexes so ...\r\n"
+            "1 record has been deleted:\r\n0.177  AA Field  9.99 gr  BC 0.0195  GA2");
+  Escape();
+  EXPECT_EQ(DbFile(), file);
 }
 
 TEST_F(SelectProjectileTest, NoRecordMeansNothingIsTouched) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "app/main_window.h"
 #include "app/refresh.h"
@@ -277,7 +278,10 @@ void AcceptRecord(int64_t rec) {
 
 void DeleteRecord() {
   if (RowCount() <= 0) {
-    ShowMessageBox("No Projectiles in this group", "\rSelect Tools > 'Reset Projectile Database' to restore", 8);
+    // a file that could not be read is no empty group: a reset would write over it
+    if (!ReportUnreadProjectileDb()) {
+      ShowMessageBox("No Projectiles in this group", "\rSelect Tools > 'Reset Projectile Database' to restore", 8);
+    }
     SelectRow(Run.row);
     return;
   }
@@ -436,19 +440,48 @@ void HandleEvent(int kind) {
 }
 }  // namespace
 
+namespace {
+
+// The records the last duplicate removal took out, each with its values:
+// "0.177  JSB Exact  9.00 gr  BC 0.0195  GA2".
+std::vector<std::string> RemovedRows;
+
+void NoteRemovedRecord(int64_t record) {
+  const ProjectileDbRecord& db = Db();
+  RemovedRows.push_back(FormatReal(db.DbCalibre[record], 3) + "  " + db.DbName[record] + "  " +
+                        FormatReal(db.DbWeight[record], 2) + " gr  BC " + FormatReal(db.DbBC[record], 4) + "  " +
+                        DragLawShortName(db.DbDragLaw[record]));
+}
+
+// Removes the duplicate records, noting those that go.
+void RemoveDuplicatesNoted() {
+  RemovedRows.clear();
+  RemoveDuplicateProjectiles(NoteRemovedRecord);
+}
+
+// Says how many duplicates went and which, with their values: of two versions of a
+// record (one changed here, one by another program) the one that went can be typed again.
+void ReportRemovedDuplicates() {
+  const int64_t removed = static_cast<int64_t>(RemovedRows.size());
+  if (removed == 0) return;
+  std::string rows;
+  for (const std::string& row : RemovedRows) rows += "\r\n" + row;
+  ShowMessageBox(std::string(ProjectileFileName) + " Maintenence",
+                 "\rDuplicate records (same calibre And name) make everything messy and may corrupt the indexes "
+                 "so ...\r\n" + FormatInteger(removed) + " record" + (removed == 1 ? " has" : "s have") +
+                     " been deleted:" + rows,
+                 8);
+}
+
+}  // namespace
+
 void CloseSelectProjectileWindow() {
   Run.open = false;  // the fields' focus events commit nothing from here on
-  const int64_t removed = RemoveDuplicateProjectiles();
+  RemoveDuplicatesNoted();
   SaveDatabase();
   HideToolWindow(SelectProjectileWindow, WindowSlot);
   RefreshMainWindow(Run.accepted ? 1 : 0);
-  if (removed > 0) {
-    ShowMessageBox(std::string(ProjectileFileName) + " Maintenence",
-                   "\rDuplicate records (same calibre And name) make everything messy and may corrupt the indexes "
-                   "so ...\r\n" + FormatInteger(removed) + " record" + (removed == 1 ? " has" : "s have") +
-                       " been deleted",
-                   8);
-  }
+  ReportRemovedDuplicates();
 }
 
 namespace {
@@ -655,7 +688,7 @@ void OpenSelectProjectileWindow(int64_t group) {
   ShowToolWindow(SelectProjectileWindow);
   ApplyTableColours();
   LoadProjectileDb();  // the file as it is now: another program may have changed it since
-  RemoveDuplicateProjectiles();
+  RemoveDuplicatesNoted();
   SetWindowToolTips();
   SetGroupBounds(Run.group);
   FillProjectileList(Run.group);
@@ -672,6 +705,9 @@ void OpenSelectProjectileWindow(int64_t group) {
   SetGadgetColor(SpSetupNote, GadgetFrontColour, DisplayOptions.LABFGC);
   ShowSetupNote();
   AddShortcuts();
+  // a record changed both here and by another program was kept in both versions: the
+  // one that went is named, with its values
+  ReportRemovedDuplicates();
   Run.open = true;
 }
 

@@ -3,6 +3,9 @@
 // Save CSV. Built hidden at start-up (BuildSelectProjectileDialog), run modally by
 // ProjectileSelectWindow (app/services.h). Opening reads the database file as it is
 // then; every way out writes it, keeping what another program changed in it meanwhile.
+// Opening and closing remove duplicate records (same calibre and name) and name each
+// one that went, with its values: a record changed both here and by another program is
+// kept in both versions by the save, and the next opening keeps the other program's.
 //
 // The record of the setup's own projectile may hold other values than the setup (a BC
 // found with the BC Calculator while the database is not updated from the setup). While
