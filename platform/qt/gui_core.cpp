@@ -450,6 +450,7 @@ void TolvWindow::closeEvent(QCloseEvent* event) {
 }
 
 void TolvWindow::ApplyInnerSize() {
+  innerSizePending = false;
   requestedOuter = QSize(innerWidth, innerHeight + BarHeight(this));
   bool fixed = minimumSize() == maximumSize();
   if (fixed) {
@@ -565,6 +566,18 @@ bool MetricFontsAvailable() {
 // Events
 
 namespace {
+// The sizes menu bars changed since the last read: a callback of one may close a window.
+void ApplyPendingInnerSizes() {
+  std::vector<int> pending;
+  for (const auto& [number, record] : Gui().windows) {
+    if (record.widget && record.widget->innerSizePending) pending.push_back(number);
+  }
+  for (int number : pending) {
+    TolvWindow* w = WindowWidget(number);
+    if (w && w->innerSizePending) w->ApplyInnerSize();
+  }
+}
+
 int TakeEvent() {
   Gui().current = Gui().queue.front();
   Gui().queue.pop_front();
@@ -574,6 +587,7 @@ int TakeEvent() {
 
 int WaitForEvent(int timeoutMs) {
   if (!QApplication::instance()) return NoEvent;
+  ApplyPendingInnerSizes();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   if (!Gui().queue.empty()) return TakeEvent();
   QDeadlineTimer deadline = timeoutMs < 0 ? QDeadlineTimer(QDeadlineTimer::Forever) : QDeadlineTimer(timeoutMs);
