@@ -212,6 +212,37 @@ bool WheelTakesTypedTextFirst(QWidget* widget, int window) {
   return ReportTypedTextLeftByPress(combo, window);
 }
 
+// A key held down repeats into whichever window has the focus: when the window that took
+// its press closes on it (a tool window closed by Escape) while the window system still
+// has the key down, the repeats reach the window below, where Escape quits. A repeat is a
+// press marked as one, or one with the time stamp of the key's release just before it (a
+// server that repeats by release and press pairs); it counts only in the window that took
+// the key's first press.
+struct KeyHold {
+  int key = 0;
+  int window = -1;  // took the key's first press
+  quint64 releasedAt = 0;
+};
+KeyHold HeldKey;
+
+bool RepeatFromAnotherWindow(QEvent::Type type, const QKeyEvent* key, int window) {
+  if (type == QEvent::KeyRelease) {
+    if (key->key() == HeldKey.key) HeldKey.releasedAt = key->timestamp();
+    return false;
+  }
+  const bool sameKey = key->key() == HeldKey.key;
+  const bool repeat = key->isAutoRepeat() || (sameKey && key->timestamp() != 0 && key->timestamp() == HeldKey.releasedAt);
+  if (!repeat) {
+    if (type == QEvent::KeyPress) HeldKey = {key->key(), window, 0};
+    return false;
+  }
+  return sameKey && HeldKey.window != window;
+}
+
+bool IsKeyEvent(QEvent::Type type) {
+  return type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::ShortcutOverride;
+}
+
 class InputFilter : public QObject {
  protected:
   bool eventFilter(QObject* receiver, QEvent* event) override {
@@ -246,6 +277,7 @@ class InputFilter : public QObject {
     if (!widget) return false;
     int window = WindowOfWidget(widget);
     if (window < 0) return false;
+    if (IsKeyEvent(type) && RepeatFromAnotherWindow(type, static_cast<QKeyEvent*>(event), window)) return true;
     if (WindowInputBlocked(window)) return true;
     if (type == QEvent::ShortcutOverride || type == QEvent::KeyPress) {
       auto* key = static_cast<QKeyEvent*>(event);

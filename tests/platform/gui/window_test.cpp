@@ -284,6 +284,45 @@ TEST_F(WindowTest, NestedModalWindowTakesTheInputUntilEscapeClosesIt) {
   EXPECT_EQ(CountMenuEvents(DrainEvents(), MainWin, 1), 1);
 }
 
+// Escape as the window system gives it: its time stamp, and whether it is marked a repeat.
+void SendEscape(int window, QEvent::Type type, quint64 time, bool repeat = false) {
+  TolvWindow* w = WindowWidget(window);
+  QWidget* target = w->focusWidget() != nullptr ? w->focusWidget() : w->inner;
+  auto send = [&](QEvent::Type t) {
+    QKeyEvent key(t, Qt::Key_Escape, Qt::NoModifier, QString(), repeat);
+    key.setTimestamp(time);
+    QApplication::sendEvent(target, &key);
+  };
+  if (type == QEvent::KeyPress) send(QEvent::ShortcutOverride);
+  send(type);
+}
+
+// The tool window closes on the press of Escape while the window system still has the
+// key down (a sender that released it to the closed window): the repeats reach the main
+// window as release and press pairs of one time stamp, or as presses marked repeats, and
+// none of them is Escape there. A new press is.
+TEST_F(WindowTest, AKeyStillDownWhenItsToolWindowClosesDoesNotRepeatIntoTheMainWindow) {
+  ASSERT_EQ(NewWindow(ToolWin, 0, 0, 300, 200, "Environment", WindowModal | WindowStartsHidden | WindowCentred, MainWin),
+            ToolWin);
+  AddKeyShortcut(ToolWin, KeyEscape, 7);
+  SetWindowHidden(ToolWin, false);
+  DrainEvents();
+  SendEscape(ToolWin, QEvent::KeyPress, 1000);
+  EXPECT_EQ(CountMenuEvents(DrainEvents(), ToolWin, 7), 1);
+  SetWindowHidden(ToolWin, true);  // as the tool's loop does on Escape
+  SendEscape(ToolWin, QEvent::KeyRelease, 0);  // sent to the closed window
+  for (quint64 time : {1660, 1700, 1740}) {
+    SendEscape(MainWin, QEvent::KeyRelease, time);
+    SendEscape(MainWin, QEvent::KeyPress, time);
+  }
+  SendEscape(MainWin, QEvent::KeyPress, 1780, true);
+  EXPECT_EQ(CountMenuEvents(DrainEvents(), MainWin, 2), 0) << "a repeat of the tool window's Escape quit";
+  SendEscape(MainWin, QEvent::KeyRelease, 1800);
+  SendEscape(MainWin, QEvent::KeyPress, 2400);
+  SendEscape(MainWin, QEvent::KeyRelease, 2460);
+  EXPECT_EQ(CountMenuEvents(DrainEvents(), MainWin, 2), 1);
+}
+
 TEST_F(WindowTest, AModalWindowOpenedFromAToolWindowTakesTheInputFromBoth) {
   NewWindow(ToolWin, 0, 0, 300, 200, "BC Calculator", WindowModal | WindowStartsHidden, MainWin);
   AddKeyShortcut(ToolWin, KeyReturn, 1);
