@@ -10,6 +10,7 @@
 #include "app/menus.h"
 #include "app/refresh.h"
 #include "app/startup.h"
+#include "app/tool_window.h"
 #include "app/tooltips.h"
 #include "data/options.h"
 #include "data/preferences.h"
@@ -19,7 +20,6 @@
 #include "engine/units.h"
 #include "platform/base/text.h"
 #include "platform/qt/gui.h"
-#include "tools/tool_windows/gui/tool_window.h"
 
 const int32_t TintColours[TintEntryCount] = {16777215, 16250871, 16252927, 16250879, 16252919,
                                              16775159, 16777207, 15398650, 16775167};
@@ -387,14 +387,10 @@ void ClosePreferencesWindow() {
     Refresh();
   }
   SetFixedToolTips();  // EnableToolTips may have changed
-  WindowPlaces.winX[WindowSlot] = GetWindowX(PreferencesWindow);
-  WindowPlaces.winY[WindowSlot] = GetWindowY(PreferencesWindow);
+  HideToolWindow(PreferencesWindow, WindowSlot);  // its place is kept first, for the file
   StoreWindowPlacesAndSelections();
   SavePreferences();
   DrawPanelIcons();
-  SetWindowHidden(PreferencesWindow, true);
-  SetWindowDisabled(MainWindow, false);
-  ActivateWindow(MainWindow);
 }
 
 }  // namespace

@@ -212,6 +212,37 @@ bool WheelTakesTypedTextFirst(QWidget* widget, int window) {
   return ReportTypedTextLeftByPress(combo, window);
 }
 
+// A key held down repeats into whichever window has the focus: when the window that took
+// its press closes on it (a tool window closed by Escape) while the window system still
+// has the key down, the repeats reach the window below, where Escape quits. A repeat is a
+// press marked as one, or one with the time stamp of the key's release just before it (a
+// server that repeats by release and press pairs); it counts only in the window that took
+// the key's first press.
+struct KeyHold {
+  int key = 0;
+  int window = -1;  // took the key's first press
+  quint64 releasedAt = 0;
+};
+KeyHold HeldKey;
+
+bool RepeatFromAnotherWindow(QEvent::Type type, const QKeyEvent* key, int window) {
+  if (type == QEvent::KeyRelease) {
+    if (key->key() == HeldKey.key) HeldKey.releasedAt = key->timestamp();
+    return false;
+  }
+  const bool sameKey = key->key() == HeldKey.key;
+  const bool repeat = key->isAutoRepeat() || (sameKey && key->timestamp() != 0 && key->timestamp() == HeldKey.releasedAt);
+  if (!repeat) {
+    if (type == QEvent::KeyPress) HeldKey = {key->key(), window, 0};
+    return false;
+  }
+  return sameKey && HeldKey.window != window;
+}
+
+bool IsKeyEvent(QEvent::Type type) {
+  return type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::ShortcutOverride;
+}
+
 class InputFilter : public QObject {
  protected:
   bool eventFilter(QObject* receiver, QEvent* event) override {
@@ -246,6 +277,7 @@ class InputFilter : public QObject {
     if (!widget) return false;
     int window = WindowOfWidget(widget);
     if (window < 0) return false;
+    if (IsKeyEvent(type) && RepeatFromAnotherWindow(type, static_cast<QKeyEvent*>(event), window)) return true;
     if (WindowInputBlocked(window)) return true;
     if (type == QEvent::ShortcutOverride || type == QEvent::KeyPress) {
       auto* key = static_cast<QKeyEvent*>(event);
@@ -450,6 +482,7 @@ void TolvWindow::closeEvent(QCloseEvent* event) {
 }
 
 void TolvWindow::ApplyInnerSize() {
+  innerSizePending = false;
   requestedOuter = QSize(innerWidth, innerHeight + BarHeight(this));
   bool fixed = minimumSize() == maximumSize();
   if (fixed) {
@@ -565,6 +598,18 @@ bool MetricFontsAvailable() {
 // Events
 
 namespace {
+// The sizes menu bars changed since the last read: a callback of one may close a window.
+void ApplyPendingInnerSizes() {
+  std::vector<int> pending;
+  for (const auto& [number, record] : Gui().windows) {
+    if (record.widget && record.widget->innerSizePending) pending.push_back(number);
+  }
+  for (int number : pending) {
+    TolvWindow* w = WindowWidget(number);
+    if (w && w->innerSizePending) w->ApplyInnerSize();
+  }
+}
+
 int TakeEvent() {
   Gui().current = Gui().queue.front();
   Gui().queue.pop_front();
@@ -574,6 +619,7 @@ int TakeEvent() {
 
 int WaitForEvent(int timeoutMs) {
   if (!QApplication::instance()) return NoEvent;
+  ApplyPendingInnerSizes();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   if (!Gui().queue.empty()) return TakeEvent();
   QDeadlineTimer deadline = timeoutMs < 0 ? QDeadlineTimer(QDeadlineTimer::Forever) : QDeadlineTimer(timeoutMs);

@@ -55,9 +55,14 @@ class TolvWindow : public QMainWindow {
   QSize requestedOuter;
   explicit TolvWindow(QWidget* parent);
   ~TolvWindow() override;
+  bool innerSizePending = false;  // ApplyInnerSizeLater was called
   // Sizes the window so its inner area is innerWidth x innerHeight below the
   // menu bar as it is now.
   void ApplyInnerSize();
+  // The same once the events are read next (WaitForEvent): a menu bar being built
+  // changes its height with each title, and the layout and drawing that a new size
+  // sets off must not run until the bar is complete.
+  void ApplyInnerSizeLater() { innerSizePending = true; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;

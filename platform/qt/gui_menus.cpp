@@ -54,7 +54,7 @@ int CreateMenuBar(int menu, int64_t windowHandle) {
   auto* bar = new QMenuBar(widget);
   bar->setNativeMenuBar(false);
   widget->setMenuBar(bar);
-  widget->ApplyInnerSize();
+  widget->ApplyInnerSizeLater();
   MenuRecord& record = Gui().menus[number];
   record = MenuRecord{};
   record.isBar = true;
@@ -82,7 +82,7 @@ void AddMenuTitle(const std::string& text) {
   if (!record || !record->isBar || !record->bar) return;
   QMenu* title = record->bar->addMenu(MenuText(text));
   record->open.assign(1, title);
-  if (TolvWindow* widget = WindowWidget(record->window)) widget->ApplyInnerSize();  // the bar may have grown
+  if (TolvWindow* widget = WindowWidget(record->window)) widget->ApplyInnerSizeLater();  // the bar may have grown
 }
 
 void AddMenuItem(int item, const std::string& text) {
@@ -130,28 +130,33 @@ void EndSubMenu() {
   if (record && record->open.size() > 1) record->open.pop_back();
 }
 
+// The record goes first: whatever runs while the widgets go (a hide, a layout) finds no
+// menu that names them. A bar's window takes its new size once, when the events are read
+// next, not in the middle of a rebuild.
 void DiscardMenu(int menu) {
-  MenuRecord* record = FindMenu(menu);
-  if (!record) return;
-  if (record->isBar) {
-    auto w = Gui().windows.find(record->window);
+  auto node = Gui().menus.extract(menu);
+  if (node.empty()) return;
+  if (Gui().currentMenu == menu) Gui().currentMenu = -1;
+  const MenuRecord& record = node.mapped();
+  if (record.isBar) {
+    auto w = Gui().windows.find(record.window);
     if (w != Gui().windows.end()) {
       w->second.keyEquivalents.clear();
       if (w->second.menuBar == menu) w->second.menuBar = -1;
       TolvWindow* widget = w->second.widget.data();
-      if (widget && record->bar) {
-        QMenuBar* bar = record->bar.data();
+      if (widget && record.bar && widget->menuWidget() == record.bar) {
         widget->setMenuWidget(nullptr);
-        delete bar;
-        widget->ApplyInnerSize();
+        widget->ApplyInnerSizeLater();
       }
     }
-  } else if (record->popup) {
-    record->popup->hide();
-    record->popup->deleteLater();
+    if (record.bar) {
+      record.bar->hide();
+      record.bar->deleteLater();
+    }
+  } else if (record.popup) {
+    record.popup->hide();
+    record.popup->deleteLater();
   }
-  Gui().menus.erase(menu);
-  if (Gui().currentMenu == menu) Gui().currentMenu = -1;
 }
 
 bool MenuExists(int menu) { return FindMenu(menu) != nullptr; }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tests/app/command_test_home.h"
+#include "tests/app/menu_spot.h"
 
 #include "app/event_loop.h"
 #include "app/main_window.h"
@@ -111,16 +112,6 @@ std::string Differences(const StateSnapshot& a, const StateSnapshot& b, bool uni
 }
 
 // ---- The tour ----------------------------------------------------------------------
-
-// Where a panel's context menu is raised: a gadget clicked at a point of the window
-// (-1: its centre; -2: near its left edge; -3: near its bottom), after the user has
-// chosen what the panel shows.
-struct MenuSpot {
-  int gadget;
-  int subKind;
-  int where;
-  void (*prepare)() = nullptr;
-};
 
 void ShowFrontPage() { PostGadgetEvent(MainWindow, OptFrontPanel, LeftClick); }
 void ShowReversePage() { PostGadgetEvent(MainWindow, OptReversePanel, LeftClick); }
@@ -233,16 +224,6 @@ class PanelTourTest : public CommandTest {
     Check(drawOnly ? &before : nullptr);
   }
 
-  void ClickSpot(const MenuSpot& s) {
-    const int left = GadgetX(s.gadget, GadgetCoordWindow);
-    const int top = GadgetY(s.gadget, GadgetCoordWindow);
-    int x = left + GadgetWidth(s.gadget) / 2;
-    int y = top + GadgetHeight(s.gadget) / 2;
-    if (s.where == -2) x = left + 20;
-    if (s.where == -3) y = top + GadgetHeight(s.gadget) - 20;
-    PostGadgetEvent(MainWindow, s.gadget, s.subKind, x, y);
-  }
-
   // The menu the spot raises (-1: none), dismissed.
   int ProbeMenu(const MenuSpot& s) {
     if (s.prepare != nullptr) {
@@ -250,7 +231,7 @@ class PanelTourTest : public CommandTest {
       DrainAll();
     }
     ClearScriptedDialogs();
-    ClickSpot(s);
+    ClickMenuSpot(s);
     DrainAll();
     for (const std::string& line : ScriptedDialogLog()) {
       if (line.rfind("Popup|", 0) == 0) return std::stoi(line.substr(6));
@@ -270,7 +251,7 @@ class PanelTourTest : public CommandTest {
     const StateSnapshot before = TakeSnapshot();
     ClearScriptedDialogs();
     QueuePopupChoice(item);
-    ClickSpot(s);
+    ClickMenuSpot(s);
     RunEventLoopPass(0);  // the click: the popup posts the item
     for (int window : ModalWindows) PostCloseWindowEvent(window);
     Check(ChangesSetup(item) ? nullptr : &before, false);
@@ -283,7 +264,7 @@ class PanelTourTest : public CommandTest {
         QueueFileDialogAnswer(OutputFolder() + "tour" + std::to_string(legNumber) + "_" + std::to_string(item));
       }
       QueuePopupChoice(item);
-      ClickSpot(s);
+      ClickMenuSpot(s);
       RunEventLoopPass(0);
       Check(ChangesSetup(item) ? nullptr : &before, false);
     }

@@ -9,6 +9,9 @@
 #include <QTreeWidget>
 #include <QFontMetrics>
 #include <QTimer>
+#include <QMenuBar>
+
+#include <set>
 
 #include "platform/base/png.h"
 #include "platform/qt/gui_internal.h"
@@ -281,6 +284,45 @@ TEST_F(WindowTest, NestedModalWindowTakesTheInputUntilEscapeClosesIt) {
   EXPECT_EQ(CountMenuEvents(DrainEvents(), MainWin, 1), 1);
 }
 
+// Escape as the window system gives it: its time stamp, and whether it is marked a repeat.
+void SendEscape(int window, QEvent::Type type, quint64 time, bool repeat = false) {
+  TolvWindow* w = WindowWidget(window);
+  QWidget* target = w->focusWidget() != nullptr ? w->focusWidget() : w->inner;
+  auto send = [&](QEvent::Type t) {
+    QKeyEvent key(t, Qt::Key_Escape, Qt::NoModifier, QString(), repeat);
+    key.setTimestamp(time);
+    QApplication::sendEvent(target, &key);
+  };
+  if (type == QEvent::KeyPress) send(QEvent::ShortcutOverride);
+  send(type);
+}
+
+// The tool window closes on the press of Escape while the window system still has the
+// key down (a sender that released it to the closed window): the repeats reach the main
+// window as release and press pairs of one time stamp, or as presses marked repeats, and
+// none of them is Escape there. A new press is.
+TEST_F(WindowTest, AKeyStillDownWhenItsToolWindowClosesDoesNotRepeatIntoTheMainWindow) {
+  ASSERT_EQ(NewWindow(ToolWin, 0, 0, 300, 200, "Environment", WindowModal | WindowStartsHidden | WindowCentred, MainWin),
+            ToolWin);
+  AddKeyShortcut(ToolWin, KeyEscape, 7);
+  SetWindowHidden(ToolWin, false);
+  DrainEvents();
+  SendEscape(ToolWin, QEvent::KeyPress, 1000);
+  EXPECT_EQ(CountMenuEvents(DrainEvents(), ToolWin, 7), 1);
+  SetWindowHidden(ToolWin, true);  // as the tool's loop does on Escape
+  SendEscape(ToolWin, QEvent::KeyRelease, 0);  // sent to the closed window
+  for (quint64 time : {1660, 1700, 1740}) {
+    SendEscape(MainWin, QEvent::KeyRelease, time);
+    SendEscape(MainWin, QEvent::KeyPress, time);
+  }
+  SendEscape(MainWin, QEvent::KeyPress, 1780, true);
+  EXPECT_EQ(CountMenuEvents(DrainEvents(), MainWin, 2), 0) << "a repeat of the tool window's Escape quit";
+  SendEscape(MainWin, QEvent::KeyRelease, 1800);
+  SendEscape(MainWin, QEvent::KeyPress, 2400);
+  SendEscape(MainWin, QEvent::KeyRelease, 2460);
+  EXPECT_EQ(CountMenuEvents(DrainEvents(), MainWin, 2), 1);
+}
+
 TEST_F(WindowTest, AModalWindowOpenedFromAToolWindowTakesTheInputFromBoth) {
   NewWindow(ToolWin, 0, 0, 300, 200, "BC Calculator", WindowModal | WindowStartsHidden, MainWin);
   AddKeyShortcut(ToolWin, KeyReturn, 1);
@@ -497,6 +539,71 @@ TEST_F(WindowTest, RebuiltMenuBarKeepsTheInnerSizeAndDropsOldKeys) {
   EXPECT_EQ(GetWindowHeight(MainWin), 420);
   SimulateKey(MainWin, KeyControl | 'O');
   EXPECT_EQ(CountMenuEvents(DrainEvents(), MainWin, 101), 1);
+}
+
+// What a size callback met while the menu bar was rebuilt on a window the user made
+// larger than its requested size: a panel's drawer marks a menu item and rebuilds its
+// own popup, as the program's drawers do.
+struct RebuildWatch {
+  bool rebuilding = false;
+  int callbacksDuringRebuild = 0;
+  int registeredGoneActions = 0;  // registered menu items whose action was deleted
+  std::set<const QObject*> gone;
+};
+RebuildWatch Watch;
+
+int RegisteredGoneActions() {
+  int count = 0;
+  for (const auto& [number, record] : Gui().menus) {
+    for (const auto& [item, action] : record.items) count += Watch.gone.count(action) > 0;
+  }
+  return count;
+}
+
+void DrawerOnResize() {
+  Watch.callbacksDuringRebuild += Watch.rebuilding;
+  Watch.registeredGoneActions += RegisteredGoneActions();
+  SetMenuItemChecked(Bar, 101, true);
+  NewPopupMenu(Popup);
+  AddMenuItem(51, "Set Single Zero");
+}
+
+void WatchActionsOf(int window) {
+  for (QAction* action : WindowWidget(window)->menuWidget()->findChildren<QAction*>()) {
+    QObject::connect(action, &QObject::destroyed, [](QObject* gone) { Watch.gone.insert(gone); });
+  }
+}
+
+TEST_F(WindowTest, MenuBarRebuiltOnALargerWindowIsOneStepNoCallbackInterrupts) {
+  Watch = RebuildWatch{};
+  WindowWidget(MainWin)->resize(900, 700);  // as the user drags the corner
+  DrainEvents();
+  const int innerHeight = GetWindowHeight(MainWin);
+  BindEventCallback(SizeWindowEvent, DrawerOnResize);
+  WatchActionsOf(MainWin);
+  Watch.rebuilding = true;
+  DiscardMenu(Bar);
+  ASSERT_EQ(CreateMenuBar(Bar, WindowHandle(MainWin)), Bar);
+  AddMenuTitle("Setup");
+  AddMenuItem(101, "Open Existing Setup ...\tCmd+O");
+  AddMenuTitle("Help");
+  AddMenuItem(104, "Help Topics\tF1");
+  Watch.rebuilding = false;
+  EXPECT_EQ(Watch.callbacksDuringRebuild, 0);
+  EXPECT_EQ(Watch.registeredGoneActions, 0);
+  DrainEvents();  // the new size, once, and the old bar's deletion
+  EXPECT_EQ(RegisteredGoneActions(), 0);
+  EXPECT_EQ(Watch.registeredGoneActions, 0);
+  UnbindEventCallback(SizeWindowEvent, DrawerOnResize);
+  // the bar holds both menus with their items, and the inner area is as large as before
+  auto* bar = qobject_cast<QMenuBar*>(WindowWidget(MainWin)->menuWidget());
+  ASSERT_NE(bar, nullptr);
+  ASSERT_EQ(bar->actions().size(), 2);
+  EXPECT_EQ(bar->actions()[0]->menu()->actions().size(), 1);
+  EXPECT_EQ(bar->actions()[1]->menu()->actions().size(), 1);
+  EXPECT_EQ(MenuItemNumbers(Bar), (std::vector<int>{101, 104}));
+  EXPECT_EQ(GetWindowHeight(MainWin), innerHeight);
+  EXPECT_EQ(WindowWidget(MainWin)->inner->height(), innerHeight);
 }
 
 TEST_F(WindowTest, ScreenshotIsThePictureOfTheWindow) {

@@ -6,6 +6,7 @@
 #include "app/main_window.h"
 #include "app/refresh.h"
 #include "app/services.h"
+#include "app/tool_window.h"
 #include "app/tooltips.h"
 #include "data/options.h"
 #include "data/preferences.h"
@@ -22,7 +23,6 @@
 #include "tools/environment/environment_texts.h"
 #include "tools/environment/gui/environment_window.h"
 #include "tools/projectile_select/projectile_list.h"
-#include "tools/tool_windows/gui/tool_window.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "app/main_window.h"
 #include "app/refresh.h"
 #include "app/services.h"
+#include "app/tool_window.h"
 #include "app/tooltips.h"
 #include "data/options.h"
 #include "data/preferences.h"
@@ -14,7 +15,6 @@
 #include "engine/units.h"
 #include "platform/base/text.h"
 #include "platform/qt/gui.h"
-#include "tools/tool_windows/gui/tool_window.h"
 #include "tools/environment/environment_texts.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include "app/refresh.h"
 #include "app/services.h"
 #include "app/title.h"
+#include "app/tool_window.h"
 #include "app/tooltips.h"
 #include "data/options.h"
 #include "data/preferences.h"
@@ -19,7 +20,6 @@
 #include "platform/base/message.h"
 #include "platform/base/text.h"
 #include "platform/qt/gui.h"
-#include "tools/tool_windows/gui/tool_window.h"
 #include "tools/projectile_select/projectile_list.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include "app/refresh.h"
 #include "app/services.h"
 #include "app/title.h"
+#include "app/tool_window.h"
 #include "app/tooltips.h"
 #include "data/options.h"
 #include "data/paths.h"
@@ -23,7 +24,6 @@
 #include "platform/base/message.h"
 #include "platform/base/text.h"
 #include "platform/qt/gui.h"
-#include "tools/tool_windows/gui/tool_window.h"
 #include "tools/reticle_manager/reticle_import.h"
 
 int64_t CustomReticleSelection = 1;

@@ -14,6 +14,7 @@
 #include "app/refresh.h"
 #include "app/services.h"
 #include "app/title.h"
+#include "app/tool_window.h"
 #include "app/tooltips.h"
 #include "data/options.h"
 #include "data/preferences.h"
@@ -21,7 +22,6 @@
 #include "panels/graphics/range_card/range_card.h"
 #include "panels/tables/custom_columns.h"
 #include "platform/qt/gui.h"
-#include "tools/tool_windows/gui/tool_window.h"
 
 namespace {
 

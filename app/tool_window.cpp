@@ -1,4 +1,4 @@
-#include "tools/tool_windows/gui/tool_window.h"
+#include "app/tool_window.h"
 
 #include <cstdint>
 
