@@ -500,10 +500,13 @@ std::string PreferencesPath() { return AppPaths.PrefsFolder + PreferencesFileNam
 // the user's preferences with the first-run values, so it is refused until a load
 // reads the file.
 bool ReadFailed = false;
+std::string Refusal;  // why, in the words of the setup and database messages
 
 }  // namespace
 
 bool PreferencesReadFailed() { return ReadFailed; }
+
+std::string PreferencesRefusal() { return ReadFailed ? Refusal : std::string(); }
 
 namespace {
 
@@ -561,6 +564,7 @@ void LoadPreferences() {
   // Without a home folder there is no preferences file: the first-run values.
   if (!AppPathsUsable()) OpenKeyValueFile("");
   else ReadFailed = !OpenKeyValueFile(PreferencesPath()) && PathTaken(PreferencesPath());
+  if (ReadFailed) Refusal = UnreadFileReason(PreferencesPath(), KeyValueFileLimit);
   for (const PrefKey& k : KeyTable()) {
     ReadRow(k);
     if (k.key == "BCVAR") LimitBcSpread();
