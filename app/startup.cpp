@@ -160,7 +160,8 @@ void OnWindowSized() { LayoutPanels(); }
 // not be read: the program runs on defaults and leaves those files as they are.
 void ReportUnreadFiles() {
   std::string names;
-  if (PreferencesReadFailed()) names += "\r" + AppPaths.PrefsFolder + PreferencesFileName;
+  if (PreferencesReadFailed())
+    names += "\r" + AppPaths.PrefsFolder + PreferencesFileName + " (" + PreferencesRefusal() + ")";
   if (ProjectileDbReadFailed()) {
     names += "\r" + ProjectileDbPath();
     if (!ProjectileDbRefusal().empty()) names += " (" + ProjectileDbRefusal() + ")";

@@ -34,12 +34,23 @@ namespace {
 
 constexpr int kBadUsage = 2;
 
+// Where a bare setup name was looked for when it is in neither place; the Data folder
+// is made, with the built-in setups in it, by the window's first start.
+std::string PlacesLookedIn() {
+  const std::string data = AppPaths.DataFolder;
+  if (data.empty()) return " (looked in the current folder; there is no home folder)";
+  const std::string looked = " (looked in the current folder and in " + data;
+  if (QueryFileSize(data) == -2) return looked + ")";  // -2: a folder
+  return looked + ", which is not there yet: the built-in setups appear there at the first start of TOLV)";
+}
+
 // Reads a setup file into Setup before the options apply: a path as given, or else a
 // name in the program's Data folder ("177 Airgun.dat"). A FIFO, a folder or a file
 // with none of the setup keys is refused.
 bool ReadSetupArgument(const std::string& path, std::string& error) {
   std::string file = path;
-  if (!PathTaken(file) && path.find('/') == std::string::npos) {
+  const bool bareName = path.find('/') == std::string::npos;
+  if (!PathTaken(file) && bareName) {
     BuildAppPaths(ResolveHomeFolder());
     if (!AppPaths.DataFolder.empty() && PathTaken(AppPaths.DataFolder + path)) file = AppPaths.DataFolder + path;
   }
@@ -49,7 +60,8 @@ bool ReadSetupArgument(const std::string& path, std::string& error) {
     return false;
   }
   if (size < 0) {
-    error = PathTaken(file) ? "not a regular file: " + path : "cannot read the setup file: " + path;
+    if (PathTaken(file)) error = "not a regular file: " + path;
+    else error = "cannot read the setup file: " + path + (bareName ? PlacesLookedIn() : "");
     return false;
   }
   if (!LoadSetupFromPath(file)) {
@@ -271,8 +283,8 @@ int main(int argc, char** argv) {
   if (status != 0) return status;
   // said only for a run that goes on, so that a refusal stays one line
   if (!preferencesRead) {
-    std::fprintf(stderr, "tolv-solve: cannot read %s%s: the first-run conditions apply\n",
-                 AppPaths.PrefsFolder.c_str(), PreferencesFileName);
+    std::fprintf(stderr, "tolv-solve: cannot read %s%s (%s): the first-run conditions apply\n",
+                 AppPaths.PrefsFolder.c_str(), PreferencesFileName, PreferencesRefusal().c_str());
   }
   SolveTrajectory(0.0f);
   PrintResults();

@@ -124,15 +124,18 @@ void AddWindowKeys(std::vector<PrefKey>& t) {
 
 // Temperature -50..60 C, pressures 10..40 inHg, humidity 0..100 %, altitude
 // -2000..30000 ft (what the altitude search may give for the pressures allowed).
+// The temperature keeps hundredths of a degree C and the pressures thousandths of an
+// inch: a value typed to the tenth in any unit of the Environment window (F, K, R;
+// mmHg, mBar) comes back as typed.
 void AddAirKeys(std::vector<PrefKey>& t, Conditions& c) {
-  t.push_back(Within(Real("TMP", &c.TMP, 1, "20.0"), -50, 60));
-  t.push_back(Within(Real("PRES", &c.PRES, 2, "29.95"), 10, 40));
-  t.push_back(Within(Real("MSLP", &c.MSLP, 2, "29.95"), 10, 40));
+  t.push_back(Within(Real("TMP", &c.TMP, 2, "20.0"), -50, 60));
+  t.push_back(Within(Real("PRES", &c.PRES, 3, "29.95"), 10, 40));
+  t.push_back(Within(Real("MSLP", &c.MSLP, 3, "29.95"), 10, 40));
   t.push_back(Within(Real("ALT", &c.ALT, 1, "0"), -2000, 30000));
   t.push_back(Within(Real("HUMID", &c.HUMID, 1, "50.0"), 0, 100));
-  t.push_back(Within(Real("dTMP", &c.dTMP, 1, "20.0"), -50, 60));
-  t.push_back(Within(Real("dPRES", &c.dPRES, 2, "29.95"), 10, 40));
-  t.push_back(Within(Real("dMSLP", &c.dMSLP, 2, "29.95"), 10, 40));
+  t.push_back(Within(Real("dTMP", &c.dTMP, 2, "20.0"), -50, 60));
+  t.push_back(Within(Real("dPRES", &c.dPRES, 3, "29.95"), 10, 40));
+  t.push_back(Within(Real("dMSLP", &c.dMSLP, 3, "29.95"), 10, 40));
   t.push_back(Within(Real("dHUMID", &c.dHUMID, 1, "50.0"), 0, 100));
   t.push_back(Within(Int("dALT", &c.dALT, 0), -2000, 30000));
 }
@@ -166,8 +169,9 @@ void AddSetupAndConditionKeys(std::vector<PrefKey>& t) {
   AddAirKeys(t, c);
   t.push_back(Real("PITCH", &s.PITCH, 1, "16.0"));
   t.push_back(Real("CGANGLE", &s.CGANGLE, 1, "10.0"));
-  t.push_back(Real("PRINTSIZE", &DisplayOptions.PRINTSIZE, 1, "4.0"));
-  t.push_back(Within(Real("TargetSize", &c.TargetSize, 1, "3.6"), 0.5, 500));
+  // hundredths of an inch, as the print-size and target-size fields show them
+  t.push_back(Real("PRINTSIZE", &DisplayOptions.PRINTSIZE, 2, "4.0"));
+  t.push_back(Within(Real("TargetSize", &c.TargetSize, 2, "3.6"), 0.5, 500));
   t.push_back(Within(Real("TableStep", &PanelState.TableStep, 1, "5.0"), 1, 1e9));
   t.push_back(Within(Real("CantStep", &PanelState.CantStep, 0, "5"), 1, 255));
   t.push_back(Real("BCIncrement", &AppSettings.BCIncrement, 4, "0.001"));
@@ -496,10 +500,13 @@ std::string PreferencesPath() { return AppPaths.PrefsFolder + PreferencesFileNam
 // the user's preferences with the first-run values, so it is refused until a load
 // reads the file.
 bool ReadFailed = false;
+std::string Refusal;  // why, in the words of the setup and database messages
 
 }  // namespace
 
 bool PreferencesReadFailed() { return ReadFailed; }
+
+std::string PreferencesRefusal() { return ReadFailed ? Refusal : std::string(); }
 
 namespace {
 
@@ -557,6 +564,7 @@ void LoadPreferences() {
   // Without a home folder there is no preferences file: the first-run values.
   if (!AppPathsUsable()) OpenKeyValueFile("");
   else ReadFailed = !OpenKeyValueFile(PreferencesPath()) && PathTaken(PreferencesPath());
+  if (ReadFailed) Refusal = UnreadFileReason(PreferencesPath(), KeyValueFileLimit);
   for (const PrefKey& k : KeyTable()) {
     ReadRow(k);
     if (k.key == "BCVAR") LimitBcSpread();

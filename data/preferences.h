@@ -64,6 +64,9 @@ void LoadPreferences();
 
 // True while the last LoadPreferences found the file but could not read it.
 bool PreferencesReadFailed();
+// Why it could not be read: "a folder has that name", "it is no regular file", "it is
+// larger than 16 MiB" or "no permission to read it"; "" while it was read.
+std::string PreferencesRefusal();
 
 // A real of the records as the file that keeps it will hold it: written with its key's
 // decimals and read back. A real of Setup follows the setup file, which a start reads

@@ -105,22 +105,29 @@ TEST_F(HostileFilesTest, EachStartGivesAWindowAndLeavesTheFileAsItWas) {
 // line past the line limit is refused at start without being read through: the message
 // names the file and the limit passed, the window comes up, and the file is kept as it
 // was through a quit that saves. A FIFO or a folder in its place is named with the
-// reason a setup file in such a place is given.
-TEST_F(HostileFilesTest, ProjectileDatabaseNotReadIsNamedWithTheReasonAtStart) {
+// reason a setup file in such a place is given. The preferences the same: a FIFO, a
+// folder or a file past the key-value store's limit is named with its reason.
+TEST_F(HostileFilesTest, FileNotReadAtStartIsNamedWithTheReason) {
   enum Place { Bytes, FifoPlace, FolderPlace };
   const struct {
     const char* what;
+    std::function<std::string()> path;
     Place place;
     std::uintmax_t sparseSize;  // 0: the bytes below as they are
     std::string bytes;
     const char* reason;
   } cases[] = {
-      {"255 MB", Bytes, std::uintmax_t{255} << 20, "1\tJSB Exact\t0.177\t8.44\t0.0195\tGA2\n",
-       "it is larger than 2 MiB"},
-      {"one long line", Bytes, 0, "1\tJSB Exact\t0.177\t8.44\t0.0195\tGA2\n1\t" + std::string(100000, 'x') + "\n",
+      {"255 MB", ProjectileDbPath, Bytes, std::uintmax_t{255} << 20,
+       "1\tJSB Exact\t0.177\t8.44\t0.0195\tGA2\n", "it is larger than 2 MiB"},
+      {"one long line", ProjectileDbPath, Bytes, 0,
+       "1\tJSB Exact\t0.177\t8.44\t0.0195\tGA2\n1\t" + std::string(100000, 'x') + "\n",
        "line 2 is longer than 4096 bytes"},
-      {"a FIFO", FifoPlace, 0, "", "it is no regular file"},
-      {"a folder", FolderPlace, 0, "", "a folder has that name"},
+      {"a FIFO", ProjectileDbPath, FifoPlace, 0, "", "it is no regular file"},
+      {"a folder", ProjectileDbPath, FolderPlace, 0, "", "a folder has that name"},
+      {"preferences FIFO", PrefsPath, FifoPlace, 0, "", "it is no regular file"},
+      {"preferences folder", PrefsPath, FolderPlace, 0, "", "a folder has that name"},
+      {"preferences of 20 MB", PrefsPath, Bytes, std::uintmax_t{20} << 20, "NRUNS = 3\n",
+       "it is larger than 16 MiB"},
   };
   bool first = true;
   for (const auto& c : cases) {
@@ -131,7 +138,10 @@ TEST_F(HostileFilesTest, ProjectileDatabaseNotReadIsNamedWithTheReasonAtStart) {
     }
     first = false;
     WriteQuietPreferences(true);
-    const std::string path = ProjectileDbPath();
+    WebAddresses = DefaultWebAddresses;  // preferences not read: the version check is on
+    WebAddresses.VersionFile = "https://127.0.0.1:9/TOLV_Version.txt";  // never the network
+    WebAddresses.ProbeTarget = "https://127.0.0.1:9/";
+    const std::string path = c.path();
     fs::remove(path);
     const bool made = c.place == FifoPlace     ? MakeFifo(path)
                       : c.place == FolderPlace ? fs::create_directory(path)

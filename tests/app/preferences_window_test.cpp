@@ -149,8 +149,10 @@ TEST_F(PreferencesWindowTest, PrintSizeInTheSelectedUnit) {
   const Case cases[] = {
       {1, "12.7", 5.0f, "12.7"}, {1, "20", 6.0f, "15.2"},  {0, "-3", 3.0f, "3.00"},
       {0, "abc", 2.0f, "2.00"},  {2, "76.2", 3.0f, "76"}, {0, "1", 2.0f, "2.00"},
-      // kept to the preferences' one decimal of an inch, as a start reads it back
-      {2, "130", 5.1f, "130"},   {1, "13.9", 5.5f, "14.0"},
+      // kept to the preferences' hundredths of an inch, as a start reads it back: what
+      // was typed to the field's decimals stays as typed
+      {2, "130", 5.12f, "130"},  {1, "13.9", 5.47f, "13.9"}, {0, "4.25", 4.25f, "4.25"},
+      {2, "111", 4.37f, "111"},
   };
   for (const Case& c : cases) {
     // the unit first: choosing it rewrites the field, as it does for the user

@@ -169,6 +169,23 @@ TEST_F(TypedPathsTest, AWheelOverAUnitSelectorTakesTheTextInItsOwnUnit) {
   EndRun();
 }
 
+// Two turns that arrive before the program reads its queue: at the second the typed
+// text still waits, so that turn changes nothing either, and 950 is taken in feet per
+// second, the unit it was typed in.
+TEST_F(TypedPathsTest, TwoWheelTurnsQueuedBeforeTheTextIsTakenLeaveTheUnit) {
+  StartQuietly();
+  ASSERT_EQ(GetGadgetState(SelMV), 0);
+  TypeIntoField(GadMV, "950");
+  SimulateWheel(SelMV, -1);
+  SimulateWheel(SelMV, -1);
+  EXPECT_EQ(GetGadgetState(SelMV), 0);
+  RunQueuedPasses();
+  EXPECT_FLOAT_EQ(::Setup.MV, 950.0f);
+  EXPECT_EQ(GetGadgetState(SelMV), 0);
+  EXPECT_FALSE(GadgetTextEdited(GadMV));
+  EndRun();
+}
+
 void Key(int key) { SimulateKey(MainWindow, key); }
 
 TEST_F(TypedPathsTest, EveryShortcutTakesTheTypedValue) {

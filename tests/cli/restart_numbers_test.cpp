@@ -6,6 +6,7 @@
 // same, and tolv-solve run on that home prints the solution the user looked at.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -28,6 +29,8 @@
 #include "shell_test_home.h"
 #include "solve_run.h"
 #include "tools/bc_calculator/gui/bc_calculator_window.h"
+#include "app/preferences_window.h"
+#include "tools/environment/environment_texts.h"
 #include "tools/environment/gui/environment_window.h"
 
 namespace {
@@ -137,7 +140,8 @@ struct EnvEntry {
   const char* text;
 };
 
-void RunEnvironmentWindow(const std::vector<EnvEntry>& entries) {
+// densityShown, when given, receives the density line the window showed before Accept.
+void RunEnvironmentWindow(const std::vector<EnvEntry>& entries, std::string* densityShown = nullptr) {
   bool closed = false;
   const auto pass = [&closed] {
     while (!closed && QueuedEventCount() > 0) closed = HandleEnvironmentEvent(WaitForEvent(0));
@@ -154,6 +158,7 @@ void RunEnvironmentWindow(const std::vector<EnvEntry>& entries) {
     SimulateKey(EnvironmentWindow, KeyReturn);
     pass();
   }
+  if (densityShown != nullptr) *densityShown = GetGadgetText(GadEnvDensityLine);
   SimulateClick(GadEnvAccept, LeftClick);
   pass();
   ASSERT_TRUE(closed);
@@ -189,6 +194,17 @@ struct Entry {
 
 class RestartNumbersTest : public ProgramTest {
  protected:
+  // Ends the program of the case before, if any, and clears its files: each case starts
+  // on a fresh home.
+  void EndCaseBefore(bool& first) {
+    if (!first) {
+      ShutDown();
+      EndPlatform();
+      std::filesystem::remove_all(home + "ProgramData");
+    }
+    first = false;
+  }
+
   // Quits with the setup saved, ends the platform and starts again on the same home.
   void Restart() {
     PostCloseWindowEvent(MainWindow);
@@ -254,12 +270,7 @@ TEST_F(RestartNumbersTest, EveryValueEnteredInAnyUnitGivesTheSameNumbersAfterARe
   bool first = true;
   for (const Entry& e : entries) {
     SCOPED_TRACE(e.what);
-    if (!first) {
-      ShutDown();
-      EndPlatform();
-      std::filesystem::remove_all(home + "ProgramData");
-    }
-    first = false;
+    EndCaseBefore(first);
     WriteQuietPreferences(true);  // a quit saves the setup without asking
     ::Setup.setupFileName = e.setup;
     ASSERT_TRUE(SavePreferences());
@@ -277,6 +288,115 @@ TEST_F(RestartNumbersTest, EveryValueEnteredInAnyUnitGivesTheSameNumbersAfterARe
     ASSERT_EQ(run.status, 0);
     EXPECT_EQ(run.rows, before->rows);
     EXPECT_EQ(run.derived, before->derivedLines);
+    for (const RecordedMessage& m : Messages) ADD_FAILURE() << m.title << ": " << m.text;
+    Messages.clear();
+  }
+}
+
+// ---- a value typed to the decimals its field shows ------------------------------
+
+enum class TypedIn { InputPanel, Preferences, Environment };
+
+struct TypedCase {
+  const char* what;
+  TypedIn window;
+  int field;
+  int selector;
+  int unit;
+  const char* text;  // to the decimals the field shows in that unit
+};
+
+// The minimum print size typed in the Preferences window: the unit first (choosing it
+// writes the field anew, as it does for the user), then the size, then Accept.
+void TypePrintSize(const TypedCase& c) {
+  OpenPreferencesWindow();
+  SimulateComboChoice(PrefPrintSizeUnit, c.unit);
+  SimulateClick(PrefAccept, LeftClick);
+  RunPreferencesLoop();
+  OpenPreferencesWindow();
+  ActivateGadget(PrefPrintSize);
+  SetGadgetText(PrefPrintSize, c.text);
+  SimulateKey(PreferencesWindow, KeyReturn);
+  SimulateClick(PrefAccept, LeftClick);
+  RunPreferencesLoop();
+}
+
+// The field's text now; a tool window is opened to read it and left by its Cancel or
+// Reject, which changes nothing.
+std::string FieldTextNow(const TypedCase& c) {
+  std::string text;
+  if (c.window == TypedIn::InputPanel) return GetGadgetText(c.field);
+  if (c.window == TypedIn::Preferences) {
+    OpenPreferencesWindow();
+    text = GetGadgetText(c.field);
+    SimulateClick(PrefCancel, LeftClick);
+    RunPreferencesLoop();
+    return text;
+  }
+  OpenEnvironmentWindow();
+  text = GetGadgetText(c.field);
+  SimulateClick(GadEnvReject, LeftClick);
+  bool closed = false;
+  while (!closed && QueuedEventCount() > 0) closed = HandleEnvironmentEvent(WaitForEvent(0));
+  EXPECT_TRUE(closed);
+  CloseEnvironmentWindow();
+  return text;
+}
+
+// The density line for the air now, as the window's label shows it (a line break).
+std::string DensityLineNow() {
+  std::string text = EnvironmentDensityText(DisplayOptions.ShowMetric);
+  text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+  return text;
+}
+
+// A value typed to the decimals its field shows, in any unit of its selector, is the
+// value used: the field shows it as typed once it is taken and after a restart, and the
+// Environment window's density line before Accept is the density the program then uses.
+TEST_F(RestartNumbersTest, AValueTypedToItsFieldsDecimalsComesBackAsTyped) {
+  using W = TypedIn;
+  const TypedCase cases[] = {
+      {"target size in metres", W::InputPanel, GadTargetSize, SelTargetSize, 0, "0.045"},
+      {"target size in yards", W::InputPanel, GadTargetSize, SelTargetSize, 1, "0.049"},
+      {"target size in feet", W::InputPanel, GadTargetSize, SelTargetSize, 2, "0.29"},
+      {"target size in inches", W::InputPanel, GadTargetSize, SelTargetSize, 3, "1.75"},
+      {"target size in cm", W::InputPanel, GadTargetSize, SelTargetSize, 4, "4.4"},
+      {"target size in mm", W::InputPanel, GadTargetSize, SelTargetSize, 5, "45"},
+      {"print size in inches", W::Preferences, PrefPrintSize, PrefPrintSizeUnit, 0, "4.25"},
+      {"print size in cm", W::Preferences, PrefPrintSize, PrefPrintSizeUnit, 1, "11.1"},
+      {"print size in mm", W::Preferences, PrefPrintSize, PrefPrintSizeUnit, 2, "111"},
+      {"temperature in C", W::Environment, GadTemperature, GadUnitTMP, 0, "15.3"},
+      {"temperature in F", W::Environment, GadTemperature, GadUnitTMP, 1, "60.0"},
+      {"temperature in K", W::Environment, GadTemperature, GadUnitTMP, 2, "287.4"},
+      {"temperature in R", W::Environment, GadTemperature, GadUnitTMP, 3, "520.0"},
+      {"station pressure in inHg", W::Environment, GadStationPressure, GadUnitPRES, 0, "29.87"},
+      {"station pressure in mmHg", W::Environment, GadStationPressure, GadUnitPRES, 1, "745.3"},
+      {"station pressure in mBar", W::Environment, GadStationPressure, GadUnitPRES, 2, "987.6"},
+      {"sea-level pressure in inHg", W::Environment, GadSeaLevelPressure, GadUnitMSLP, 0, "30.12"},
+      {"sea-level pressure in mmHg", W::Environment, GadSeaLevelPressure, GadUnitMSLP, 1, "755.8"},
+      {"sea-level pressure in mBar", W::Environment, GadSeaLevelPressure, GadUnitMSLP, 2, "1009.4"},
+  };
+  bool first = true;
+  for (const TypedCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    EndCaseBefore(first);
+    WriteQuietPreferences(true);
+    ASSERT_TRUE(StartUp(0, nullptr));
+    std::string density;
+    if (c.window == W::InputPanel) Typed(c.field, c.selector, c.unit, c.text)(*this);
+    if (c.window == W::Preferences) TypePrintSize(c);
+    if (c.window == W::Environment) RunEnvironmentWindow({{c.selector, c.unit, c.field, c.text}}, &density);
+    RunQueuedPasses();
+    EXPECT_EQ(FieldTextNow(c), c.text) << "once taken";
+    if (c.window == W::Environment) {
+      EXPECT_EQ(DensityLineNow(), density);
+    }
+
+    Restart();
+    EXPECT_EQ(FieldTextNow(c), c.text) << "after a restart";
+    if (c.window == W::Environment) {
+      EXPECT_EQ(DensityLineNow(), density);
+    }
     for (const RecordedMessage& m : Messages) ADD_FAILURE() << m.title << ": " << m.text;
     Messages.clear();
   }

@@ -17,9 +17,11 @@ struct SolveRun {
 };
 
 // Everything tolv-solve with HOME set to home prints on standard output (standard error
-// is dropped); status receives its wait status.
-inline std::string RunSolveText(const std::string& home, const std::string& args, int& status) {
-  const std::string command = "HOME='" + home + "' '" TOLV_SOLVE_PATH "' " + args + " 2>/dev/null";
+// is dropped); status receives its wait status. With redirect " 2>&1 >/dev/null": what
+// it prints on standard error.
+inline std::string RunSolveText(const std::string& home, const std::string& args, int& status,
+                                const char* redirect = " 2>/dev/null") {
+  const std::string command = "HOME='" + home + "' '" TOLV_SOLVE_PATH "' " + args + redirect;
   std::string out;
   status = -1;
   FILE* pipe = popen(command.c_str(), "r");

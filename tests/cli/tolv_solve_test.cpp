@@ -6,6 +6,7 @@
 // text is held to what the command takes and what its numbers depend on.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -281,6 +282,41 @@ TEST_F(TolvSolveTest, TheNumbersDependOnWhatTheHelpSaysAndNothingElse) {
       ASSERT_EQ(a, b) << "yard " << i << ": only column " << c.column << " changes";
     }
     EXPECT_TRUE(changed);
+  }
+}
+
+// A setup named without a folder and found nowhere: the one line says where the command
+// looked, and before the window's first start, that the built-in setups appear there
+// then. An unreadable preferences file is named with the reason.
+TEST_F(TolvSolveTest, ASetupOrPreferencesNotReadIsNamedWithWhereAndWhy) {
+  const std::string fresh = home + "never-started/";
+  std::filesystem::create_directories(fresh);
+  const std::string data = home + "ProgramData/TOLV/Data/";
+  const struct {
+    const char* what;
+    std::string home;
+    std::string args;
+    int exitCode;
+    std::string said;
+  } cases[] = {
+      {"before the first start", fresh, "'177 Airgun.dat'", 2,
+       "tolv-solve: cannot read the setup file: 177 Airgun.dat (looked in the current folder and in " + fresh +
+           "ProgramData/TOLV/Data/, which is not there yet: the built-in setups appear there at the first start "
+           "of TOLV)\n"},
+      {"a name not in the Data folder", home, "'Nowhere.dat'", 2,
+       "tolv-solve: cannot read the setup file: Nowhere.dat (looked in the current folder and in " + data + ")\n"},
+      {"preferences in a folder's place", home, "'22 LR HV.dat'", 0,
+       "tolv-solve: cannot read " + home + "ProgramData/TOLV/Prefs/TOLV.prefs (a folder has that name): the "
+           "first-run conditions apply\n"},
+  };
+  std::filesystem::remove(AppPaths.PrefsFolder + PreferencesFileName);
+  std::filesystem::create_directory(AppPaths.PrefsFolder + PreferencesFileName);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    int status = -1;
+    EXPECT_EQ(RunSolveText(c.home, c.args, status, " 2>&1 >/dev/null"), c.said);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), c.exitCode);
   }
 }
 

@@ -158,7 +158,7 @@ TEST_F(Preferences, WriterFormatAfterAnEmptyLoad) {
   const std::map<std::string, std::string> expected = {
       {"TableStep", "5.0"}, {"WA", "90"}, {"CantStep", "5"}, {"LineThickness", "2"},
       {"BC", "0.0210"}, {"BCVAR", "0.0021"}, {"SH", "1.750"}, {"DOTS", "5.000"},
-      {"CPMOA", "4.0000"}, {"RefKCd", "0.2040"}, {"RangeCardWidth", "2.00"}, {"PRINTSIZE", "4.0"},
+      {"CPMOA", "4.0000"}, {"RefKCd", "0.2040"}, {"RangeCardWidth", "2.00"}, {"PRINTSIZE", "4.00"},
       {"setupFileName$", "177 Airgun.dat"}, {"LastOption", "-1"}, {"LABFGC", "49152"},
       {"displayDragLaw(2)", "1"}, {"displayDragLaw(5)", "0"}, {"dALT", "0"}, {"winY(7)", "-1"},
   };
@@ -407,7 +407,7 @@ TEST_F(Preferences, ValuesTakenAsStoredAreWhatAStartReadsBack) {
   const DisplayOptionsRecord display = DisplayOptions;
   EXPECT_EQ(::Setup.SH, 1.77f);
   EXPECT_EQ(::Setup.IZ, 0.5f);
-  EXPECT_EQ(DisplayOptions.PRINTSIZE, 4.0f);
+  EXPECT_EQ(DisplayOptions.PRINTSIZE, 4.01f);  // hundredths of an inch, as its field shows it
 
   const std::string setupFile = (home_ / "Stored.dat").string();
   ASSERT_TRUE(WriteSetupValues(setupFile));
@@ -429,7 +429,11 @@ TEST_F(Preferences, AValueAsStored) {
   EXPECT_EQ(AsStored(&::Setup.MV, 984.2519f), 984.3f);
   EXPECT_EQ(AsStored(&::Setup.SH, 1.6535f), 1.65f);
   EXPECT_EQ(AsStored(&::Setup.CGANGLE, 12.34f), 12.3f);
-  EXPECT_EQ(AsStored(&Cond.PRES, 28.8545f), 28.85f);
+  // the air and the sizes with the decimals that keep a value typed in any unit
+  EXPECT_EQ(AsStored(&Cond.PRES, 28.85447f), 28.854f);
+  EXPECT_EQ(AsStored(&Cond.TMP, 15.5556f), 15.56f);
+  EXPECT_EQ(AsStored(&Cond.TargetSize, 1.7717f), 1.77f);
+  EXPECT_EQ(AsStored(&DisplayOptions.PRINTSIZE, 4.2913f), 4.29f);
   EXPECT_EQ(AsStored(&Cond.WS, 6.2137f), 6.21f);
   EXPECT_EQ(AsStored(&DisplayOptions.LineThickness, 2.4f), 2.0f);  // written as its nearest integer
   const float elsewhere = 1.23456f;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "data/preferences.h"
 #include "engine/atmosphere.h"
 #include "engine/state.h"
 #include "engine/units.h"
@@ -34,9 +35,11 @@ bool ValidUnit(int64_t unit, int count) { return unit >= 0 && unit < count; }
 // The number of a field's text; false for a text that holds none.
 bool TypedNumber(const std::string& text, double& value) { return ParseRealChecked(text, value); }
 
+// A value within its limits is taken as the preferences keep it: the window then shows,
+// and its density line uses, the air the program flies with and reads back at a start.
 bool StoreWithin(double value, double low, double high, float& target) {
   if (!(value >= low && value <= high)) return false;
-  target = static_cast<float>(value);
+  target = AsStored(&target, static_cast<float>(value));
   return true;
 }
 
@@ -113,7 +116,7 @@ bool ReadEnvAltitude(const std::string& text, int64_t unit) {
 bool ReadEnvHumidity(const std::string& text) {
   double v = 0.0;
   if (!TypedNumber(text, v)) return false;
-  Cond.HUMID = static_cast<float>(std::min(std::fabs(v), 100.0));
+  Cond.HUMID = AsStored(&Cond.HUMID, static_cast<float>(std::min(std::fabs(v), 100.0)));
   return true;
 }
 
@@ -132,7 +135,12 @@ void ReconcileEnvironment() {
     if (!(Cond.ALT <= MaxSearchAltitude)) Cond.ALT = static_cast<float>(MaxSearchAltitude);
     Cond.PRES = StationPressure(Cond.MSLP, Cond.ALT);
   }
-  if (Cond.PRES != EnvPrev.PRES) Cond.ALT = static_cast<float>(AltitudeFromPressure());
+  if (Cond.PRES != EnvPrev.PRES) {
+    // the altitude from the pressure as worked out (1000 ft stays 1000 ft), the pressure
+    // then as the preferences keep it: the density line uses what the program will use
+    Cond.ALT = static_cast<float>(AltitudeFromPressure());
+    Cond.PRES = AsStored(&Cond.PRES, Cond.PRES);
+  }
   EnvPrev = {Cond.TMP, Cond.PRES, Cond.MSLP, Cond.ALT, Cond.HUMID};
 }
 

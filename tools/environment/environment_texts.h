@@ -46,7 +46,8 @@ double InHgFromUnit(double value, int64_t unit);
 double FeetFromUnit(double value, int64_t unit);
 
 // Field readers: a text without a number, or a value outside the field's limits,
-// changes nothing and returns false; otherwise the value is stored in Cond.
+// changes nothing and returns false; otherwise the value is stored in Cond as the
+// preferences keep it (AsStored), so that what the window shows is what a start reads.
 //   temperature -20..60 degC, signed; station pressure 19..35 inHg, sign dropped;
 //   sea-level pressure 20..35 inHg, signed; altitude -200..10000 ft, signed;
 //   humidity: sign dropped, above 100 taken as 100.
@@ -79,7 +80,8 @@ extern EnvironmentShownRecord EnvPrev;
 
 // Brings the three linked values together after a change: a new sea-level pressure or
 // altitude sets the station pressure (an altitude outside the search range is first
-// held at its end), then a new station pressure sets the altitude. Then EnvPrev := Cond.
+// held at its end), then a new station pressure sets the altitude and is taken as the
+// preferences keep it. Then EnvPrev := Cond.
 void ReconcileEnvironment();
 
 // The density and speed-of-sound line, two lines joined by CR LF; metric with

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "data/preferences.h"
 #include "engine/atmosphere.h"
 #include "engine/state.h"
 
@@ -63,11 +64,12 @@ TEST_F(EnvironmentRules, ReadersKeepTheirLimitsAndRefuseTextWithoutANumber) {
       {ReadEnvTemperature, &Conditions::TMP, 2, "abc", false, 20.0f},
       {ReadEnvPressure, &Conditions::PRES, 0, "40", false, 29.95f},
       {ReadEnvPressure, &Conditions::PRES, 0, "-29.9", true, 29.9f},
-      {ReadEnvPressure, &Conditions::PRES, 2, "1000", true, static_cast<float>(1000 / 33.86530748663101)},
+      // taken as the preferences keep them: inHg to 3 decimals, feet to 1
+      {ReadEnvPressure, &Conditions::PRES, 2, "1000", true, 29.529f},
       {ReadEnvPressure, &Conditions::PRES, 0, "", false, 29.95f},
       {ReadEnvMslp, &Conditions::MSLP, 0, "-29.9", false, 29.95f},
-      {ReadEnvMslp, &Conditions::MSLP, 1, "760", true, static_cast<float>(760 / 25.4)},
-      {ReadEnvAltitude, &Conditions::ALT, 1, "100", true, static_cast<float>(100 / 0.3048)},
+      {ReadEnvMslp, &Conditions::MSLP, 1, "760", true, 29.921f},
+      {ReadEnvAltitude, &Conditions::ALT, 1, "100", true, 328.1f},
       {ReadEnvAltitude, &Conditions::ALT, 0, "10001", false, 0.0f},
       {ReadEnvAltitude, &Conditions::ALT, 0, "-200", true, -200.0f},
       {ReadEnvAltitude, &Conditions::ALT, 0, "x", false, 0.0f},
@@ -143,7 +145,8 @@ TEST_F(EnvironmentRules, ALinkedValueMovesTheOthers) {
   Cond.ALT = 1000.0f;
   ReconcileEnvironment();
   EXPECT_EQ(PressureFieldText(Cond.PRES, 0), "28.85");  // the standard atmosphere at 1000 ft
-  EXPECT_FLOAT_EQ(Cond.PRES, static_cast<float>(29.92f * std::pow(1.0 - 0.0065 * 304.8 / 288.15, 5.25588)));
+  // as the preferences keep it
+  EXPECT_EQ(Cond.PRES, AsStored(&Cond.PRES, static_cast<float>(29.92f * std::pow(1.0 - 0.0065 * 304.8 / 288.15, 5.25588))));
   EXPECT_EQ(Cond.ALT, 1000.0f);
   Cond.PRES = 28.85f;
   ReconcileEnvironment();
@@ -153,7 +156,7 @@ TEST_F(EnvironmentRules, ALinkedValueMovesTheOthers) {
   ASSERT_TRUE(ApplyEnvironmentMenuItem(ItemEnvCurrentIsDefault));
   ReconcileEnvironment();
   EXPECT_EQ(Cond.ALT, 16000.0f);
-  EXPECT_FLOAT_EQ(Cond.PRES, StationPressure(Cond.MSLP, 16000.0f));
+  EXPECT_EQ(Cond.PRES, AsStored(&Cond.PRES, StationPressure(Cond.MSLP, 16000.0f)));
 }
 
 TEST_F(EnvironmentRules, DensityLineInBothSystems) {

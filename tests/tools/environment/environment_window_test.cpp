@@ -269,7 +269,7 @@ TEST_F(EnvironmentWindowTest, EveryWayOutButAcceptPutsTheEntryValuesBack) {
     Choose(ItemEnvIcao);
     Choose(ItemEnvCurrentIsDefault);
     EXPECT_EQ(Text(GadAltitude), "1234");
-    EXPECT_FLOAT_EQ(Cond.PRES, StationPressure(Cond.dMSLP, 1234.0f));
+    EXPECT_EQ(Cond.PRES, AsStored(&Cond.PRES, StationPressure(Cond.dMSLP, 1234.0f)));  // as the preferences keep it
     Accept();
     TearDown();
     SetUp();
