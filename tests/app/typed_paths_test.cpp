@@ -17,6 +17,7 @@
 #include "app/file_commands.h"
 #include "app/layout.h"
 #include "app/menus.h"
+#include "app/refresh.h"
 #include "data/setup_checksum.h"
 #include "data/setup_file.h"
 #include "engine/trajectory.h"
@@ -310,6 +311,38 @@ TEST_F(TypedPathsTest, TypedCalibreCountsAtTheDecimalsItsFileKeeps) {
     EXPECT_NE(file.find(c.line), std::string::npos) << file;
     EndRun();
   }
+}
+
+// Return in a field nobody typed in keeps the stored value: the field shows it rounded in
+// its unit (238.8 m/s while the setup holds 783.4 ft/s, which 238.8 m/s is not), and
+// reading that text back would change the setup, the trajectory and the title's mark.
+TEST_F(TypedPathsTest, ReturnInAFieldNobodyTypedInChangesNothing) {
+  StartQuietly();
+  PostMenuEvent(MainWindow, ItemAllMetric);
+  RunQueuedPasses();
+  MarkSetupSaved();
+  RefreshMainWindow(0);
+  const std::string saved = SetupSaveText();
+  const float mv = ::Setup.MV;
+  const float zr = ::Setup.ZR;
+  const float tr = ::Setup.TR;
+  for (int field : {GadMV, GadZR, GadTR, GadKE, GadSH, GadWT, GadCAL, GadClick, GadIZ, GadWS, GadSB}) {
+    SCOPED_TRACE(field);
+    ActivateGadget(field);
+    SimulateKey(MainWindow, KeyReturn);
+    RunQueuedPasses();
+    EXPECT_EQ(SetupSaveText(), saved);
+    EXPECT_EQ(::Setup.MV, mv);
+    EXPECT_EQ(::Setup.ZR, zr);
+    EXPECT_EQ(::Setup.TR, tr);
+    EXPECT_FALSE(Marked(Title())) << Title();
+  }
+  // a value typed is still taken
+  TypeIntoField(GadMV, "250.0");
+  SimulateKey(MainWindow, KeyReturn);
+  RunQueuedPasses();
+  EXPECT_NEAR(::Setup.MV, 250.0 / 0.3048, 0.01);
+  EXPECT_TRUE(Marked(Title())) << Title();
 }
 
 QTreeWidget* SummaryList() {
