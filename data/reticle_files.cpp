@@ -227,8 +227,11 @@ bool DeleteReticlePair(const std::string& base) {
   return !PathTaken(ConfigPath(base + ".txt")) && !PathTaken(ConfigPath(base + ".png"));
 }
 
-bool NoteKeptPicture(const std::string& work, const std::string& label, const std::string& aside) {
-  return ReticleFileStep() && WriteFileBytes(work + ReticleKeptNote, label + "\n" + aside + "\n");
+bool NoteKeptPicture(const std::string& work, const std::string& label, const std::string& aside, std::string& why) {
+  if (!ReticleFileStep()) return StepFailed(&why, std::strerror(errno));
+  std::string failed;
+  if (WriteFileBytes(work + ReticleKeptNote, label + "\n" + aside + "\n", &failed)) return true;
+  return StepFailed(&why, SystemReason(failed));
 }
 
 void SayNotedKeptPicture(const std::string& work) {

@@ -72,8 +72,9 @@ bool PutReticlePair(const std::string& staged, const std::string& base, std::str
 bool DeleteReticlePair(const std::string& base);
 
 // Notes in working folder `work` that picture label.png is about to be kept as
-// aside.png (one file step); false when the note could not be written.
-bool NoteKeptPicture(const std::string& work, const std::string& label, const std::string& aside);
+// aside.png (one file step); false, with the system's reason in why, when the note could
+// not be written.
+bool NoteKeptPicture(const std::string& work, const std::string& label, const std::string& aside, std::string& why);
 
 // Says the move a note of working folder `work` names, when its picture is where the
 // note says (SayLonePictureKept), and removes the note, so that it is said once.

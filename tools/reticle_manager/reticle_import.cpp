@@ -121,8 +121,11 @@ bool KeepLonePicture(const std::string& base, std::string& aside, std::string& w
     why = "no free name to keep it under";
     return false;
   }
-  if (NoteKeptPicture(StagingPath(), base, aside) && ReticleFileStep() && RenameFile(png, ConfigPath(aside + ".png")))
-    return true;
+  if (!NoteKeptPicture(StagingPath(), base, aside, why)) {
+    aside.clear();
+    return false;
+  }
+  if (ReticleFileStep() && RenameFile(png, ConfigPath(aside + ".png"))) return true;
   why = std::strerror(errno);
   if (!ReticleFileSteps.stopped) RemoveFile(StagingPath() + ReticleKeptNote);
   aside.clear();
