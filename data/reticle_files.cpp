@@ -247,8 +247,8 @@ void SayChangeKept(const std::string& change, const std::string& base, const std
   if (!files.empty())
     ShowMessageBox("Reticle Files Kept",
                    "A change of the reticle " + base + " was cut short, and other files named " + base +
-                       " have come into the reticle folder since.\r\nThe files " + base +
-                       " had before the change are kept as " + files + ".",
+                       " have come into the reticle folder since.\r\n" + base + " as it was before the change is kept as " +
+                       files + ".",
                    0);
   RemoveFile(change + ReticleKeptNote);
 }
