@@ -2,10 +2,11 @@
 // finishes or undoes what a crash left.
 //
 // A change folder holds, by fixed names: "new.png" and "new.txt" (the pair coming in),
-// "old.png" and "old.txt" (the pair moved aside) and the note "change" ("replace" or
-// "delete", then the reticle's base name). The note is written once the new pair waits
-// in the folder and before anything in the Config folder moves, so a folder without it
-// changed nothing.
+// "old.png" and "old.txt" (the pair moved aside) and the note "change": "replace" or
+// "delete", the reticle's base name, then the size and a hash of the bytes of each of
+// the four as the change found it (the new pair in its folder, the old pair in the
+// Config folder). The note is written once the new pair waits in the folder and before
+// anything in the Config folder moves, so a folder without it changed nothing.
 //
 // Replace (also a plain add, with no old pair): old text aside, old picture aside, new
 // picture in, new text in. The new text's move is the one that decides: while
@@ -13,6 +14,13 @@
 // the old pair returns); once it has gone, only the folder is left to remove.
 // Delete: text aside, then picture aside. Once the text is aside the change goes on,
 // unless the picture cannot follow; then the text returns.
+//
+// Settling moves only the change's own files. A file in the Config folder is the
+// change's own when it holds the bytes the note gives for a file of the change that has
+// left the folder; the reticle's names are touched only while they hold nothing else. A
+// pair added under the name after a kill, before the change was settled, so stays as it
+// is, and the files the change would have brought back are kept under a free name
+// (noted in the folder first, like a picture an import keeps aside) and said.
 //
 // A start settles a change folder with a note that no running copy holds once it has
 // not changed for the minute of the working folders. The copy that makes a change holds
@@ -23,14 +31,18 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <map>
 #include <system_error>
+#include <vector>
 
 #include "data/paths.h"
 #include "data/reticle_library.h"
 #include "platform/base/files.h"
+#include "platform/base/message.h"
+#include "platform/base/text.h"
 
 ReticleFileStepsRecord ReticleFileSteps;
 
@@ -83,10 +95,48 @@ bool Move(const std::string& from, const std::string& to, bool replace = false, 
   return StepFailed(why, std::strerror(errno));
 }
 
+// The four files of a change by their names in its folder, in the order they leave the
+// Config folder: a text before its picture, so that the library never meets a text
+// without its picture. They come back in the reverse order.
+struct ChangeFile {
+  const char* name;  // in the change folder
+  const char* ext;   // of the reticle's file in the Config folder
+  bool old;          // of the pair the change replaces or deletes
+};
+constexpr int kChangeFileCount = 4;
+constexpr ChangeFile kChangeFiles[kChangeFileCount] = {
+    {"old.txt", ".txt", true}, {"old.png", ".png", true}, {"new.txt", ".txt", false}, {"new.png", ".png", false}};
+
+// What a change folder's note says.
+struct ChangeNote {
+  std::string kind;
+  std::string base;
+  std::string sums[kChangeFileCount];  // FileSum of each of kChangeFiles as the change found it; "" none
+};
+
+// The size and a 64-bit FNV-1a hash of the bytes of the regular file at path, as one
+// text ("1234 0123456789abcdef"); "" when nothing readable is there.
+std::string FileSum(const std::string& path) {
+  std::string bytes;
+  if (!PathTaken(path) || !ReadFileBytes(path, bytes)) return std::string();
+  uint64_t hash = 14695981039346656037ull;
+  for (const unsigned char c : bytes) hash = (hash ^ c) * 1099511628211ull;
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+  return FormatInteger(static_cast<int64_t>(bytes.size())) + " " + hex;
+}
+
+// Notes the change with the sums of the files it is about to move: the new pair waiting
+// in the folder, the old one in the Config folder.
 bool WriteNote(const std::string& change, const char* kind, const std::string& base, std::string* why = nullptr) {
   if (!ReticleFileStep()) return StepFailed(why, std::strerror(errno));
+  std::string text = std::string(kind) + "\n" + base + "\n";
+  for (const ChangeFile& f : kChangeFiles) {
+    const std::string sum = FileSum(f.old ? ConfigPath(base + f.ext) : change + f.name);
+    if (!sum.empty()) text += std::string(f.name) + " " + sum + "\n";
+  }
   std::string failed;
-  if (WriteFileBytes(change + kNote, std::string(kind) + "\n" + base + "\n", &failed)) return true;
+  if (WriteFileBytes(change + kNote, text, &failed)) return true;
   return StepFailed(why, SystemReason(failed));
 }
 
@@ -101,10 +151,22 @@ bool ReadNoteLines(const std::string& path, std::string& first, std::string& sec
   return true;
 }
 
-// The kind and base name of a change folder's note; false when there is no usable note.
-bool ReadNote(const std::string& change, std::string& kind, std::string& base) {
-  return ReadNoteLines(change + kNote, kind, base) && (kind == kReplace || kind == kDelete) &&
-         IsPlainReticleName(base);
+// The note of a change folder; false when there is no usable note. A note of an earlier
+// version has no sums: nothing in the Config folder is then taken for the change's own.
+bool ReadNote(const std::string& change, ChangeNote& note) {
+  std::string bytes;
+  if (!ReadFileBytes(change + kNote, bytes, 4096) || bytes.empty() || bytes.back() != '\n') return false;
+  const std::vector<std::string> lines = SplitLines(bytes);
+  if (lines.size() < 2) return false;
+  note.kind = lines[0];
+  note.base = lines[1];
+  for (size_t n = 2; n < lines.size(); ++n) {
+    const size_t space = lines[n].find(' ');
+    for (int i = 0; i < kChangeFileCount; ++i)
+      if (space != std::string::npos && lines[n].substr(0, space) == kChangeFiles[i].name)
+        note.sums[i] = lines[n].substr(space + 1);
+  }
+  return (note.kind == kReplace || note.kind == kDelete) && IsPlainReticleName(note.base);
 }
 
 // Moves whatever the Config folder holds of `base` into the change folder, text first.
@@ -116,37 +178,122 @@ bool MoveOldPairAside(const std::string& change, const std::string& base, std::s
   return true;
 }
 
-// A replace cut before its new text came in: the new picture goes back to the change
-// folder and the old pair returns to its place.
-bool UndoReplace(const std::string& change, const std::string& base) {
-  const std::string png = ConfigPath(base + ".png");
-  const std::string txt = ConfigPath(base + ".txt");
-  if (!PathTaken(change + "new.png") && PathTaken(png) && !Move(png, change + "new.png")) return false;
-  if (PathTaken(change + "old.png") && !Move(change + "old.png", png)) return false;
-  return !PathTaken(change + "old.txt") || Move(change + "old.txt", txt);
+bool InFolder(const std::string& change, const ChangeFile& f) { return PathTaken(change + f.name); }
+
+// True when the file at path, of the kind ext, holds the bytes the note gives for one of
+// the change's files of that kind that has left the folder.
+bool IsChangesOwn(const std::string& change, const ChangeNote& note, const std::string& path, const char* ext) {
+  const std::string sum = FileSum(path);
+  for (int i = 0; i < kChangeFileCount; ++i) {
+    const ChangeFile& f = kChangeFiles[i];
+    if (!sum.empty() && sum == note.sums[i] && std::strcmp(f.ext, ext) == 0 && !InFolder(change, f)) return true;
+  }
+  return false;
 }
 
-// A delete whose text is aside loses its picture too; a picture that cannot follow
-// brings the text back.
-bool FinishDelete(const std::string& change, const std::string& base) {
-  const std::string png = ConfigPath(base + ".png");
-  if (!PathTaken(change + "old.txt") || !PathTaken(png)) return true;
-  if (Move(png, change + "old.png")) return true;
-  return Move(change + "old.txt", ConfigPath(base + ".txt"));
+// True when the Config folder holds nothing under `name` but the change's own files.
+bool HoldsOnlyChangesOwn(const std::string& change, const ChangeNote& note, const std::string& name) {
+  for (const char* ext : {".png", ".txt"}) {
+    const std::string path = ConfigPath(name + ext);
+    if (PathTaken(path) && !IsChangesOwn(change, note, path, ext)) return false;
+  }
+  return true;
+}
+
+// Whether a file of the change ends in its folder: the new pair when the change is
+// undone, the old one when it goes to its end.
+bool EndsInFolder(const ChangeFile& f, bool back) { return f.old != back; }
+
+// Takes the files that end in the folder out of the reticle's names, where the change's
+// own bytes are, a text before its picture; false when one cannot be moved.
+bool TakeOwnFilesOut(const std::string& change, const ChangeNote& note, bool back) {
+  for (int i = 0; i < kChangeFileCount; ++i) {
+    const ChangeFile& f = kChangeFiles[i];
+    const std::string path = ConfigPath(note.base + f.ext);
+    if (!EndsInFolder(f, back) || InFolder(change, f) || note.sums[i].empty() || FileSum(path) != note.sums[i])
+      continue;
+    if (!Move(path, change + f.name)) return false;
+  }
+  return true;
+}
+
+bool WaitsToGoBack(const std::string& change, bool back) {
+  return std::any_of(std::begin(kChangeFiles), std::end(kChangeFiles),
+                     [&](const ChangeFile& f) { return !EndsInFolder(f, back) && InFolder(change, f); });
+}
+
+// The free name the change's files that cannot take the reticle's own are kept under:
+// the one noted in the folder, else the first aside name that holds nothing but the
+// change's own files and leaves free the names of the files going there (a picture an
+// import already kept aside there is joined by its text), noted before anything moves
+// there. False when none can be had.
+bool KeptName(const std::string& change, const ChangeNote& note, bool back, std::string& aside) {
+  std::string label;
+  if (ReadNoteLines(change + ReticleKeptNote, label, aside) && IsPlainReticleName(aside)) return true;
+  aside = AsideReticleName(note.base, [&](const std::string& name) {
+    for (const ChangeFile& f : kChangeFiles)
+      if (!EndsInFolder(f, back) && InFolder(change, f) && PathTaken(ConfigPath(name + f.ext))) return false;
+    return HoldsOnlyChangesOwn(change, note, name);
+  });
+  std::string why;
+  return !aside.empty() && NoteKeptPicture(change, note.base, aside, why);
+}
+
+// Says once which files of `base` a change cut short keeps under the name aside.
+void SayChangeKept(const std::string& change, const std::string& base, const std::string& aside) {
+  std::string files;
+  for (const char* ext : {".png", ".txt"})
+    if (PathTaken(ConfigPath(aside + ext))) files += (files.empty() ? "" : " and ") + aside + ext;
+  if (!files.empty())
+    ShowMessageBox("Reticle Files Kept",
+                   "A change of the reticle " + base + " was cut short, and other files named " + base +
+                       " have come into the reticle folder since.\r\n" + base + " as it was before the change is kept as " +
+                       files + ".",
+                   0);
+  RemoveFile(change + ReticleKeptNote);
+}
+
+// Puts the files that end in the Config folder there from the change folder, a picture
+// before its text: under the reticle's own name when `home`, else under the kept name,
+// which is then said.
+bool PutFilesBack(const std::string& change, const ChangeNote& note, bool back, bool home) {
+  const bool kept = PathTaken(change + ReticleKeptNote);
+  if (!home && !kept && !WaitsToGoBack(change, back)) return true;
+  std::string name = note.base;
+  if (!home && !KeptName(change, note, back, name)) return false;
+  for (int i = kChangeFileCount - 1; i >= 0; --i) {
+    const ChangeFile& f = kChangeFiles[i];
+    if (!EndsInFolder(f, back) && InFolder(change, f) && !Move(change + f.name, ConfigPath(name + f.ext))) return false;
+  }
+  if (home) return true;
+  if (ReticleFileSteps.stopped) return false;  // a killed copy says nothing: the next start does
+  SayChangeKept(change, note.base, name);
+  return true;
+}
+
+// Brings a change to one whole state: back while a replace's new text waits in the
+// folder or a delete's text has not moved, else to its end. The reticle's names take
+// part only while they hold nothing but the change's own files (and no name was kept
+// for it before). True when the Config folder holds that state.
+bool SettleChange(const std::string& change, const ChangeNote& note) {
+  bool back = note.kind == kReplace ? PathTaken(change + "new.txt") : !PathTaken(change + "old.txt");
+  const bool home = !PathTaken(change + ReticleKeptNote) && HoldsOnlyChangesOwn(change, note, note.base);
+  if (home && !TakeOwnFilesOut(change, note, back)) {
+    back = !back;  // a file that cannot leave turns the change the other way: a delete's text comes back
+    if (!TakeOwnFilesOut(change, note, back)) return false;
+  }
+  return PutFilesBack(change, note, back, home);
 }
 
 // Brings the change of a folder with a note to its end or back; true when the Config
 // folder holds one whole state again and the change folder is gone.
 bool FinishChange(const std::string& change) {
-  std::string kind, base;
-  if (!ReadNote(change, kind, base)) return false;
-  bool settled = true;
-  if (kind == kReplace && PathTaken(change + "new.txt")) settled = UndoReplace(change, base);
-  if (kind == kDelete) settled = FinishDelete(change, base);
+  ChangeNote note;
+  if (!ReadNote(change, note)) return false;
   // the note goes first, as part of the folder's removal: a folder cut half-way
   // through that removal must never be read again as a change to settle (its new
   // picture gone, the restored old one would be taken for it)
-  return settled && RemoveFile(change + kNote) && RemoveReticleWorkFolder(change);
+  return SettleChange(change, note) && RemoveFile(change + kNote) && RemoveReticleWorkFolder(change);
 }
 
 // True when a folder (or a link to one) is in the place of one of the pair's files:

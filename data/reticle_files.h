@@ -2,9 +2,12 @@
 // cut in half. Putting a pair in (new or replacing one) and deleting one run through a
 // change folder of their own inside the Config folder: the new pair waits there, the
 // old pair is moved there before the new one comes in, and a small note names the
-// reticle and the kind of change. A start that finds such a folder brings the change
-// to its end (the new pair complete in place) or back to its start (the old pair in
-// place), so that the library always lists the old reticle or the new one.
+// reticle, the kind of change and the bytes of the files it moves. A start that finds
+// such a folder brings the change to its end (the new pair complete in place) or back to
+// its start (the old pair in place), so that the library always lists the old reticle
+// or the new one. It moves only the change's own files (the bytes it noted): a pair put
+// under the reticle's name since the change was cut short stays as it is, and the old
+// pair the change would have brought back is kept under a free name and said.
 #pragma once
 
 #include <cstdint>
@@ -29,7 +32,9 @@ constexpr int64_t ReticleWorkFolderMinAgeSeconds = 60;
 // The note an import leaves in its working folder while a picture of the reticle's
 // name, found without its text, is kept aside under a free name: written before the
 // move and removed once the move has been said, so that a start after a kill between
-// the two says it (NoteKeptPicture).
+// the two says it (NoteKeptPicture). A change folder holds the same note while the
+// files of a change cut short that cannot take their reticle's name back are moved to
+// the free name it gives.
 constexpr const char* ReticleKeptNote = "kept";
 
 // Counts the file steps (folder made, file moved, note written, folder removed) of
@@ -81,7 +86,8 @@ bool NoteKeptPicture(const std::string& work, const std::string& label, const st
 void SayNotedKeptPicture(const std::string& work);
 
 // Start-up step: brings every change that a crash interrupted to its end or back to its
-// start, and removes the working folders that an import or unpacking left (nothing
+// start ("Reticle Files Kept" names the old files kept under a free name when other
+// files have taken the reticle's name since), and removes the working folders that an import or unpacking left (nothing
 // there was a reticle yet), once they are ReticleWorkFolderMinAgeSeconds old; a folder
 // that another running copy holds is left to that copy. A picture an import kept aside
 // under a free name before it was killed is said at once. Returns how many changes

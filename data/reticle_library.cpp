@@ -511,12 +511,18 @@ bool SameFileBytes(const std::string& a, const std::string& b) {
   return QueryFileSize(a) == QueryFileSize(b) && ReadFileBytes(a, x) && ReadFileBytes(b, y) && x == y;
 }
 
-std::string LonePictureAsideName(const std::string& label) {
+std::string AsideReticleName(const std::string& label, const std::function<bool(const std::string& name)>& fits) {
   for (int n = 2; n <= 99; ++n) {
     const std::string aside = label + " (" + FormatInteger(n) + ")";
-    if (!PathTaken(ConfigPath(aside + ".png")) && !PathTaken(ConfigPath(aside + ".txt"))) return aside;
+    if (fits(aside)) return aside;
   }
   return std::string();
+}
+
+std::string LonePictureAsideName(const std::string& label) {
+  return AsideReticleName(label, [](const std::string& aside) {
+    return !PathTaken(ConfigPath(aside + ".png")) && !PathTaken(ConfigPath(aside + ".txt"));
+  });
 }
 
 void SayLonePictureKept(const std::string& label, const std::string& aside, bool imported) {

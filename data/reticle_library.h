@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/base/png.h"
@@ -129,10 +130,12 @@ bool IsPlainReticleName(const std::string& name);
 // True when the regular files at a and b hold the same bytes.
 bool SameFileBytes(const std::string& a, const std::string& b);
 
+// The first of "label (2)" ... "label (99)" that `fits` takes; "" when it takes none.
+std::string AsideReticleName(const std::string& label, const std::function<bool(const std::string& name)>& fits);
+
 // The name a picture label.png found without its text (so no reticle) is kept under,
-// to make way for a reticle of that name: the first of "label (2)" ... "label (99)"
-// whose picture and text are both free, so that it never joins another text; "" when
-// none is free.
+// to make way for a reticle of that name: the first aside name whose picture and text
+// are both free, so that it never joins another text; "" when none is free.
 std::string LonePictureAsideName(const std::string& label);
 
 // Says once that label.png, found without its text, is kept as aside.png ("Reticle

@@ -271,6 +271,96 @@ TEST_F(ReticleFilesTest, AnImportBesideALonePictureCutAtAnyStepStaysWhole) {
   }
 }
 
+// A change of "K2" cut short, then, before a start settled it (one within the minute
+// settles nothing), an Add of K2 again: with the change's own new pair, the reticle the
+// change deleted, or other files. The start a minute later moves nothing of the pair
+// added: it stays listed with its own picture. What the change would have brought back
+// is kept under a free name (beside the picture an Add kept aside, when that is its own)
+// and said once, also when that start is cut after any of its steps.
+TEST_F(ReticleFilesTest, AChangeCutShortIsSettledOnlyAgainstItsOwnFiles) {
+  const std::string kept = home_ + "kept/";
+  const auto copy = fs::copy_options::recursive | fs::copy_options::copy_symlinks;
+  const std::string oldPicture = PictureBytes(8, 8), newPicture = PictureBytes(16, 16), other = PictureBytes(24, 24);
+  struct Case {
+    const char* what;
+    bool isDelete;
+    int stopAfter;              // steps of the change that ran
+    const std::string* added;   // the picture added again, with the text of its label
+    const char* addedLabel;
+    std::set<std::string> files;  // afterwards
+    const char* oldAs;            // the name the old reticle is listed under afterwards, "" none
+    const char* said;             // "Reticle Files Kept", "" not said
+  };
+  const Case cases[] = {
+      {"replace cut after its new picture, its new pair added", false, 7, &newPicture, "K2 version 2",
+       {"K2.png", "K2.txt", "K2 (2).png", "K2 (2).txt"}, "K2 (2)",
+       "A change of the reticle K2 was cut short, and other files named K2 have come into the reticle folder "
+       "since.\r\nK2 as it was before the change is kept as K2 (2).png and K2 (2).txt."},
+      {"replace cut after its new picture, another pair added", false, 7, &other, "K2 again",
+       {"K2.png", "K2.txt", "K2 (2).png", "K2 (3).png", "K2 (3).txt"}, "K2 (3)", "kept as K2 (3).png and K2 (3).txt."},
+      {"replace cut after the old text, its new pair added", false, 5, &newPicture, "K2 version 2",
+       {"K2.png", "K2.txt", "K2 (2).png", "K2 (2).txt"}, "K2 (2)", "kept as K2 (2).png and K2 (2).txt."},
+      {"delete cut after the text, the same reticle added", true, 3, &oldPicture, "Old", {"K2.png", "K2.txt"}, "", ""},
+      {"delete cut after the text, another pair added", true, 3, &other, "K2 again",
+       {"K2.png", "K2.txt", "K2 (2).png"}, "", ""},
+  };
+  auto saidKept = [](const char* part) {
+    int n = 0;
+    for (const RecordedMessage& m : RecordedMessages())
+      n += m.title == "Reticle Files Kept" && m.text.find(part) != std::string::npos;
+    return n;
+  };
+  for (const Case& c : cases) {
+    RemoveCustomEntries();
+    Put("K2.png", oldPicture);
+    Put("K2.txt", CustomText("Old"));
+    const std::string staged = home_ + "staged/";
+    ASSERT_TRUE(MakeFolder(staged));
+    ASSERT_TRUE(WriteFileBytes(staged + "K2.png", newPicture));
+    ASSERT_TRUE(WriteFileBytes(staged + "K2.txt", CustomText("K2 version 2")));
+    Arm(Stop, c.stopAfter);
+    EXPECT_FALSE(c.isDelete ? DeleteReticlePair("K2") : PutReticlePair(staged, "K2")) << c.what;
+    Start();  // within the minute: nothing is settled
+    ASSERT_EQ(ReticleIdByFile("K2"), -1) << c.what;
+    // the Add: a picture found alone gives way to its own bytes, another is kept aside
+    ASSERT_TRUE(WriteFileBytes(staged + "K2.png", *c.added));
+    ASSERT_TRUE(WriteFileBytes(staged + "K2.txt", CustomText(c.addedLabel)));
+    if (ReadAll(Config("K2.png")) != *c.added) {
+      ASSERT_TRUE(RenameFile(Config("K2.png"), Config(LonePictureAsideName("K2") + ".png"))) << c.what;
+    }
+    ASSERT_TRUE(PutReticlePair(staged, "K2")) << c.what;
+    fs::remove_all(kept);
+    fs::copy(AppPaths.ConfigFolder, kept, copy);
+    const int steps = CountSteps([] {
+      AgeReticleWorkFolders();
+      FinishInterruptedReticleWork();
+    });
+    for (int k = 0; k <= steps; ++k) {
+      const std::string at = std::string(c.what) + ", the start cut after " + std::to_string(k);
+      fs::remove_all(AppPaths.ConfigFolder);
+      fs::copy(kept, AppPaths.ConfigFolder, copy);
+      RecordedMessages().clear();
+      AgeReticleWorkFolders();
+      Arm(Stop, k);
+      FinishInterruptedReticleWork();
+      int said = saidKept(c.said);
+      StartAMinuteLater();
+      said += saidKept(c.said);
+      int width = 0;
+      EXPECT_EQ(Listed("K2", width), c.addedLabel) << at;
+      EXPECT_EQ(width, c.added == &oldPicture ? 8 : c.added == &newPicture ? 16 : 24) << at;
+      if (*c.oldAs != 0) {
+        EXPECT_EQ(Listed(c.oldAs, width), "Old") << at;
+        EXPECT_EQ(width, 8) << at;
+      }
+      EXPECT_EQ(said, *c.said != 0 ? 1 : 0) << at;
+      EXPECT_FALSE(SaidMissingImage()) << at;
+      EXPECT_EQ(CustomEntries(), c.files) << at;
+    }
+  }
+  fs::remove_all(kept);
+}
+
 // A folder in the place of a reticle's file is never moved aside (it would go with
 // everything in it): the change is refused and nothing moves.
 TEST_F(ReticleFilesTest, AFolderInAFilesPlaceStopsTheChange) {

@@ -133,6 +133,19 @@ class ReticleManagerTest : public ProgramTest {
     Click(RmClone);
   }
   std::string Folder() { return AppPaths.ConfigFolder; }
+  // The folder Add takes files from.
+  std::string Drop() {
+    const std::string drop = home + "drop/";
+    fs::create_directories(drop);
+    return drop;
+  }
+  // Puts a picture and the text of `label` into the drop folder as the pair `base`;
+  // returns the picture's path.
+  std::string DropPair(const std::string& base, const std::string& picture, const std::string& label) {
+    EXPECT_TRUE(WriteFileBytes(Drop() + base + ".png", picture)) << base;
+    EXPECT_TRUE(WriteFileBytes(Drop() + base + ".txt", Config(label))) << base;
+    return Drop() + base + ".png";
+  }
   // The Config folder's files with their bytes.
   std::map<std::string, std::string> Files() {
     std::map<std::string, std::string> files;
@@ -176,6 +189,25 @@ class ReticleManagerTest : public ProgramTest {
     }
     return files;
   }
+  // The Config folder as the program left it, kept outside the home folder, which a new
+  // start makes anew (StartOnKeptConfig).
+  const std::string keptConfig = testing::TempDir() + "tolv_kept_config_" + std::to_string(::getpid()) + "/";
+  ~ReticleManagerTest() override { fs::remove_all(keptConfig); }
+  void KeepConfig() {
+    fs::remove_all(keptConfig);
+    fs::copy(Folder(), keptConfig, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+  }
+  // The program started anew on the kept Config folder: at once, or a minute later, when
+  // a start settles or removes the working folders no running copy holds.
+  void StartOnKeptConfig(bool aMinuteLater) {
+    TearDown();
+    SetUp();
+    WriteQuietPreferences();
+    fs::copy(keptConfig, Folder(),
+             fs::copy_options::recursive | fs::copy_options::copy_symlinks | fs::copy_options::overwrite_existing);
+    if (aMinuteLater) AgeReticleWorkFolders();
+    ASSERT_TRUE(StartUp(0, nullptr));
+  }
   bool Said(const std::string& part) {
     for (const RecordedMessage& m : Messages)
       if ((m.title + "|" + m.text).find(part) != std::string::npos) return true;
@@ -200,8 +232,7 @@ TEST_F(ReticleManagerTest, WithoutCustomReticlesTheListExplains) {
 
 TEST_F(ReticleManagerTest, ArchivesBringOnlySafeCheckedPairs) {
   StartQuietly();
-  const std::string drop = home + "drop/";
-  fs::create_directories(drop);
+  const std::string drop = Drop();
   struct Case {
     const char* name;
     std::vector<ZipItem> items;
@@ -259,10 +290,8 @@ TEST_F(ReticleManagerTest, ArchivesBringOnlySafeCheckedPairs) {
 
 TEST_F(ReticleManagerTest, APairIsTakenByTheFileChosen) {
   StartQuietly();
-  const std::string drop = home + "drop/";
-  fs::create_directories(drop);
-  ASSERT_TRUE(WriteFileBytes(drop + "Mine.png", Png()));
-  ASSERT_TRUE(WriteFileBytes(drop + "Mine.txt", Config("Mine")));
+  const std::string drop = Drop();
+  DropPair("Mine", Png(), "Mine");
   ASSERT_TRUE(MakeZip(drop + "Mine.zip", Pair("Other")));  // a same-named archive beside it
   Open();
   Add(drop + "Mine.txt");
@@ -295,8 +324,7 @@ TEST_F(ReticleManagerTest, APairIsTakenByTheFileChosen) {
 // into the Config folder or its staging folder.
 TEST_F(ReticleManagerTest, ALoosePairIsCheckedBeforeAnythingIsCopied) {
   StartQuietly();
-  const std::string drop = home + "drop/";
-  fs::create_directories(drop);
+  const std::string drop = Drop();
   const int most = ReticlePictureMaxSide;
   const std::string largest = "; " + std::to_string(most) + " x " + std::to_string(most) + " is the largest taken";
   const struct {
@@ -317,10 +345,8 @@ TEST_F(ReticleManagerTest, ALoosePairIsCheckedBeforeAnythingIsCopied) {
       {"Edge", PngOf(most, 8), 0, 0, ""},
   };
   for (const auto& c : cases) {
-    const std::string png = drop + c.base + ".png";
+    const std::string png = DropPair(c.base, c.png, c.base);
     const std::string txt = drop + c.base + ".txt";
-    ASSERT_TRUE(WriteFileBytes(png, c.png));
-    ASSERT_TRUE(WriteFileBytes(txt, Config(c.base)));
     if (c.pngSize > 0) fs::resize_file(png, c.pngSize);
     if (c.txtSize > 0) fs::resize_file(txt, c.txtSize);
     const auto before = Files();
@@ -347,8 +373,6 @@ TEST_F(ReticleManagerTest, ALoosePairIsCheckedBeforeAnythingIsCopied) {
 // old reticle or the new one, each with its own picture, and never reports "Missing
 // Image?".
 TEST_F(ReticleManagerTest, AnImportKilledAtAnyStepLeavesTheOldReticleOrTheNew) {
-  const std::string kept = testing::TempDir() + "tolv_killed_config_" + std::to_string(::getpid()) + "/";
-  const auto copy = fs::copy_options::recursive | fs::copy_options::copy_symlinks | fs::copy_options::overwrite_existing;
   int steps = -1;  // counted by the first run, which is not stopped
   // the old pair aside; the new picture in beside no text; the new text in
   for (int k : {-1, -4, -3, -2}) {
@@ -361,28 +385,19 @@ TEST_F(ReticleManagerTest, AnImportKilledAtAnyStepLeavesTheOldReticleOrTheNew) {
     ASSERT_TRUE(WriteFileBytes(Folder() + "Killed.png", PngOf(10, 10)));
     ASSERT_TRUE(WriteFileBytes(Folder() + "Killed.txt", Config("Old")));
     ASSERT_TRUE(StartUp(0, nullptr)) << k;
-    const std::string drop = home + "drop/";
-    fs::create_directories(drop);
-    ASSERT_TRUE(WriteFileBytes(drop + "Killed.png", PngOf(20, 20)));
-    ASSERT_TRUE(WriteFileBytes(drop + "Killed.txt", Config("New")));
+    const std::string picked = DropPair("Killed", PngOf(20, 20), "New");
     Open();
     MessageAnswers.push_back(AnswerYes);
     ReticleFileSteps = ReticleFileStepsRecord();
     ReticleFileSteps.stopAfter = k;
-    Add(drop + "Killed.png");
+    Add(picked);
     if (k < 0) steps = ReticleFileSteps.done;
     ReticleFileSteps = ReticleFileStepsRecord();
-    fs::remove_all(kept);
-    fs::copy(Folder(), kept, copy);  // the folder as the kill left it
+    KeepConfig();  // the folder as the kill left it
     Close();
     if (k < 0) continue;
 
-    TearDown();
-    SetUp();
-    WriteQuietPreferences();
-    fs::copy(kept, Folder(), copy);
-    AgeReticleWorkFolders();  // a start a minute later
-    ASSERT_TRUE(StartUp(0, nullptr)) << k;
+    StartOnKeptConfig(true);
     EXPECT_FALSE(Said("Missing Image?")) << k;
     const int64_t id = ReticleIdByFile("Killed");
     ASSERT_GE(id, FirstCustomReticle) << k;
@@ -392,48 +407,133 @@ TEST_F(ReticleManagerTest, AnImportKilledAtAnyStepLeavesTheOldReticleOrTheNew) {
     EXPECT_EQ(ImgReticle.width, isNew ? 20 : 10) << k;
     EXPECT_EQ(CustomFiles().count("Killed.txt") + CustomFiles().count("Killed.png"), 2u) << k;
   }
-  fs::remove_all(kept);
+}
+
+// Replace or Delete of "K2" killed half-way, a start within the minute (which settles
+// nothing, and lists no K2), K2 added again, then a start a minute later: the pair added
+// stays whole and is listed with its own picture, no start says "Missing Image?", and
+// the reticle the replace would have brought back is kept under a free name and said.
+TEST_F(ReticleManagerTest, AnAddAfterAKilledChangeStaysWhole) {
+  const struct {
+    const char* what;
+    bool isDelete;
+    std::set<std::string> files;    // afterwards
+    std::vector<std::string> said;  // by the Add and the start a minute later
+  } cases[] = {
+      {"replace", false, {"K2 (2).png", "K2 (2).txt", "K2.png", "K2.txt"},
+       {"Reticle Files Kept|A change of the reticle K2 was cut short, and other files named K2 have come into the "
+        "reticle folder since.\r\nK2 as it was before the change is kept as K2 (2).png and K2 (2).txt."}},
+      {"delete", true, {"K2 (2).png", "K2.png", "K2.txt"},
+       {"Reticle Picture Kept|K2.png was in the reticle folder without its text, so it was no reticle.\r\n"
+        "It is kept as K2 (2).png, and the imported reticle takes the name K2."}},
+  };
+  for (const auto& c : cases) {
+    TearDown();
+    SetUp();
+    WriteQuietPreferences();
+    ASSERT_TRUE(WriteFileBytes(Folder() + "K2.png", PngOf(10, 10)));
+    ASSERT_TRUE(WriteFileBytes(Folder() + "K2.txt", Config("K2")));
+    ASSERT_TRUE(StartUp(0, nullptr)) << c.what;
+    Open();
+    MessageAnswers.push_back(AnswerYes);  // replace it, delete it
+    ReticleFileSteps = ReticleFileStepsRecord();
+    if (c.isDelete) {
+      ReticleFileSteps.stopAfter = 3;  // its folder, its note, the text aside
+      SetGadgetState(GadCustomReticleList, 0);
+      Click(RmDelete);
+    } else {
+      ReticleFileSteps.stopAfter = 8;  // folders, the new pair into one, its note, the old pair aside, the new picture in
+      Add(DropPair("K2", PngOf(20, 20), "K2 version 2"));
+    }
+    ReticleFileSteps = ReticleFileStepsRecord();
+    KeepConfig();
+    Close();
+    StartOnKeptConfig(false);
+    EXPECT_EQ(ReticleIdByFile("K2"), -1) << c.what;
+    EXPECT_TRUE(HasWorkingFolder()) << c.what;
+    Messages.clear();
+    Open();
+    Add(DropPair("K2", PngOf(20, 20), "K2 version 2"));
+    Close();
+    std::vector<std::string> said;
+    for (const RecordedMessage& m : Messages) said.push_back(m.title + "|" + m.text);
+    KeepConfig();
+    StartOnKeptConfig(true);
+    for (const RecordedMessage& m : Messages) said.push_back(m.title + "|" + m.text);
+    EXPECT_EQ(said, c.said) << c.what;
+    auto listed = [](const std::string& base) {
+      const int64_t id = ReticleIdByFile(base);
+      if (id < FirstCustomReticle || !LoadReticleImage(id)) return std::string("not listed");
+      return ReticleLibrary.ReticleTable[id].label + ", " + std::to_string(ImgReticle.width) + " pixels";
+    };
+    EXPECT_EQ(listed("K2"), "K2 version 2, 20 pixels") << c.what;
+    EXPECT_EQ(listed("K2 (2)"), c.isDelete ? "not listed" : "K2, 10 pixels") << c.what;
+    EXPECT_EQ(CustomFiles(), c.files) << c.what;
+    EXPECT_FALSE(HasWorkingFolder()) << c.what;
+  }
 }
 
 // Add of a pair over a picture of its name without a text (so no reticle, not listed):
 // nothing asks to replace a reticle. The pair goes in, and the picture that was there
 // is kept under its free name and said once; one with the new picture's bytes simply
-// gives way.
+// gives way. A pair that cannot follow the picture kept aside (a full disk) leaves the
+// picture said without it; a picture whose move cannot be noted stays, and the refusal
+// gives the note's own reason.
 TEST_F(ReticleManagerTest, AddOverALonePictureKeepsItAside) {
   StartQuietly();
-  const std::string drop = home + "drop/";
-  fs::create_directories(drop);
-  ASSERT_TRUE(WriteFileBytes(drop + "K5.png", PngOf(20, 20)));
-  ASSERT_TRUE(WriteFileBytes(drop + "K5.txt", Config("K5")));
+  const std::string picked = DropPair("K5", PngOf(20, 20), "K5");
+  const std::string kept =
+      "Reticle Picture Kept|K5.png was in the reticle folder without its text, so it was no reticle.\r\n"
+      "It is kept as K5 (2).png";
+  // what goes wrong during the import, run before each of its file steps
+  const std::function<void(int)> diskFullOnceKept = [&](int) {
+    if (fs::exists(Folder() + "K5 (2).png")) SimulateDiskSpace(0);
+  };
+  const std::function<void(int)> folderInTheNotesPlace = [&](int) {
+    for (const FolderEntry& e : ListFolder(Folder(), ".tolv-import-*")) fs::create_directory(Folder() + e.name + "/kept");
+  };
   const struct {
     const char* what;
     std::string lone;
+    std::function<void(int)> hinder;
     std::set<std::string> files;
-    const char* said;  // "" nothing
+    std::vector<std::string> said;
   } cases[] = {
-      {"another picture", PngOf(12, 12), {"K5 (2).png", "K5.png", "K5.txt"},
-       "Reticle Picture Kept|K5.png was in the reticle folder without its text, so it was no reticle.\r\n"
-       "It is kept as K5 (2).png, and the imported reticle takes the name K5."},
-      {"the new picture's bytes", PngOf(20, 20), {"K5.png", "K5.txt"}, ""},
+      {"another picture", PngOf(12, 12), nullptr, {"K5 (2).png", "K5.png", "K5.txt"},
+       {kept + ", and the imported reticle takes the name K5."}},
+      {"the new picture's bytes", PngOf(20, 20), nullptr, {"K5.png", "K5.txt"}, {}},
+      {"another picture, then a full disk", PngOf(12, 12), diskFullOnceKept, {"K5 (2).png"},
+       {kept + ".", "Custom Reticles|Not added:\r  K5: could not be moved into the reticle folder (No space left on device)\r"}},
+      {"another picture whose move cannot be noted", PngOf(12, 12), folderInTheNotesPlace, {"K5.png"},
+       {"Custom Reticles|Not added:\r  K5: K5.png, found without its text, could not be kept aside (Is a directory)\r"}},
   };
   Open();
   for (const auto& c : cases) {
     for (const std::string& name : CustomFiles()) fs::remove(Folder() + name);
     ASSERT_TRUE(WriteFileBytes(Folder() + "K5.png", c.lone));
     Messages.clear();
-    Add(drop + "K5.png");
+    ReticleFileSteps = ReticleFileStepsRecord();
+    ReticleFileSteps.beforeStep = c.hinder;
+    Add(picked);
+    ReticleFileSteps = ReticleFileStepsRecord();
+    SimulateDiskSpace(-1);
     EXPECT_EQ(CustomFiles(), c.files) << c.what;
-    ASSERT_EQ(Messages.size(), *c.said != 0 ? 1u : 0u) << c.what << ": nothing asked";
-    if (*c.said != 0) {
-      EXPECT_TRUE(Said(c.said)) << c.what;
-      std::string kept;
-      EXPECT_TRUE(ReadFileBytes(Folder() + "K5 (2).png", kept) && kept == c.lone) << c.what;
+    std::vector<std::string> said;
+    for (const RecordedMessage& m : Messages) said.push_back(m.title + "|" + m.text);
+    EXPECT_EQ(said, c.said) << c.what << ": nothing asked";
+    const bool added = c.files.count("K5.txt") == 1;
+    const std::string lone = c.files.count("K5 (2).png") == 1 ? "K5 (2).png" : added ? "" : "K5.png";
+    if (!lone.empty()) {
+      EXPECT_EQ(FileBytes(Folder() + lone), c.lone) << c.what;
     }
     const int64_t id = ReticleIdByFile("K5");
+    EXPECT_EQ(GetWindowTitle(ReticleManagerWindow), added ? "Custom Reticle Management (1/25)"
+                                                          : "Custom Reticle Management (0/25)")
+        << c.what;
+    if (!added) continue;
     ASSERT_GE(id, FirstCustomReticle) << c.what;
     ASSERT_TRUE(LoadReticleImage(id)) << c.what;
     EXPECT_EQ(ImgReticle.width, 20) << c.what;
-    EXPECT_EQ(GetWindowTitle(ReticleManagerWindow), "Custom Reticle Management (1/25)") << c.what;
   }
   Close();
 }
@@ -444,10 +544,7 @@ TEST_F(ReticleManagerTest, AddOverALonePictureKeepsItAside) {
 // and K5 is the new reticle whole or no reticle.
 TEST_F(ReticleManagerTest, AnAddOverALonePictureKilledAtAnyStepSaysItOnce) {
   StartQuietly();
-  const std::string drop = home + "drop/";
-  fs::create_directories(drop);
-  ASSERT_TRUE(WriteFileBytes(drop + "K5.png", PngOf(20, 20)));
-  ASSERT_TRUE(WriteFileBytes(drop + "K5.txt", Config("New")));
+  const std::string picked = DropPair("K5", PngOf(20, 20), "New");
   const std::string lone = PngOf(12, 12);
   const std::string kept = home + "kept/";
   const auto copy = fs::copy_options::recursive | fs::copy_options::copy_symlinks;
@@ -465,7 +562,7 @@ TEST_F(ReticleManagerTest, AnAddOverALonePictureKilledAtAnyStepSaysItOnce) {
     ReticleFileSteps = ReticleFileStepsRecord();
   };
   prepare();
-  ImportReticleFiles(drop + "K5.png", 0);
+  ImportReticleFiles(picked, 0);
   const int steps = ReticleFileSteps.done;
   ASSERT_EQ(steps, 11);  // working folder, note, picture aside, the pair's seven, working folder gone
   int saidByStart = 0;
@@ -477,7 +574,7 @@ TEST_F(ReticleManagerTest, AnAddOverALonePictureKilledAtAnyStepSaysItOnce) {
       fs::copy(Folder(), kept, copy);
       ReticleFileSteps.stopped = true;
     };
-    ImportReticleFiles(drop + "K5.png", 0);
+    ImportReticleFiles(picked, 0);
     ReticleFileSteps = ReticleFileStepsRecord();
     if (!fs::exists(kept)) fs::copy(Folder(), kept, copy);  // the Add ran to its end
     const int saidByAdd = saidKept();
@@ -511,8 +608,7 @@ TEST_F(ReticleManagerTest, AnAddOverALonePictureKilledAtAnyStepSaysItOnce) {
 // anything is copied; a link counts as what it leads to.
 TEST_F(ReticleManagerTest, ChoicesThatAreNoFilesAreSaidSo) {
   StartQuietly();
-  const std::string drop = home + "drop/";
-  fs::create_directories(drop);
+  const std::string drop = Drop();
   ASSERT_EQ(::mkfifo((drop + "Pipe.zip").c_str(), 0600), 0);
   fs::create_directory(drop + "Dir.png");
   ASSERT_TRUE(WriteFileBytes(drop + "Dir.txt", Config("Dir")));
@@ -600,13 +696,10 @@ TEST_F(ReticleManagerTest, ClonesNeedANewPlainName) {
 // change cannot be noted, and a clone.
 TEST_F(ReticleManagerTest, AFullDiskIsSaidAndChangesNoReticle) {
   StartQuietly();
-  const std::string drop = home + "drop/";
-  fs::create_directories(drop);
-  ASSERT_TRUE(WriteFileBytes(drop + "New.png", Png()));
-  ASSERT_TRUE(WriteFileBytes(drop + "New.txt", Config("New")));
+  const std::string drop = Drop();
+  DropPair("New", Png(), "New");
   ASSERT_TRUE(MakeZip(drop + "pack.zip", Pair("Packed")));
-  ASSERT_TRUE(WriteFileBytes(drop + "Mine.png", PngOf(20, 20)));
-  ASSERT_TRUE(WriteFileBytes(drop + "Mine.txt", Config("Mine changed")));
+  DropPair("Mine", PngOf(20, 20), "Mine changed");
   Open();
   CloneAs("Mine");
   const auto before = Files();
@@ -733,10 +826,7 @@ TEST_F(ReticleManagerTest, ACloneWhosePictureCannotBeReadSaysWhichAndWhy) {
 // removes once no running copy holds it.
 TEST_F(ReticleManagerTest, ASecondCopyStartedDuringAnImportsQuestionLeavesItAlone) {
   StartQuietly();
-  const std::string drop = home + "drop/";
-  fs::create_directories(drop);
-  ASSERT_TRUE(WriteFileBytes(drop + "Mine.png", PngOf(20, 20)));
-  ASSERT_TRUE(WriteFileBytes(drop + "Mine.txt", Config("Mine changed")));
+  const std::string picked = DropPair("Mine", PngOf(20, 20), "Mine changed");
   Open();
   CloneAs("Mine");
   std::string old;
@@ -759,7 +849,7 @@ TEST_F(ReticleManagerTest, ASecondCopyStartedDuringAnImportsQuestionLeavesItAlon
     };
     Messages.clear();
     MessageAnswers.push_back(AnswerYes);
-    Add(drop + "Mine.png");
+    Add(picked);
     WhileAsked = nullptr;
     ReticleFileSteps = ReticleFileStepsRecord();
     EXPECT_TRUE(asked) << at;
