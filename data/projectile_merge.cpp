@@ -75,8 +75,8 @@ static bool NextMergeLine(MergeReader& r, std::string& line, bool& tooLong) {
   ++r.line;
   for (;;) {
     const char* p = r.piece.data();
-    // the line's end: the first CR before the next LF, else that LF (which, kept, is
-    // looked for once per line end, whatever the lines end with)
+    // the line's end: the first CR before the next LF, else that LF; the LF found is
+    // kept, so that lines ended by CR alone do not each search the piece for one
     if (!r.lfKnown || r.lf < r.pos) {
       const void* q = std::memchr(p + r.pos, '\n', r.end - r.pos);
       r.lf = q ? static_cast<size_t>(static_cast<const char*>(q) - p) : r.end;
@@ -198,7 +198,7 @@ struct MergeTally {
   int64_t taken = 0;
   int64_t refused[MergeTaken] = {};        // per reason
   int64_t firstRefused[MergeTaken] = {};   // the line of the first one
-  int64_t held = 0;                        // taken lines whose record the database had
+  int64_t held = 0;                        // taken lines that duplicate a record (of the database or the file)
   int64_t stoppedAfter = -1;               // the last line read when the database filled up first
   int64_t full = 0;                        // the records it then held
 };
@@ -234,7 +234,7 @@ static std::string Counted(int64_t n, const std::string& word) {
   return FormatInteger(n) + " " + word + (n == 1 ? "" : "s");
 }
 
-// "5 lines taken (1 already in the database), 3 refused:" with a line per reason, and
+// "5 lines taken (1 duplicate), 3 refused:" with a line per reason, and
 // where reading stopped; "" when no line was refused and reading was not stopped.
 static std::string TallyText(const MergeTally& t) {
   int64_t refused = 0;
@@ -245,7 +245,7 @@ static std::string TallyText(const MergeTally& t) {
   std::string text;
   if (counts) {
     text = Counted(t.taken, "line") + " taken";
-    if (t.held > 0) text += " (" + FormatInteger(t.held) + " already in the database)";
+    if (t.held > 0) text += " (" + Counted(t.held, "duplicate") + ")";
     text += refused > 0 ? ", " + FormatInteger(refused) + " refused:" : ".";
     // the reasons in the order the file first gives them
     int order[MergeTaken];

@@ -65,7 +65,7 @@ TEST_F(ProjectileMergeTest, NewRecordsAreAddedAndTwinsRemoved) {
   EXPECT_EQ(MergeProjectileDatabase(path), 1);
   ASSERT_EQ(Messages().size(), 1u);
   EXPECT_EQ(Messages()[0].title, "Database management");
-  EXPECT_EQ(Messages()[0].text, Added(3) + "\r\n\r\n5 lines taken (2 already in the database).");
+  EXPECT_EQ(Messages()[0].text, Added(3) + "\r\n\r\n5 lines taken (2 duplicates).");
   EXPECT_EQ(Messages()[0].flags, 0);
   EXPECT_EQ(ProjectileDb.DbCount, 246);
   EXPECT_EQ(ProjectileDb.DbDragLaw[FindProjectile("New Three", 0.25)], 7);  // SLG1
@@ -201,7 +201,7 @@ TEST_F(ProjectileMergeTest, RefusedLinesBesideGoodOnesAreCountedByReason) {
   const std::string path = MergeFile(
       "1\tNew One\t0.177\t9.00\t0.0200\tGA2\n"
       "1\tHeavy\t0.177\t1e308\t0.0200\tGA2\n"
-      "# a comment\n"
+      "  # a comment\twith a TAB\n"
       "9\tNine\t0.177\t8.00\t0.0200\tGA2\n"
       "1\tJSB Exact\t0.177\t8.44\t0.0195\tGA2\n"
       "1\tLight\t0.177\t-5\t0.0200\tGA2\n"
@@ -209,7 +209,7 @@ TEST_F(ProjectileMergeTest, RefusedLinesBesideGoodOnesAreCountedByReason) {
   EXPECT_EQ(MergeProjectileDatabase(path), 1);
   ASSERT_EQ(Messages().size(), 1u);
   EXPECT_EQ(Messages()[0].text, Added(2) +
-                                    "\r\n\r\n3 lines taken (1 already in the database), 3 refused:\r\n"
+                                    "\r\n\r\n3 lines taken (1 duplicate), 3 refused:\r\n"
                                     "2 " + WeightOutside + " (the first on line 2)\r\n"
                                     "1 " + OtherGroup + " (line 4)");
   EXPECT_EQ(LinesOnDisk(), 245);
@@ -318,7 +318,7 @@ TEST_F(ProjectileMergeTest, AnOverlongLineIsReadPastOnce) {
                 MergeFile(good + longer + "\r\n" + longer + "\r" + longest + "\nLast\t0.22\t15\t0.03\tGA2")),
             1);
   EXPECT_EQ(Messages().back().text,
-            Added(2) + "\r\n\r\n3 lines taken (1 already in the database), 2 refused:\r\n"
+            Added(2) + "\r\n\r\n3 lines taken (1 duplicate), 2 refused:\r\n"
                        "2 longer than 4096 bytes (the first on line 2)");
   EXPECT_GE(FindProjectile("Last", 0.22), 0);
 }
