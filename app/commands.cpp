@@ -280,8 +280,9 @@ void MergeDatabase() {
   const std::string chosen = ChooseFileToOpen("Please choose a .tsv file to merge", UserFilesFolder(), "*.tsv");
   if (chosen.empty()) return;
   AppPaths.UserPath = FolderPart(chosen);
-  // only the file chosen is merged, and only when it is a tab-separated file
-  if (AsciiLower(ExtensionPart(chosen)) == "tsv" && FileExists(chosen)) {
+  // only the file chosen is merged, and only when it is a tab-separated file; the merge
+  // names what stands in the way of one it cannot read
+  if (AsciiLower(ExtensionPart(chosen)) == "tsv") {
     if (MergeProjectileDatabase(chosen) == 1) Redraw();
     return;
   }

@@ -1,7 +1,9 @@
 #include "data/projectile_merge.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "data/projectile_db.h"
 #include "engine/drag.h"
@@ -10,62 +12,176 @@
 #include "platform/base/text.h"
 
 static const char* const MergeTitle = "Database management";
+static const char* const MergeProblem = "Merge problem ...\r\n\r\n";
 
-// A merge file's lines from its start, read a growing head at a time: a merge that
-// stops early (the database full) reads no more of a large file than it needs, and
-// nothing is read twice over. Like FileOpenRead: a leading byte-order mark is skipped,
-// lines end at CR, LF or CR LF, nothing past 256 MiB is read, and a FIFO or a device
-// is refused at once.
-struct MergeLines {
-  std::string path;
-  std::string head;    // the file's first bytes
-  size_t pos = 0;      // where the next line starts in head
-  bool whole = false;  // head holds all of the file that is read
+// ---- Reading a merge file: once, from its start, a piece at a time ------------------
+
+// A merge file being read. Lines end at CR, LF or CR LF; a CR LF split between two
+// pieces is one line end, as the CR's line remembers that an LF may follow.
+struct MergeReader {
+  int handle = 0;            // 0 once the file is read to its end (or could not be)
+  std::vector<char> piece;   // MergeReadBytes
+  size_t pos = 0, end = 0;   // the unread bytes of piece
+  size_t lf = 0;             // the next LF from pos in piece (end for none), while lf >= pos
+  bool lfKnown = false;      // lf was looked for in this piece
+  bool afterCr = false;      // the last line ended at a CR: an LF right after it is its end too
+  int64_t line = 0;          // the number of the last line read (1 for the first)
 };
 
-constexpr size_t FirstHeadBytes = size_t{64} << 10;
-constexpr size_t MergeByteLimit = size_t{256} << 20;
+static int64_t BytesRead = 0;
 
-// Reads a head twice as long as the last; false when nothing more can be read.
-static bool ReadLongerHead(MergeLines& r) {
-  if (r.whole) return false;
-  const size_t want = r.head.empty() ? FirstHeadBytes : std::min(2 * r.head.size(), MergeByteLimit);
-  std::string head;
-  if (!ReadFileHead(r.path, head, want)) {
-    r.whole = true;
+int64_t MergeBytesRead() { return BytesRead; }
+
+static bool OpenMergeFile(MergeReader& r, const std::string& path) {
+  BytesRead = 0;
+  r.handle = FileOpenPieces(path);
+  r.piece.resize(MergeReadBytes);
+  return r.handle != 0;
+}
+
+static bool ReadPiece(MergeReader& r) {
+  if (r.handle == 0) return false;
+  const int64_t n = FileReadPiece(r.handle, r.piece.data(), r.piece.size());
+  if (n <= 0) {  // the end, or a read that failed: what was read is all there is
+    FileClose(r.handle);
+    r.handle = 0;
     return false;
   }
-  const bool first = r.head.empty();
-  r.whole = head.size() < want || want == MergeByteLimit;
-  r.head = std::move(head);
-  if (first && r.head.rfind("\xEF\xBB\xBF", 0) == 0) r.pos = 3;
+  BytesRead += n;
+  r.pos = 0;
+  r.end = static_cast<size_t>(n);
+  r.lfKnown = false;
   return true;
 }
 
-// The next line without its end; false when no line is left.
-static bool NextMergeLine(MergeLines& r, std::string& line) {
+// True when no byte of another line is left.
+static bool MergeFileDone(MergeReader& r) {
   for (;;) {
-    const size_t end = r.head.find_first_of("\r\n", r.pos);
-    // a CR at the end of a head may be the first half of a CR LF
-    if (end != std::string::npos && (end + 1 < r.head.size() || r.head[end] == '\n' || r.whole)) {
-      line = r.head.substr(r.pos, end - r.pos);
-      r.pos = end + 1;
-      if (r.head[end] == '\r' && r.pos < r.head.size() && r.head[r.pos] == '\n') ++r.pos;
-      return true;
-    }
-    if (!ReadLongerHead(r)) break;
+    if (r.pos == r.end && !ReadPiece(r)) return true;
+    if (!r.afterCr) return false;
+    r.afterCr = false;
+    if (r.piece[r.pos] != '\n') return false;
+    ++r.pos;
   }
-  if (r.pos >= r.head.size()) return false;
-  line = r.head.substr(r.pos);
-  r.pos = r.head.size();
+}
+
+// The next line without its end; false when no line is left. A line longer than
+// ProjectileDbLineLimit is not held: tooLong is set, line left empty, and the rest of
+// it only read past. A byte-order mark opening the first line is dropped.
+static bool NextMergeLine(MergeReader& r, std::string& line, bool& tooLong) {
+  line.clear();
+  tooLong = false;
+  if (MergeFileDone(r)) return false;
+  ++r.line;
+  for (;;) {
+    const char* p = r.piece.data();
+    // the line's end: the first CR before the next LF, else that LF; the LF found is
+    // kept, so that lines ended by CR alone do not each search the piece for one
+    if (!r.lfKnown || r.lf < r.pos) {
+      const void* q = std::memchr(p + r.pos, '\n', r.end - r.pos);
+      r.lf = q ? static_cast<size_t>(static_cast<const char*>(q) - p) : r.end;
+      r.lfKnown = true;
+    }
+    const void* cr = std::memchr(p + r.pos, '\r', r.lf - r.pos);
+    const size_t e = cr ? static_cast<size_t>(static_cast<const char*>(cr) - p) : r.lf;
+    if (!tooLong && line.size() + (e - r.pos) > static_cast<size_t>(ProjectileDbLineLimit)) {
+      tooLong = true;
+      line.clear();
+    }
+    if (!tooLong) line.append(p + r.pos, e - r.pos);
+    if (e < r.end) {
+      r.afterCr = p[e] == '\r';
+      r.pos = e + 1;
+      break;
+    }
+    r.pos = r.end;
+    if (!ReadPiece(r)) break;  // the last line, without an end
+  }
+  if (r.line == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
   return true;
+}
+
+static void CloseMergeFile(MergeReader& r) {
+  if (r.handle != 0) FileClose(r.handle);
+  r.handle = 0;
 }
 
 int64_t CountFirstLineTabs(const std::string& path) {
-  MergeLines r;
-  r.path = path;
+  MergeReader r;
   std::string first;
-  return NextMergeLine(r, first) ? CountText(first, "\t") : 0;
+  bool tooLong = false;
+  const bool any = OpenMergeFile(r, path) && NextMergeLine(r, first, tooLong);
+  CloseMergeFile(r);
+  return any ? CountText(first, "\t") : 0;
+}
+
+// ---- Which lines are taken ------------------------------------------------------------
+
+// Why a line is refused, in the order it is tested; MergeTaken for a line taken.
+enum MergeVerdict {
+  RefusedTooLong,
+  RefusedFewFields,
+  RefusedNoName,
+  RefusedCalibre,
+  RefusedGroup,
+  RefusedWeight,
+  RefusedBC,
+  MergeTaken,
+};
+
+static std::string LimitsText(float low, float high, int decimals) {
+  return FormatReal(low, decimals) + " to " + FormatReal(high, decimals);
+}
+
+// Said after the number of lines refused for the reason: "2 with no name".
+static std::string RefusalText(int verdict, int fields) {
+  switch (verdict) {
+    case RefusedTooLong: return "longer than " + FormatInteger(ProjectileDbLineLimit) + " bytes";
+    case RefusedFewFields: return "with fewer than " + FormatInteger(fields) + " fields";
+    case RefusedNoName: return "with no name";
+    case RefusedCalibre: return "with a calibre outside " + LimitsText(MinCalibre, MaxCalibre, 3) + " inch";
+    case RefusedGroup: return "with a group other than the one its calibre gives";
+    case RefusedWeight: return "with a weight outside " + LimitsText(MinWeight, MaxWeight, 2) + " grain";
+    default: return "with a BC outside " + LimitsText(MinBC, MaxBC, 4);
+  }
+}
+
+// Whether a number field, as the database file keeps it with its decimals (what a save
+// and reload make of it, and what the editor's field takes), lies in low..high; kept
+// is that value. No number reads 0. A value further than 1 from the limits is outside
+// whatever the rounding, and is not rounded.
+static bool KeptWithin(const std::string& field, int decimals, float low, float high, float& kept) {
+  const double v = ParseReal(field);
+  if (!(v >= low - 1.0 && v <= high + 1.0)) return false;
+  kept = StoreSingle(ParseReal(FormatReal(v, decimals)));
+  return kept >= low && kept <= high;
+}
+
+// Adds the record of a trimmed line of either layout after the last one, when the
+// editor would take its values, compared as the file keeps them; else says why not.
+// The database layout's group must be the one its calibre gives, so a record is never
+// filed where no group lists it. Each field is split off once and read only when its
+// test comes, so that a file of many refused lines costs little more than its reading.
+static MergeVerdict TakeMergeLine(const std::string& line, bool withGroup) {
+  const int off = withGroup ? 1 : 0;
+  std::string field[6];
+  size_t at = 0;
+  for (int i = 0; i < 5 + off; ++i) {
+    if (at > line.size()) return RefusedFewFields;
+    const size_t tab = std::min(line.find('\t', at), line.size());
+    field[i] = line.substr(at, tab - at);
+    at = tab + 1;
+  }
+  const std::string name = CleanProjectileName(field[off]);
+  if (name.empty()) return RefusedNoName;
+  float calibre = 0, weight = 0, bc = 0;
+  if (!KeptWithin(field[1 + off], 3, MinCalibre, MaxCalibre, calibre)) return RefusedCalibre;
+  const int64_t group = CalibreGroup(calibre);
+  if (withGroup && TrimSpaces(field[0]) != FormatInteger(group)) return RefusedGroup;
+  if (!KeptWithin(field[2 + off], 2, MinWeight, MaxWeight, weight)) return RefusedWeight;
+  if (!KeptWithin(field[3 + off], 4, MinBC, MaxBC, bc)) return RefusedBC;
+  AddProjectileRecord(group, name, calibre, weight, bc, DragLawIndex(AsciiUpper(field[4 + off])));
+  return MergeTaken;
 }
 
 // Leading and trailing spaces of the whole line (TABs stay: they separate fields).
@@ -76,68 +192,175 @@ static std::string TrimLineSpaces(const std::string& line) {
   return line.substr(first, last - first + 1);
 }
 
-// Fills the record after the last one from a line of either layout. False when the
-// line is not taken: a calibre or BC outside what the input fields take (a calibre of
-// 1e-30 would be shown as 0.000 and never found again by its group; a BC below 0), and
-// in the database layout also a weight below 4.
-static bool TakeMergeLine(const std::string& line, bool withGroup) {
-  const int off = withGroup ? 1 : 0;
-  const std::string name = TrimSpaces(TextField(line, 1 + off, "\t"));
-  const double calibre = ParseReal(TextField(line, 2 + off, "\t"));
-  const double weight = ParseReal(TextField(line, 3 + off, "\t"));
-  const double bc = ParseReal(TextField(line, 4 + off, "\t"));
-  const int64_t law = DragLawIndex(AsciiUpper(TextField(line, 5 + off, "\t")));
-  // compared as the record keeps them, in single precision
-  if (!(StoreSingle(calibre) >= MinCalibre && StoreSingle(calibre) <= MaxCalibre)) return false;
-  if (!(StoreSingle(bc) >= MinBC && StoreSingle(bc) <= MaxBC)) return false;
-  if (withGroup && !(weight >= MinWeight)) return false;
-  const int64_t group = withGroup ? ParseInteger(TextField(line, 1, "\t")) : CalibreGroup(calibre);
-  return AddProjectileRecord(group, name, StoreSingle(calibre), StoreSingle(weight), StoreSingle(bc), law);
+// What the merge made of the file's lines.
+struct MergeTally {
+  int fields = 6;                          // of the file's layout
+  int64_t taken = 0;
+  int64_t refused[MergeTaken] = {};        // per reason
+  int64_t firstRefused[MergeTaken] = {};   // the line of the first one
+  int64_t held = 0;                        // taken lines that duplicate a record (of the database or the file)
+  int64_t stoppedAfter = -1;               // the last line read when the database filled up first
+  int64_t full = 0;                        // the records it then held
+};
+
+// Reads the lines from the one just read into new records at the end, until the file
+// ends or the database is full.
+static void ReadMergeLines(MergeReader& r, std::string raw, bool tooLong, MergeTally& t) {
+  do {
+    if (ProjectileDb.DbCount >= DbCapacity) {  // no room at all: nothing more is stored
+      t.stoppedAfter = r.line - 1;
+      t.full = ProjectileDb.DbCount;
+      return;
+    }
+    const std::string line = tooLong ? std::string() : TrimLineSpaces(raw);
+    if (!tooLong && (line.empty() || line[0] == ';' || line[0] == '#')) continue;
+    const MergeVerdict v = tooLong ? RefusedTooLong : TakeMergeLine(line, t.fields == 6);
+    if (v == MergeTaken) {
+      ++t.taken;
+    } else if (t.refused[v]++ == 0) {
+      t.firstRefused[v] = r.line;
+    }
+    if (ProjectileDb.DbCount > DbAddLimit) {
+      if (!MergeFileDone(r)) t.stoppedAfter = r.line;
+      t.full = ProjectileDb.DbCount;
+      return;
+    }
+  } while (NextMergeLine(r, raw, tooLong));
 }
 
-// Reads the file's lines, the first one too, into new records at the end until the
-// database is full; returns how many were taken.
-static int64_t ReadMergeLines(MergeLines& r, const std::string& first, bool withGroup) {
-  const int64_t start = ProjectileDb.DbCount;
-  std::string raw = first;
-  do {
-    if (ProjectileDb.DbCount >= DbCapacity) break;  // no room at all: nothing more is stored
-    const std::string line = TrimLineSpaces(TextFromFileBytes(raw));
-    if (!line.empty() && line[0] != ';' && line[0] != '#') TakeMergeLine(line, withGroup);
-    if (ProjectileDb.DbCount > DbAddLimit) break;
-  } while (NextMergeLine(r, raw));
-  return ProjectileDb.DbCount - start;
+// ---- Messages ---------------------------------------------------------------------------
+
+static std::string Counted(int64_t n, const std::string& word) {
+  return FormatInteger(n) + " " + word + (n == 1 ? "" : "s");
+}
+
+// "5 lines taken (1 duplicate), 3 refused:" with a line per reason, and
+// where reading stopped; "" when no line was refused and reading was not stopped.
+static std::string TallyText(const MergeTally& t) {
+  int64_t refused = 0;
+  for (int64_t n : t.refused) refused += n;
+  // a merge of nothing but new records, or of nothing but duplicates, says so in its own words
+  const bool counts = refused > 0 || (t.held > 0 && t.held < t.taken);
+  if (!counts && t.stoppedAfter < 0) return "";
+  std::string text;
+  if (counts) {
+    text = Counted(t.taken, "line") + " taken";
+    if (t.held > 0) text += " (" + Counted(t.held, "duplicate") + ")";
+    text += refused > 0 ? ", " + FormatInteger(refused) + " refused:" : ".";
+    // the reasons in the order the file first gives them
+    int order[MergeTaken];
+    for (int v = 0; v < MergeTaken; ++v) order[v] = v;
+    std::sort(order, order + MergeTaken, [&t](int a, int b) { return t.firstRefused[a] < t.firstRefused[b]; });
+    for (int v : order) {
+      if (t.refused[v] == 0) continue;
+      text += "\r\n" + FormatInteger(t.refused[v]) + " " + RefusalText(v, t.fields) + " (" +
+              (t.refused[v] == 1 ? "line " : "the first on line ") + FormatInteger(t.firstRefused[v]) + ")";
+    }
+  }
+  if (t.stoppedAfter < 0) return text;
+  if (!text.empty()) text += "\r\n\r\n";
+  return text +
+         (t.stoppedAfter == 0 ? std::string("Nothing was read")
+                              : "Reading stopped after line " + FormatInteger(t.stoppedAfter)) +
+         ": the database is full (" + FormatInteger(t.full) + " records).";
+}
+
+static std::string WithTally(const std::string& text, const MergeTally& t) {
+  const std::string tally = TallyText(t);
+  return tally.empty() ? text : text + "\r\n\r\n" + tally;
+}
+
+// The merge that took nothing from the file, with the cause.
+static int NothingMerged(const std::string& path, const std::string& cause) {
+  ShowMessageBox(MergeTitle, std::string(MergeProblem) + "Nothing was merged from\r\n" + path + "\r\n\r\n" + cause, 0);
+  return 0;
+}
+
+// Why a file whose first line is this is no merge file; "" when it is one.
+static std::string FirstLineCause(const std::string& first, bool tooLong) {
+  const std::string layouts =
+      ": a merge file holds one projectile per line, its group, name, calibre, weight, BC and drag law "
+      "separated by 5 TABs, or the same without the group (4 TABs).";
+  if (tooLong) return "Its first line is longer than " + FormatInteger(ProjectileDbLineLimit) + " bytes" + layouts;
+  // ASCII in UTF-16 holds a NUL in every other byte; a byte-order mark says so too
+  if (first.find('\0') != std::string::npos || first.rfind("\xFF\xFE", 0) == 0 || first.rfind("\xFE\xFF", 0) == 0)
+    return "It is no UTF-8 or single-byte text (UTF-16 text, or no text at all): save it as UTF-8 and merge it again.";
+  const int64_t tabs = CountText(first, "\t");
+  if (tabs == 4 || tabs == 5) return "";
+  return "Its first line holds " + (tabs == 0 ? std::string("no TAB") : Counted(tabs, "TAB")) + layouts;
+}
+
+// Records that a save writes (group 1..5 and above; 0 and below are never written).
+static int64_t KeptRecordCount() {
+  int64_t n = 0;
+  for (int64_t i = 0; i < ProjectileDb.DbCount && i < DbCapacity; ++i) n += ProjectileDb.DbGroup[i] > 0 ? 1 : 0;
+  return n;
 }
 
 int MergeProjectileDatabase(const std::string& path) {
-  MergeLines r;
-  r.path = path;
-  std::string first;
-  const int64_t tabs = NextMergeLine(r, first) ? CountText(first, "\t") : 0;
-  if (tabs == 0) return 0;
-  int64_t added = 0;
-  if (tabs == 5 || tabs == 4) added = ReadMergeLines(r, first, tabs == 5);
+  // the file is the master: merged into what it holds, duplicates it had already gone,
+  // so that what it gains is what the merge added
+  LoadProjectileDb();
+  if (ReportUnreadProjectileDb()) return 0;
+  RemoveDuplicateProjectiles();
+  const int64_t before = KeptRecordCount();
 
-  const int64_t removed = RemoveDuplicateProjectiles();
-  const int64_t fresh = added - removed;
-  if (fresh <= 0) {
+  MergeReader r;
+  std::string first;
+  bool tooLong = false;
+  if (!OpenMergeFile(r, path)) {
+    return NothingMerged(path, PathTaken(path) ? "It cannot be read (" + UnreadFileReason(path, INT64_MAX) + ")."
+                                               : std::string("There is no file of that name."));
+  }
+  if (!NextMergeLine(r, first, tooLong) || (first.empty() && MergeFileDone(r))) {
+    CloseMergeFile(r);
+    return NothingMerged(path, "It is empty.");
+  }
+  const std::string cause = FirstLineCause(first, tooLong);
+  if (!cause.empty()) {
+    CloseMergeFile(r);
+    return NothingMerged(path, cause);
+  }
+  MergeTally t;
+  t.fields = CountText(first, "\t") == 5 ? 6 : 5;
+  ReadMergeLines(r, first, false, t);
+  CloseMergeFile(r);
+
+  RemoveDuplicateProjectiles();
+  const int64_t gained = KeptRecordCount() - before;
+  t.held = std::max<int64_t>(0, t.taken - gained);
+  if (t.taken == 0 || gained <= 0) {
+    LoadProjectileDb();  // what was taken in memory goes with the file's version
+    if (t.taken == 0) {
+      const std::string tally = TallyText(t);
+      return NothingMerged(path, tally.empty() ? "It holds only comments and empty lines." : tally);
+    }
     ShowMessageBox(MergeTitle,
-                   "Merge problem ...\r\n\r\nSome records to be merged already exist.\r\n\r\n"
-                   " Duplicate records are not permitted!",
+                   WithTally(std::string(MergeProblem) + "Some records to be merged already exist.\r\n\r\n"
+                                                         " Duplicate records are not permitted!",
+                             t),
                    0);
     return 0;
   }
   // Saved before the success is reported: a database that could not be written is
   // not claimed as merged.
   if (!SaveProjectileDb()) {
-    ShowMessageBox(MergeTitle, "The merged database could not be saved to:\r\n" + ProjectileDbPath(), 8);
+    const std::string why = ProjectileDbSaveRefusal();
+    ShowMessageBox(MergeTitle,
+                   "The merged database could not be saved to:\r\n" + ProjectileDbPath() +
+                       (why.empty() ? "" : "\r\n(" + why + ")"),
+                   8);
     LoadProjectileDb();
     return 0;
   }
-  ShowMessageBox(MergeTitle,
-                 "Database additions merged successfully.\r\n\r\n" + FormatRealShort(static_cast<double>(fresh)) +
-                     " New record" + (fresh > 1 ? "s" : "") + " added.",
-                 0);
   LoadProjectileDb();
+  // what the file holds now, not what was added in memory
+  const int64_t fresh = KeptRecordCount() - before;
+  ShowMessageBox(MergeTitle,
+                 WithTally("Database additions merged successfully.\r\n\r\n" +
+                               FormatRealShort(static_cast<double>(fresh)) + " New record" + (fresh > 1 ? "s" : "") +
+                               " added.",
+                           t),
+                 0);
   return 1;
 }

@@ -32,6 +32,7 @@ struct OpenFile {
   std::string temp;       // the temporary file beside it
   std::string data;       // the whole content of a read handle
   size_t pos = 0;         // read position in data
+  bool pieces = false;    // a read handle of FileOpenPieces: fd is the open file
 };
 
 std::vector<OpenFile> OpenFiles;
@@ -330,6 +331,7 @@ void FileAbandon(int handle) {
     ::close(f->fd);
     ::unlink(f->temp.c_str());
   }
+  if (f->pieces) ::close(f->fd);
   *f = OpenFile{};
 }
 
@@ -337,6 +339,7 @@ bool FileClose(int handle, std::string* why) {
   OpenFile* f = FindFile(handle);
   if (!f) return false;
   if (!f->writing) {
+    if (f->pieces) ::close(f->fd);
     *f = OpenFile{};
     return true;
   }
@@ -467,6 +470,27 @@ int FileOpenRead(const std::string& path) {
   f.data = std::move(bytes);
   f.pos = StartsWithBom(f.data) ? 3 : 0;
   return h;
+}
+
+int FileOpenPieces(const std::string& path) {
+  struct stat st {};
+  const int fd = OpenRegularFile(path, st);
+  if (fd < 0) return 0;
+  const int h = NewFileHandle();
+  OpenFile& f = OpenFiles[static_cast<size_t>(h - 1)];
+  f.pieces = true;
+  f.fd = fd;
+  return h;
+}
+
+int64_t FileReadPiece(int handle, void* data, size_t size) {
+  OpenFile* f = FindFile(handle);
+  if (!f || !f->pieces) return -1;
+  for (;;) {
+    const ssize_t n = ::read(f->fd, data, size);
+    if (n >= 0) return static_cast<int64_t>(n);
+    if (errno != EINTR) return -1;
+  }
 }
 
 // The line starting at pos; moves pos past its end (CR, LF or CR LF).

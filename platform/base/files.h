@@ -158,6 +158,16 @@ std::string FileReadLine(int handle);
 // True when no byte is left to read (also for a bad handle).
 bool FileAtEnd(int handle);
 
+// Opens a regular file to be read from its start in pieces of the caller's size
+// (FileReadPiece), so that a file of any size is read in the memory of one piece.
+// Returns a handle or 0; anything but a regular file is refused at once, never waited
+// on. FileClose releases the handle.
+int FileOpenPieces(const std::string& path);
+
+// Reads the next at most size bytes into data: how many were read, 0 at the end of
+// the file, -1 when the read fails or the handle is no FileOpenPieces handle.
+int64_t FileReadPiece(int handle, void* data, size_t size);
+
 // Reads a whole file (no byte-order-mark handling). False when it cannot be read,
 // is larger than maxBytes or is no regular file (a FIFO or a device is refused at
 // once, never waited on).

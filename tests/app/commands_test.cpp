@@ -505,6 +505,13 @@ TEST_F(CommandTest, MergeTakesOnlyATabSeparatedFile) {
   QueueFileDialogAnswer(home + "updates/new.tsv");
   Run(ItemMergeDatabase);
   EXPECT_GE(FindProjectile("Brand New Pellet", 0.177), 0);
+
+  // a .tsv that is not there (or no file) is named with the cause by the merge
+  QueueFileDialogAnswer(home + "updates/gone.tsv");
+  Run(ItemMergeDatabase);
+  EXPECT_TRUE(Logged("MessageBox|Database management|Merge problem ...\r\n\r\nNothing was merged from\r\n" + home +
+                     "updates/gone.tsv\r\n\r\nThere is no file of that name.|0"))
+      << LogText();
 }
 
 TEST_F(CommandTest, ProjectileGroupsOpenTheWindowOrSayTheGroupIsEmpty) {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "data/projectile_db.h"
 #include "data/projectile_merge.h"
@@ -37,7 +38,21 @@ class ProjectileMergeTest : public d3test::TempHomeTest {
     return "Database additions merged successfully.\r\n\r\n" + std::to_string(n) + " New record" +
            (n > 1 ? "s" : "") + " added.";
   }
+  // The message of a merge that took nothing, with its cause.
+  static std::string NothingFrom(const std::string& path, const std::string& cause) {
+    return "Merge problem ...\r\n\r\nNothing was merged from\r\n" + path + "\r\n\r\n" + cause;
+  }
+  // The records a save of the database file holds.
+  static int64_t LinesOnDisk() { return CountText(ReadBytes(ProjectileDbPath()), "\n"); }
 };
+
+const std::string WeightOutside = "with a weight outside 4.00 to 1000.00 grain";
+const std::string CalibreOutside = "with a calibre outside 0.100 to 1.000 inch";
+const std::string BcOutside = "with a BC outside 0.0040 to 1.2000";
+const std::string OtherGroup = "with a group other than the one its calibre gives";
+const std::string Layouts =
+    ": a merge file holds one projectile per line, its group, name, calibre, weight, BC and drag law separated by "
+    "5 TABs, or the same without the group (4 TABs).";
 
 // Three new records and two the database holds already: five taken, two removed,
 // three reported, 246 on disk.
@@ -50,7 +65,7 @@ TEST_F(ProjectileMergeTest, NewRecordsAreAddedAndTwinsRemoved) {
   EXPECT_EQ(MergeProjectileDatabase(path), 1);
   ASSERT_EQ(Messages().size(), 1u);
   EXPECT_EQ(Messages()[0].title, "Database management");
-  EXPECT_EQ(Messages()[0].text, Added(3));
+  EXPECT_EQ(Messages()[0].text, Added(3) + "\r\n\r\n5 lines taken (2 duplicates).");
   EXPECT_EQ(Messages()[0].flags, 0);
   EXPECT_EQ(ProjectileDb.DbCount, 246);
   EXPECT_EQ(ProjectileDb.DbDragLaw[FindProjectile("New Three", 0.25)], 7);  // SLG1
@@ -67,76 +82,150 @@ TEST_F(ProjectileMergeTest, OneNewRecordIsReportedWithoutPlural) {
   EXPECT_EQ(ProjectileDb.DbDragLaw[FindProjectile("Lone", 0.177)], 0);  // GL reads as G1
 }
 
-// A first line that is empty, a comment or has no TAB merges nothing and says nothing;
-// a first line with another TAB count reads nothing but still runs the duplicate
-// check, which then finds nothing new.
-TEST_F(ProjectileMergeTest, FirstLineDecidesTheLayout) {
+// The first line decides the layout: a file whose first line is no record of 5 or 4
+// TABs, or that cannot be read at all, merges nothing and names the cause.
+TEST_F(ProjectileMergeTest, AFileThatIsNoMergeFileSaysWhy) {
   LoadProjectileDb();
   const std::string disk = ReadBytes(ProjectileDbPath());
-  for (const char* text : {"; comment\n1\tA\t0.177\t8\t0.02\tGA2\n", "\n1\tA\t0.177\t8\t0.02\tGA2\n", ""}) {
-    EXPECT_EQ(MergeProjectileDatabase(MergeFile(text)), 0);
+  const std::string good = "1\tA\t0.177\t8\t0.02\tGA2\n";
+  const std::string utf16 = "It is no UTF-8 or single-byte text (UTF-16 text, or no text at all): save it as UTF-8 "
+                            "and merge it again.";
+  const std::string wide = std::string("1\0\t\0A\0\t\0" "0\0.\0" "2\0\t\0" "8\0\t\0" "0\0\t\0G\0" "1\0\n\0", 30);
+  struct Case {
+    std::string text;
+    std::string cause;
+  };
+  const Case cases[] = {
+      {"; comment\n" + good, "Its first line holds no TAB" + Layouts},
+      {"\n" + good, "Its first line holds no TAB" + Layouts},
+      {"a\tb\tc\td\n" + good, "Its first line holds 3 TABs" + Layouts},
+      {"a\tb\n" + good, "Its first line holds 1 TAB" + Layouts},
+      {std::string(5000, 'x') + "\t\t\t\t\n" + good, "Its first line is longer than 4096 bytes" + Layouts},
+      {"", "It is empty."},
+      {"\xEF\xBB\xBF", "It is empty."},
+      {"\xFF\xFE" + wide, utf16},  // UTF-16 with its byte-order mark
+      {wide, utf16},               // and without
+      {"#\t\t\t\t\t\n; nothing but comments\n\n   \n", "It holds only comments and empty lines."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 40));
+    Messages().clear();
+    const std::string path = MergeFile(c.text);
+    EXPECT_EQ(MergeProjectileDatabase(path), 0);
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0].title, "Database management");
+    EXPECT_EQ(Messages()[0].text, NothingFrom(path, c.cause));
   }
+  Messages().clear();
   EXPECT_EQ(MergeProjectileDatabase(home_ + "/no such file.tsv"), 0);
-  EXPECT_TRUE(Messages().empty());
-  EXPECT_EQ(MergeProjectileDatabase(MergeFile("a\tb\tc\td\n1\tA\t0.177\t8\t0.02\tGA2\n")), 0);
-  ASSERT_EQ(Messages().size(), 1u);
-  EXPECT_EQ(Messages()[0].text, MergeProblem);
+  std::filesystem::create_directory(home_ + "/folder.tsv");
+  EXPECT_EQ(MergeProjectileDatabase(home_ + "/folder.tsv"), 0);
+  ASSERT_EQ(Messages().size(), 2u);
+  EXPECT_EQ(Messages()[0].text, NothingFrom(home_ + "/no such file.tsv", "There is no file of that name."));
+  EXPECT_EQ(Messages()[1].text, NothingFrom(home_ + "/folder.tsv", "It cannot be read (a folder has that name)."));
   EXPECT_EQ(ReadBytes(ProjectileDbPath()), disk);
 }
 
-// The database layout wants a weight of at least 4 grains and keeps the group as
-// written; the layout without group takes any weight and groups by calibre, and a
-// calibre in no group (the gap between groups 1 and 2) counts as added but is not saved.
-TEST_F(ProjectileMergeTest, WhichLinesAreTakenInEachLayout) {
-  LoadProjectileDb();
-  EXPECT_EQ(MergeProjectileDatabase(MergeFile("1\tLight\t0.177\t3.9\t0.0100\tGA2\n"
-                                              "  # note\t\t\t\t\t\n"
-                                              "1\tZero Cal\t0\t8\t0.01\tGA2\n"
-                                              "4\tOdd Group\t0.177\t8.00\t0.0200\tGA2\n")),
-            1);
-  EXPECT_EQ(FindProjectile("Light", 0.177), -1);
-  EXPECT_EQ(Messages().back().text, Added(1));
-  LoadProjectileDb();
-  int64_t odd = -1;
-  for (int64_t i = 0; i < ProjectileDb.DbCount; ++i)
-    if (ProjectileDb.DbName[i] == "Odd Group") odd = i;
-  ASSERT_GE(odd, 0);
-  EXPECT_EQ(ProjectileDb.DbGroup[odd], 4);
-
-  EXPECT_EQ(MergeProjectileDatabase(MergeFile("  Light\t0.177\t3.9\t0.0100\tGA2  \n"
-                                              "Twenty Two\t0.22\t15\t0.03\tGA2\n"
-                                              "In A Gap\t0.1905\t1\t0.01\tG1\n")),
-            1);
-  EXPECT_EQ(Messages().back().text, Added(3));
-  EXPECT_GE(FindProjectile("Light", 0.177), 0);
-  EXPECT_EQ(ProjectileDb.DbGroup[FindProjectile("Twenty Two", 0.22)], 3);
-  EXPECT_EQ(FindProjectile("In A Gap", 0.1905), -1);  // group 0: gone after the reload
-}
-
-// A line whose calibre or BC lies outside what the input fields take is refused in
-// either layout, as a line without a number is: a calibre of 1e-30 (shown 0.000) or a
-// negative BC, once chosen, would be put back with "Replaced Deleted Record..." at every
-// refresh. The limits themselves are taken.
-TEST_F(ProjectileMergeTest, ACalibreOrBcTheFieldsWouldNotTakeIsRefused) {
+// Each line alone after a first line that sets the layout: taken only with the values
+// the editor takes, as the file keeps them (a weight of 3.995 is kept as 4.00), and in
+// the database's layout only with the group its calibre gives; refused with its reason
+// otherwise, the database file untouched. A taken record is on disk in that group.
+TEST_F(ProjectileMergeTest, EachLineIsTakenOrRefusedWithItsReason) {
   LoadProjectileDb();
   const std::string disk = ReadBytes(ProjectileDbPath());
-  const char* const refused[] = {
-      "1\tTiny Calibre\t1e-30\t8.00\t0.0200\tGA2\n", "1\tBelow The Field\t0.05\t8.00\t0.0200\tGA2\n",
-      "1\tNegative BC\t0.177\t8.00\t-0.0200\tGA2\n",  "Tiny Calibre\t1e-30\t8.00\t0.0200\tGA2\n",
-      "Negative BC\t0.177\t8.00\t-0.02\tGA2\n",          "Huge Calibre\t1e30\t8.00\t0.0200\tGA2\n",
-      "Huge BC\t0.177\t8.00\t5\tGA2\n",                    "Zero BC\t0.177\t8.00\t0\tGA2\n",
+  struct Case {
+    int fields;           // of the layout: 6 with the group, 5 without
+    std::string line;
+    std::string refusal;  // "" for a line taken
+    int64_t group;        // of the record taken
   };
-  for (const char* line : refused) {
-    SCOPED_TRACE(line);
-    Messages().clear();
-    EXPECT_EQ(MergeProjectileDatabase(MergeFile(line)), 0);
-    ASSERT_EQ(Messages().size(), 1u);
-    EXPECT_EQ(Messages()[0].text, MergeProblem);
-    EXPECT_EQ(ReadBytes(ProjectileDbPath()), disk);
-    EXPECT_EQ(ProjectileDb.DbCount, 243);
+  std::vector<Case> cases = {
+      {6, "1\tC zero\t0\t8\t0.02\tGA2", CalibreOutside, 0},
+      {6, "1\tC tiny\t1e-30\t8\t0.02\tGA2", CalibreOutside, 0},
+      {6, "1\tC small\t0.05\t8\t0.02\tGA2", CalibreOutside, 0},
+      {6, "5\tC huge\t1e30\t8\t0.02\tGA2", CalibreOutside, 0},
+      {6, "5\tC over\t1.001\t8\t0.02\tGA2", CalibreOutside, 0},
+      {6, "1\tB neg\t0.177\t8\t-0.02\tGA2", BcOutside, 0},
+      {6, "1\tB zero\t0.177\t8\t0\tGA2", BcOutside, 0},
+      {6, "1\tB huge\t0.177\t8\t5\tGA2", BcOutside, 0},
+      {6, "1\t \t0.177\t8\t0.02\tGA2", "with no name", 0},
+      {6, "1\tShort\t0.177\t8\t0.02", "with fewer than 6 fields", 0},
+      {6, "1\tW edge\t0.177\t3.995\t0.02\tGA2", "", 1},
+      {6, "1\tW top\t0.177\t1000\t0.02\tGA2", "", 1},
+      {6, "1\tB low\t0.1\t8\t0.004\tGA2", "", 1},
+      {6, "5\tB high\t1.0\t8\t1.2\tGA2", "", 5},
+      {6, " 3 \tTwenty Two\t0.22\t15\t0.03\tga2", "", 3},
+      {5, "C huge\t1e30\t8\t0.02\tGA2", CalibreOutside, 0},
+      {5, "B neg\t0.177\t8\t-0.02\tGA2", BcOutside, 0},
+      {5, "\t0.177\t8\t0.02\tGA2", "with no name", 0},
+      {5, "Short\t0.177\t8", "with fewer than 5 fields", 0},
+      {5, "Twenty Two\t0.22\t15\t0.03\tGA2", "", 3},
+      {5, "In A Gap\t0.1905\t8\t0.02\tG1", "", 2},  // kept as 0.191, the first calibre of group 2
+  };
+  // weights the editor refuses, in both layouts (3.994 is kept as 3.99)
+  for (const char* w : {"nan", "inf", "-5", "0", "1e308", "3.994", "1000.01", "abc"}) {
+    cases.push_back({6, "1\tW " + std::string(w) + "\t0.177\t" + w + "\t0.02\tGA2", WeightOutside, 0});
+    cases.push_back({5, "W " + std::string(w) + "\t0.177\t" + w + "\t0.02\tGA2", WeightOutside, 0});
   }
-  EXPECT_EQ(MergeProjectileDatabase(MergeFile("Low\t0.1\t8\t0.004\tGA2\nHigh\t1.0\t8\t1.2\tGA2\n")), 1);
-  EXPECT_EQ(Messages().back().text, Added(2));
+  // groups other than the one a calibre of 0.177 gives, and none
+  for (const char* g : {"0", "-3", "abc", "9", "99999999999", "2", ""})
+    cases.push_back({6, std::string(g) + "\tG " + g + "\t0.177\t8\t0.02\tGA2", OtherGroup, 0});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    Messages().clear();
+    const std::string path = MergeFile((c.fields == 6 ? "#\t\t\t\t\t\n" : "#\t\t\t\t\n") + c.line + "\n");
+    const bool taken = c.refusal.empty();
+    EXPECT_EQ(MergeProjectileDatabase(path), taken ? 1 : 0);
+    ASSERT_EQ(Messages().size(), 1u);
+    if (!taken) {
+      EXPECT_EQ(Messages()[0].text, NothingFrom(path, "0 lines taken, 1 refused:\r\n1 " + c.refusal + " (line 2)"));
+      EXPECT_EQ(ReadBytes(ProjectileDbPath()), disk);
+      continue;
+    }
+    EXPECT_EQ(Messages()[0].text, Added(1));
+    EXPECT_EQ(LinesOnDisk(), 244);
+    const std::string name = TextField(c.line, c.fields - 4, "\t");
+    int64_t group = -1;
+    for (int64_t i = 0; i < ProjectileDb.DbCount; ++i)
+      if (ProjectileDb.DbName[i] == name) group = ProjectileDb.DbGroup[i];
+    EXPECT_EQ(group, c.group);
+    WriteBytes(ProjectileDbPath(), disk);
+  }
+}
+
+// Refused lines beside good ones are counted by reason with the line of the first one,
+// and so are lines whose record the database holds; the count of new records is what
+// the file gained.
+TEST_F(ProjectileMergeTest, RefusedLinesBesideGoodOnesAreCountedByReason) {
+  LoadProjectileDb();
+  const std::string path = MergeFile(
+      "1\tNew One\t0.177\t9.00\t0.0200\tGA2\n"
+      "1\tHeavy\t0.177\t1e308\t0.0200\tGA2\n"
+      "  # a comment\twith a TAB\n"
+      "9\tNine\t0.177\t8.00\t0.0200\tGA2\n"
+      "1\tJSB Exact\t0.177\t8.44\t0.0195\tGA2\n"
+      "1\tLight\t0.177\t-5\t0.0200\tGA2\n"
+      "4\tNew Two\t0.250\t26.00\t0.0400\tGA2");  // no line end after the last line
+  EXPECT_EQ(MergeProjectileDatabase(path), 1);
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_EQ(Messages()[0].text, Added(2) +
+                                    "\r\n\r\n3 lines taken (1 duplicate), 3 refused:\r\n"
+                                    "2 " + WeightOutside + " (the first on line 2)\r\n"
+                                    "1 " + OtherGroup + " (line 4)");
+  EXPECT_EQ(LinesOnDisk(), 245);
+}
+
+// The number reported is what the file gained: duplicates the database held before
+// and records of no group (never saved) do not make a new record look like a twin.
+TEST_F(ProjectileMergeTest, TheCountIsWhatTheFileGained) {
+  WriteBytes(ProjectileDbPath(),
+             "0\tNo Group\t0.177\t8.00\t0.0200\tGA2\n1\tTwin\t0.177\t8.00\t0.0200\tGA2\n"
+             "1\tTwin\t0.177\t8.00\t0.0200\tGA2\n");
+  LoadProjectileDb();
+  EXPECT_EQ(MergeProjectileDatabase(MergeFile("Fresh\t0.177\t8.00\t0.0200\tGA2\n")), 1);
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_EQ(Messages()[0].text, Added(1));
+  EXPECT_EQ(ReadBytes(ProjectileDbPath()), "1\tFresh\t0.177\t8.00\t0.0200\tGA2\n1\tTwin\t0.177\t8.00\t0.0200\tGA2\n");
 }
 
 // Merging records the database holds already: nothing new, the problem message, the
@@ -167,21 +256,31 @@ TEST_F(ProjectileMergeTest, ReadingStopsAbove400Records) {
   for (int i = 0; i < 10; ++i) ten += "Add" + std::to_string(i) + "\t0.22\t15\t0.03\tGA2\n";
   DbOf(398);
   EXPECT_EQ(MergeProjectileDatabase(MergeFile(ten)), 1);
-  EXPECT_EQ(Messages().back().text, Added(3));
+  EXPECT_EQ(Messages().back().text,
+            Added(3) + "\r\n\r\nReading stopped after line 3: the database is full (401 records).");
   EXPECT_EQ(ProjectileDb.DbCount, 401);
 
   // already above the limit: one line is read and the merge stops; at capacity nothing is stored
   DbOf(401);
   EXPECT_EQ(MergeProjectileDatabase(MergeFile(ten)), 1);
   EXPECT_EQ(ProjectileDb.DbCount, 402);
+  EXPECT_EQ(Messages().back().text,
+            Added(1) + "\r\n\r\nReading stopped after line 1: the database is full (402 records).");
   DbOf(402);
-  EXPECT_EQ(MergeProjectileDatabase(MergeFile(ten)), 0);
+  const std::string path = MergeFile(ten);
+  EXPECT_EQ(MergeProjectileDatabase(path), 0);
   EXPECT_EQ(ProjectileDb.DbCount, 402);
-  EXPECT_EQ(Messages().back().text, MergeProblem);
+  EXPECT_EQ(Messages().back().text, NothingFrom(path, "Nothing was read: the database is full (402 records)."));
+
+  // the line that fills the database is the last: nothing was left unread
+  DbOf(398);
+  EXPECT_EQ(MergeProjectileDatabase(MergeFile(ten.substr(0, ten.find("Add3")))), 1);
+  EXPECT_EQ(Messages().back().text, Added(3));
 }
 
 // A file far larger than any database whose first lines fill the database is read
-// only that far: here a sparse file of 300 MiB, past what a whole read would take.
+// only that far, one piece: here a sparse file of 300 MiB, past what a whole read would
+// take.
 TEST_F(ProjectileMergeTest, ALargeFileIsReadOnlyUntilTheDatabaseIsFull) {
   std::string ten;
   for (int i = 0; i < 10; ++i) ten += "Add" + std::to_string(i) + "\t0.22\t15\t0.03\tGA2\n";
@@ -189,9 +288,65 @@ TEST_F(ProjectileMergeTest, ALargeFileIsReadOnlyUntilTheDatabaseIsFull) {
   const std::string path = MergeFile(ten);
   std::filesystem::resize_file(path, std::uintmax_t{300} << 20);
   EXPECT_EQ(CountFirstLineTabs(path), 4);
+  EXPECT_LE(MergeBytesRead(), static_cast<int64_t>(MergeReadBytes));
   EXPECT_EQ(MergeProjectileDatabase(path), 1);
-  EXPECT_EQ(Messages().back().text, Added(3));
+  EXPECT_LE(MergeBytesRead(), static_cast<int64_t>(MergeReadBytes));
+  EXPECT_EQ(Messages().back().text,
+            Added(3) + "\r\n\r\nReading stopped after line 3: the database is full (401 records).");
   EXPECT_EQ(ProjectileDb.DbCount, 401);
+}
+
+// A line longer than the database's line limit is refused and read past, never held,
+// and the file is read once: a good line, then 64 MiB without a line end (a sparse
+// file), and a good line after a long one with no final line end.
+TEST_F(ProjectileMergeTest, AnOverlongLineIsReadPastOnce) {
+  LoadProjectileDb();
+  const std::string good = "Good\t0.177\t8\t0.02\tGA2\n";
+  const std::string path = MergeFile(good);
+  const std::uintmax_t size = std::uintmax_t{64} << 20;
+  std::filesystem::resize_file(path, size);
+  EXPECT_EQ(MergeProjectileDatabase(path), 1);
+  EXPECT_EQ(MergeBytesRead(), static_cast<int64_t>(size));
+  EXPECT_EQ(Messages().back().text,
+            Added(1) + "\r\n\r\n1 line taken, 1 refused:\r\n1 longer than 4096 bytes (line 2)");
+
+  // 4096 bytes is the longest line taken
+  std::string name(4096 - std::string("\t0.177\t8\t0.02\tGA2").size(), 'n');
+  const std::string longest = name + "\t0.177\t8\t0.02\tGA2";
+  const std::string longer = "m" + longest;
+  EXPECT_EQ(MergeProjectileDatabase(
+                MergeFile(good + longer + "\r\n" + longer + "\r" + longest + "\nLast\t0.22\t15\t0.03\tGA2")),
+            1);
+  EXPECT_EQ(Messages().back().text,
+            Added(2) + "\r\n\r\n3 lines taken (1 duplicate), 2 refused:\r\n"
+                       "2 longer than 4096 bytes (the first on line 2)");
+  EXPECT_GE(FindProjectile("Last", 0.22), 0);
+}
+
+// A CR LF whose CR ends one piece of the file and whose LF begins the next is one line
+// end, as a CR alone there is: the line numbers in the message count it once.
+TEST_F(ProjectileMergeTest, ALineEndSplitBetweenTwoReadsIsOne) {
+  LoadProjectileDb();
+  for (const std::string end : {"\r\n", "\r"}) {
+    SCOPED_TRACE(end.size());
+    std::string text = "#\t\t\t\t" + end;
+    int lines = 1;
+    while (text.size() + 200 < MergeReadBytes) {
+      text += "# " + std::string(100, '.') + end;
+      ++lines;
+    }
+    text += "#" + std::string(MergeReadBytes - 2 - text.size(), '.');  // its CR is the first piece's last byte
+    text += end + "Light\t0.177\t3.9\t0.02\tGA2" + end + "Fresh\t0.177\t8\t0.02\tGA2" + end;
+    ASSERT_EQ(text[MergeReadBytes - 1], '\r');
+    const std::string path = MergeFile(text);
+    EXPECT_EQ(MergeProjectileDatabase(path), 1);
+    EXPECT_EQ(MergeBytesRead(), static_cast<int64_t>(text.size()));
+    EXPECT_EQ(Messages().back().text, Added(1) + "\r\n\r\n1 line taken, 1 refused:\r\n1 " + WeightOutside +
+                                          " (line " + std::to_string(lines + 2) + ")");
+    LoadProjectileDb();
+    DeleteProjectileRecord(FindProjectile("Fresh", 0.177));
+    ASSERT_TRUE(SaveProjectileDb());
+  }
 }
 
 // Lines in a single-byte encoding and lines with stray bytes merge as text, never
