@@ -213,31 +213,40 @@ void CommitInputPanelField(int f, int id) {
   if (!shownAtEnd() && (redraw || (!shown && !RecalcPending))) Redraw();
 }
 
-// Fields of the display panels; false for a gadget that is no field.
-bool CommitPanelField(int f, int id) {
-  int first = -1;
-  int last = -1;
+// The focus group of a number field, inside which Tab and Shift+Tab move (first and
+// last -1: the focus stays); false for a gadget that is no number field.
+bool FieldFocusGroup(int f, int& first, int& last) {
+  first = -1;
+  last = -1;
   switch (f) {
-    case GadMVVPlots: case GadMVVTables:
-      ReadMvSpread(f);
-      first = f;
-      last = f + 1;
-      break;
-    case GadBCVarPlots: case GadBCVarTables:
-      ReadBcSpread(f);
-      first = f - 1;
-      last = f;
-      break;
+    case GadMVVPlots: case GadBCVarPlots: first = GadMVVPlots; last = GadBCVarPlots; return true;
+    case GadMVVTables: case GadBCVarTables: first = GadMVVTables; last = GadBCVarTables; return true;
+    case GadCg: case GadCgAngle: case GadPitch: first = GadCg; last = GadPitch; return true;
+    case GadWindStart: case GadWindLength: first = GadWindStart; last = GadWindLength; return true;
+    case GadScopeCapDia: case GadTargetSize: case GadCantTables: case GadCantPlots: case GadInclinePlots:
+    case GadInclineTables: case GadInclineVisual: case GadCardWidth: case GadTapeDia: case GadTapeHeight:
+    case GadTapeClicks: case GadStatsFirst: case GadStatsLast:
+      return true;
+    default: break;
+  }
+  if (f < GadMV || f > GadSB) return false;
+  first = GadMV;
+  last = GadSB;
+  return true;
+}
+
+// Fields of the display panels.
+void CommitPanelField(int f, int id, int first, int last) {
+  switch (f) {
+    case GadMVVPlots: case GadMVVTables: ReadMvSpread(f); break;
+    case GadBCVarPlots: case GadBCVarTables: ReadBcSpread(f); break;
     case GadScopeCapDia: ReadPrintDiameter(); break;
     case GadTargetSize: ReadTargetSize(); break;
-    case GadCg: ReadCg(); ComputeWindDrift(); first = 27; last = 29; break;
+    case GadCg: ReadCg(); ComputeWindDrift(); break;
     case GadCgAngle: {
       const float b = Setup.CGANGLE;
-      // the view keeps the measured angle to full precision and the field shows one
-      // decimal: the angle as shown, committed again (Tab through it), is no new entry
-      const bool asShown = GetGadgetText(GadCgAngle) == FormatReal(b, 1) + "°";
-      if (!asShown) ReadCgAngle();
-      if (!asShown && Setup.CGANGLE != b) {
+      ReadCgAngle();
+      if (Setup.CGANGLE != b) {
         // the Cg that deflects the shot by the new angle, searched once per entry; a
         // failed search has said "Bad Angle!" and keeps Cg
         const float cg = FindCgForAngle(Setup.CGANGLE);
@@ -246,30 +255,23 @@ bool CommitPanelField(int f, int id) {
         ComputeWindDrift();
         DriftPanelDirty = 1;
       }
-      first = 27;
-      last = 29;
       break;
     }
-    case GadPitch: ReadPitch(); ComputeWindDrift(); first = 27; last = 29; break;
+    case GadPitch: ReadPitch(); ComputeWindDrift(); break;
     case GadCantTables: case GadCantPlots: ReadCant(f); break;
     case GadInclinePlots: case GadInclineTables: case GadInclineVisual: ReadIncline(f); break;
-    case GadWindStart: ReadWindStart(); ComputeZoneWindDrift(); first = 40; last = 41; break;
-    case GadWindLength: ReadWindLength(); ComputeZoneWindDrift(); first = 40; last = 41; break;
+    case GadWindStart: ReadWindStart(); ComputeZoneWindDrift(); break;
+    case GadWindLength: ReadWindLength(); ComputeZoneWindDrift(); break;
     case GadCardWidth: ReadPanelWidth(); break;
     case GadTapeDia: ReadTurretDiameter(); break;
     case GadTapeHeight: ReadTurretHeight(); break;
     case GadTapeClicks: ReadTurretClicks(); break;
     case GadStatsFirst: ReadStatsFirstItem(); break;
     case GadStatsLast: ReadStatsLastItem(); break;
-    case EdStats:
-      if (id != ShortcutCommitStay) return true;  // the editor commits on Shift+Return only
-      NormaliseStatsEditor();
-      break;
-    default: return false;
+    default: return;
   }
   if (first >= 0) FocusStep(f, first, last, id);
   Redraw();
-  return true;
 }
 
 // ---------------------------------------------------------------------------
@@ -604,18 +606,35 @@ void InstallMainShortcuts() {
 }
 
 void CommitField(int f, int id) {
-  if (f < 0) return;
-  if (f <= 15) {
+  if (f == EdStats) {
+    // the statistics editor holds a list of readings, taken on Shift+Return only
+    if (id != ShortcutCommitStay) return;
+    NormaliseStatsEditor();
+    Redraw();
+    return;
+  }
+  int first = -1;
+  int last = -1;
+  if (!FieldFocusGroup(f, first, last)) return;
+  // A field that still holds the text the program last put there holds no typed change
+  // and is not read, whichever field and however it is left: that text only shows the
+  // stored value rounded in its unit, or a result (1.5 for 1.457 dots), and reading it
+  // back would store the rounded value or solve for a new magnification or zero. Tab
+  // and Shift+Tab still move the focus; nothing else changes, so nothing is redrawn.
+  if (!GadgetTextEdited(f)) {
+    if (first >= 0) FocusStep(f, first, last, id);
+    return;
+  }
+  if (f <= GadSB) {
     CommitInputPanelField(f, id);
     return;
   }
-  CommitPanelField(f, id);
+  CommitPanelField(f, id, first, last);
 }
 
 void CommitFocusedField(int id) { CommitField(FocusedGadget(MainWindow), id); }
 
 void CommitLeftField(int field) {
-  if (!GadgetTextEdited(field)) return;
   CommitField(field, FieldLeft);
   // what comes next (a click's own work, a save, a panel, the quit question) sees the
   // new value and everything derived from it, as after Return; the end of the pass then

@@ -3,7 +3,6 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
-#include <map>
 
 #include "app/main_window.h"
 #include "app/refresh.h"
@@ -95,18 +94,8 @@ double Clamp(double v, double low, double high) {
   return v;
 }
 
-// What the program last showed in each number field, with the stored value it reads.
-struct ShownField {
-  std::string text;
-  double stored = 0.0;
-  int selector = -1;
-  int64_t unit = -1;  // the selector's entry then
-};
-std::map<int, ShownField> ShownFields;
-
 // The common rule of most fields: read, convert, clamp to low..high and store.
 void ReadClamped(int gadget, UnitKind kind, int selector, bool absolute, double low, double high, float& store) {
-  if (FieldShowsStored(gadget, store)) return;
   double v = 0.0;
   if (!ReadInternal(gadget, kind, selector, absolute, v)) return;
   store = static_cast<float>(Clamp(ToSingle(v), low, high));
@@ -114,7 +103,6 @@ void ReadClamped(int gadget, UnitKind kind, int selector, bool absolute, double 
 
 // Refused fields keep their value when the typed one lies outside low..high.
 void ReadRefused(int gadget, UnitKind kind, int selector, double low, double high, float& store) {
-  if (FieldShowsStored(gadget, store)) return;
   double v = 0.0;
   if (!ReadInternal(gadget, kind, selector, true, v)) return;
   v = ToSingle(v);
@@ -123,18 +111,6 @@ void ReadRefused(int gadget, UnitKind kind, int selector, double low, double hig
 }
 
 }  // namespace
-
-void ShowFieldText(int gadget, const std::string& text, double stored, int selector) {
-  SetGadgetText(gadget, text);
-  ShownFields[gadget] = {text, stored, selector, GetGadgetState(selector)};
-}
-
-bool FieldShowsStored(int gadget, double stored) {
-  auto it = ShownFields.find(gadget);
-  if (it == ShownFields.end()) return false;
-  const ShownField& shown = it->second;
-  return shown.stored == stored && GetGadgetState(shown.selector) == shown.unit && GetGadgetText(gadget) == shown.text;
-}
 
 bool ConvertToInternal(UnitKind kind, int64_t entry, double v, double& value) {
   switch (kind) {
@@ -175,7 +151,6 @@ void ReadBc() {
 }
 
 void ReadZeroRange() {
-  if (FieldShowsStored(GadZR, Setup.ZR)) return;
   const double limit = ComputeMaxZeroRange();
   double v = 0.0;
   if (!ReadInternal(GadZR, UnitRange, SelZR, true, v)) return;
@@ -199,7 +174,6 @@ void ReadSightHeight() {
 }
 
 void ReadTargetRange() {
-  if (FieldShowsStored(GadTR, Setup.TR)) return;
   double v = 0.0;
   if (!ReadInternal(GadTR, UnitRange, SelTR, true, v)) return;
   v = ToSingle(v);
@@ -210,7 +184,6 @@ void ReadTargetRange() {
 }
 
 void ReadMuzzleEnergy() {
-  if (FieldShowsStored(GadKE, Setup.MV)) return;  // the energy shown is the stored velocity's
   double e = 0.0;
   if (!ReadInternal(GadKE, UnitEnergy, SelKE, true, e)) return;
   MuzzleEnergy = static_cast<float>(Clamp(ToSingle(e), 0.36, 35521.0));

@@ -45,16 +45,6 @@ bool ConvertToInternal(UnitKind kind, int64_t entry, double v, double& value);
 // then keeps the previous value).
 bool ReadFieldNumber(int gadget, double& value);
 
-// Shows `text` in a number field as the reading of the stored value `stored` in the unit
-// its selector `selector` has chosen. Committing the field while it still holds that text
-// in that unit, and the record still holds that value, keeps the value: the text only
-// rounds it (238.8 m/s is 783.46 ft/s while the setup holds 783.4), so Return in a field
-// nobody typed in changes nothing.
-void ShowFieldText(int gadget, const std::string& text, double stored, int selector);
-// True while the field holds the text last shown for `stored`, in the same unit, and the
-// record still holds that value.
-bool FieldShowsStored(int gadget, double stored);
-
 // The handlers, one per field (Read... of gadget n reads field n).
 void ReadMuzzleVelocity();
 void ReadBc();

@@ -72,7 +72,7 @@ std::string EntryText(int gadget, const UnitEntry (&table)[N], int64_t recordVal
 template <int64_t N>
 void ShowField(int gadget, int selector, const UnitEntry (&table)[N], double value) {
   std::string text;
-  if (FormatInUnit(table, N, GetGadgetState(selector), value, text)) ShowFieldText(gadget, text, value, selector);
+  if (FormatInUnit(table, N, GetGadgetState(selector), value, text)) SetGadgetText(gadget, text);
 }
 
 // The two display options PlotValue reads live in the preferences; the tables, plots
@@ -199,7 +199,7 @@ void ShowPanelWidth() {
   const int64_t e = GetGadgetState(SelCardWidth);
   std::string width;
   if (!FormatInUnit(TapeLengthUnits, UnitCount(TapeLengthUnits), e, DisplayOptions.RangeCardWidth, width)) return;
-  ShowFieldText(GadCardWidth, width, DisplayOptions.RangeCardWidth, SelCardWidth);
+  SetGadgetText(GadCardWidth, width);
   const double w = DisplayOptions.RangeCardWidth;
   std::string across;
   std::string high;
@@ -220,13 +220,13 @@ void ShowClickSize() {
     case 3: shown = 1.0 / (c * kMoaPerMil); break;
     default: return;
   }
-  ShowFieldText(GadClick, FormatReal(shown, 4), Setup.CPMOA, SelClick);
+  SetGadgetText(GadClick, FormatReal(shown, 4));
 }
 
 void ShowEnergy() {
   const int64_t e = GetGadgetState(SelKE);
   if (e < 0 || e >= UnitCount(EnergyUnits)) return;
-  ShowFieldText(GadKE, FormatReal(MuzzleEnergy * EnergyUnits[e].factor, EnergyDecimals(MuzzleEnergy)), Setup.MV, SelKE);
+  SetGadgetText(GadKE, FormatReal(MuzzleEnergy * EnergyUnits[e].factor, EnergyDecimals(MuzzleEnergy)));
 }
 
 // The fields in a fixed unit.

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "app/input_fields.h"
 #include "app/main_window.h"
 #include "data/options.h"
 #include "data/preferences.h"
@@ -255,5 +254,5 @@ void ShowZeroRange() {
     case 2: shown = static_cast<double>(range) * 0.9144; break;
     default: return;  // no unit chosen: the caption changed, the field keeps its text
   }
-  ShowFieldText(GadZR, FormatReal(shown, 1), Setup.ZR, SelZR);
+  SetGadgetText(GadZR, FormatReal(shown, 1));
 }

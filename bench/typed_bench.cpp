@@ -196,10 +196,8 @@ void Typed(benchmark::State& state, const TypedSetup& s, const TypedPanel& p) {
   state.counters["recalc_ms"] = benchmark::Counter(recalculating, benchmark::Counter::kAvgIterations);
   qApp->removeEventFilter(&watch);
   // the program keeps the velocity it started with for the next case
-  ActivateGadget(GadMV);
-  SetGadgetText(GadMV, VelocityText(first));
-  RecalcPending = 0;
-  CommitFocusedField(ShortcutCommit);
+  Setup.MV = first;
+  RecalcPending = 1;
   EndOfPass();
   WorkQueue();
 }

@@ -221,7 +221,8 @@ void DisableGadget(int gadget, bool disabled);
 // entry), list (the selected row's first column).
 void SetGadgetText(int gadget, const std::string& text);
 std::string GetGadgetText(int gadget);
-// A string gadget holds text the user typed since the program last set it.
+// A string gadget holds other text than the program last put there (on creation or
+// with SetGadgetText): a typed change. Text typed and then typed back as it was is none.
 bool GadgetTextEdited(int gadget);
 // State: check box and option 0/1; combo box and list the selected entry (-1
 // none); image gadget an image handle. Setting it posts no event.

@@ -169,7 +169,13 @@ QWidget* MakeWidget(int kind, int number, QWidget* parent, const std::string& te
       edit->setAlignment(AlignmentOf(flags));
       edit->setReadOnly((flags & GadgetReadOnly) != 0);
       edit->setFrame((flags & GadgetNoFrame) == 0);
-      QObject::connect(edit, &QLineEdit::textEdited, [number]() { PostGadget(number, Changed); });
+      QObject::connect(edit, &QLineEdit::textEdited, [number, edit]() {
+        // typed back to the text the program put there: no typed change waits, for the
+        // focus, a press and a wheel turn elsewhere as much as for the program
+        GadgetRecord* record = FindGadget(number);
+        if (record && record->widget == edit && edit->text() == record->setText) edit->setModified(false);
+        PostGadget(number, Changed);
+      });
       return edit;
     }
     case ComboBoxGadget: {
@@ -251,6 +257,7 @@ int CreateGadget(int kind, int gadget, int x, int y, int width, int height, cons
   record.window = gui.gadgetListWindow;
   record.widget = widget;
   record.originalPalette = widget->palette();
+  if (kind == StringGadget) record.setText = static_cast<QLineEdit*>(widget)->text();
   if (kind == CanvasGadget) {
     record.background = Qt::white;
     record.canvasImage = QImage(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
@@ -375,6 +382,7 @@ void SetGadgetText(int gadget, const std::string& text) {
     case StringGadget:
       static_cast<QLineEdit*>(w)->setText(ToQ(text));
       static_cast<QLineEdit*>(w)->setCursorPosition(0);
+      record->setText = static_cast<QLineEdit*>(w)->text();  // as shown, should the field cut it
       break;
     case ButtonGadget:
     case CheckboxGadget:
@@ -403,7 +411,7 @@ void SetGadgetText(int gadget, const std::string& text) {
 bool GadgetTextEdited(int gadget) {
   GadgetRecord* record = FindGadget(gadget);
   if (!record || record->kind != StringGadget) return false;
-  return static_cast<QLineEdit*>(record->widget.data())->isModified();
+  return static_cast<QLineEdit*>(record->widget.data())->text() != record->setText;
 }
 
 std::string GetGadgetText(int gadget) {

@@ -88,6 +88,7 @@ struct GadgetRecord {
   int rowHeight = 0;         // list gadgets, 0 = style default
   QButtonGroup* group = nullptr;
   bool settingText = false;  // suppresses "changed" while the program writes
+  QString setText;           // string gadgets: the text the program last put there
   QPalette originalPalette;
 };
 

@@ -108,12 +108,16 @@ TEST_F(EventLoopTest, TabAndShiftTabMoveThroughTheFields) {
 // How a typed text leaves its field: a commit key, or a click on another field.
 enum class Leave { Return, Tab, Mouse };
 
-// Types into a field as the user does (the old text selected and replaced) and
-// leaves it; the queue then runs.
+// Types into a field as the user does (the old text replaced, or deleted key by key
+// for an empty text) and leaves it; the queue then runs.
 void TypeAndLeave(int field, const std::string& text, Leave how, int elsewhere) {
-  SetGadgetText(field, "");
-  SimulateTyping(field, text.empty() ? "x" : text);
-  if (text.empty()) SimulateKey(MainWindow, KeyBackspace);
+  if (text.empty()) {
+    ActivateGadget(field);
+    for (size_t i = GetGadgetText(field).size(); i > 0; --i) SimulateKey(MainWindow, KeyDelete);
+  } else {
+    SetGadgetText(field, "");
+    SimulateTyping(field, text);
+  }
   if (how == Leave::Return) SimulateKey(MainWindow, KeyReturn);
   if (how == Leave::Tab) SimulateKey(MainWindow, KeyTab);
   if (how == Leave::Mouse) SimulateClick(elsewhere, LeftClick);

@@ -108,9 +108,11 @@ class ProgramTest : public testing::Test {
   }
 
   // Types a text into a field and commits it with a key, as the user would.
+  // The field is emptied first, so that any text counts as typed.
   void TypeAndCommit(int field, const std::string& text, int key = KeyReturn) {
     ActivateGadget(field);
-    SetGadgetText(field, text);
+    SetGadgetText(field, "");
+    SimulateTyping(field, text);
     SimulateKey(MainWindow, key);
     RunQueuedPasses();
   }

@@ -20,6 +20,7 @@
 #include "app/refresh.h"
 #include "data/setup_checksum.h"
 #include "data/setup_file.h"
+#include "engine/reticle_config.h"
 #include "engine/trajectory.h"
 #include "shell_test_home.h"
 #include "tools/environment/gui/environment_window.h"
@@ -152,39 +153,36 @@ TEST_F(TypedPathsTest, ClickElsewhereTakesTheBc) {
 }
 
 // The wheel turned over the velocity unit's selector while 950 ft/s waits typed: the
-// first turn takes 950 in feet per second, as a click would; only the next turn changes
-// the unit, and the velocity stays what was typed, shown in metres per second.
+// first turn takes 950 in feet per second, as a click would, and only the next turn
+// changes the unit. Turns that arrive before the program reads its queue find the typed
+// text still waiting, so none of them changes the unit either. The velocity stays what
+// was typed in every case.
 TEST_F(TypedPathsTest, AWheelOverAUnitSelectorTakesTheTextInItsOwnUnit) {
-  StartQuietly();
-  ASSERT_EQ(GetGadgetState(SelMV), 0);
-  TypeIntoField(GadMV, "950");
-  SimulateWheel(SelMV, -1);
-  RunQueuedPasses();
-  EXPECT_FLOAT_EQ(::Setup.MV, 950.0f);
-  EXPECT_EQ(GetGadgetState(SelMV), 0);
-  EXPECT_FALSE(GadgetTextEdited(GadMV));
-  SimulateWheel(SelMV, -1);
-  RunQueuedPasses();
-  EXPECT_EQ(GetGadgetState(SelMV), 1);
-  EXPECT_FLOAT_EQ(::Setup.MV, 950.0f);
-  EndRun();
-}
-
-// Two turns that arrive before the program reads its queue: at the second the typed
-// text still waits, so that turn changes nothing either, and 950 is taken in feet per
-// second, the unit it was typed in.
-TEST_F(TypedPathsTest, TwoWheelTurnsQueuedBeforeTheTextIsTakenLeaveTheUnit) {
-  StartQuietly();
-  ASSERT_EQ(GetGadgetState(SelMV), 0);
-  TypeIntoField(GadMV, "950");
-  SimulateWheel(SelMV, -1);
-  SimulateWheel(SelMV, -1);
-  EXPECT_EQ(GetGadgetState(SelMV), 0);
-  RunQueuedPasses();
-  EXPECT_FLOAT_EQ(::Setup.MV, 950.0f);
-  EXPECT_EQ(GetGadgetState(SelMV), 0);
-  EXPECT_FALSE(GadgetTextEdited(GadMV));
-  EndRun();
+  const struct {
+    const char* what;
+    std::vector<int> turns;   // turns queued before each read of the queue
+    std::vector<int64_t> units;  // the selector's entry after each read
+  } cases[] = {
+      {"one turn, then another", {1, 1}, {0, 1}},
+      {"two turns queued at once", {2}, {0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    StartQuietly();
+    ASSERT_EQ(GetGadgetState(SelMV), 0);
+    TypeIntoField(GadMV, "950");
+    for (size_t read = 0; read < c.turns.size(); ++read) {
+      for (int i = 0; i < c.turns[read]; ++i) SimulateWheel(SelMV, -1);
+      if (read == 0) {
+        EXPECT_EQ(GetGadgetState(SelMV), 0) << "the unit changed while the text waited";
+      }
+      RunQueuedPasses();
+      EXPECT_FLOAT_EQ(::Setup.MV, 950.0f) << "read " << read;
+      EXPECT_EQ(GetGadgetState(SelMV), c.units[read]) << "read " << read;
+      EXPECT_FALSE(GadgetTextEdited(GadMV)) << "read " << read;
+    }
+    EndRun();
+  }
 }
 
 void Key(int key) { SimulateKey(MainWindow, key); }
@@ -343,6 +341,180 @@ TEST_F(TypedPathsTest, ReturnInAFieldNobodyTypedInChangesNothing) {
   RunQueuedPasses();
   EXPECT_NEAR(::Setup.MV, 250.0 / 0.3048, 0.01);
   EXPECT_TRUE(Marked(Title())) << Title();
+}
+
+// One pass of the loop for a menu item or a key's shortcut, straight from the item:
+// the table below runs hundreds of them.
+void PassOf(int item) {
+  QuitRequested = 0;
+  RecalcPending = 0;
+  HandleMenuEvent(item);
+  EndOfPass();
+}
+
+// The scope settings every built-in setup is tried with.
+struct ScopeSetting {
+  const char* what;
+  int64_t scopeMode;  // 0 second focal plane, 1 first
+  int reticle;        // in the Reticles menu
+  int64_t reticleType;
+};
+constexpr ScopeSetting ScopeSettings[] = {
+    {"second focal plane, mil-dot reticle", 0, 0, 0},
+    {"first focal plane, mil-dot reticle", 1, 0, 0},
+    {"second focal plane, MoA reticle", 0, 2, 1},
+};
+
+// The setup file opened again, a change since its save dropped (No to "Data Changed"),
+// so that a field found at fault leaves the next ones their own baseline.
+void Reopen(const std::string& name) {
+  const size_t messages = Messages.size();
+  MessageAnswers.assign({AnswerNo});
+  QueueFileDialogAnswer(AppPaths.DataFolder + name);
+  PassOf(ItemOpenSetup);
+  MessageAnswers.clear();
+  if (Messages.size() > messages && Messages.back().title == "Data Changed") Messages.pop_back();
+}
+
+// The setup and the title as saved; a setup found changed is opened again, so that the
+// next field starts from the saved setup.
+void ExpectKept(const std::string& saved, const std::string& name, const std::string& what) {
+  const std::string title = GetWindowTitle(MainWindow);
+  EXPECT_FALSE(Marked(title)) << what << ": " << title;
+  if (SetupSaveText() == saved) return;
+  ADD_FAILURE() << what << " changed the setup";
+  Reopen(name);
+}
+
+// The built-in setup opened, the scope setting chosen and the setup saved, so that the
+// title has no mark.
+void OpenSaved(const std::string& name, const ScopeSetting& scope) {
+  Reopen(name);
+  ASSERT_EQ(::Setup.setupFileName, name);
+  SetGadgetState(SelScopeType, scope.scopeMode);
+  QuitRequested = 0;
+  RecalcPending = 0;
+  HandleGadgetEvent(SelScopeType, Changed);
+  EndOfPass();
+  PassOf(ReticleMenuItem(scope.reticle));
+  ASSERT_EQ(::Setup.ScopeMode, scope.scopeMode);
+  ASSERT_EQ(::Setup.ReticleType, scope.reticleType);
+  PassOf(ItemSaveSetup);
+  ASSERT_FALSE(SetupChanged());
+}
+
+// A field nobody typed in changes nothing, whichever field, setup, scope and key: the
+// fields show values rounded in their units and results (the holdover in dots, the
+// impact zone, the energy), and reading such a text back would store the rounded value
+// or solve for a new magnification or zero range.
+TEST_F(TypedPathsTest, EveryFieldLeftUntypedKeepsTheSetup) {
+  StartQuietly();
+  const struct {
+    const char* what;
+    int item;
+  } keys[] = {{"Return", ShortcutCommit}, {"Tab", ShortcutCommitNext}};
+  int holdovers = 0;     // commits of the holdover field
+  int impactZones = 0;   // and of the impact zone
+  for (const char* name : BuiltInSetupNames) {
+    for (const ScopeSetting& scope : ScopeSettings) {
+      SCOPED_TRACE(std::string(name) + ", " + scope.what);
+      OpenSaved(name, scope);
+      if (HasFatalFailure()) return;
+      const std::string saved = SetupSaveText();
+      for (int field = GadMV; field <= GadSB; ++field) {
+        for (const auto& key : keys) {
+          ActivateGadget(field);
+          if (FocusedGadget(MainWindow) != field) continue;  // disabled or hidden here
+          holdovers += field == GadDots ? 1 : 0;
+          impactZones += field == GadIZ ? 1 : 0;
+          PassOf(key.item);
+          ExpectKept(saved, name, "field " + std::to_string(field) + ", " + key.what);
+        }
+      }
+    }
+  }
+  // the holdover field takes the focus in every setup and setting, the impact zone in
+  // those with a zone of at most 36 inches
+  EXPECT_EQ(holdovers, 2 * BuiltInSetupCount * 3);
+  EXPECT_GT(impactZones, 0);
+  EXPECT_TRUE(Messages.empty());
+}
+
+// The values the display panels' fields show, bit for bit.
+std::vector<double> PanelFieldValues() {
+  return {Cond.MVV, Cond.BCVAR, Reticle.SCD, Cond.TargetSize, ::Setup.Cg, ::Setup.CGANGLE, ::Setup.PITCH,
+          static_cast<double>(Cond.CANT), Cond.INCLINE, Cond.STARTW, Cond.LENW, DisplayOptions.RangeCardWidth,
+          ::Setup.ST_DIA, ::Setup.ST_HEIGHT, static_cast<double>(::Setup.ST_CPR),
+          static_cast<double>(StatsOptions.STATS_FIRST), static_cast<double>(StatsOptions.STATS_LAST)};
+}
+
+// The same holds for the fields of the display panels (the spreads, the vertical-drift
+// fields, the cant and incline fields, the print sizes, the scope tape's fields and the
+// statistics range), in imperial and in metric units.
+TEST_F(TypedPathsTest, EveryPanelFieldLeftUntypedKeepsItsValue) {
+  StartQuietly();
+  int visited = 0;
+  for (int units : {ItemAllImperial, ItemAllMetric}) {
+    PassOf(units);
+    PassOf(ItemSaveSetup);
+    const std::string saved = SetupSaveText();
+    const std::vector<double> values = PanelFieldValues();
+    for (int field = GadMVVPlots; field <= GadStatsLast; ++field) {
+      for (int key : {ShortcutCommit, ShortcutCommitNext}) {
+        ActivateGadget(field);
+        if (FocusedGadget(MainWindow) != field) continue;  // no field
+        ++visited;
+        PassOf(key);
+        EXPECT_EQ(SetupSaveText(), saved) << "field " << field << ", key " << key;
+        EXPECT_EQ(PanelFieldValues(), values) << "field " << field << ", key " << key;
+      }
+    }
+  }
+  EXPECT_EQ(visited, 2 * 2 * 22);
+}
+
+// A text typed and then typed back as it was (a digit added and deleted) is no typed
+// change either, however the field is left: a commit key, a click elsewhere, a shortcut
+// or a wheel turn over a unit selector, which then changes its unit at once since no
+// typed text waits.
+TEST_F(TypedPathsTest, TextTypedBackAsShownKeepsTheSetup) {
+  StartQuietly();
+  const struct {
+    const char* what;
+    void (*take)();
+    int64_t velocityUnit;  // afterwards
+  } ways[] = {
+      {"Return", [] { Key(KeyReturn); }, 0},
+      {"Tab", [] { Key(KeyTab); }, 0},
+      {"a click on a caption", [] { Click(LabSH); }, 0},
+      {"F8", [] { Key(KeyF1 + 7); }, 0},
+      {"a wheel turn over the velocity unit", [] { SimulateWheel(SelMV, -1); }, 1},
+  };
+  const std::string name = "22 Airgun.dat";
+  for (const ScopeSetting& scope : {ScopeSettings[0], ScopeSettings[1]}) {
+    for (const auto& way : ways) {
+      SCOPED_TRACE(std::string(scope.what) + ", " + way.what);
+      OpenSaved(name, scope);
+      if (HasFatalFailure()) return;
+      const std::string saved = SetupSaveText();
+      for (int field = GadMV; field <= GadSB; ++field) {
+        SetGadgetState(SelMV, 0);
+        RefreshMainWindow(0);
+        ActivateGadget(field);
+        if (FocusedGadget(MainWindow) != field) continue;  // disabled or hidden here
+        const std::string shown = GetGadgetText(field);
+        Key(KeyEnd);  // the text the focus selected stays
+        SimulateTyping(field, "9");
+        Key(KeyBackspace);
+        ASSERT_EQ(GetGadgetText(field), shown) << "field " << field;
+        way.take();
+        RunQueuedPasses();
+        ExpectKept(saved, name, "field " + std::to_string(field));
+        EXPECT_EQ(GetGadgetState(SelMV), way.velocityUnit) << "field " << field;
+      }
+    }
+  }
+  EXPECT_TRUE(Messages.empty());
 }
 
 QTreeWidget* SummaryList() {

@@ -104,13 +104,15 @@ TEST_F(StatsPanelTest, TypedValuesAreAnalysedByShiftReturn) {
   // the editor loses the focus: Return commits fields again
   ActivateGadget(GadStatsFirst);
   RunQueuedPasses();
-  SetGadgetText(GadStatsFirst, "2");
+  SetGadgetText(GadStatsFirst, "");
+  SimulateTyping(GadStatsFirst, "2");
   SimulateKey(MainWindow, KeyReturn);
   RunQueuedPasses();
   EXPECT_EQ(StatsOptions.STATS_FIRST, 2);
   EXPECT_EQ(GetGadgetText(GadStatsLast), "4");
   EXPECT_EQ(FocusedGadget(MainWindow), GadStatsFirst);
-  SetGadgetText(GadStatsFirst, "3");  // three items at least: 3..4 becomes 2..4
+  SetGadgetText(GadStatsFirst, "");
+  SimulateTyping(GadStatsFirst, "3");  // three items at least: 3..4 becomes 2..4
   SimulateKey(MainWindow, KeyReturn);
   RunQueuedPasses();
   EXPECT_EQ(StatsOptions.STATS_FIRST, 2);
@@ -234,7 +236,8 @@ TEST_F(StatsPanelTest, AStretchWithoutSpreadGetsTheNoSpreadScreen) {
   const auto commit = [&](int field, const char* text) {
     ActivateGadget(field);
     RunQueuedPasses();
-    SetGadgetText(field, text);
+    SetGadgetText(field, "");
+    SimulateTyping(field, text);
     SimulateKey(MainWindow, KeyReturn);
     RunQueuedPasses();
   };

@@ -68,7 +68,9 @@ TEST_F(DriftCommitTest, TheAngleAsShownCommittedAgainKeepsCg) {
       const std::string shown = GetGadgetText(GadCgAngle);
       ASSERT_EQ(shown, FormatReal(angle, 1) + "°");
       Messages.clear();
-      TypeAndCommit(GadCgAngle, shown, key);
+      ActivateGadget(GadCgAngle);
+      SimulateKey(MainWindow, key);
+      RunQueuedPasses();
       EXPECT_EQ(::Setup.Cg, cg) << cg << " " << shown;
       EXPECT_EQ(BadAngles(), 0) << cg << " " << shown;
       EXPECT_EQ(GetGadgetText(GadCgAngle), shown);
