@@ -12,7 +12,7 @@
 #include "data/projectile_db.h"
 #include "data/reticle_config_file.h"
 #include "data/reticle_library.h"
-#include "data/setup_checksum.h"
+#include "engine/reticle_config.h"
 #include "engine/state.h"
 #include "platform/base/files.h"
 #include "platform/base/keyvalue.h"
@@ -360,6 +360,21 @@ std::string SetupInputLines() {
     if (KeyIsSetupInput(k)) text += std::string(k.key) + " = " + KeyValueText(k, Setup) + "\n";
   return text;
 }
+
+// ---- Whether the setup differs from the one on disk ---------------------------------
+
+// The label settings a setup save writes into the reticle's configuration.
+static std::string LabelLines() {
+  const ReticleConfig& rc = Reticle;
+  return "SCD=" + FormatReal(rc.SCD, ReticleScdDecimals) + "\nSCBGC=" + FormatInteger(rc.SCBGC) +
+         "\nSCBGC1=" + FormatInteger(rc.SCBGC1) + "\nSCGradient=" + FormatInteger(rc.SCGradient) + "\n";
+}
+
+std::string SetupSaveText() { return SetupInputLines() + LabelLines(); }
+
+void MarkSetupSaved() { Setup.SavedSetupText = SetupSaveText(); }
+
+bool SetupChanged() { return SetupSaveText() != Setup.SavedSetupText; }
 
 bool WriteSetupValues(const std::string& path) {
   if (!CreateKeyValueFile(path)) {

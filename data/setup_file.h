@@ -3,7 +3,7 @@
 //
 // The program carries eight built-in setups ("17 HMR.dat" ... "375 Xbow.dat") and
 // writes them out when they are missing. The setup being edited lives in `Setup`
-// (engine/state.h); whether it differs from the file is data/setup_checksum.h.
+// (engine/state.h); whether it differs from its files is SetupChanged below.
 //
 // The data code reads and writes only records, never window gadgets: before a save
 // the shell copies the scope-type, click-unit and scope-tape selectors into Setup
@@ -80,6 +80,22 @@ void TakeSetupAsFileHolds();
 // that a save of Setup would write for every key a start takes back as saved: all
 // but CGANGLE (never read) and IZ, DOTS and MOAT (results, derived again).
 std::string SetupInputLines();
+
+// ---- Whether the setup differs from the one on disk ----------------------------
+// What a save would store now, compared key by key at the files' own decimals with
+// what it stored (or a load found) last. Nothing of it is written to a file.
+
+// The setup as a save would store it: the setup file's lines for every key a start
+// takes back (SetupInputLines) and the current reticle's scope-cap label settings
+// (SCD, SCBGC, SCBGC1, SCGradient) as its configuration file writes them.
+std::string SetupSaveText();
+
+// Setup.SavedSetupText := SetupSaveText().
+void MarkSetupSaved();
+
+// True while SetupSaveText() differs from Setup.SavedSetupText: some value would be
+// written with another text than the last load or save left in the files.
+bool SetupChanged();
 
 // Writes Setup in the setup file format to path; false when the file was not written.
 // Nothing else happens (no reticle, no saved-setup mark, no message).

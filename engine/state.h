@@ -69,7 +69,7 @@ struct SetupState {
 
   // bookkeeping
   std::string setupFileName = "177 Airgun.dat";  // current setup file in the Data folder
-  std::string SavedSetupText;  // the setup as the last load or save left it in its files (data/setup_checksum.h)
+  std::string SavedSetupText;  // the setup as the last load or save left it in its files (SetupChanged, data/setup_file.h)
 };
 
 struct Conditions {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/title.h"
-#include "data/setup_checksum.h"
+#include "data/setup_file.h"
 #include "panels/plots/range_plot_rules.h"
 #include "tests/app/shell_fixture.h"
 

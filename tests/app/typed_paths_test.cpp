@@ -18,7 +18,6 @@
 #include "app/layout.h"
 #include "app/menus.h"
 #include "app/refresh.h"
-#include "data/setup_checksum.h"
 #include "data/setup_file.h"
 #include "engine/trajectory.h"
 #include "shell_test_home.h"
