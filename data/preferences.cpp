@@ -175,8 +175,9 @@ void AddSetupAndConditionKeys(std::vector<PrefKey>& t) {
   t.push_back(Within(Real("TableStep", &PanelState.TableStep, 1, "5.0"), 1, 1e9));
   t.push_back(Within(Real("CantStep", &PanelState.CantStep, 0, "5"), 1, 255));
   t.push_back(Real("BCIncrement", &AppSettings.BCIncrement, 4, "0.001"));
-  t.push_back(Within(Real("STARTW", &c.STARTW, 1, "10.0"), 0, 3520));
-  t.push_back(Within(Real("LENW", &c.LENW, 1, "40.0"), 0, 3520));
+  // hundredths of a yard: a wind zone typed to the tenth of a foot comes back as typed
+  t.push_back(Within(Real("STARTW", &c.STARTW, 2, "10.0"), 0, 3520));
+  t.push_back(Within(Real("LENW", &c.LENW, 2, "40.0"), 0, 3520));
   t.push_back(Within(Real("CANT", &c.CANT, 0, "5"), -360, 360));
   t.push_back(Within(Real("TOL", &c.TOL, 1, "1.6"), 0, 100));
   PrefKey bcvar = Real("BCVAR", &c.BCVAR, 4, "");

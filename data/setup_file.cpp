@@ -57,16 +57,23 @@ struct SetupKey {
 
 // The 45 keys in the writer's order. The reader walks the same table; what it
 // reads depends only on keys before it (PITCH and Cg on MV, RetFile on RetID).
+//
+// A key keeps the digits that bring back, as typed, any value typed to the decimals
+// its field shows in any unit of its selector: the target range hundredths of a yard
+// (tenths of a foot), the sight base, barrel length and twist hundredths of an inch
+// (whole millimetres, tenths of a cm), the calibre ten-thousandths of an inch
+// (hundredths of a mm) and the click size five decimals of a click per MoA (four
+// decimals in c/Mil, MoA/c and Mil/c). The reader takes any number of decimals.
 static const SetupKey SetupKeys[] = {
     {"ProjectileName$", KeyText, 0, nullptr, nullptr, nullptr},
-    REAL("MV", MV, 1), REAL("ZR", ZR, 1), REAL("SH", SH, 2), REAL("BC", BC, 4), REAL("SB", SB, 1),
-    REAL("BL", BL, 1), REAL("MAG", MAG, 2), REAL("SMAG", SMAG, 2), REAL("FMAG", FMAG, 2),
-    REAL("CMAG", CMAG, 2), REAL("CPMOA", CPMOA, 4), REAL("DOTS", DOTS, 2), REAL("MOAT", MOAT, 2),
+    REAL("MV", MV, 1), REAL("ZR", ZR, 1), REAL("SH", SH, 2), REAL("BC", BC, 4), REAL("SB", SB, 2),
+    REAL("BL", BL, 2), REAL("MAG", MAG, 2), REAL("SMAG", SMAG, 2), REAL("FMAG", FMAG, 2),
+    REAL("CMAG", CMAG, 2), REAL("CPMOA", CPMOA, 5), REAL("DOTS", DOTS, 2), REAL("MOAT", MOAT, 2),
     PINT("RetID", RetID), PINT("ReticleType", ReticleType),
     {"RetFile", KeyRetFile, 0, nullptr, nullptr, nullptr},
-    PINT("CURVE", CURVE), REAL("TR", TR, 1), REAL("WT", WT, 2), REAL("CAL", CAL, 3), REAL("IZ", IZ, 1),
+    PINT("CURVE", CURVE), REAL("TR", TR, 2), REAL("WT", WT, 2), REAL("CAL", CAL, 4), REAL("IZ", IZ, 1),
     INT("ScopeMode", ScopeMode), RFLAG("ignorehw", ignorehw), RFLAG("ignoredv", ignoredv),
-    REAL("PITCH", PITCH, 1), REAL("CGANGLE", CGANGLE, 1), REAL("Cg", Cg, 4),
+    REAL("PITCH", PITCH, 2), REAL("CGANGLE", CGANGLE, 1), REAL("Cg", Cg, 4),
     REAL("ST_DIA", ST_DIA, 2), REAL("ST_HEIGHT", ST_HEIGHT, 2), INT("ST_CPR", ST_CPR),
     INT("ST_TURNS", ST_TURNS), FLAG("StateReverseST", StateReverseST), INT("ST_STEP", ST_STEP),
     INT("StateCPMOA", StateCPMOA), INT("StateST_INCH", StateST_INCH), FLAG("StateBoldST", StateBoldST),

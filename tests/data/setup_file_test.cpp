@@ -217,10 +217,10 @@ TEST_F(SetupFileTest, WriterFormatOfTheDefaultSetup) {
   ::Setup.CGANGLE = -0.04f;
   ASSERT_TRUE(WriteSetupValues(DataPath("Out.dat")));
   EXPECT_EQ(ReadBytes(DataPath("Out.dat")),
-            "\xEF\xBB\xBF\nProjectileName$ = JSB Exact\nMV = 783.4\nZR = 30.0\nSH = 1.75\nBC = 0.0195\nSB = 15.0\n"
-            "BL = 12.0\nMAG = 10.00\nSMAG = 10.00\nFMAG = 10.00\nCMAG = 10.00\nCPMOA = 4.0000\nDOTS = 5.00\n"
-            "MOAT = 20.00\nRetID = 22\nReticleType = 1\nRetFile = Generic MOA\nCURVE = 5\nTR = 60.0\nWT = 8.44\n"
-            "CAL = 0.177\nIZ = 0.5\nScopeMode = 0\nignorehw = 0\nignoredv = 0\nPITCH = 16.0\nCGANGLE = 0.0\n"
+            "\xEF\xBB\xBF\nProjectileName$ = JSB Exact\nMV = 783.4\nZR = 30.0\nSH = 1.75\nBC = 0.0195\nSB = 15.00\n"
+            "BL = 12.00\nMAG = 10.00\nSMAG = 10.00\nFMAG = 10.00\nCMAG = 10.00\nCPMOA = 4.00000\nDOTS = 5.00\n"
+            "MOAT = 20.00\nRetID = 22\nReticleType = 1\nRetFile = Generic MOA\nCURVE = 5\nTR = 60.00\nWT = 8.44\n"
+            "CAL = 0.1770\nIZ = 0.5\nScopeMode = 0\nignorehw = 0\nignoredv = 0\nPITCH = 16.00\nCGANGLE = 0.0\n"
             "Cg = 0.2345\nST_DIA = 1.25\nST_HEIGHT = 0.40\nST_CPR = 60\nST_TURNS = 2\nStateReverseST = 0\n"
             "ST_STEP = 5\nStateCPMOA = 0\nStateST_INCH = 0\nStateBoldST = 1\nStateShowZeroST = 1\n"
             "StateShowLinesST = 1\nStateShowColourST = 1\nStateMonoST = 0\nStateST_STEP = 0\nStateST_RANGE = 0\n"
@@ -233,10 +233,10 @@ TEST_F(SetupFileTest, SaveLoadSaveIsStable) {
   SetupState& s = ::Setup;
   s.setupFileName = "Round Trip.dat";
   s.projectileName = "H&N Baracuda Match";
-  s.MV = 912.34f; s.ZR = 27.25f; s.SH = 2.125f; s.BC = 0.03456f; s.SB = 11.1f; s.BL = 18.6f;
-  s.MAG = 12.5f; s.SMAG = 12.5f; s.FMAG = 7.25f; s.CMAG = 16.0f; s.CPMOA = 3.4377f; s.DOTS = -1.234f; s.MOAT = -4.321f;
-  s.RetID = 24; s.CURVE = 7; s.TR = 77.7f; s.WT = 21.14f; s.CAL = 0.22f; s.IZ = 1.25f; s.ScopeMode = 0;
-  s.ignorehw = 1; s.ignoredv = 1; s.PITCH = 18.5f; s.Cg = -0.4321f; s.ST_DIA = 1.5f; s.ST_HEIGHT = 0.55f;
+  s.MV = 912.34f; s.ZR = 27.25f; s.SH = 2.125f; s.BC = 0.03456f; s.SB = 11.14f; s.BL = 18.62f;
+  s.MAG = 12.5f; s.SMAG = 12.5f; s.FMAG = 7.25f; s.CMAG = 16.0f; s.CPMOA = 3.43775f; s.DOTS = -1.234f; s.MOAT = -4.321f;
+  s.RetID = 24; s.CURVE = 7; s.TR = 77.73f; s.WT = 21.14f; s.CAL = 0.2185f; s.IZ = 1.25f; s.ScopeMode = 0;
+  s.ignorehw = 1; s.ignoredv = 1; s.PITCH = 18.54f; s.Cg = -0.4321f; s.ST_DIA = 1.5f; s.ST_HEIGHT = 0.55f;
   s.ST_CPR = 100; s.ST_TURNS = 1; s.StateReverseST = 1; s.ST_STEP = 20; s.StateCPMOA = 2; s.StateST_INCH = 1;
   s.StateBoldST = 0; s.StateShowZeroST = 0; s.StateShowLinesST = 0; s.StateShowColourST = 0; s.StateMonoST = 1;
   s.StateST_STEP = 3; s.StateST_RANGE = 1; s.Twist = 1; s.Pellet = 1; s.CGANGLE = 12.3f;
@@ -253,10 +253,10 @@ TEST_F(SetupFileTest, SaveLoadSaveIsStable) {
   EXPECT_EQ(s.projectileName, saved.projectileName);
   const struct { float a, b; int decimals; } reals[] = {
       {s.MV, saved.MV, 1},     {s.ZR, saved.ZR, 1},       {s.SH, saved.SH, 2},         {s.BC, saved.BC, 4},
-      {s.SB, saved.SB, 1},     {s.BL, saved.BL, 1},       {s.SMAG, saved.SMAG, 2},     {s.FMAG, saved.FMAG, 2},
-      {s.CMAG, saved.CMAG, 2}, {s.CPMOA, saved.CPMOA, 4}, {s.DOTS, saved.DOTS, 2},     {s.MOAT, saved.MOAT, 2},
-      {s.TR, saved.TR, 1},     {s.WT, saved.WT, 2},       {s.CAL, saved.CAL, 3},       {s.IZ, saved.IZ, 1},
-      {s.PITCH, saved.PITCH, 1}, {s.Cg, saved.Cg, 4},     {s.ST_DIA, saved.ST_DIA, 2}, {s.ST_HEIGHT, saved.ST_HEIGHT, 2},
+      {s.SB, saved.SB, 2},     {s.BL, saved.BL, 2},       {s.SMAG, saved.SMAG, 2},     {s.FMAG, saved.FMAG, 2},
+      {s.CMAG, saved.CMAG, 2}, {s.CPMOA, saved.CPMOA, 5}, {s.DOTS, saved.DOTS, 2},     {s.MOAT, saved.MOAT, 2},
+      {s.TR, saved.TR, 2},     {s.WT, saved.WT, 2},       {s.CAL, saved.CAL, 4},       {s.IZ, saved.IZ, 1},
+      {s.PITCH, saved.PITCH, 2}, {s.Cg, saved.Cg, 4},     {s.ST_DIA, saved.ST_DIA, 2}, {s.ST_HEIGHT, saved.ST_HEIGHT, 2},
       {s.MAG, saved.SMAG, 2},
   };
   for (const auto& r : reals) EXPECT_EQ(FormatReal(r.a, r.decimals), FormatReal(r.b, r.decimals));
@@ -479,14 +479,14 @@ TEST_F(SetupChangedTest, EveryKeyChangedAtItsFileDecimalsCounts) {
       {"projectileName AB -> BA", [&] { s.projectileName = "AB"; }, [&] { s.projectileName = "BA"; }},
       {"MV", {}, [&] { s.MV += 0.1f; }},              {"ZR", {}, [&] { s.ZR += 0.1f; }},
       {"SH", {}, [&] { s.SH += 0.01f; }},             {"BC", {}, [&] { s.BC += 0.0001f; }},
-      {"SB", {}, [&] { s.SB += 0.1f; }},              {"BL", {}, [&] { s.BL += 0.1f; }},
+      {"SB", {}, [&] { s.SB += 0.01f; }},             {"BL", {}, [&] { s.BL += 0.01f; }},
       {"MAG", {}, [&] { s.MAG += 0.01f; }},           {"SMAG", {}, [&] { s.SMAG += 0.01f; }},
       {"FMAG", {}, [&] { s.FMAG += 0.01f; }},         {"CMAG", {}, [&] { s.CMAG += 0.01f; }},
-      {"CPMOA", {}, [&] { s.CPMOA += 0.0001f; }},     {"RetID", {}, [&] { s.RetID += 1; }},
-      {"CURVE", {}, [&] { s.CURVE += 1; }},           {"TR", {}, [&] { s.TR += 0.1f; }},
-      {"WT", {}, [&] { s.WT += 0.01f; }},             {"CAL", {}, [&] { s.CAL += 0.001f; }},
+      {"CPMOA", {}, [&] { s.CPMOA += 0.00001f; }},    {"RetID", {}, [&] { s.RetID += 1; }},
+      {"CURVE", {}, [&] { s.CURVE += 1; }},           {"TR", {}, [&] { s.TR += 0.01f; }},
+      {"WT", {}, [&] { s.WT += 0.01f; }},             {"CAL", {}, [&] { s.CAL += 0.0001f; }},
       {"ScopeMode", {}, [&] { s.ScopeMode = 1; }},    {"ignorehw", {}, [&] { s.ignorehw = 1; }},
-      {"ignoredv", {}, [&] { s.ignoredv = 1; }},      {"PITCH", {}, [&] { s.PITCH += 0.1f; }},
+      {"ignoredv", {}, [&] { s.ignoredv = 1; }},      {"PITCH", {}, [&] { s.PITCH += 0.01f; }},
       {"Cg", {}, [&] { s.Cg += 0.0001f; }},           {"ST_DIA", {}, [&] { s.ST_DIA += 0.01f; }},
       {"ST_HEIGHT", {}, [&] { s.ST_HEIGHT += 0.01f; }}, {"ST_CPR", {}, [&] { s.ST_CPR += 1; }},
       {"ST_TURNS", {}, [&] { s.ST_TURNS = 1; }},      {"StateReverseST", {}, [&] { s.StateReverseST = 1; }},
@@ -511,6 +511,7 @@ TEST_F(SetupChangedTest, ChangesBelowAnOldSumsStepsOrCancellingCount) {
   SetupState& s = ::Setup;
   const std::vector<Change> cases = {
       {"calibre 0.177 -> 0.180", {}, [&] { s.CAL = 0.180f; }},
+      {"calibre 0.177 -> 0.1772 (kept to the ten-thousandth)", {}, [&] { s.CAL = 0.1772f; }},
       {"Cg 0.2345 -> 0.2348", {}, [&] { s.Cg = 0.2348f; }},
       {"barrel 12.14 -> 12.16", [&] { s.BL = 12.14f; }, [&] { s.BL = 12.16f; }},
       {"click size 4 -> 4.0001", {}, [&] { s.CPMOA = 4.0001f; }},
@@ -529,7 +530,7 @@ TEST_F(SetupChangedTest, ChangesBelowAnOldSumsStepsOrCancellingCount) {
 TEST_F(SetupChangedTest, WhatTheFilesWouldHoldAlikeDoesNotCount) {
   SetupState& s = ::Setup;
   const std::vector<Change> cases = {
-      {"calibre 0.177 -> 0.1772 (written 0.177)", {}, [&] { s.CAL = 0.1772f; }},
+      {"calibre 0.177 -> 0.17702 (written 0.1770)", {}, [&] { s.CAL = 0.17702f; }},
       {"MV 783.40 -> 783.44 (written 783.4)", {}, [&] { s.MV = 783.44f; }},
       {"Cg 0.2345 -> 0.23452 (written 0.2345)", {}, [&] { s.Cg = 0.23452f; }},
       {"a value left and typed back", {}, [&] { s.WT = 9.5f; s.WT = 8.44f; }},
@@ -549,7 +550,7 @@ TEST_F(SetupChangedTest, MarkSavedClearsTheChange) {
   ::Setup.WT = 9.0f;
   MarkSetupSaved();
   EXPECT_EQ(::Setup.SavedSetupText, SetupSaveText());
-  EXPECT_NE(::Setup.SavedSetupText.find("CAL = 0.177\n"), std::string::npos) << ::Setup.SavedSetupText;
+  EXPECT_NE(::Setup.SavedSetupText.find("CAL = 0.1770\n"), std::string::npos) << ::Setup.SavedSetupText;
   EXPECT_FALSE(SetupChanged());
   ::Setup.WT = 9.5f;
   EXPECT_TRUE(SetupChanged());
