@@ -12,7 +12,6 @@
 #include "data/projectile_db.h"
 #include "data/reticle_config_file.h"
 #include "data/reticle_library.h"
-#include "engine/reticle_config.h"
 #include "engine/state.h"
 #include "platform/base/files.h"
 #include "platform/base/keyvalue.h"
@@ -370,18 +369,17 @@ std::string SetupInputLines() {
 
 // ---- Whether the setup differs from the one on disk ---------------------------------
 
-// The label settings a setup save writes into the reticle's configuration.
-static std::string LabelLines() {
-  const ReticleConfig& rc = Reticle;
-  return "SCD=" + FormatReal(rc.SCD, ReticleScdDecimals) + "\nSCBGC=" + FormatInteger(rc.SCBGC) +
-         "\nSCBGC1=" + FormatInteger(rc.SCBGC1) + "\nSCGradient=" + FormatInteger(rc.SCGradient) + "\n";
+std::string SetupSaveText() { return SetupInputLines() + ReticleLabelLines(); }
+
+void MarkSetupSaved() {
+  Setup.SavedSetupText = SetupInputLines();
+  Setup.SavedLabelText = ReticleLabelLines();
+  Setup.SavedLabelRetID = Setup.RetID;
 }
 
-std::string SetupSaveText() { return SetupInputLines() + LabelLines(); }
-
-void MarkSetupSaved() { Setup.SavedSetupText = SetupSaveText(); }
-
-bool SetupChanged() { return SetupSaveText() != Setup.SavedSetupText; }
+bool SetupChanged() {
+  return SetupInputLines() != Setup.SavedSetupText || ReticleLabelLines() != Setup.SavedLabelText;
+}
 
 bool WriteSetupValues(const std::string& path) {
   if (!CreateKeyValueFile(path)) {
@@ -390,6 +388,16 @@ bool WriteSetupValues(const std::string& path) {
   }
   for (const SetupKey& k : SetupKeys) WriteKeyString(k.key, KeyValueText(k, Setup));
   return CloseKeyValueFile();
+}
+
+// The setup file now holds the setup: its lines count as saved, and the label settings
+// once its reticle's configuration holds them. A configuration that cannot be written
+// keeps the label settings it held (unknown for a reticle the setup did not have).
+static void MarkSetupFileSaved() {
+  Setup.SavedSetupText = SetupInputLines();
+  if (Setup.SavedLabelRetID != Setup.RetID) Setup.SavedLabelText.clear();
+  Setup.SavedLabelRetID = Setup.RetID;
+  WriteReticleConfig(Setup.RetID);
 }
 
 // Why a setup file could not be written, in words for the user.
@@ -416,8 +424,7 @@ bool SaveSetupFile() {
                                           SaveFailureReason(path, error) + ")", 8);
     return false;
   }
-  WriteReticleConfig(Setup.RetID);
-  MarkSetupSaved();
+  MarkSetupFileSaved();
   return true;
 }
 

@@ -231,6 +231,7 @@ TEST_F(SetupFileTest, WriterFormatOfTheDefaultSetup) {
 // back), and saving again writes the same bytes.
 TEST_F(SetupFileTest, SaveLoadSaveIsStable) {
   SetupState& s = ::Setup;
+  ReticleLibrary.ReticleNames[24] = "My Custom";  // whose configuration the save writes
   s.setupFileName = "Round Trip.dat";
   s.projectileName = "H&N Baracuda Match";
   s.MV = 912.34f; s.ZR = 27.25f; s.SH = 2.125f; s.BC = 0.03456f; s.SB = 11.14f; s.BL = 18.62f;
@@ -549,7 +550,7 @@ TEST_F(SetupChangedTest, MarkSavedClearsTheChange) {
   EXPECT_TRUE(::Setup.SavedSetupText.empty());
   ::Setup.WT = 9.0f;
   MarkSetupSaved();
-  EXPECT_EQ(::Setup.SavedSetupText, SetupSaveText());
+  EXPECT_EQ(::Setup.SavedSetupText + ::Setup.SavedLabelText, SetupSaveText());
   EXPECT_NE(::Setup.SavedSetupText.find("CAL = 0.1770\n"), std::string::npos) << ::Setup.SavedSetupText;
   EXPECT_FALSE(SetupChanged());
   ::Setup.WT = 9.5f;
