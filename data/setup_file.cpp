@@ -32,9 +32,9 @@ const char* const BuiltInSetupNames[BuiltInSetupCount] = {
 enum SetupKeyKind {
   KeyText,       // the projectile name
   KeyReal,       // FormatReal with `decimals`; read as text and ParseReal
-  KeyParsedInt,  // written as an integer; read as text and ParseInteger
-  KeyInt,        // ReadKeyInteger; written as an integer
-  KeyFlag,       // a byte flag through ReadKeyInteger
+  KeyParsedInt,  // written as an integer (ReticleType from the reticle table); its leading integer read
+  KeyInt,        // written and read as an integer
+  KeyFlag,       // a byte flag written and read as an integer
   KeyRoundFlag,  // a byte flag read as a real and rounded to the nearest integer
   KeyRetFile,    // the current reticle's file name; no field
 };
@@ -114,8 +114,19 @@ std::string SetupFilePath() {
 
 // ---- Reading --------------------------------------------------------------------
 
+// A key that is missing, or whose value holds no finite number ("abc", "nan", "inf",
+// 400 digits; more than 64 bits for an integer), takes its default; a number beyond
+// the single range is held at its largest value, and the range rules below bring it
+// into the field's limits.
 static float ReadRealKey(const char* key, double defaultValue, int decimals) {
-  return StoreSingle(ParseReal(ReadKeyString(key, FormatReal(defaultValue, decimals))));
+  double v = 0;
+  if (!ReadKeyNumber(key, v)) v = ParseReal(FormatReal(defaultValue, decimals));
+  return StoreSingle(v);
+}
+
+static int64_t ReadWholeKey(const char* key, int64_t defaultValue) {
+  int64_t v = 0;
+  return ReadKeyWholeNumber(key, v) ? v : defaultValue;
 }
 
 // The reader's default of a key whose default depends on the MV just read.
@@ -135,19 +146,17 @@ static void ReadOneKey(const SetupKey& k, SetupState& s, std::string& retFile) {
       s.*(k.real) = ReadRealKey(k.key, DefaultForKey(k, s), k.decimals);
       break;
     case KeyParsedInt:
-      s.*(k.integer) = ParseInteger(ReadKeyString(k.key, FormatInteger(DefaultSetup.*(k.integer))));
+    case KeyInt:
+      s.*(k.integer) = ReadWholeKey(k.key, DefaultSetup.*(k.integer));
       if (k.integer == &SetupState::RetID && (s.RetID < 0 || s.RetID >= FirstCustomReticle + MaxCustomReticles)) {
         s.RetID = DefaultSetup.RetID;  // no such table entry
       }
       break;
-    case KeyInt:
-      s.*(k.integer) = ReadKeyInteger(k.key, DefaultSetup.*(k.integer));
-      break;
     case KeyFlag:
-      s.*(k.flag) = ReadKeyInteger(k.key, DefaultSetup.*(k.flag)) != 0 ? 1 : 0;
+      s.*(k.flag) = ReadWholeKey(k.key, DefaultSetup.*(k.flag)) != 0 ? 1 : 0;
       break;
     case KeyRoundFlag:
-      s.*(k.flag) = std::nearbyint(ParseReal(ReadKeyString(k.key, "0"))) != 0 ? 1 : 0;
+      s.*(k.flag) = std::nearbyint(ReadRealKey(k.key, DefaultSetup.*(k.flag), 0)) != 0 ? 1 : 0;
       break;
     case KeyRetFile:
       retFile = ReadKeyString("RetFile", ReticleFileById(s.RetID));

@@ -318,7 +318,7 @@ TEST_F(SetupFileTest, HostileValuesAreBroughtIntoRange) {
   EXPECT_EQ(s.MV, 250.0f);
   EXPECT_EQ(s.BC, 0.004f);
   EXPECT_EQ(s.WT, 1000.0f);
-  EXPECT_EQ(s.CAL, 0.1f);
+  EXPECT_EQ(s.CAL, 0.177f);  // no number: the default
   EXPECT_EQ(s.ZR, 1.0f);
   EXPECT_EQ(s.TR, 3520.0f);
   EXPECT_EQ(s.MAG, 0.1f);  // SMAG, by scope type 0
@@ -348,6 +348,39 @@ TEST_F(SetupFileTest, HostileValuesAreBroughtIntoRange) {
   EXPECT_GE(::Setup.MV, 250.0f);
   LoadText("");
   EXPECT_EQ(::Setup.MV, 783.4f);
+}
+
+// A value that is no finite number takes its key's default, as a missing key does, for
+// a real, an integer and both kinds of flag; a number beyond the field's range is
+// brought into it as above, and a number followed by other text is that number.
+TEST_F(SetupFileTest, AValueThatIsNoNumberTakesTheDefault) {
+  const std::string digits400(400, '7');
+  const std::string noNumbers[] = {"nan", "NaN", "inf", "-inf", "1e400", digits400, "-" + digits400, "abc", ""};
+  const struct {
+    const char* key;
+    std::function<double()> value;
+    double byDefault;
+    const char* other;  // another value and what it reads as
+    double otherReads;
+  } keys[] = {
+      {"MV", [] { return double{::Setup.MV}; }, double{783.4f}, "1e308", 4000},
+      {"SB", [] { return double{::Setup.SB}; }, 15, "12abc", 12},
+      {"Cg", [] { return double{::Setup.Cg}; }, double{0.2345f}, "-1e308", -1.5},
+      {"CURVE", [] { return static_cast<double>(::Setup.CURVE); }, 5, "1e308", 5},
+      {"ST_CPR", [] { return static_cast<double>(::Setup.ST_CPR); }, 60, "99999999999999999999", 60},
+      {"ST_TURNS", [] { return static_cast<double>(::Setup.ST_TURNS); }, 2, "1 turn", 1},
+      {"StateBoldST", [] { return static_cast<double>(::Setup.StateBoldST); }, 1, "0.9", 0},
+      {"ignorehw", [] { return static_cast<double>(::Setup.ignorehw); }, 0, "0.9", 1},
+  };
+  for (const auto& k : keys) {
+    for (const std::string& value : noNumbers) {
+      LoadText("\n" + std::string(k.key) + " = " + value + "\n");
+      EXPECT_EQ(k.value(), k.byDefault) << k.key << " = " << value.substr(0, 12);
+    }
+    LoadText("\n" + std::string(k.key) + " = " + k.other + "\n");
+    EXPECT_EQ(k.value(), k.otherReads) << k.key << " = " << k.other;
+  }
+  EXPECT_TRUE(Messages().empty());
 }
 
 // The database's own values for the setup's projectile, when the switch asks for it;
