@@ -26,7 +26,6 @@
 #include "data/projectile_db.h"
 #include "data/projectile_merge.h"
 #include "data/reticle_library.h"
-#include "data/setup_checksum.h"
 #include "data/setup_file.h"
 #include "engine/accessors.h"
 #include "engine/drag.h"

@@ -7,7 +7,6 @@
 #include "app/refresh.h"
 #include "app/title.h"
 #include "data/preferences.h"
-#include "data/setup_checksum.h"
 #include "data/setup_file.h"
 #include "engine/state.h"
 #include "platform/base/message.h"

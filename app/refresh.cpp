@@ -216,7 +216,7 @@ void ShowClickSize() {
   switch (e) {
     case 0: shown = c; break;
     case 1: shown = 1.0 / c; break;
-    case 2: shown = c * kMoaPerMil - 0.00005; break;
+    case 2: shown = c * kMoaPerMil; break;  // rounded as typed, like the other units
     case 3: shown = 1.0 / (c * kMoaPerMil); break;
     default: return;
   }

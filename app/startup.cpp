@@ -16,7 +16,6 @@
 #include "data/projectile_db.h"
 #include "data/reticle_files.h"
 #include "data/reticle_library.h"
-#include "data/setup_checksum.h"
 #include "data/setup_file.h"
 #include "engine/derived_tables.h"
 #include "engine/drag.h"

@@ -4,7 +4,7 @@
 #include "app/main_window.h"
 #include "data/options.h"
 #include "data/reticle_library.h"
-#include "data/setup_checksum.h"
+#include "data/setup_file.h"
 #include "engine/state.h"
 #include "platform/qt/gui.h"
 

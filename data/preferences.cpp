@@ -175,8 +175,9 @@ void AddSetupAndConditionKeys(std::vector<PrefKey>& t) {
   t.push_back(Within(Real("TableStep", &PanelState.TableStep, 1, "5.0"), 1, 1e9));
   t.push_back(Within(Real("CantStep", &PanelState.CantStep, 0, "5"), 1, 255));
   t.push_back(Real("BCIncrement", &AppSettings.BCIncrement, 4, "0.001"));
-  t.push_back(Within(Real("STARTW", &c.STARTW, 1, "10.0"), 0, 3520));
-  t.push_back(Within(Real("LENW", &c.LENW, 1, "40.0"), 0, 3520));
+  // hundredths of a yard: a wind zone typed to the tenth of a foot comes back as typed
+  t.push_back(Within(Real("STARTW", &c.STARTW, 2, "10.0"), 0, 3520));
+  t.push_back(Within(Real("LENW", &c.LENW, 2, "40.0"), 0, 3520));
   t.push_back(Within(Real("CANT", &c.CANT, 0, "5"), -360, 360));
   t.push_back(Within(Real("TOL", &c.TOL, 1, "1.6"), 0, 100));
   PrefKey bcvar = Real("BCVAR", &c.BCVAR, 4, "");
@@ -386,30 +387,34 @@ std::string DefaultText(const PrefKey& k) {
   return k.defaultText;
 }
 
-// The stored value of a number row; an integer that is present but no number reads 0.
-double ReadNumber(const PrefKey& k) {
-  const double def = DefaultNumber(k);
-  const bool wholeField = !std::holds_alternative<float*>(k.field);
-  if (k.form == Form::Integer && wholeField) {
-    // keep the integer exact: a 64-bit value need not survive a trip through double
-    return static_cast<double>(ReadKeyInteger(k.key, static_cast<int64_t>(def)));
-  }
-  const std::string text = ReadKeyString(k.key, "\x01");
-  if (text == "\x01") return def;
-  return ParseReal(text);
+bool OutsideGuard(const PrefKey& k, double v) { return k.guarded && (v < k.lo || v > k.hi); }
+
+// One rule for every number row: a key that is missing, or whose value is no finite
+// number within what its field holds and its row allows ("abc", "nan", "inf", 400
+// digits, 1e308 for a real, more than 64 bits for an integer), takes the row's default.
+
+// The value of a real field's row.
+double ReadReal(const PrefKey& k) {
+  double v = 0;
+  if (!ReadKeyNumber(k.key, v) || !FitsFloat(v) || OutsideGuard(k, v)) return DefaultNumber(k);
+  return v;
 }
 
+// The value of an integer field's row, before its guard.
 int64_t ReadInteger(const PrefKey& k) {
-  if (k.form == Form::Integer && k.from == DefaultFrom::Fixed) return ReadKeyInteger(k.key, k.defaultInt);
-  const double v = ReadNumber(k);
-  if (!FitsInteger(v)) return static_cast<int64_t>(DefaultNumber(k));
+  const auto def = static_cast<int64_t>(DefaultNumber(k));
+  if (k.form == Form::Integer && k.from == DefaultFrom::Fixed) {
+    // the leading integer, exact: a 64-bit value need not survive a trip through double
+    int64_t i = 0;
+    return ReadKeyWholeNumber(k.key, i) ? i : def;
+  }
+  double v = 0;
+  if (!ReadKeyNumber(k.key, v) || !FitsInteger(v)) return def;
   return static_cast<int64_t>(std::nearbyint(v));  // the nearest integer, halves to even
 }
 
 // |v|, saturating instead of overflowing for the most negative value.
 int64_t AbsInteger(int64_t v) { return v >= 0 ? v : (v == INT64_MIN ? INT64_MAX : -v); }
-
-bool OutsideGuard(const PrefKey& k, double v) { return k.guarded && (v < k.lo || v > k.hi); }
 
 void ReadRow(const PrefKey& k) {
   if (auto* s = std::get_if<std::string*>(&k.field)) {
@@ -417,9 +422,7 @@ void ReadRow(const PrefKey& k) {
     return;
   }
   if (auto* f = std::get_if<float*>(&k.field)) {
-    double v = ReadNumber(k);
-    if (!FitsFloat(v) || OutsideGuard(k, v)) v = DefaultNumber(k);
-    **f = static_cast<float>(v);
+    **f = static_cast<float>(ReadReal(k));
     return;
   }
   int64_t v = ReadInteger(k);

@@ -289,13 +289,30 @@ std::string NewReticleConfigText(const std::string& name, const std::string& lab
   return ConfigText(name, label, source, TodayText());
 }
 
+std::string ReticleLabelLines() {
+  const ReticleConfig& rc = Reticle;
+  return "SCD=" + FormatReal(rc.SCD, ReticleScdDecimals) + "\nSCBGC=" + FormatInteger(rc.SCBGC) +
+         "\nSCBGC1=" + FormatInteger(rc.SCBGC1) + "\nSCGradient=" + FormatInteger(rc.SCGradient) + "\n";
+}
+
+namespace {
+
+// The configuration file of reticle `index` now holds Reticle: when it is the saved
+// setup's reticle, what it holds of the label settings is no longer an unsaved change.
+bool Written(int64_t index) {
+  if (index == Setup.SavedLabelRetID) Setup.SavedLabelText = ReticleLabelLines();
+  return true;
+}
+
+}  // namespace
+
 bool WriteReticleConfig(int64_t index) {
   if (!ValidIndex(index)) return false;
   const std::string& name = ReticleLibrary.ReticleNames[index];
   // An unregistered slot ("?") or a name that is no plain file name has no file.
   if (name == "?" || !IsPlainReticleName(name)) return false;
   const std::string text = ReticleConfigText(index, TodayText());
-  return WriteFileBytes(AppPaths.ConfigFolder + name + ".txt", text);
+  return WriteFileBytes(AppPaths.ConfigFolder + name + ".txt", text) && Written(index);
 }
 
 bool WriteReticleConfigIfChanged(int64_t index) {
@@ -307,7 +324,7 @@ bool WriteReticleConfigIfChanged(int64_t index) {
     // written again with the date the file already carries, an unchanged
     // configuration gives exactly the bytes on disk
     const std::string date = LastWrittenDate(onDisk);
-    if (!date.empty() && ReticleConfigText(index, date) == onDisk) return true;
+    if (!date.empty() && ReticleConfigText(index, date) == onDisk) return Written(index);
   }
   return WriteReticleConfig(index);
 }

@@ -22,15 +22,22 @@ std::string ReticleConfigText(int64_t index, const std::string& dateText);
 // before its pair goes in.
 std::string NewReticleConfigText(const std::string& name, const std::string& label, const std::string& source);
 
+// The scope-cap label settings of Reticle (SCD, SCBGC, SCBGC1, SCGradient) as the
+// configuration writes them, one "key=value" line each.
+std::string ReticleLabelLines();
+
 // Writes the current configuration to ConfigFolder + ReticleNames[index] + ".txt",
 // dated today, through a temporary file and a rename. Built-in reticles (0 to 22)
 // always get "SOURCE=TOLV Default Reticle". Returns false, writing nothing, for an
-// index outside 0..49 or a file that cannot be written (nobody is told).
+// index outside 0..49 or a file that cannot be written (nobody is told). Once the
+// file of the saved setup's reticle (Setup.SavedLabelRetID) holds the configuration,
+// its label settings are no unsaved change of the setup: Setup.SavedLabelText takes
+// them.
 bool WriteReticleConfig(int64_t index);
 
 // The same, except that a file already holding exactly this text apart from the
 // date of its last line is left as it is (no write, its time unchanged). True when
-// the file holds the configuration afterwards.
+// the file holds the configuration afterwards (and then the same as above).
 bool WriteReticleConfigIfChanged(int64_t index);
 
 // Reads ConfigFolder + ReticleNames[index] + ".txt" into Reticle, Setup.ReticleType,

@@ -12,7 +12,6 @@
 #include "data/projectile_db.h"
 #include "data/reticle_config_file.h"
 #include "data/reticle_library.h"
-#include "data/setup_checksum.h"
 #include "engine/state.h"
 #include "platform/base/files.h"
 #include "platform/base/keyvalue.h"
@@ -33,9 +32,9 @@ const char* const BuiltInSetupNames[BuiltInSetupCount] = {
 enum SetupKeyKind {
   KeyText,       // the projectile name
   KeyReal,       // FormatReal with `decimals`; read as text and ParseReal
-  KeyParsedInt,  // written as an integer; read as text and ParseInteger
-  KeyInt,        // ReadKeyInteger; written as an integer
-  KeyFlag,       // a byte flag through ReadKeyInteger
+  KeyParsedInt,  // written as an integer (ReticleType from the reticle table); its leading integer read
+  KeyInt,        // written and read as an integer
+  KeyFlag,       // a byte flag written and read as an integer
   KeyRoundFlag,  // a byte flag read as a real and rounded to the nearest integer
   KeyRetFile,    // the current reticle's file name; no field
 };
@@ -57,16 +56,23 @@ struct SetupKey {
 
 // The 45 keys in the writer's order. The reader walks the same table; what it
 // reads depends only on keys before it (PITCH and Cg on MV, RetFile on RetID).
+//
+// A key keeps the digits that bring back, as typed, any value typed to the decimals
+// its field shows in any unit of its selector: the target range hundredths of a yard
+// (tenths of a foot), the sight base, barrel length and twist hundredths of an inch
+// (whole millimetres, tenths of a cm), the calibre ten-thousandths of an inch
+// (hundredths of a mm) and the click size five decimals of a click per MoA (four
+// decimals in c/Mil, MoA/c and Mil/c). The reader takes any number of decimals.
 static const SetupKey SetupKeys[] = {
     {"ProjectileName$", KeyText, 0, nullptr, nullptr, nullptr},
-    REAL("MV", MV, 1), REAL("ZR", ZR, 1), REAL("SH", SH, 2), REAL("BC", BC, 4), REAL("SB", SB, 1),
-    REAL("BL", BL, 1), REAL("MAG", MAG, 2), REAL("SMAG", SMAG, 2), REAL("FMAG", FMAG, 2),
-    REAL("CMAG", CMAG, 2), REAL("CPMOA", CPMOA, 4), REAL("DOTS", DOTS, 2), REAL("MOAT", MOAT, 2),
+    REAL("MV", MV, 1), REAL("ZR", ZR, 1), REAL("SH", SH, 2), REAL("BC", BC, 4), REAL("SB", SB, 2),
+    REAL("BL", BL, 2), REAL("MAG", MAG, 2), REAL("SMAG", SMAG, 2), REAL("FMAG", FMAG, 2),
+    REAL("CMAG", CMAG, 2), REAL("CPMOA", CPMOA, 5), REAL("DOTS", DOTS, 2), REAL("MOAT", MOAT, 2),
     PINT("RetID", RetID), PINT("ReticleType", ReticleType),
     {"RetFile", KeyRetFile, 0, nullptr, nullptr, nullptr},
-    PINT("CURVE", CURVE), REAL("TR", TR, 1), REAL("WT", WT, 2), REAL("CAL", CAL, 3), REAL("IZ", IZ, 1),
+    PINT("CURVE", CURVE), REAL("TR", TR, 2), REAL("WT", WT, 2), REAL("CAL", CAL, 4), REAL("IZ", IZ, 1),
     INT("ScopeMode", ScopeMode), RFLAG("ignorehw", ignorehw), RFLAG("ignoredv", ignoredv),
-    REAL("PITCH", PITCH, 1), REAL("CGANGLE", CGANGLE, 1), REAL("Cg", Cg, 4),
+    REAL("PITCH", PITCH, 2), REAL("CGANGLE", CGANGLE, 1), REAL("Cg", Cg, 4),
     REAL("ST_DIA", ST_DIA, 2), REAL("ST_HEIGHT", ST_HEIGHT, 2), INT("ST_CPR", ST_CPR),
     INT("ST_TURNS", ST_TURNS), FLAG("StateReverseST", StateReverseST), INT("ST_STEP", ST_STEP),
     INT("StateCPMOA", StateCPMOA), INT("StateST_INCH", StateST_INCH), FLAG("StateBoldST", StateBoldST),
@@ -108,8 +114,19 @@ std::string SetupFilePath() {
 
 // ---- Reading --------------------------------------------------------------------
 
+// A key that is missing, or whose value holds no finite number ("abc", "nan", "inf",
+// 400 digits; more than 64 bits for an integer), takes its default; a number beyond
+// the single range is held at its largest value, and the range rules below bring it
+// into the field's limits.
 static float ReadRealKey(const char* key, double defaultValue, int decimals) {
-  return StoreSingle(ParseReal(ReadKeyString(key, FormatReal(defaultValue, decimals))));
+  double v = 0;
+  if (!ReadKeyNumber(key, v)) v = ParseReal(FormatReal(defaultValue, decimals));
+  return StoreSingle(v);
+}
+
+static int64_t ReadWholeKey(const char* key, int64_t defaultValue) {
+  int64_t v = 0;
+  return ReadKeyWholeNumber(key, v) ? v : defaultValue;
 }
 
 // The reader's default of a key whose default depends on the MV just read.
@@ -129,19 +146,17 @@ static void ReadOneKey(const SetupKey& k, SetupState& s, std::string& retFile) {
       s.*(k.real) = ReadRealKey(k.key, DefaultForKey(k, s), k.decimals);
       break;
     case KeyParsedInt:
-      s.*(k.integer) = ParseInteger(ReadKeyString(k.key, FormatInteger(DefaultSetup.*(k.integer))));
+    case KeyInt:
+      s.*(k.integer) = ReadWholeKey(k.key, DefaultSetup.*(k.integer));
       if (k.integer == &SetupState::RetID && (s.RetID < 0 || s.RetID >= FirstCustomReticle + MaxCustomReticles)) {
         s.RetID = DefaultSetup.RetID;  // no such table entry
       }
       break;
-    case KeyInt:
-      s.*(k.integer) = ReadKeyInteger(k.key, DefaultSetup.*(k.integer));
-      break;
     case KeyFlag:
-      s.*(k.flag) = ReadKeyInteger(k.key, DefaultSetup.*(k.flag)) != 0 ? 1 : 0;
+      s.*(k.flag) = ReadWholeKey(k.key, DefaultSetup.*(k.flag)) != 0 ? 1 : 0;
       break;
     case KeyRoundFlag:
-      s.*(k.flag) = std::nearbyint(ParseReal(ReadKeyString(k.key, "0"))) != 0 ? 1 : 0;
+      s.*(k.flag) = std::nearbyint(ReadRealKey(k.key, DefaultSetup.*(k.flag), 0)) != 0 ? 1 : 0;
       break;
     case KeyRetFile:
       retFile = ReadKeyString("RetFile", ReticleFileById(s.RetID));
@@ -361,6 +376,20 @@ std::string SetupInputLines() {
   return text;
 }
 
+// ---- Whether the setup differs from the one on disk ---------------------------------
+
+std::string SetupSaveText() { return SetupInputLines() + ReticleLabelLines(); }
+
+void MarkSetupSaved() {
+  Setup.SavedSetupText = SetupInputLines();
+  Setup.SavedLabelText = ReticleLabelLines();
+  Setup.SavedLabelRetID = Setup.RetID;
+}
+
+bool SetupChanged() {
+  return SetupInputLines() != Setup.SavedSetupText || ReticleLabelLines() != Setup.SavedLabelText;
+}
+
 bool WriteSetupValues(const std::string& path) {
   if (!CreateKeyValueFile(path)) {
     CloseKeyValueFile();
@@ -368,6 +397,16 @@ bool WriteSetupValues(const std::string& path) {
   }
   for (const SetupKey& k : SetupKeys) WriteKeyString(k.key, KeyValueText(k, Setup));
   return CloseKeyValueFile();
+}
+
+// The setup file now holds the setup: its lines count as saved, and the label settings
+// once its reticle's configuration holds them. A configuration that cannot be written
+// keeps the label settings it held (unknown for a reticle the setup did not have).
+static void MarkSetupFileSaved() {
+  Setup.SavedSetupText = SetupInputLines();
+  if (Setup.SavedLabelRetID != Setup.RetID) Setup.SavedLabelText.clear();
+  Setup.SavedLabelRetID = Setup.RetID;
+  WriteReticleConfig(Setup.RetID);
 }
 
 // Why a setup file could not be written, in words for the user.
@@ -394,8 +433,7 @@ bool SaveSetupFile() {
                                           SaveFailureReason(path, error) + ")", 8);
     return false;
   }
-  WriteReticleConfig(Setup.RetID);
-  MarkSetupSaved();
+  MarkSetupFileSaved();
   return true;
 }
 

@@ -3,7 +3,7 @@
 //
 // The program carries eight built-in setups ("17 HMR.dat" ... "375 Xbow.dat") and
 // writes them out when they are missing. The setup being edited lives in `Setup`
-// (engine/state.h); whether it differs from the file is data/setup_checksum.h.
+// (engine/state.h); whether it differs from its files is SetupChanged below.
 //
 // The data code reads and writes only records, never window gadgets: before a save
 // the shell copies the scope-type, click-unit and scope-tape selectors into Setup
@@ -58,7 +58,8 @@ bool SetupFileUnread();
 bool LoadSetupFromPath(const std::string& path);
 
 // Writes Setup to its file (through a temporary file, so the old file survives any
-// failure), rewrites the current reticle's configuration and marks the setup saved.
+// failure), rewrites the current reticle's configuration and marks the setup saved
+// (its label settings only when the configuration could be written).
 // A file that cannot be written (a read-only one too) is reported with its path and
 // the reason, the setup is not marked saved, and the result is false. A file that was
 // there but could not be read at the load is never replaced (also reported).
@@ -80,6 +81,29 @@ void TakeSetupAsFileHolds();
 // that a save of Setup would write for every key a start takes back as saved: all
 // but CGANGLE (never read) and IZ, DOTS and MOAT (results, derived again).
 std::string SetupInputLines();
+
+// ---- Whether the setup differs from the one on disk ----------------------------
+// What a save would store now, compared key by key at the files' own decimals with
+// what the files hold as far as the program wrote or read them. Nothing of it is
+// written to a file.
+
+// The setup as a save would store it: the setup file's lines for every key a start
+// takes back (SetupInputLines) and the current reticle's scope-cap label settings
+// (SCD, SCBGC, SCBGC1, SCGradient) as its configuration file writes them
+// (ReticleLabelLines).
+std::string SetupSaveText();
+
+// The setup as it stands is the one on disk: Setup.SavedSetupText := SetupInputLines(),
+// Setup.SavedLabelText := ReticleLabelLines() and Setup.SavedLabelRetID := Setup.RetID.
+// Every write of that reticle's configuration also renews Setup.SavedLabelText
+// (WriteReticleConfig), so a label setting already written (a Label Colour, the
+// gradient) is never an unsaved change.
+void MarkSetupSaved();
+
+// True while some value would be written with another text than the files hold: the
+// setup file's lines differ from Setup.SavedSetupText or the label settings from
+// Setup.SavedLabelText (while the reticle is another, RetID already differs).
+bool SetupChanged();
 
 // Writes Setup in the setup file format to path; false when the file was not written.
 // Nothing else happens (no reticle, no saved-setup mark, no message).

@@ -69,7 +69,9 @@ struct SetupState {
 
   // bookkeeping
   std::string setupFileName = "177 Airgun.dat";  // current setup file in the Data folder
-  std::string SavedSetupText;  // the setup as the last load or save left it in its files (data/setup_checksum.h)
+  std::string SavedSetupText;  // the setup file's lines as the last load or save left them (SetupChanged, data/setup_file.h)
+  std::string SavedLabelText;     // the label settings of that setup's reticle as its configuration file holds them
+  int64_t SavedLabelRetID = -1;   // that reticle (the saved setup's RetID)
 };
 
 struct Conditions {

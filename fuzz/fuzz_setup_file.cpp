@@ -9,7 +9,6 @@
 #include "data/paths.h"
 #include "fuzz/fuzz_home.h"
 #include "fuzz/fuzz_once.h"
-#include "data/setup_checksum.h"
 #include "data/setup_file.h"
 #include "engine/state.h"
 #include "platform/base/files.h"

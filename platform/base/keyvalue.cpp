@@ -3,6 +3,7 @@
 #include "platform/base/files.h"
 #include "platform/base/text.h"
 
+#include <cmath>
 #include <unordered_map>
 
 namespace {
@@ -73,14 +74,35 @@ bool OpenKeyValueFile(const std::string& path) {
   return true;
 }
 
-std::string ReadKeyString(const std::string& key, const std::string& defaultValue) {
+// The value of key, or nullptr when the store has no such key.
+static const std::string* ValueOfKey(const std::string& key) {
   const auto it = Store.keys.find(AsciiLower(TrimSpaces(key)));
-  return it == Store.keys.end() ? defaultValue : it->second;
+  return it == Store.keys.end() ? nullptr : &it->second;
+}
+
+std::string ReadKeyString(const std::string& key, const std::string& defaultValue) {
+  const std::string* text = ValueOfKey(key);
+  return text == nullptr ? defaultValue : *text;
 }
 
 int64_t ReadKeyInteger(const std::string& key, int64_t defaultValue) {
-  const auto it = Store.keys.find(AsciiLower(TrimSpaces(key)));
-  return it == Store.keys.end() ? defaultValue : ParseInteger(it->second);
+  const std::string* text = ValueOfKey(key);
+  return text == nullptr ? defaultValue : ParseInteger(*text);
+}
+
+bool ReadKeyNumber(const std::string& key, double& value) {
+  value = 0;
+  const std::string* text = ValueOfKey(key);
+  return text != nullptr && ParseRealChecked(*text, value);
+}
+
+bool ReadKeyWholeNumber(const std::string& key, int64_t& value) {
+  value = 0;
+  double number = 0;
+  if (!ReadKeyNumber(key, number) || std::fabs(number) > 0x1p63) return false;  // "1e30" too
+  const std::string& text = *ValueOfKey(key);
+  if (!ParseIntegerChecked(text, value)) return true;  // ".5": no leading digits, the whole part 0
+  return ParseIntegerInRange(text, value);             // "9223372036854775808" is not
 }
 
 void WriteKeyString(const std::string& key, const std::string& value) {

@@ -37,6 +37,17 @@ std::string ReadKeyString(const std::string& key, const std::string& defaultValu
 // 0 when the value is no number.
 int64_t ReadKeyInteger(const std::string& key, int64_t defaultValue = 0);
 
+// The number a key's value holds, read as ParseReal reads it (" 12.5abc" holds 12.5).
+// False when the key is missing or its value holds no finite number: no digits, "nan",
+// "inf", or digits beyond the range of a double. The readers of the setup and
+// preferences files give such a key its default, as they do a missing one.
+bool ReadKeyNumber(const std::string& key, double& value);
+
+// The leading integer of a key's value, as ReadKeyInteger reads it ("12.7" holds 12).
+// False as ReadKeyNumber is, and also when the number lies beyond 64 bits ("1e30",
+// twenty digits).
+bool ReadKeyWholeNumber(const std::string& key, int64_t& value);
+
 // Append one key to a created store (ignored when no store was created).
 void WriteKeyString(const std::string& key, const std::string& value);
 void WriteKeyInteger(const std::string& key, int64_t value);

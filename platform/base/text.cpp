@@ -197,27 +197,41 @@ double ParseReal(const std::string& text) {
   return v;
 }
 
-bool ParseIntegerChecked(const std::string& text, int64_t& value) {
+// What the leading integer of a text is.
+enum class LeadingInteger { None, InRange, Beyond };
+
+// The leading integer into value, saturated at the 64-bit limits when Beyond.
+static LeadingInteger ReadLeadingInteger(const std::string& text, int64_t& value) {
   value = 0;
   size_t i = 0;
   while (i < text.size() && IsBlank(text[i])) ++i;
   bool negative = false;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
   const size_t end = SkipDigits(text, i);
-  if (end == i) return false;
+  if (end == i) return LeadingInteger::None;
   uint64_t magnitude = 0;
+  bool beyond = false;
   const uint64_t limit = negative ? uint64_t{1} << 63 : static_cast<uint64_t>(std::numeric_limits<int64_t>::max());
   for (size_t k = i; k < end; ++k) {
     const uint64_t d = static_cast<uint64_t>(text[k] - '0');
     if (magnitude > (limit - d) / 10) {
       magnitude = limit;
+      beyond = true;
       break;
     }
     magnitude = magnitude * 10 + d;
   }
   if (negative) value = magnitude == (uint64_t{1} << 63) ? std::numeric_limits<int64_t>::min() : -static_cast<int64_t>(magnitude);
   else value = static_cast<int64_t>(magnitude);
-  return true;
+  return beyond ? LeadingInteger::Beyond : LeadingInteger::InRange;
+}
+
+bool ParseIntegerChecked(const std::string& text, int64_t& value) {
+  return ReadLeadingInteger(text, value) != LeadingInteger::None;
+}
+
+bool ParseIntegerInRange(const std::string& text, int64_t& value) {
+  return ReadLeadingInteger(text, value) == LeadingInteger::InRange;
 }
 
 int64_t ParseInteger(const std::string& text) {

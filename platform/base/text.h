@@ -61,6 +61,9 @@ bool ParseRealChecked(const std::string& text, double& value);
 // first non-digit ("12.7" -> 12, "abc" -> 0). Values beyond 64 bits saturate.
 int64_t ParseInteger(const std::string& text);
 bool ParseIntegerChecked(const std::string& text, int64_t& value);
+// As ParseIntegerChecked, but false also for a leading integer beyond 64 bits (value
+// then saturated).
+bool ParseIntegerInRange(const std::string& text, int64_t& value);
 
 // ---- UTF-8 ------------------------------------------------------------------
 

@@ -13,7 +13,6 @@
 #include "app/version_check.h"
 #include "data/projectile_db.h"
 #include "data/reticle_library.h"
-#include "data/setup_checksum.h"
 #include "data/setup_file.h"
 #include "engine/accessors.h"
 #include "engine/drag.h"

@@ -16,7 +16,6 @@
 #include "app/refresh.h"
 #include "data/options.h"
 #include "data/preferences.h"
-#include "data/setup_checksum.h"
 #include "data/setup_file.h"
 #include "engine/atmosphere.h"
 #include "engine/derived.h"

@@ -22,7 +22,7 @@
 #include "app/title.h"
 #include "data/options.h"
 #include "data/paths.h"
-#include "data/setup_checksum.h"
+#include "data/setup_file.h"
 #include "engine/derived_tables.h"
 #include "engine/reticle_config.h"
 #include "engine/state.h"

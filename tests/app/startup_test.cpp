@@ -13,7 +13,6 @@
 #include "app/input_fields.h"
 #include "app/startup.h"
 #include "data/projectile_db.h"
-#include "data/setup_checksum.h"
 #include "data/setup_file.h"
 #include "engine/state.h"
 #include "engine/static_tables.h"

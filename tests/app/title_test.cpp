@@ -4,12 +4,17 @@
 #include <QWidget>
 
 #include <cmath>
+#include <filesystem>
+#include <functional>
 #include <string>
 
+#include "app/menus.h"
 #include "app/title.h"
-#include "data/setup_checksum.h"
+#include "data/reticle_library.h"
+#include "data/setup_file.h"
 #include "panels/plots/range_plot_rules.h"
 #include "tests/app/shell_fixture.h"
+#include "tests/app/shell_test_home.h"
 
 
 namespace {
@@ -64,6 +69,90 @@ TEST_F(TitleTest, TitleOfTheWindowAndItsUnsavedMark) {
   UpdateWindowTitle();
   EXPECT_EQ(GetWindowTitle(MainWindow), saved);
   EXPECT_FALSE(WindowEditedMark(MainWindow));
+}
+
+// A scope-cap label setting that the reticle's configuration already holds is no unsaved
+// change: a Label Colour or the gradient, which it takes at once, leaves the title
+// unmarked and the quit asks nothing. The label diameter, which only a setup save
+// writes, marks the title and is asked about until a write of the configuration holds
+// it; so is a colour whose configuration could not be written. Another reticle's colour
+// is kept with that reticle and changes nothing of the setup's own.
+class LabelSettingsTest : public ProgramTest {
+ public:
+  // The current reticle's configuration file.
+  static std::string ConfigPath() { return AppPaths.ConfigFolder + ReticleLibrary.ReticleNames[::Setup.RetID] + ".txt"; }
+  void ChooseColour(int entry) {
+    SimulateComboChoice(SelScopeCapColour, entry);
+    RunQueuedPasses();
+  }
+  void ChooseReticle(int index) {
+    PostMenuEvent(MainWindow, ReticleMenuItem(index));
+    RunQueuedPasses();
+  }
+};
+
+TEST_F(LabelSettingsTest, ALabelSettingTheConfigurationHoldsIsNoUnsavedChange) {
+  using T = LabelSettingsTest;
+  const struct {
+    const char* what;
+    std::function<void(T&)> change;
+    bool unsaved;
+    const char* onDisk;     // in the configuration afterwards
+    const char* notOnDisk;  // not in it
+  } cases[] = {
+      {"a Label Colour", [](T& t) { t.ChooseColour(7); }, false, "\rSCBGC=33023\r", "\rSCBGC=16777215\r"},
+      {"the gradient", [](T& t) {
+         t.ChooseColour(4);
+         SimulateClick(ChkGradient, LeftClick);
+         t.RunQueuedPasses();
+       }, false, "\rSCGradient=1\r", "\rSCGradient=0\r"},
+      {"a label diameter", [](T& t) { t.TypeAndCommit(GadScopeCapDia, "2.5"); }, true, "\rSCBGC=16777215\r", "\rSCD=2.500\r"},
+      {"a label diameter, then a Label Colour that writes both", [](T& t) {
+         t.TypeAndCommit(GadScopeCapDia, "2.5");
+         t.ChooseColour(7);
+       }, false, "\rSCD=2.500\r", "\rSCBGC=16777215\r"},
+      {"another reticle's Label Colour, then the setup's own reticle again", [](T& t) {
+         t.ChooseReticle(1);
+         t.ChooseColour(7);
+         t.ChooseReticle(0);
+       }, false, "\rSCBGC=16777215\r", "\rSCBGC=33023\r"},
+      {"a label diameter saved while its configuration cannot be written", [](T& t) {
+         t.TypeAndCommit(GadScopeCapDia, "2.5");
+         std::filesystem::remove(ConfigPath());
+         std::filesystem::create_directory(ConfigPath());
+         SimulateKey(MainWindow, KeyControl + 'S');
+         t.RunQueuedPasses();
+       }, true, "", "SCD"},
+      {"a Label Colour whose configuration cannot be written", [](T& t) {
+         std::filesystem::remove(ConfigPath());
+         std::filesystem::create_directory(ConfigPath());
+         t.ChooseColour(7);
+       }, true, "", "SCBGC"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(home + "ProgramData");
+    WriteQuietPreferences();
+    PanelState.PanelTab = 6;  // the Scope Cap Label panel
+    ASSERT_TRUE(SavePreferences());
+    ASSERT_TRUE(StartUp(0, nullptr));
+    EXPECT_EQ(GetWindowTitle(MainWindow).find(" *"), std::string::npos);
+    c.change(*this);
+    EXPECT_EQ(GetWindowTitle(MainWindow).find(" *") != std::string::npos, c.unsaved) << GetWindowTitle(MainWindow);
+    const std::string config = FileBytes(ConfigPath());
+    EXPECT_NE(config.find(c.onDisk), std::string::npos);
+    EXPECT_EQ(config.find(c.notOnDisk), std::string::npos);
+    Messages.clear();
+    MessageAnswers.assign({AnswerNo});
+    SimulateKey(MainWindow, KeyControl + 'Q');
+    RunQueuedPasses();
+    EXPECT_EQ(QuitRequested, 1);
+    EXPECT_EQ(Messages.size(), c.unsaved ? 1u : 0u);
+    if (c.unsaved && !Messages.empty()) {
+      EXPECT_EQ(Messages[0].title, "Data Changed");
+    }
+    EndPlatform();
+  }
 }
 
 TEST_F(TitleTest, OutOfRangeIndicesGiveEmptyNames) {

@@ -18,7 +18,6 @@
 #include "app/layout.h"
 #include "app/menus.h"
 #include "app/refresh.h"
-#include "data/setup_checksum.h"
 #include "data/setup_file.h"
 #include "engine/reticle_config.h"
 #include "engine/trajectory.h"
@@ -277,16 +276,17 @@ TEST_F(TypedPathsTest, QuitAsksBeforeItWritesTheSetup) {
 }
 
 // A typed value counts as a change at the decimals the setup file keeps: a calibre of
-// 0.180 marks the title, quitting asks about it and Yes writes it; 0.1772, which the
-// file holds as the 0.177 it has, changes nothing and quitting asks nothing.
+// 0.180 or 0.1772 marks the title, quitting asks about it and Yes writes it; 0.17702,
+// which the file holds as the 0.1770 it has, changes nothing and quitting asks nothing.
 TEST_F(TypedPathsTest, TypedCalibreCountsAtTheDecimalsItsFileKeeps) {
   const struct {
     const char* typed;
     bool changed;
     const char* line;  // in the setup file after the quit
   } cases[] = {
-      {"0.180", true, "\nCAL = 0.180\n"},
-      {"0.1772", false, "\nCAL = 0.177\n"},
+      {"0.180", true, "\nCAL = 0.1800\n"},
+      {"0.1772", true, "\nCAL = 0.1772\n"},
+      {"0.17702", false, "\nCAL = 0.177\n"},  // the built-in file as it was
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);

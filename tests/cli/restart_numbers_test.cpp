@@ -295,7 +295,8 @@ TEST_F(RestartNumbersTest, EveryValueEnteredInAnyUnitGivesTheSameNumbersAfterARe
 
 // ---- a value typed to the decimals its field shows ------------------------------
 
-enum class TypedIn { InputPanel, Preferences, Environment };
+// BarrelLength: the input panel's sight-base field, switched to the barrel length first.
+enum class TypedIn { InputPanel, BarrelLength, Preferences, Environment };
 
 struct TypedCase {
   const char* what;
@@ -325,7 +326,7 @@ void TypePrintSize(const TypedCase& c) {
 // Reject, which changes nothing.
 std::string FieldTextNow(const TypedCase& c) {
   std::string text;
-  if (c.window == TypedIn::InputPanel) return GetGadgetText(c.field);
+  if (c.window == TypedIn::InputPanel || c.window == TypedIn::BarrelLength) return GetGadgetText(c.field);
   if (c.window == TypedIn::Preferences) {
     OpenPreferencesWindow();
     text = GetGadgetText(c.field);
@@ -362,6 +363,30 @@ TEST_F(RestartNumbersTest, AValueTypedToItsFieldsDecimalsComesBackAsTyped) {
       {"target size in inches", W::InputPanel, GadTargetSize, SelTargetSize, 3, "1.75"},
       {"target size in cm", W::InputPanel, GadTargetSize, SelTargetSize, 4, "4.4"},
       {"target size in mm", W::InputPanel, GadTargetSize, SelTargetSize, 5, "45"},
+      {"target range in feet", W::InputPanel, GadTR, SelTR, 0, "100.1"},
+      {"target range in yards", W::InputPanel, GadTR, SelTR, 1, "77.7"},
+      {"target range in metres", W::InputPanel, GadTR, SelTR, 2, "63.4"},
+      {"wind zone start in feet", W::InputPanel, GadWindStart, SelTR, 0, "100.1"},
+      {"wind zone start in yards", W::InputPanel, GadWindStart, SelTR, 1, "12.3"},
+      {"wind zone start in metres", W::InputPanel, GadWindStart, SelTR, 2, "11.2"},
+      {"wind zone length in feet", W::InputPanel, GadWindLength, SelTR, 0, "62.6"},
+      {"wind zone length in yards", W::InputPanel, GadWindLength, SelTR, 1, "20.9"},
+      {"wind zone length in metres", W::InputPanel, GadWindLength, SelTR, 2, "19.1"},
+      {"sight base in inches", W::InputPanel, GadSB, SelSB, 0, "3.7"},
+      {"sight base in cm", W::InputPanel, GadSB, SelSB, 1, "12.8"},
+      {"sight base in mm", W::InputPanel, GadSB, SelSB, 2, "128"},
+      {"barrel length in inches", W::BarrelLength, GadSB, SelSB, 0, "18.6"},
+      {"barrel length in cm", W::BarrelLength, GadSB, SelSB, 1, "45.8"},
+      {"barrel length in mm", W::BarrelLength, GadSB, SelSB, 2, "458"},
+      {"twist in inches", W::InputPanel, GadPitch, SelPitch, 0, "18.5"},
+      {"twist in cm", W::InputPanel, GadPitch, SelPitch, 1, "12.8"},
+      {"twist in mm", W::InputPanel, GadPitch, SelPitch, 2, "128"},
+      {"calibre in inches", W::InputPanel, GadCAL, SelCAL, 0, "0.218"},
+      {"calibre in mm", W::InputPanel, GadCAL, SelCAL, 1, "15.25"},
+      {"click size in c/MoA", W::InputPanel, GadClick, SelClick, 0, "3.1234"},
+      {"click size in MoA/c", W::InputPanel, GadClick, SelClick, 1, "1.0071"},
+      {"click size in c/Mil", W::InputPanel, GadClick, SelClick, 2, "13.7511"},
+      {"click size in Mil/c", W::InputPanel, GadClick, SelClick, 3, "0.5455"},
       {"print size in inches", W::Preferences, PrefPrintSize, PrefPrintSizeUnit, 0, "4.25"},
       {"print size in cm", W::Preferences, PrefPrintSize, PrefPrintSizeUnit, 1, "11.1"},
       {"print size in mm", W::Preferences, PrefPrintSize, PrefPrintSizeUnit, 2, "111"},
@@ -383,7 +408,11 @@ TEST_F(RestartNumbersTest, AValueTypedToItsFieldsDecimalsComesBackAsTyped) {
     WriteQuietPreferences(true);
     ASSERT_TRUE(StartUp(0, nullptr));
     std::string density;
-    if (c.window == W::InputPanel) Typed(c.field, c.selector, c.unit, c.text)(*this);
+    if (c.window == W::BarrelLength) {
+      SimulateClick(ImgSightBaseSwitch, LeftClick);
+      RunQueuedPasses();
+    }
+    if (c.window == W::InputPanel || c.window == W::BarrelLength) Typed(c.field, c.selector, c.unit, c.text)(*this);
     if (c.window == W::Preferences) TypePrintSize(c);
     if (c.window == W::Environment) RunEnvironmentWindow({{c.selector, c.unit, c.field, c.text}}, &density);
     RunQueuedPasses();

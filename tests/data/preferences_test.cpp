@@ -289,10 +289,10 @@ TEST_F(Preferences, ReaderLimits) {
       {"CURVE = 0", [] { return Drag.displayDragLaw[0]; }, 1},
       {"CURVE = 0", [] { return Drag.displayDragLaw[2]; }, 0},
       {"displayDragLaw(4) = -3", [] { return Drag.displayDragLaw[4]; }, 3},
-      // a number field holding no number reads 0
-      {"PanelTab = abc", [] { return PanelState.PanelTab; }, 0},
-      {"MV = fast", [] { return X10000(::Setup.MV); }, 0},
-      {"PanelTab =", [] { return PanelState.PanelTab; }, 0},
+      // a number field holding no number takes its default, as a missing key does
+      {"PanelTab = abc", [] { return PanelState.PanelTab; }, 1},
+      {"MV = fast", [] { return X10000(::Setup.MV); }, 7830000},
+      {"PanelTab =", [] { return PanelState.PanelTab; }, 1},
       // brought back to the default: past a table, a zero step, a bad selector entry
       {"PanelTab = -3", [] { return PanelState.PanelTab; }, 1},
       {"LastTab = 12", [] { return PanelState.LastTab; }, 9},
@@ -337,6 +337,50 @@ TEST_F(Preferences, ReaderLimits) {
     LoadText(std::string("\xEF\xBB\xBF\n") + c.text + "\n");
     EXPECT_EQ(c.field(), c.expected) << c.text;
   }
+}
+
+// A value that is no finite number within its key's range takes the key's default, as
+// an out-of-range one does, for every kind of key: a guarded real (the temperature, the
+// target size), a clamped one (the print size), an unguarded one (the BC step), a real
+// row over an integer (the wind angle), a guarded integer (the panel), an unguarded one
+// (the run counter, a colour) and a byte flag. A number followed by other text is that
+// number.
+TEST_F(Preferences, AValueThatIsNoNumberInItsRangeTakesTheDefault) {
+  const std::string digits400(400, '7');
+  const std::string noNumbers[] = {"nan",  "NaN",   "inf",          "-inf", "Infinity", "1e308", "-1e308",
+                                   "1e39", "1e400", digits400, "-" + digits400, "abc",      ""};
+  const struct {
+    const char* key;
+    std::function<double()> value;
+    double byDefault;
+    const char* numberThenText;  // read as its leading number
+    double leading;
+  } keys[] = {
+      {"TMP", [] { return double{Cond.TMP}; }, 20.0, "12abc", 12.0},
+      {"TargetSize", [] { return double{Cond.TargetSize}; }, double{3.6f}, "12.5 in", 12.5},
+      {"PRINTSIZE", [] { return double{DisplayOptions.PRINTSIZE}; }, 4.0, "3.25cm", 3.25},
+      {"BCIncrement", [] { return double{AppSettings.BCIncrement}; }, double{0.001f}, "0.002x", double{0.002f}},
+      {"WA", [] { return static_cast<double>(Cond.WA); }, 90, "45deg", 45},
+      {"PanelTab", [] { return static_cast<double>(PanelState.PanelTab); }, 1, "3abc", 3},
+      {"NRUNS", [] { return static_cast<double>(AppSettings.NRUNS); }, 0, "12.7", 12},
+      {"LABFGC", [] { return static_cast<double>(DisplayOptions.LABFGC); }, 49152, "255 red", 255},
+      {"ShowTarget", [] { return static_cast<double>(DisplayOptions.ShowTarget); }, 1, "0 off", 0},
+  };
+  for (const auto& k : keys) {
+    for (const std::string& value : noNumbers) {
+      LoadText(std::string("\xEF\xBB\xBF\n") + k.key + " = " + value + "\n");
+      EXPECT_EQ(k.value(), k.byDefault) << k.key << " = " << value.substr(0, 12);
+    }
+    LoadText(std::string("\xEF\xBB\xBF\n") + k.key + " = " + k.numberThenText + "\n");
+    EXPECT_EQ(k.value(), k.leading) << k.key << " = " << k.numberThenText;
+  }
+  // an integer beyond 64 bits is out of its field's range; the largest ones are not
+  LoadText("\xEF\xBB\xBF\nNRUNS = 9223372036854775808\nLABFGC = -9223372036854775809\n");
+  EXPECT_EQ(AppSettings.NRUNS, 0);
+  EXPECT_EQ(DisplayOptions.LABFGC, 49152);
+  LoadText("\xEF\xBB\xBF\nNRUNS = 9223372036854775807\nLABFGC = -9223372036854775808\n");
+  EXPECT_EQ(AppSettings.NRUNS, INT64_MAX);
+  EXPECT_EQ(DisplayOptions.LABFGC, INT64_MIN);
 }
 
 // Counting this run never wraps the counter: at its largest it stays there, and what

@@ -1,18 +1,23 @@
 // Setup files: the eight built-in setups byte for byte, the reader's defaults and
 // clamps, the writer's format, the round trip, the reticle repair, hostile files,
-// file names and failed saves.
+// file names and failed saves; whether the setup counts as changed: every key a save
+// would write with another text than the last load or save, and nothing that a save
+// would write unchanged.
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cstdio>
 #include <functional>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "data/projectile_db.h"
 #include "data/reticle_library.h"
-#include "data/setup_checksum.h"
 #include "data/setup_file.h"
+#include "engine/reticle_config.h"
+#include "engine/state.h"
 #include "platform/base/text.h"
 #include "resources/embedded.h"
 #include "tests/data/projectile_test_home.h"
@@ -212,10 +217,10 @@ TEST_F(SetupFileTest, WriterFormatOfTheDefaultSetup) {
   ::Setup.CGANGLE = -0.04f;
   ASSERT_TRUE(WriteSetupValues(DataPath("Out.dat")));
   EXPECT_EQ(ReadBytes(DataPath("Out.dat")),
-            "\xEF\xBB\xBF\nProjectileName$ = JSB Exact\nMV = 783.4\nZR = 30.0\nSH = 1.75\nBC = 0.0195\nSB = 15.0\n"
-            "BL = 12.0\nMAG = 10.00\nSMAG = 10.00\nFMAG = 10.00\nCMAG = 10.00\nCPMOA = 4.0000\nDOTS = 5.00\n"
-            "MOAT = 20.00\nRetID = 22\nReticleType = 1\nRetFile = Generic MOA\nCURVE = 5\nTR = 60.0\nWT = 8.44\n"
-            "CAL = 0.177\nIZ = 0.5\nScopeMode = 0\nignorehw = 0\nignoredv = 0\nPITCH = 16.0\nCGANGLE = 0.0\n"
+            "\xEF\xBB\xBF\nProjectileName$ = JSB Exact\nMV = 783.4\nZR = 30.0\nSH = 1.75\nBC = 0.0195\nSB = 15.00\n"
+            "BL = 12.00\nMAG = 10.00\nSMAG = 10.00\nFMAG = 10.00\nCMAG = 10.00\nCPMOA = 4.00000\nDOTS = 5.00\n"
+            "MOAT = 20.00\nRetID = 22\nReticleType = 1\nRetFile = Generic MOA\nCURVE = 5\nTR = 60.00\nWT = 8.44\n"
+            "CAL = 0.1770\nIZ = 0.5\nScopeMode = 0\nignorehw = 0\nignoredv = 0\nPITCH = 16.00\nCGANGLE = 0.0\n"
             "Cg = 0.2345\nST_DIA = 1.25\nST_HEIGHT = 0.40\nST_CPR = 60\nST_TURNS = 2\nStateReverseST = 0\n"
             "ST_STEP = 5\nStateCPMOA = 0\nStateST_INCH = 0\nStateBoldST = 1\nStateShowZeroST = 1\n"
             "StateShowLinesST = 1\nStateShowColourST = 1\nStateMonoST = 0\nStateST_STEP = 0\nStateST_RANGE = 0\n"
@@ -226,12 +231,13 @@ TEST_F(SetupFileTest, WriterFormatOfTheDefaultSetup) {
 // back), and saving again writes the same bytes.
 TEST_F(SetupFileTest, SaveLoadSaveIsStable) {
   SetupState& s = ::Setup;
+  ReticleLibrary.ReticleNames[24] = "My Custom";  // whose configuration the save writes
   s.setupFileName = "Round Trip.dat";
   s.projectileName = "H&N Baracuda Match";
-  s.MV = 912.34f; s.ZR = 27.25f; s.SH = 2.125f; s.BC = 0.03456f; s.SB = 11.1f; s.BL = 18.6f;
-  s.MAG = 12.5f; s.SMAG = 12.5f; s.FMAG = 7.25f; s.CMAG = 16.0f; s.CPMOA = 3.4377f; s.DOTS = -1.234f; s.MOAT = -4.321f;
-  s.RetID = 24; s.CURVE = 7; s.TR = 77.7f; s.WT = 21.14f; s.CAL = 0.22f; s.IZ = 1.25f; s.ScopeMode = 0;
-  s.ignorehw = 1; s.ignoredv = 1; s.PITCH = 18.5f; s.Cg = -0.4321f; s.ST_DIA = 1.5f; s.ST_HEIGHT = 0.55f;
+  s.MV = 912.34f; s.ZR = 27.25f; s.SH = 2.125f; s.BC = 0.03456f; s.SB = 11.14f; s.BL = 18.62f;
+  s.MAG = 12.5f; s.SMAG = 12.5f; s.FMAG = 7.25f; s.CMAG = 16.0f; s.CPMOA = 3.43775f; s.DOTS = -1.234f; s.MOAT = -4.321f;
+  s.RetID = 24; s.CURVE = 7; s.TR = 77.73f; s.WT = 21.14f; s.CAL = 0.2185f; s.IZ = 1.25f; s.ScopeMode = 0;
+  s.ignorehw = 1; s.ignoredv = 1; s.PITCH = 18.54f; s.Cg = -0.4321f; s.ST_DIA = 1.5f; s.ST_HEIGHT = 0.55f;
   s.ST_CPR = 100; s.ST_TURNS = 1; s.StateReverseST = 1; s.ST_STEP = 20; s.StateCPMOA = 2; s.StateST_INCH = 1;
   s.StateBoldST = 0; s.StateShowZeroST = 0; s.StateShowLinesST = 0; s.StateShowColourST = 0; s.StateMonoST = 1;
   s.StateST_STEP = 3; s.StateST_RANGE = 1; s.Twist = 1; s.Pellet = 1; s.CGANGLE = 12.3f;
@@ -248,10 +254,10 @@ TEST_F(SetupFileTest, SaveLoadSaveIsStable) {
   EXPECT_EQ(s.projectileName, saved.projectileName);
   const struct { float a, b; int decimals; } reals[] = {
       {s.MV, saved.MV, 1},     {s.ZR, saved.ZR, 1},       {s.SH, saved.SH, 2},         {s.BC, saved.BC, 4},
-      {s.SB, saved.SB, 1},     {s.BL, saved.BL, 1},       {s.SMAG, saved.SMAG, 2},     {s.FMAG, saved.FMAG, 2},
-      {s.CMAG, saved.CMAG, 2}, {s.CPMOA, saved.CPMOA, 4}, {s.DOTS, saved.DOTS, 2},     {s.MOAT, saved.MOAT, 2},
-      {s.TR, saved.TR, 1},     {s.WT, saved.WT, 2},       {s.CAL, saved.CAL, 3},       {s.IZ, saved.IZ, 1},
-      {s.PITCH, saved.PITCH, 1}, {s.Cg, saved.Cg, 4},     {s.ST_DIA, saved.ST_DIA, 2}, {s.ST_HEIGHT, saved.ST_HEIGHT, 2},
+      {s.SB, saved.SB, 2},     {s.BL, saved.BL, 2},       {s.SMAG, saved.SMAG, 2},     {s.FMAG, saved.FMAG, 2},
+      {s.CMAG, saved.CMAG, 2}, {s.CPMOA, saved.CPMOA, 5}, {s.DOTS, saved.DOTS, 2},     {s.MOAT, saved.MOAT, 2},
+      {s.TR, saved.TR, 2},     {s.WT, saved.WT, 2},       {s.CAL, saved.CAL, 4},       {s.IZ, saved.IZ, 1},
+      {s.PITCH, saved.PITCH, 2}, {s.Cg, saved.Cg, 4},     {s.ST_DIA, saved.ST_DIA, 2}, {s.ST_HEIGHT, saved.ST_HEIGHT, 2},
       {s.MAG, saved.SMAG, 2},
   };
   for (const auto& r : reals) EXPECT_EQ(FormatReal(r.a, r.decimals), FormatReal(r.b, r.decimals));
@@ -312,7 +318,7 @@ TEST_F(SetupFileTest, HostileValuesAreBroughtIntoRange) {
   EXPECT_EQ(s.MV, 250.0f);
   EXPECT_EQ(s.BC, 0.004f);
   EXPECT_EQ(s.WT, 1000.0f);
-  EXPECT_EQ(s.CAL, 0.1f);
+  EXPECT_EQ(s.CAL, 0.177f);  // no number: the default
   EXPECT_EQ(s.ZR, 1.0f);
   EXPECT_EQ(s.TR, 3520.0f);
   EXPECT_EQ(s.MAG, 0.1f);  // SMAG, by scope type 0
@@ -342,6 +348,39 @@ TEST_F(SetupFileTest, HostileValuesAreBroughtIntoRange) {
   EXPECT_GE(::Setup.MV, 250.0f);
   LoadText("");
   EXPECT_EQ(::Setup.MV, 783.4f);
+}
+
+// A value that is no finite number takes its key's default, as a missing key does, for
+// a real, an integer and both kinds of flag; a number beyond the field's range is
+// brought into it as above, and a number followed by other text is that number.
+TEST_F(SetupFileTest, AValueThatIsNoNumberTakesTheDefault) {
+  const std::string digits400(400, '7');
+  const std::string noNumbers[] = {"nan", "NaN", "inf", "-inf", "1e400", digits400, "-" + digits400, "abc", ""};
+  const struct {
+    const char* key;
+    std::function<double()> value;
+    double byDefault;
+    const char* other;  // another value and what it reads as
+    double otherReads;
+  } keys[] = {
+      {"MV", [] { return double{::Setup.MV}; }, double{783.4f}, "1e308", 4000},
+      {"SB", [] { return double{::Setup.SB}; }, 15, "12abc", 12},
+      {"Cg", [] { return double{::Setup.Cg}; }, double{0.2345f}, "-1e308", -1.5},
+      {"CURVE", [] { return static_cast<double>(::Setup.CURVE); }, 5, "1e308", 5},
+      {"ST_CPR", [] { return static_cast<double>(::Setup.ST_CPR); }, 60, "99999999999999999999", 60},
+      {"ST_TURNS", [] { return static_cast<double>(::Setup.ST_TURNS); }, 2, "1 turn", 1},
+      {"StateBoldST", [] { return static_cast<double>(::Setup.StateBoldST); }, 1, "0.9", 0},
+      {"ignorehw", [] { return static_cast<double>(::Setup.ignorehw); }, 0, "0.9", 1},
+  };
+  for (const auto& k : keys) {
+    for (const std::string& value : noNumbers) {
+      LoadText("\n" + std::string(k.key) + " = " + value + "\n");
+      EXPECT_EQ(k.value(), k.byDefault) << k.key << " = " << value.substr(0, 12);
+    }
+    LoadText("\n" + std::string(k.key) + " = " + k.other + "\n");
+    EXPECT_EQ(k.value(), k.otherReads) << k.key << " = " << k.other;
+  }
+  EXPECT_TRUE(Messages().empty());
 }
 
 // The database's own values for the setup's projectile, when the switch asks for it;
@@ -434,6 +473,138 @@ TEST_F(SetupFileTest, LoadFromPathReadsValuesOnly) {
   EXPECT_FALSE(LoadSetupFromPath(DataPath("none.dat")));
   EXPECT_TRUE(Messages().empty());
   EXPECT_FALSE(FileExists(ProjectileDbPath()));
+}
+
+// ---- Whether the setup counts as changed ------------------------------------------
+
+struct Change {
+  const char* what;
+  std::function<void()> before;  // the state that was saved
+  std::function<void()> after;   // what was typed since
+};
+
+class SetupChangedTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ::Setup = DefaultSetup;
+    Cond = DefaultConditions;
+    Reticle = DefaultReticleConfig;
+  }
+
+  // Runs each case from the default "177 Airgun" setup: saved after `before`, then
+  // SetupChanged must say `changed` after `after`.
+  void ExpectChanged(const std::vector<Change>& cases, bool changed) {
+    for (const Change& c : cases) {
+      SetUp();
+      if (c.before) c.before();
+      MarkSetupSaved();
+      EXPECT_FALSE(SetupChanged()) << c.what;
+      c.after();
+      EXPECT_EQ(SetupChanged(), changed) << c.what;
+    }
+  }
+};
+
+// Every key a start takes back, changed by one step of the decimals its file keeps.
+TEST_F(SetupChangedTest, EveryKeyChangedAtItsFileDecimalsCounts) {
+  SetupState& s = ::Setup;
+  const std::vector<Change> cases = {
+      {"projectileName", {}, [&] { s.projectileName += "x"; }},
+      {"projectileName AB -> BA", [&] { s.projectileName = "AB"; }, [&] { s.projectileName = "BA"; }},
+      {"MV", {}, [&] { s.MV += 0.1f; }},              {"ZR", {}, [&] { s.ZR += 0.1f; }},
+      {"SH", {}, [&] { s.SH += 0.01f; }},             {"BC", {}, [&] { s.BC += 0.0001f; }},
+      {"SB", {}, [&] { s.SB += 0.01f; }},             {"BL", {}, [&] { s.BL += 0.01f; }},
+      {"MAG", {}, [&] { s.MAG += 0.01f; }},           {"SMAG", {}, [&] { s.SMAG += 0.01f; }},
+      {"FMAG", {}, [&] { s.FMAG += 0.01f; }},         {"CMAG", {}, [&] { s.CMAG += 0.01f; }},
+      {"CPMOA", {}, [&] { s.CPMOA += 0.00001f; }},    {"RetID", {}, [&] { s.RetID += 1; }},
+      {"CURVE", {}, [&] { s.CURVE += 1; }},           {"TR", {}, [&] { s.TR += 0.01f; }},
+      {"WT", {}, [&] { s.WT += 0.01f; }},             {"CAL", {}, [&] { s.CAL += 0.0001f; }},
+      {"ScopeMode", {}, [&] { s.ScopeMode = 1; }},    {"ignorehw", {}, [&] { s.ignorehw = 1; }},
+      {"ignoredv", {}, [&] { s.ignoredv = 1; }},      {"PITCH", {}, [&] { s.PITCH += 0.01f; }},
+      {"Cg", {}, [&] { s.Cg += 0.0001f; }},           {"ST_DIA", {}, [&] { s.ST_DIA += 0.01f; }},
+      {"ST_HEIGHT", {}, [&] { s.ST_HEIGHT += 0.01f; }}, {"ST_CPR", {}, [&] { s.ST_CPR += 1; }},
+      {"ST_TURNS", {}, [&] { s.ST_TURNS = 1; }},      {"StateReverseST", {}, [&] { s.StateReverseST = 1; }},
+      {"ST_STEP", {}, [&] { s.ST_STEP = 10; }},       {"StateCPMOA", {}, [&] { s.StateCPMOA = 2; }},
+      {"StateST_INCH", {}, [&] { s.StateST_INCH = 1; }}, {"StateBoldST", {}, [&] { s.StateBoldST = 0; }},
+      {"StateShowZeroST", {}, [&] { s.StateShowZeroST = 0; }},
+      {"StateShowLinesST", {}, [&] { s.StateShowLinesST = 0; }},
+      {"StateShowColourST", {}, [&] { s.StateShowColourST = 0; }},
+      {"StateMonoST", {}, [&] { s.StateMonoST = 1; }}, {"StateST_STEP", {}, [&] { s.StateST_STEP = 3; }},
+      {"StateST_RANGE", {}, [&] { s.StateST_RANGE = 1; }}, {"Twist", {}, [&] { s.Twist = 1; }},
+      {"Pellet", {}, [&] { s.Pellet = 1; }},
+      // the label settings a save writes into the reticle's configuration
+      {"SCD", {}, [] { Reticle.SCD += 0.001f; }},     {"SCBGC", {}, [] { Reticle.SCBGC -= 1; }},
+      {"SCBGC1", {}, [] { Reticle.SCBGC1 -= 1; }},    {"SCGradient", {}, [] { Reticle.SCGradient = 1; }},
+  };
+  ExpectChanged(cases, true);
+}
+
+// Changes the file keeps but that a weighted sum of the values at coarser steps
+// missed, alone or because two of them cancel.
+TEST_F(SetupChangedTest, ChangesBelowAnOldSumsStepsOrCancellingCount) {
+  SetupState& s = ::Setup;
+  const std::vector<Change> cases = {
+      {"calibre 0.177 -> 0.180", {}, [&] { s.CAL = 0.180f; }},
+      {"calibre 0.177 -> 0.1772 (kept to the ten-thousandth)", {}, [&] { s.CAL = 0.1772f; }},
+      {"Cg 0.2345 -> 0.2348", {}, [&] { s.Cg = 0.2348f; }},
+      {"barrel 12.14 -> 12.16", [&] { s.BL = 12.14f; }, [&] { s.BL = 12.16f; }},
+      {"click size 4 -> 4.0001", {}, [&] { s.CPMOA = 4.0001f; }},
+      {"magnification 10 -> 10.02", {}, [&] { s.MAG = 10.02f; }},
+      {"tape diameter 1.24 -> 1.25", [&] { s.ST_DIA = 1.24f; }, [&] { s.ST_DIA = 1.25f; }},
+      {"tape height 0.39 -> 0.40", [&] { s.ST_HEIGHT = 0.39f; }, [&] { s.ST_HEIGHT = 0.40f; }},
+      {"label diameter 2 -> 2.004", {}, [] { Reticle.SCD = 2.004f; }},
+      {"MV +0.1 with zero range -0.1", {}, [&] { s.MV += 0.1f; s.ZR -= 0.1f; }},
+      {"projectile AD -> BB", [&] { s.projectileName = "AD"; }, [&] { s.projectileName = "BB"; }},
+  };
+  ExpectChanged(cases, true);
+}
+
+// What a save would write as it stands, or what a start does not take back from the
+// file, leaves the setup unchanged.
+TEST_F(SetupChangedTest, WhatTheFilesWouldHoldAlikeDoesNotCount) {
+  SetupState& s = ::Setup;
+  const std::vector<Change> cases = {
+      {"calibre 0.177 -> 0.17702 (written 0.1770)", {}, [&] { s.CAL = 0.17702f; }},
+      {"MV 783.40 -> 783.44 (written 783.4)", {}, [&] { s.MV = 783.44f; }},
+      {"Cg 0.2345 -> 0.23452 (written 0.2345)", {}, [&] { s.Cg = 0.23452f; }},
+      {"a value left and typed back", {}, [&] { s.WT = 9.5f; s.WT = 8.44f; }},
+      {"CGANGLE, never read back", {}, [&] { s.CGANGLE += 5; }},
+      {"impact zone, a result", {}, [&] { s.IZ += 1; }},
+      {"holdover in dots and MoA, results", {}, [&] { s.DOTS += 1; s.MOAT += 5; }},
+      {"setupFileName", {}, [&] { s.setupFileName = "Other.dat"; }},
+      {"wind", {}, [] { Cond.WS += 3; Cond.WA = 45; }},
+      {"atmosphere", {}, [] { Cond.TMP += 5; Cond.PRES += 1; }},
+      {"reticle marks", {}, [] { Reticle.DotArray[0] = 3; }},
+  };
+  ExpectChanged(cases, false);
+}
+
+TEST_F(SetupChangedTest, MarkSavedClearsTheChange) {
+  EXPECT_TRUE(::Setup.SavedSetupText.empty());
+  ::Setup.WT = 9.0f;
+  MarkSetupSaved();
+  EXPECT_EQ(::Setup.SavedSetupText + ::Setup.SavedLabelText, SetupSaveText());
+  EXPECT_NE(::Setup.SavedSetupText.find("CAL = 0.1770\n"), std::string::npos) << ::Setup.SavedSetupText;
+  EXPECT_FALSE(SetupChanged());
+  ::Setup.WT = 9.5f;
+  EXPECT_TRUE(SetupChanged());
+  ::Setup.WT = 9.0f;
+  EXPECT_FALSE(SetupChanged());
+}
+
+// Absurd values are compared as the file would write them.
+TEST_F(SetupChangedTest, ExtremeValuesStayDefined) {
+  ::Setup.MV = FLT_MAX;
+  ::Setup.BC = -FLT_MAX;
+  ::Setup.RetID = std::numeric_limits<int64_t>::max();
+  ::Setup.CURVE = std::numeric_limits<int64_t>::min();
+  MarkSetupSaved();
+  EXPECT_FALSE(SetupChanged());
+  ::Setup.MV = std::numeric_limits<float>::infinity();
+  EXPECT_TRUE(SetupChanged());
+  MarkSetupSaved();
+  ::Setup.MV = std::numeric_limits<float>::quiet_NaN();
+  EXPECT_TRUE(SetupChanged());
 }
 
 }  // namespace

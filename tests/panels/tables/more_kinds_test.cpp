@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "data/setup_checksum.h"
+#include "data/setup_file.h"
 #include "engine/accessors.h"
 #include "engine/atmosphere.h"
 #include "engine/derived.h"

@@ -22,7 +22,7 @@
 #include "data/paths.h"
 #include "data/reticle_files.h"
 #include "data/reticle_library.h"
-#include "data/setup_checksum.h"
+#include "data/setup_file.h"
 #include "data/options.h"
 #include "engine/state.h"
 #include "platform/base/files.h"

@@ -16,7 +16,7 @@
 #include "data/reticle_files.h"
 #include "data/reticle_config_file.h"
 #include "data/reticle_library.h"
-#include "data/setup_checksum.h"
+#include "data/setup_file.h"
 #include "engine/scope.h"
 #include "engine/state.h"
 #include "engine/trajectory.h"
