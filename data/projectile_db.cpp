@@ -43,7 +43,9 @@ std::string ProjectileDbBackupPath() {
 bool ProjectileDbReadFailed() { return ReadFailed; }
 
 int64_t CalibreGroup(double calibre) {
-  const float c = StoreSingle(calibre);
+  // the calibre as the file keeps it, so that a setup's calibre with a digit more (4.84 mm
+  // is 0.1906 in) falls in the group its record is filed under, never between two groups
+  const float c = std::isfinite(calibre) ? StoreSingle(ParseReal(FormatReal(calibre, 3))) : StoreSingle(calibre);
   // bounds as single-precision constants, both ends inclusive; NaN fails every test
   if (c >= 0.100f && c <= 0.19f) return 1;
   if (c >= 0.191f && c <= 0.21f) return 2;

@@ -66,9 +66,9 @@ inline float StoreSingle(double v) {
 std::string ProjectileDbPath();
 std::string ProjectileDbBackupPath();
 
-// The calibre group of a calibre in inches, compared in single precision, bounds
-// inclusive: 1 for 0.100..0.19, 2 for 0.191..0.21, 3 for 0.211..0.24, 4 for
-// 0.241..0.26, 5 from 0.261; 0 below 0.100, for NaN and in the gaps between.
+// The calibre group of a calibre in inches, taken as the file keeps it (3 decimals) and
+// compared in single precision, bounds inclusive: 1 for 0.100..0.19, 2 for 0.191..0.21,
+// 3 for 0.211..0.24, 4 for 0.241..0.26, 5 from 0.261; 0 below 0.100 and for NaN.
 int64_t CalibreGroup(double calibre);
 
 // A name as the database keeps it: a text that is not UTF-8 is taken as Latin-1,

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <ctime>
+#include <limits>
 #include <map>
 #include <set>
 #include <string>
@@ -126,11 +127,14 @@ TEST_F(ProjectileDbTest, EveryBuiltInSetupProjectileIsInTheDatabaseWithItsValues
   }
 }
 
+// A calibre with more decimals than the file keeps takes the group of its value there:
+// none falls between two groups.
 TEST_F(ProjectileDbTest, CalibreGroupBoundsAreInclusiveInSinglePrecision) {
   const struct { double cal; int64_t group; } cases[] = {
-      {0.0999, 0}, {0.100, 1}, {0.177, 1}, {0.19, 1}, {0.1905, 0}, {0.191, 2}, {0.21, 2}, {0.2105, 0},
-      {0.211, 3},  {0.24, 3},  {0.2405, 0}, {0.241, 4}, {0.26, 4}, {0.2605, 0}, {0.261, 5}, {5.0, 5},
-      {-0.2, 0},   {std::nan(""), 0},
+      {0.0994, 0}, {0.0999, 1}, {0.100, 1}, {0.177, 1}, {0.19, 1},   {0.1904, 1}, {0.1905, 2}, {0.191, 2},
+      {0.21, 2},   {0.2104, 2}, {0.2105, 3}, {0.211, 3}, {0.24, 3},   {0.2405, 4}, {0.241, 4},  {0.26, 4},
+      {0.2604, 4}, {0.2605, 5}, {0.261, 5},  {5.0, 5},   {-0.2, 0},   {std::nan(""), 0},
+      {std::numeric_limits<double>::infinity(), 5},
   };
   for (const auto& c : cases) EXPECT_EQ(CalibreGroup(c.cal), c.group) << c.cal;
 }
@@ -187,7 +191,7 @@ TEST_F(ProjectileDbTest, FindMatchesGroupAndExactNameOnly) {
   EXPECT_GE(FindProjectile("JSB Exact", 0.177), 0);
   EXPECT_EQ(FindProjectile("jsb exact", 0.177), -1);
   EXPECT_EQ(FindProjectile("JSB Exact ", 0.177), -1);
-  EXPECT_EQ(FindProjectile("JSB Exact", 0.1905), -1);  // the gap between groups 1 and 2
+  EXPECT_EQ(FindProjectile("JSB Exact", 0.1905), FindProjectile("JSB Exact", 0.200));  // 0.191 in the file
   EXPECT_EQ(ProjectileDb.DbCalibre[FindProjectile("JSB Exact", 0.18)], 0.177f);
 }
 
@@ -744,5 +748,26 @@ TEST_F(ProjectileDbTest, LoadFollowsTheFileAndUndoesChangesInMemory) {
     }
     ASSERT_EQ(ProjectileDb.DbCount, c.count);
     EXPECT_EQ(Line(0), c.first);
+  }
+}
+
+// The setup keeps a calibre with a digit more than the database (4.84 mm is 0.1906 in):
+// the record is filed under the group of the calibre the file holds (0.191), and the
+// setup's projectile is found there refresh after refresh instead of being added again.
+TEST_F(ProjectileDbTest, ASetupCalibreWithADigitMoreIsFoundInTheGroupTheFileGivesIt) {
+  int n = 0;
+  for (const float calibre : {0.1906f, 0.1904f, 0.2105f, 0.2405f, 0.2605f, 0.1001f}) {
+    SCOPED_TRACE(calibre);
+    LoadProjectileDb();
+    const int64_t before = ProjectileDb.DbCount;
+    Messages().clear();
+    ::Setup.projectileName = "Between Groups " + std::to_string(++n);
+    ::Setup.CAL = calibre;
+    for (int refresh = 0; refresh < 3; ++refresh) EnsureCurrentProjectileInDb();
+    EXPECT_EQ(ProjectileDb.DbCount, before + 1);
+    EXPECT_EQ(Messages().size(), 1u);
+    const int64_t i = FindProjectile(::Setup.projectileName, calibre);
+    ASSERT_GE(i, 0);
+    EXPECT_EQ(ProjectileDb.DbGroup[i], CalibreGroup(ProjectileDb.DbCalibre[i]));
   }
 }
