@@ -212,31 +212,40 @@ bool WheelTakesTypedTextFirst(QWidget* widget, int window) {
   return ReportTypedTextLeftByPress(combo, window);
 }
 
-// A key held down repeats into whichever window has the focus: when the window that took
-// its press closes on it (a tool window closed by Escape) while the window system still
-// has the key down, the repeats reach the window below, where Escape quits. A repeat is a
-// press marked as one, or one with the time stamp of the key's release just before it (a
-// server that repeats by release and press pairs); it counts only in the window that took
-// the key's first press.
-struct KeyHold {
-  int key = 0;
-  int window = -1;  // took the key's first press
+// A key acts only in the window that took its press. Its repeats and its release reach
+// whichever window has the focus by then: the window below one that closed on the press
+// (a box or a tool window closed by Escape), where Escape quits, or a window that opened
+// on it (the quit question), which the key would answer. A key sent to a window that
+// closes on its press is worse: the window system never hears its release and repeats it
+// for ever. So each key belongs to the top-level window that took its press, of whatever
+// kind (ours, a message box, a file dialog, a prompt, a popup menu), until a window opens
+// or closes; its repeats and its release do nothing anywhere else, and nothing at all
+// once a window has come or gone. A repeat is a press marked as one, or one with the time
+// stamp of the key's release just before it (a window system that repeats by release and
+// press pairs).
+struct KeyOwner {
+  QPointer<QWidget> window;  // took the press; none once a window came or went since
   quint64 releasedAt = 0;
 };
-KeyHold HeldKey;
+std::map<int, KeyOwner> KeyOwners;  // by key
 
-bool RepeatFromAnotherWindow(QEvent::Type type, const QKeyEvent* key, int window) {
+// True for a repeat or a release of a key whose press another window took.
+bool PressedElsewhere(QEvent::Type type, const QKeyEvent* key, QWidget* window) {
+  KeyOwner& owner = KeyOwners[key->key()];
   if (type == QEvent::KeyRelease) {
-    if (key->key() == HeldKey.key) HeldKey.releasedAt = key->timestamp();
-    return false;
+    owner.releasedAt = key->timestamp();
+    return owner.window != window;
   }
-  const bool sameKey = key->key() == HeldKey.key;
-  const bool repeat = key->isAutoRepeat() || (sameKey && key->timestamp() != 0 && key->timestamp() == HeldKey.releasedAt);
-  if (!repeat) {
-    if (type == QEvent::KeyPress) HeldKey = {key->key(), window, 0};
-    return false;
-  }
-  return sameKey && HeldKey.window != window;
+  const bool repeat = key->isAutoRepeat() || (key->timestamp() != 0 && key->timestamp() == owner.releasedAt);
+  if (repeat) return owner.window != window;
+  if (type == QEvent::KeyPress) owner.window = window;
+  return false;
+}
+
+// A tool tip is no window the user works in: it comes and goes under a key held in a field.
+void ForgetKeyOwnersWhenAWindowComesOrGoes(const QWidget* widget) {
+  if (!widget || !widget->isWindow() || widget->windowType() == Qt::ToolTip) return;
+  for (auto& [key, owner] : KeyOwners) owner.window = nullptr;
 }
 
 bool IsKeyEvent(QEvent::Type type) {
@@ -247,6 +256,10 @@ class InputFilter : public QObject {
  protected:
   bool eventFilter(QObject* receiver, QEvent* event) override {
     QEvent::Type type = event->type();
+    if (type == QEvent::Show || type == QEvent::Hide) {
+      ForgetKeyOwnersWhenAWindowComesOrGoes(qobject_cast<QWidget*>(receiver));
+      return false;
+    }
     if (type == QEvent::FocusIn || type == QEvent::FocusOut) {
       auto* widget = qobject_cast<QWidget*>(receiver);
       int gadget = widget ? GadgetOfWidget(widget) : -1;
@@ -275,9 +288,12 @@ class InputFilter : public QObject {
     if (!IsInputEvent(type)) return false;
     auto* widget = qobject_cast<QWidget*>(receiver);
     if (!widget) return false;
+    if (IsKeyEvent(type) && PressedElsewhere(type, static_cast<QKeyEvent*>(event), widget->window())) {
+      event->accept();  // an override taken here keeps the key from firing a shortcut of the window
+      return true;
+    }
     int window = WindowOfWidget(widget);
     if (window < 0) return false;
-    if (IsKeyEvent(type) && RepeatFromAnotherWindow(type, static_cast<QKeyEvent*>(event), window)) return true;
     if (WindowInputBlocked(window)) return true;
     if (type == QEvent::ShortcutOverride || type == QEvent::KeyPress) {
       auto* key = static_cast<QKeyEvent*>(event);
@@ -413,12 +429,15 @@ QPoint MouseInInner(int window) {
   return w->inner->mapFromGlobal(QCursor::pos());
 }
 
-// A window takes no input while disabled or while a modal window of ours that
-// was shown after it is visible (a tool may open a modal window of its own).
+// A window takes no input while disabled, while a modal window of ours that was shown
+// after it is visible (a tool may open a modal window of its own), or while a dialog of
+// the toolkit's stands above it (a message box, a question, a file dialog, a prompt).
 bool WindowInputBlocked(int window) {
   TolvWindow* self = WindowWidget(window);
   if (!self) return false;
   if (self->inputBlocked) return true;
+  const QWidget* modal = QApplication::activeModalWidget();
+  if (modal && modal != self && !dynamic_cast<const TolvWindow*>(modal)) return true;
   for (auto& [number, record] : Gui().windows) {
     TolvWindow* other = record.widget.data();
     if (other && other != self && other->modal && other->isVisible() &&

@@ -54,14 +54,21 @@ QWidget* KeyTarget(int window) {
   return focus ? focus : w->inner;
 }
 
+// A press, with the shortcut override the window system sends first, or a release.
+void SendKeyEvent(QWidget* target, bool press, int key, Qt::KeyboardModifiers mods, const QString& text,
+                  quint64 time = 0, bool repeat = false) {
+  const auto send = [&](QEvent::Type type) {
+    QKeyEvent event(type, key, mods, text, repeat);
+    event.setTimestamp(time);
+    QApplication::sendEvent(target, &event);
+  };
+  if (press) send(QEvent::ShortcutOverride);
+  send(press ? QEvent::KeyPress : QEvent::KeyRelease);
+}
+
 void SendKey(QWidget* target, int key, Qt::KeyboardModifiers mods, const QString& text) {
-  // as the window system does: a shortcut override first, then the key itself
-  QKeyEvent over(QEvent::ShortcutOverride, key, mods, text);
-  QApplication::sendEvent(target, &over);
-  QKeyEvent press(QEvent::KeyPress, key, mods, text);
-  QApplication::sendEvent(target, &press);
-  QKeyEvent release(QEvent::KeyRelease, key, mods, text);
-  QApplication::sendEvent(target, &release);
+  SendKeyEvent(target, true, key, mods, text);
+  SendKeyEvent(target, false, key, mods, text);
 }
 
 void SendMouse(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButton button) {
@@ -83,6 +90,19 @@ void SimulateKey(int window, int key) {
   QtKeyOf(key, qtKey, mods, text);
   SendKey(target, qtKey, mods, text);
 }
+
+void SimulateKeyEvent(int window, int key, bool press, uint64_t time, bool repeat) {
+  QWidget* modal = QApplication::activeModalWidget();
+  QWidget* target = window >= 0 ? KeyTarget(window) : modal && modal->focusWidget() ? modal->focusWidget() : modal;
+  if (!target) return;
+  int qtKey = 0;
+  Qt::KeyboardModifiers mods;
+  QString text;
+  QtKeyOf(key, qtKey, mods, text);
+  SendKeyEvent(target, press, qtKey, mods, text, time, repeat);
+}
+
+bool ModalWindowOpen() { return QApplication::activeModalWidget() != nullptr; }
 
 void SimulateTyping(int gadget, const std::string& text) {
   GadgetRecord* record = FindGadget(gadget);

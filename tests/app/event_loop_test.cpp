@@ -2,6 +2,10 @@
 // order, the panel keys, the end of a pass, and quitting with and without changes.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -413,6 +417,53 @@ TEST_F(EventLoopTest, QuitKeysAndItems) {
     EXPECT_EQ(QuitRequested, 1) << item;
   }
   EXPECT_TRUE(Messages.empty());
+}
+
+// Escape held in the main window after a change: its press asks the quit question, the
+// key's repeats and its release reach the question and do not answer it, and once the
+// question is cancelled the repeats that reach the main window ask nothing again.
+int QuestionsAsked = 0;
+int AskReally(const std::string& title, const std::string& text, int flags) {
+  ++QuestionsAsked;
+  return MessageBoxDialog(title, text, flags);
+}
+
+TEST_F(EventLoopTest, EscapeHeldIntoTheQuitQuestionAsksOnceAndAnswersNothing) {
+  StartQuietly();
+  TypeAndCommit(GadMV, "850");
+  ASSERT_TRUE(SetupChanged());
+  UseScriptedDialogs(false);
+  SetMessageBoxHook(AskReally);  // the real question
+  QuestionsAsked = 0;
+  bool openUntilCancelled = true;
+  bool busy = false;
+  QTimer person;  // looks at each question as it opens, holding Escape down
+  QObject::connect(&person, &QTimer::timeout, [&] {
+    if (busy || !ModalWindowOpen()) return;
+    busy = true;
+    uint64_t time = 1660;
+    SimulateKeyEvent(-1, KeyEscape, true, time, true);
+    for (int i = 0; i < 3; ++i, time += 40) {
+      SimulateKeyEvent(-1, KeyEscape, false, time, false);
+      SimulateKeyEvent(-1, KeyEscape, true, time, false);
+    }
+    openUntilCancelled = openUntilCancelled && ModalWindowOpen();
+    if (ModalWindowOpen()) QApplication::activeModalWidget()->close();  // Cancel, by the mouse
+    for (int i = 0; i < 3; ++i, time += 40) {  // the key still down
+      SimulateKeyEvent(MainWindow, KeyEscape, false, time, false);
+      SimulateKeyEvent(MainWindow, KeyEscape, true, time, false);
+    }
+    SimulateKeyEvent(MainWindow, KeyEscape, false, time + 20, false);
+    busy = false;
+  });
+  person.start(5);
+  SimulateKeyEvent(MainWindow, KeyEscape, true, 1000, false);
+  RunQueuedPasses();
+  person.stop();
+  EXPECT_EQ(QuestionsAsked, 1);
+  EXPECT_TRUE(openUntilCancelled) << "the key's repeats answered the question";
+  EXPECT_EQ(QuitRequested, 0);
+  EXPECT_TRUE(SetupChanged());
 }
 
 // A value still being typed when the user quits is the one the question is about.

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tests/app/command_test_home.h"
+#include "tests/app/event_passes.h"
 #include "tests/app/menu_spot.h"
 
 #include "app/event_loop.h"
@@ -182,14 +183,6 @@ class PanelTourTest : public CommandTest {
  public:
   std::string step;
   int legNumber = 0;
-
-  // The passes of every queued event, however many there are.
-  bool DrainAll() {
-    for (int pass = 0; pass < 200; ++pass) {
-      if (RunEventLoopPass(0) == NoEvent && QueuedEventCount() == 0) return true;
-    }
-    return false;
-  }
 
   void Check(const StateSnapshot* before, bool units = true) {
     EXPECT_TRUE(DrainAll()) << step << ": the program does not answer";

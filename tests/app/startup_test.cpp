@@ -22,6 +22,7 @@
 #include "platform/base/files.h"
 #include "platform/base/text.h"
 #include "shell_test_home.h"
+#include "tests/app/shell_fixture.h"
 
 namespace {
 
@@ -191,6 +192,30 @@ TEST_F(StartupTest, ASecondStartWritesOnlyTheBuiltInReticleFilesThatChanged) {
     EXPECT_EQ(modified(path) != longAgo[1].tv_sec, rewritten.count(path) == 1) << path;
   }
   for (const RecordedMessage& m : Messages) ADD_FAILURE() << m.title << ": " << m.text;
+}
+
+// A start at a remembered size above the minimum: once the events are read, the window's
+// outer size has taken in the complete menu bar, so the whole remembered size lies below
+// the bar, the input frame and the panel area down to their lower edges (where the plot
+// says "Range (Yard)").
+TEST_F(StartupTest, ARememberedSizeAboveTheMinimumShowsTheWholeWindowBelowTheMenuBar) {
+  WriteQuietPreferences();
+  WindowPlaces.appWidth = 1000;
+  WindowPlaces.appHeight = 760;
+  ASSERT_TRUE(SavePreferences());
+  ASSERT_TRUE(StartUp(0, nullptr));
+  RunEventLoopPass(0);
+  RunQueuedPasses();
+  const QWidget* content = WidgetOf(ConContent);
+  ASSERT_NE(content, nullptr);
+  const QWidget* inner = content->parentWidget();
+  EXPECT_EQ(inner->width(), 1000);
+  EXPECT_EQ(inner->height(), 760);
+  for (int frame : {ConInputFrame, ConPanelArea}) {
+    const QWidget* w = WidgetOf(frame);
+    ASSERT_NE(w, nullptr);
+    EXPECT_LE(w->mapTo(inner, QPoint(0, w->height())).y(), inner->height()) << "frame " << frame;
+  }
 }
 
 TEST_F(StartupTest, ChangeKeptAfterYes) { EXPECT_FLOAT_EQ(VelocityAfterRestart(*this, AnswerYes), 900.0f); }

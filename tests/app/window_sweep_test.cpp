@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "tests/app/command_test_home.h"
+#include "tests/app/event_passes.h"
 #include "tests/app/menu_spot.h"
 
 #include "app/event_loop.h"
@@ -224,13 +225,6 @@ class WindowSweepTest : public CommandTest {
   std::string step;
   std::vector<std::pair<std::string, int>> fullBar;
   std::vector<int> fullItems;
-
-  bool DrainAll() {
-    for (int pass = 0; pass < 200; ++pass) {
-      if (RunEventLoopPass(0) == NoEvent && QueuedEventCount() == 0) return true;
-    }
-    return false;
-  }
 
   // The program answers, its menu bar is whole and the panel shown draws.
   void Check(const PanelSpots& panel) {

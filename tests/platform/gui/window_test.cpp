@@ -286,15 +286,7 @@ TEST_F(WindowTest, NestedModalWindowTakesTheInputUntilEscapeClosesIt) {
 
 // Escape as the window system gives it: its time stamp, and whether it is marked a repeat.
 void SendEscape(int window, QEvent::Type type, quint64 time, bool repeat = false) {
-  TolvWindow* w = WindowWidget(window);
-  QWidget* target = w->focusWidget() != nullptr ? w->focusWidget() : w->inner;
-  auto send = [&](QEvent::Type t) {
-    QKeyEvent key(t, Qt::Key_Escape, Qt::NoModifier, QString(), repeat);
-    key.setTimestamp(time);
-    QApplication::sendEvent(target, &key);
-  };
-  if (type == QEvent::KeyPress) send(QEvent::ShortcutOverride);
-  send(type);
+  SimulateKeyEvent(window, KeyEscape, type == QEvent::KeyPress, time, repeat);
 }
 
 // The tool window closes on the press of Escape while the window system still has the
