@@ -58,7 +58,8 @@ int64_t CalibreGroup(double calibre) {
 std::string CleanProjectileName(const std::string& name) {
   std::string s = TextFromFileBytes(name);
   for (char& ch : s) {
-    if (ch == '\t' || ch == '\r' || ch == '\n') ch = ' ';
+    const unsigned char c = static_cast<unsigned char>(ch);
+    if (c < 0x20 || c == 0x7F) ch = ' ';  // TAB, line ends and other control bytes
   }
   s = TrimSpaces(s);
   if (static_cast<int64_t>(s.size()) <= ProjectileNameLimit) return s;
@@ -88,11 +89,19 @@ static void CopyRecordFields(ProjectileDbRecord& dst, int64_t to, const Projecti
   dst.DbDragLaw[to] = src.DbDragLaw[from];
 }
 
-// The line the saver writes for record i of db (a record of group 0 or less is not written).
+// A value as the saver writes it: a number the reader takes back, whatever the value
+// (no number reads as 0, an infinity as the largest single value).
+static std::string SavedNumber(float value, int decimals) {
+  return FormatReal(std::isnan(value) ? 0.0 : StoreSingle(value), decimals);
+}
+
+// The line the saver writes for record i of db (a record of group 0 or less is not
+// written): always a line that IsProjectileRecordLine takes, so that a file TOLV wrote
+// never reads as damaged.
 static std::string SavedLine(const ProjectileDbRecord& db, int64_t i) {
   return FormatInteger(db.DbGroup[i]) + "\t" + CleanProjectileName(db.DbName[i]) + "\t" +
-         FormatReal(db.DbCalibre[i], 3) + "\t" + FormatReal(db.DbWeight[i], 2) + "\t" + FormatReal(db.DbBC[i], 4) +
-         "\t" + DragLawName(db.DbDragLaw[i]);
+         SavedNumber(db.DbCalibre[i], 3) + "\t" + SavedNumber(db.DbWeight[i], 2) + "\t" +
+         SavedNumber(db.DbBC[i], 4) + "\t" + DragLawName(db.DbDragLaw[i]);
 }
 
 // Every line the saver writes for db and the surplus lines, in record order.
@@ -787,8 +796,9 @@ void ReportUnsavedProjectileDb(const std::string& besidePath, const std::string&
     text += "\r\rThe " + records + " could not be written beside it either\r(" + besideWhy +
             "),\rso they are lost when TOLV ends.";
   }
-  ShowMessageBox(SaveDamage.empty() ? std::string(ProjectileFileName) + " Maintenence" : "Damaged Projectile Database...",
-                 text, 8);
+  const std::string title =
+      SaveDamage.empty() ? std::string(ProjectileFileName) + " Maintenence" : "Damaged Projectile Database...";
+  ShowMessageBox(title, text, 8);
 }
 
 void CheckProjectileDbAtQuit() {

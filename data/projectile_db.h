@@ -72,10 +72,10 @@ std::string ProjectileDbBackupPath();
 // 0.241..0.26, 5 from 0.261; 0 below 0.100, for NaN and in the gaps between.
 int64_t CalibreGroup(double calibre);
 
-// A name as the database keeps it: a text that is not UTF-8 is taken as Latin-1,
-// TAB, CR and LF become spaces, leading and trailing blanks go, and a name longer than
-// ProjectileNameLimit is cut there (between characters). A name that has passed
-// through here survives a save and reload unchanged.
+// A name as the database keeps it: a text that is not UTF-8 is taken as Latin-1, TAB,
+// CR, LF and the other control bytes become spaces, leading and trailing blanks go,
+// and a name longer than ProjectileNameLimit is cut there (between characters). A
+// name that has passed through here survives a save and reload unchanged.
 std::string CleanProjectileName(const std::string& name);
 
 // Whether a line of the file is a record: six TAB-separated fields, a whole integer for

@@ -402,7 +402,6 @@ std::string WriteTemporaryFor(const std::string& path, const std::string& bytes,
   struct stat st {};
   const mode_t mode =
       ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? ((st.st_mode & 07777) | S_IWUSR) : NewFileMode();
-  RemoveStaleWriteTemporaries(FolderPart(path));
   std::string temp = WriteFolder(path) + WriteTemporaryPrefix + "XXXXXX";
   const int fd = ::mkstemp(temp.data());
   if (fd < 0) {

@@ -154,7 +154,8 @@ void SimulateDiskSpace(int64_t bytes);
 // the regular file at path itself (plus the owner's write permission) or the mode new
 // files get. Returns its path for PlaceTemporary; "" when it cannot be written, with
 // the reason in why as FileCreate gives it (nothing is left behind). A temporary never
-// placed is removed like those of killed writes (RemoveStaleWriteTemporaries).
+// placed (its write was killed) is removed like those of FileCreate: by
+// RemoveStaleWriteTemporaries, which the start runs on the program's folders.
 std::string WriteTemporaryFor(const std::string& path, const std::string& bytes, std::string* why = nullptr);
 
 // Renames a temporary of WriteTemporaryFor over path itself: whatever file or symbolic

@@ -284,7 +284,8 @@ TEST_F(ProjectileFileRuleTest, NoMomentLosesEitherSide) {
         if (damaged) {
           EXPECT_NE(said.find("could not keep it aside and write a new database in its place\r(" +
                               std::string(s.reason) + ").\rIt leaves the file as it is and keeps the " +
-                              std::to_string(file.size()) + " whole records it holds for the next save.\r\rTo go back to your last backup of the "
+                              std::to_string(file.size()) +
+                              " whole records it holds for the next save.\r\rTo go back to your last backup of the "
                               "database:\rProjectiles > Database Management ... > Restore Database from Backup."),
                     std::string::npos)
               << said;
