@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <cfloat>
 #include <cmath>
 #include <ctime>
 #include <map>
@@ -178,6 +179,27 @@ TEST_F(ProjectileDbTest, OnlyLinesThatAreRecordsBecomeRecords) {
   EXPECT_EQ(Line(2), "1|Lower|0.177|8.00|0.0200|GA2");
   EXPECT_EQ(Line(3), "1|Padded|0.177|8.50|-1.0000|WC0");
   EXPECT_EQ(Line(4), "7|Old Group|0.050|5000.00|0.0000|G7");
+}
+
+// Whatever a record holds (a name with control bytes from a merge, a value that is no
+// number or an infinity from a setup), the saver writes a line the reader takes: a file
+// TOLV wrote never reads as damaged and is never kept aside.
+TEST_F(ProjectileDbTest, WhatTheSaverWritesReadsBackAsRecords) {
+  WriteDb("2\tOther\t0.200\t13.50\t0.0300\tGA2\n");
+  LoadProjectileDb();
+  ASSERT_TRUE(AddProjectileRecord(1, "Bell\x07 Pellet", 0.177f, NAN, 0.02f, 5));
+  ASSERT_TRUE(AddProjectileRecord(1, "Far", 0.177f, INFINITY, -INFINITY, 5));
+  ProjectileDb.DbName[1] += "\x7f\x1b";
+  ASSERT_TRUE(SaveProjectileDb());
+  ForgetProjectileDbFile();
+  LoadProjectileDb();
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_FALSE(std::filesystem::exists(AppPaths.ProjectilesFolder + "projectiles (damaged 1).tsv"));
+  ASSERT_EQ(ProjectileDb.DbCount, 3);
+  EXPECT_EQ(Line(0), "1|Bell  Pellet|0.177|0.00|0.0200|GA2");
+  EXPECT_EQ(ProjectileDb.DbName[1], "Far");
+  EXPECT_EQ(ProjectileDb.DbWeight[1], FLT_MAX);
+  EXPECT_EQ(ProjectileDb.DbBC[1], -FLT_MAX);
 }
 
 TEST_F(ProjectileDbTest, SaveWritesLawNamesAndDropsRecordsWithoutGroup) {
