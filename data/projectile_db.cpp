@@ -362,6 +362,46 @@ ProjectileDbRecord& FileRecords() {
 }
 std::vector<std::string> FileSurplus;
 
+// The state of a file that could be read, by its text; its whole records go to
+// FileRecords.
+void JudgeText(const std::string& path, const std::string& bytes, FileLook& look) {
+  const FileText text = ReadFileText(bytes);
+  FillRecords(text.records, FileRecords(), FileSurplus);
+  look.fileLines = SavedLines(FileRecords(), FileSurplus);
+  // an empty file is whole only when it is what TOLV itself last read or wrote there
+  const bool emptyHere = LastRead().path == path && LastRead().lines.empty();
+  if (!text.refusal.empty()) {
+    look.state = ProjectileFileState::Unreadable;
+    look.how = text.refusal;
+  } else if (text.noRecord > 0 || text.cut || (text.records.empty() && !emptyHere)) {
+    look.state = ProjectileFileState::Damaged;
+    look.how = DamageOf(text);
+  } else if (look.target.empty() && FileIsReadOnly(path)) {
+    look.state = ProjectileFileState::ReadOnly;
+    look.how = WriteBlockedReason(path);
+  } else {
+    look.state = ProjectileFileState::Whole;
+  }
+}
+
+// The state of what is at path when it could not be read: Missing when nothing is
+// there, or a link that leads nowhere; else Unreadable, with the reason.
+void JudgeUnread(const std::string& path, FileLook& look) {
+  FileRecords().DbCount = 0;
+  FileSurplus.clear();
+  const bool nowhere = !look.target.empty() && QueryFileSize(path) == -1 && NotAFileText(path).empty();
+  if (!PathTaken(path) || nowhere) return;
+  look.state = ProjectileFileState::Unreadable;
+  look.how = UnreadFileReason(path, ProjectileDbByteLimit);
+  look.retry = QueryFileSize(path) <= ProjectileDbByteLimit;
+}
+
+ProjectileHolding HoldingAt(const std::string& path, bool saving) {
+  if (saving) return ProjectileHolding::Saving;
+  if (OwedPath == path) return ProjectileHolding::Owed;
+  return LastRead().path == path ? ProjectileHolding::OnDisk : ProjectileHolding::Nothing;
+}
+
 // Looks at what is at path and decides, by the rule (data/projectile_file_rule.h), what
 // a load (saving false) or a save does with it. The load, the save, the quit and the
 // start all come here.
@@ -371,38 +411,11 @@ FileLook JudgeProjectileFile(const std::string& path, bool saving) {
   std::string bytes;
   if (ReadFileBytes(path, bytes, ProjectileDbByteLimit)) {
     ++ReadCount;
-    const FileText text = ReadFileText(bytes);
-    FillRecords(text.records, FileRecords(), FileSurplus);
-    look.fileLines = SavedLines(FileRecords(), FileSurplus);
-    // an empty file is whole only when it is what TOLV itself last read or wrote there
-    const bool emptyHere = LastRead().path == path && LastRead().lines.empty();
-    if (!text.refusal.empty()) {
-      look.state = ProjectileFileState::Unreadable;
-      look.how = text.refusal;
-    } else if (text.noRecord > 0 || text.cut || (text.records.empty() && !emptyHere)) {
-      look.state = ProjectileFileState::Damaged;
-      look.how = DamageOf(text);
-    } else if (look.target.empty() && FileIsReadOnly(path)) {
-      look.state = ProjectileFileState::ReadOnly;
-      look.how = WriteBlockedReason(path);
-    } else {
-      look.state = ProjectileFileState::Whole;
-    }
-  } else if (PathTaken(path) && (look.target.empty() || QueryFileSize(path) != -1 || !NotAFileText(path).empty())) {
-    // (a link that leads nowhere leaves the file Missing)
-    look.state = ProjectileFileState::Unreadable;
-    look.how = UnreadFileReason(path, ProjectileDbByteLimit);
-    look.retry = QueryFileSize(path) <= ProjectileDbByteLimit;
+    JudgeText(path, bytes, look);
+  } else {
+    JudgeUnread(path, look);
   }
-  if (look.state != ProjectileFileState::Whole && look.state != ProjectileFileState::ReadOnly &&
-      look.state != ProjectileFileState::Damaged) {
-    FileRecords().DbCount = 0;
-    FileSurplus.clear();
-  }
-  look.holding = saving                ? ProjectileHolding::Saving
-                 : OwedPath == path    ? ProjectileHolding::Owed
-                 : LastRead().path == path ? ProjectileHolding::OnDisk
-                                       : ProjectileHolding::Nothing;
+  look.holding = HoldingAt(path, saving);
   look.action = DecideProjectileFile(look.state, look.holding);
   return look;
 }
@@ -590,25 +603,54 @@ bool WriteHeld(const std::string& path, const FileLook& look) {
   return WriteLines(path, HeldLines(), look.target, SaveRefusal);
 }
 
+// What a damaged file lacks of the version last read or written here.
+struct Loss {
+  int64_t lost = 0;  // lines of that version the file lacks
+  int64_t had = 0;   // lines of that version
+};
+
+// Takes the whole records a damaged file gained since the version last read or written
+// here into the records held (what it lacks is not taken as removed), and counts their
+// loss. What was gained counts as held from then on: a second look takes it no more.
+Loss TakeWholeLinesGained(const std::string& path, const FileLook& look) {
+  std::vector<std::string> base = BaseLines(path);
+  std::map<std::string, int64_t> missing;  // > 0: lines of that version the file lacks
+  for (const std::string& line : base) ++missing[line];
+  for (const std::string& line : look.fileLines) --missing[line];
+  Loss loss{0, static_cast<int64_t>(base.size())};
+  for (const auto& [line, n] : missing) loss.lost += std::max<int64_t>(n, 0);
+  TakeChangesMadeElsewhere(base, look.fileLines, false);
+  for (const auto& [line, n] : missing) base.insert(base.end(), static_cast<size_t>(std::max<int64_t>(-n, 0)), line);
+  LastRead() = {path, base};
+  return loss;
+}
+
+// What is at the path, as the damage message says it: "is empty", or "is a link to
+// <target> which holds a line that is no record (line 1)".
+std::string WhatIsThere(const FileLook& look) {
+  return (look.target.empty() ? std::string() : "is a link to\r" + look.target + "\rwhich ") + look.how;
+}
+
 // The damage message: what is wrong with the file, and that it was kept aside and the
 // records written, or, when that failed (failure: the reason), that the records are
 // kept for the next save. With nothing held it gives the way back to a backup.
-void SayDamage(const std::string& path, const FileLook& look, const std::string& aside, bool held, int64_t lost,
-               int64_t had, const std::string& failure) {
+void SayDamage(const std::string& path, const FileLook& look, const std::string& aside, bool held, const Loss& loss,
+               const std::string& failure) {
   ++DamageSaid;
   const int64_t count = static_cast<int64_t>(HeldLines().size());
   const bool link = !look.target.empty();
-  std::string text = "\rThe projectile database\r" + path + "\r" +
-                     (link ? "is a link to\r" + look.target + "\rwhich " : std::string()) + look.how + ".";
-  if (held && lost > 0) {
-    text += "\rIt lacks " + FormatInteger(lost) + " of the " + Counted(had, "record", "records") +
+  std::string text = "\rThe projectile database\r" + path + "\r" + WhatIsThere(look) + ".";
+  if (held && loss.lost > 0) {
+    text += "\rIt lacks " + FormatInteger(loss.lost) + " of the " + Counted(loss.had, "record", "records") +
             " it held when TOLV last read or wrote it.";
   }
   const std::string records = held ? Counted(count, "record", "records") + " it holds, with the changes made since,"
                                    : Counted(count, "whole record", "whole records") + " it holds";
   if (failure.empty()) {
+    const std::string written = held || count > 0 ? "\rand has written the " + records + " to\r"
+                                                   : std::string("\rand has started an empty database at\r");
     text += std::string("\r\rTOLV has kept ") + (link ? "the link" : "that file") + " as it is, as\r" + aside +
-            "\rand has written the " + records + " to\r" + path + ".";
+            written + path + ".";
   } else {
     text += std::string("\r\rTOLV could not keep it aside and write a new database in its place\r(") + failure +
             ").\rIt leaves the file as it is and keeps the " + records + " for the next save.";
@@ -637,17 +679,7 @@ bool KeepAside(const std::string& path, const FileLook& look) {
     ProjectileDb.DbCount = 0;
     SurplusLines.clear();
   }
-  std::vector<std::string> base = BaseLines(path);
-  std::map<std::string, int64_t> missing;  // > 0: lines of that version the file lacks
-  for (const std::string& line : base) ++missing[line];
-  for (const std::string& line : look.fileLines) --missing[line];
-  int64_t lost = 0;
-  for (const auto& [line, n] : missing) lost += std::max<int64_t>(n, 0);
-  const int64_t had = static_cast<int64_t>(base.size());
-  TakeChangesMadeElsewhere(base, look.fileLines, false);
-  // what was gained is held now: a second look does not take it again
-  for (const auto& [line, n] : missing) base.insert(base.end(), static_cast<size_t>(std::max<int64_t>(-n, 0)), line);
-  LastRead() = {path, base};
+  const Loss loss = TakeWholeLinesGained(path, look);
   SortProjectileDb();
   std::string why;
   const std::string aside = FreeNameBeside(path, "damaged");
@@ -656,18 +688,18 @@ bool KeepAside(const std::string& path, const FileLook& look) {
   } else if (PutFile(path, JoinedLines(HeldLines()), aside, why)) {
     LastRead() = {path, HeldLines()};
     OwedPath.clear();
-    SayDamage(path, look, aside, held, lost, had, "");
+    SayDamage(path, look, aside, held, loss, "");
     return true;
   }
   OwedPath = path;
   if (look.holding == ProjectileHolding::Saving) {
     SaveRefusal = why;
-    SaveDamage = (look.target.empty() ? std::string() : "is a link to\r" + look.target + "\rwhich ") + look.how;
+    SaveDamage = WhatIsThere(look);
     return false;
   }
   FileStamp stamp;
   QueryFileStamp(path, stamp);
-  if (!Quitting && !(stamp == UnmendedStamp())) SayDamage(path, look, aside, held, lost, had, why);
+  if (!Quitting && !(stamp == UnmendedStamp())) SayDamage(path, look, aside, held, loss, why);
   UnmendedStamp() = stamp;
   return false;
 }

@@ -264,7 +264,7 @@ TEST_F(ProjectileFileRuleTest, NoMomentLosesEitherSide) {
         EXPECT_EQ(Messages()[0].title, "Damaged Projectile Database...");
         const std::string& text = Messages()[0].text;
         EXPECT_NE(text.find("\r" + Db() + "\r"), std::string::npos) << text;
-        EXPECT_NE(text.find("as it is, as\r" + Beside("damaged") + "\rand has written"), std::string::npos) << text;
+        EXPECT_NE(text.find("as it is, as\r" + Beside("damaged") + "\rand has "), std::string::npos) << text;
         EXPECT_EQ(text.find("Restore Database from Backup") != std::string::npos, m == Start) << text;
         EXPECT_EQ(text.find("is a link to\r" + OtherFile()) != std::string::npos, s.kind == FileState::Link) << text;
         EXPECT_EQ(text.find("TOLV has kept " + std::string(s.kind == FileState::Link ? "the link" : "that file")),
