@@ -258,6 +258,7 @@ void ShutDown() {
   AppSettings.NRUNS = NextRunCount();
   StoreWindowPlacesAndSelections();
   SavePreferences();
+  CheckProjectileDbAtQuit();
   SetWindowHidden(MainWindow, true);
   FreeFonts();
   if (AppSettings.AutoLogoCheck) {

@@ -8,7 +8,8 @@
 // code units, case-sensitive, stable).
 //
 // The file is the master copy: every redraw of the main window reloads it, and the
-// setup's projectile is put back into it when it is missing.
+// setup's projectile is put back into it when it is missing. How a load and a save treat
+// a file another program changed or damaged: data/projectile_file_rule.h.
 #pragma once
 
 #include <algorithm>
@@ -71,22 +72,35 @@ std::string ProjectileDbBackupPath();
 // 3 for 0.211..0.24, 4 for 0.241..0.26, 5 from 0.261; 0 below 0.100 and for NaN.
 int64_t CalibreGroup(double calibre);
 
-// A name as the database keeps it: a text that is not UTF-8 is taken as Latin-1,
-// TAB, CR and LF become spaces, leading and trailing blanks go, and a name longer than
-// ProjectileNameLimit is cut there (between characters). A name that has passed
-// through here survives a save and reload unchanged.
+// A name as the database keeps it: a text that is not UTF-8 is taken as Latin-1, TAB,
+// CR, LF and the other control bytes become spaces, leading and trailing blanks go,
+// and a name longer than ProjectileNameLimit is cut there (between characters). A
+// name that has passed through here survives a save and reload unchanged.
 std::string CleanProjectileName(const std::string& name);
 
-// Replaces the records with the file's content; writes the built-in database first
-// when the file is missing. Stores at most DbCapacity records; lines beyond that are
-// kept aside and written back unchanged by the next save. A file damaged since the
-// last read or write here (emptied or cut inside a line, with lines lost: see
-// SaveProjectileDb) is not taken as it is: the records become that version's, with
-// the whole lines the file gained, are written back over it, and "Damaged Projectile
-// Database..." says so. A file
-// that exists but cannot be read, or is refused (larger than ProjectileDbByteLimit, a
-// line longer than ProjectileDbLineLimit), leaves the database empty and blocks saving
-// until a later load succeeds (so the user's file is never overwritten by a stub).
+// Whether a line of the file is a record: six TAB-separated fields, a whole integer for
+// the group, whole numbers for calibre, weight and BC (no "abc", "nan" or "8.44x"), one
+// of the nine drag-law names in any case, and no control byte. The values themselves
+// are not checked: a record of an older file whose values lie outside today's limits
+// stays as it is. A line that is no record never becomes one.
+bool IsProjectileRecordLine(const std::string& line);
+
+// Loads, saves and the quit look at the file at the database's path and treat it by one
+// rule, its table in data/projectile_file_rule.h: in short, a whole file is taken (a
+// save first takes what another program changed in it since the last read here, then
+// writes), a damaged one (empty, ending inside a line that is no whole record, or
+// holding lines that are no record) is kept aside whole under a free name and the
+// records held written in its place, and one that cannot be read is left as it is,
+// the records held kept for the next save. A load never writes over a file whose
+// content it did not write itself; nothing writes through a link.
+//
+// LoadProjectileDb replaces the records with the file's content; writes the built-in
+// database when nothing is there. Stores at most DbCapacity records; records beyond
+// that are kept aside and written back unchanged by the next save. A file that exists
+// but cannot be read, or is refused (larger than ProjectileDbByteLimit, a line longer
+// than ProjectileDbLineLimit), leaves the database empty when nothing was held, and
+// the records held, owed to the file, when they were. While records are owed (a write
+// was refused), a load keeps them and takes in only what another program changed.
 //
 // The file is read only when it is not the version the last load read (FileStamp:
 // size, times to the nanosecond, status-change time, inode) or the records no longer
@@ -95,24 +109,48 @@ std::string CleanProjectileName(const std::string& name);
 // the clock is read at every load, as it may change again without a new stamp.
 void LoadProjectileDb();
 
-// Sorts, then rewrites the file (through a temporary file): one line per record of
-// group 1..5, names as UTF-8 (plain ASCII stays byte for byte what it was), then the
-// lines kept past the capacity. False when nothing was written; the old file is then
-// intact. Reports nothing but a damaged file (below).
-//
-// Another program may have changed the file since it was read here (an editor, a
-// second copy of TOLV): the save reads it first and takes those changes into the
-// records, then writes the changes made here on top of them. Lines it added are kept
-// (past the capacity too), lines it removed stay removed, and a record changed both
-// there and here is kept in both versions (the Select Projectile window's duplicate
-// removal later keeps one and names the one that goes, with its values). A file that
-// lost lines and is now empty or ends inside a line was damaged, not changed on
-// purpose: what it lost is not taken as removed, only whole lines it gained are
-// taken, the records held here are written, and "Damaged Projectile Database..." says
-// so. A save therefore drops only lines another program removed from a file it left
-// whole. A file that cannot be read or is refused by then is not written over (false;
-// ProjectileDbSaveRefusal says why).
+// Sorts, then writes the records as the file (a new file through a rename): one line
+// per record of group 1..5, names as UTF-8 (plain ASCII stays byte for byte what it
+// was), then the lines kept past the capacity. Another program may have changed the
+// file since it was read here: the save first takes those changes into the records
+// (lines it added are kept, lines it removed stay removed, a record changed both there
+// and here is kept in both versions; the Select Projectile window's duplicate removal
+// later keeps one and names the one that goes). A damaged file is kept aside first and
+// said ("Damaged Projectile Database..."), a link moved aside and said. False when
+// nothing was written: the records, with every change, are then owed for the next save,
+// and ProjectileDbSaveRefusal says why. Reports nothing else: the caller says a refused
+// save with ReportUnsavedProjectileDb.
 bool SaveProjectileDb();
+
+// True while the records held are owed to the file (a write was refused).
+bool ProjectileDbOwed();
+
+// Says that the last save did not write, why (the system's words, or why the file there
+// could not be read) and that the records held, changes included, are kept for the next
+// save: "projectiles.tsv Maintenence", or "Damaged Projectile Database..." when the file
+// was damaged and could not be kept aside.
+void ReportUnsavedProjectileDb(const std::string& besidePath = "", const std::string& besideWhy = "");
+
+// At the end of the program: looks at the file as a load does (damage done since the
+// last load is kept aside and said); records still owed are saved, and when that is
+// refused they are written beside the database under a free name ("projectiles
+// (unsaved 1).tsv") and the message names both files, or says that they could not be.
+void CheckProjectileDbAtQuit();
+
+// Forgets every version of the file read or written here and the records owed, as at a
+// start: the next load holds nothing.
+void ForgetProjectileDbFile();
+
+// Counts the file steps of every write of the database (the new version written beside
+// it, the old one given its name aside, the new one put in its place), so that a test
+// can stop the work after any step, as a kill would, or make one step fail.
+struct ProjectileFileStepsRecord {
+  int stopAfter = -1;    // steps allowed before the work stops for good; -1 no limit
+  int failAt = 0;        // the step (counted from 1) that fails once; 0 none
+  int done = 0;          // steps counted so far
+  bool stopped = false;  // the work stopped: no further step runs
+};
+extern ProjectileFileStepsRecord ProjectileFileSteps;
 
 // True while the last load found the file but could not read it (or refused it).
 bool ProjectileDbReadFailed();
@@ -123,10 +161,10 @@ bool ProjectileDbReadFailed();
 // "" when it was taken.
 std::string ProjectileDbRefusal();
 
-// Why the last save did not write over the file that is there, in the words of
-// ProjectileDbRefusal: it could not be read, by the last load or just before the save
-// ("no permission to read it", "it is larger than 2 MiB"); "" when the save wrote, or
-// failed only in the writing.
+// Why the last save did not write: the system's words of a failed write ("No space left
+// on device", "Permission denied" for a read-only file, "Its folder: Permission denied"),
+// or why the file there could not be read, in the words of ProjectileDbRefusal ("it is
+// larger than 2 MiB", "a folder has that name"); "" when the save wrote.
 std::string ProjectileDbSaveRefusal();
 
 // How many times a load has read the database file's content since the program began.
@@ -162,7 +200,8 @@ bool AddProjectileRecord(int64_t group, const std::string& name, float calibre, 
 int64_t RemoveDuplicateProjectiles(void (*removing)(int64_t record) = nullptr);
 
 // Reloads the file and, when the setup's projectile (name, CAL) is not in it, adds it
-// from the setup, saves and, once it is on disk, shows "Replaced Deleted Record...".
+// from the setup, saves and, once it is on disk, shows "Replaced Deleted Record...",
+// unless the load or the save found the file damaged (then no deletion is blamed).
 // The setup's name is cleaned first (CleanProjectileName), so a refresh never adds the
 // same projectile twice.
 void EnsureCurrentProjectileInDb();
@@ -174,8 +213,9 @@ void UpdateProjectileDbFromSetup();
 
 // The backup and reset commands of the Database Management menu. Each returns true
 // when the copy or rewrite is in place; the database is reloaded where the file changed.
-bool BackupProjectileDb();              // database file -> ".bak"
-// ".bak" -> database file, then reload (not a ".bak" the reader refuses). When it fails,
+bool BackupProjectileDb();              // database file -> ".bak" (never through a link there)
+// ".bak" -> database file, then reload as at a start (not a ".bak" the reader refuses; a
+// link in the database's place is kept aside, never written through). When it fails,
 // why says why in the words of ProjectileDbRefusal, or a failed write's ("No space left
 // on device"); "" when no path is known.
 bool RestoreProjectileDbFromBackup(std::string* why = nullptr);

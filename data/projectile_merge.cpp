@@ -343,14 +343,9 @@ int MergeProjectileDatabase(const std::string& path) {
     return 0;
   }
   // Saved before the success is reported: a database that could not be written is
-  // not claimed as merged.
+  // not claimed as merged; the merged records stay, owed, for the next save.
   if (!SaveProjectileDb()) {
-    const std::string why = ProjectileDbSaveRefusal();
-    ShowMessageBox(MergeTitle,
-                   "The merged database could not be saved to:\r\n" + ProjectileDbPath() +
-                       (why.empty() ? "" : "\r\n(" + why + ")"),
-                   8);
-    LoadProjectileDb();
+    ReportUnsavedProjectileDb();
     return 0;
   }
   LoadProjectileDb();

@@ -1,10 +1,14 @@
 // libFuzzer harness for the projectile database reader and the merge: any bytes as
 // the database file or as a merge file must load, sort, save and reload within the
 // capacity, with names that read back unchanged.
+//
+// Each input starts from a clean state, as at a start with nothing held and nothing in
+// the Projectiles folder but the input: its outcome, and any finding, depends on the
+// input alone.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "data/paths.h"
@@ -29,28 +33,49 @@ static void CheckDb() {
   }
 }
 
+// Nothing held, and no file kept aside: a damaged input is kept aside under the first
+// free name, "projectiles (damaged 1).tsv" from a clean start, which the next input must
+// find free.
+static void StartClean() {
+  ForgetProjectileDbFile();
+  RemoveFile(AppPaths.ProjectilesFolder + "projectiles (damaged 1).tsv");
+}
+
+// The input as the file another program wrote: in place, without the program's own
+// temporary and sync, which the harness is not there to try.
+static bool PutInput(const std::string& path, const uint8_t* data, size_t size) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (f == nullptr) return false;
+  const bool whole = std::fwrite(data, 1, size, f) == size;
+  return std::fclose(f) == 0 && whole;
+}
+
+static std::string DbBytes() {
+  std::string bytes;
+  ReadFileBytes(ProjectileDbPath(), bytes);
+  return bytes;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   WorkFolder();
-  if (!WriteFileBytes(ProjectileDbPath(), data, size)) return 0;
+  StartClean();
+  if (!PutInput(ProjectileDbPath(), data, size)) return 0;
   LoadProjectileDb();
   CheckDb();
   RemoveDuplicateProjectiles();
-  // below the capacity every line is a record, so a save and reload is a fixed point
+  // below the capacity every record is written, so a save and reload is a fixed point;
+  // and a file TOLV wrote never reads as damaged
+  const std::string aside = AppPaths.ProjectilesFolder + "projectiles (damaged 1).tsv";
+  RemoveFile(aside);
   if (ProjectileDb.DbCount < DbCapacity && SaveProjectileDb()) {
-    const std::string saved = [] {
-      std::string bytes;
-      ReadFileBytes(ProjectileDbPath(), bytes);
-      return bytes;
-    }();
+    const std::string saved = DbBytes();
     LoadProjectileDb();
     CheckDb();
     SaveProjectileDb();
-    std::string again;
-    ReadFileBytes(ProjectileDbPath(), again);
-    if (again != saved) std::abort();
+    if (DbBytes() != saved || PathTaken(aside)) std::abort();
   }
   const std::string mergePath = WorkFolder() + "merge.tsv";
-  if (WriteFileBytes(mergePath, data, size)) {
+  if (PutInput(mergePath, data, size)) {
     MergeProjectileDatabase(mergePath);
     CheckDb();
   }

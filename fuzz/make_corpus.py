@@ -154,6 +154,12 @@ def make_texts():
     write("projectile_db", "crlf-bom.tsv", b"\xef\xbb\xbf" + b"\r\n".join(db[:4]) + b"\r\n")
     write("projectile_db", "merge-layout.tsv", b"NewPellet\t0.177\t8.5\t0.021\tGA2\nSlug\t0.300\t44.5\t0.06\tSLG0\n")
     write("projectile_db", "latin1-and-short.tsv", b"1\tCaf\xe9 Pellet\t0.177\t8.00\t0.0200\tga2\nab\n5\tX\n")
+    # what another program may leave: a last line without its end, a file cut inside a
+    # line, a cut piece with lines added after it, values outside today's limits
+    write("projectile_db", "no-last-line-end.tsv", b"\n".join(db[:3]))
+    write("projectile_db", "cut-inside-a-line.tsv", b"\n".join(db[:3]) + b"\n" + db[3][:12])
+    write("projectile_db", "cut-then-grown.tsv", b"\n".join(db[:2]) + b"\n" + db[2][:9] + b"\n" + db[4] + b"\n")
+    write("projectile_db", "old-values.tsv", b"7\tOld Group\t0.05\t5000\t0\tG7\n1\tExp\t1.77e-1\t+8\t.02\tSLG1\n")
 
     texts = sorted(n for n in os.listdir(os.path.join(ROOT, "resources", "reticles")) if n.endswith(".txt"))
     for name in texts[:6]:

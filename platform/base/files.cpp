@@ -395,6 +395,54 @@ bool SaveExportText(const std::string& path, const std::string& text, const std:
 
 void SimulateDiskSpace(int64_t bytes) { SimulatedSpace = bytes < 0 ? -1 : bytes; }
 
+// ---- Replacing a file itself, never through a link --------------------------
+
+std::string WriteTemporaryFor(const std::string& path, const std::string& bytes, std::string* why) {
+  if (path.empty() || path.back() == '/') {
+    FailWrite(why, "", path.empty() ? ENOENT : EISDIR);
+    return "";
+  }
+  struct stat st {};
+  const mode_t mode =
+      ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? ((st.st_mode & 07777) | S_IWUSR) : NewFileMode();
+  std::string temp = WriteFolder(path) + WriteTemporaryPrefix + "XXXXXX";
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) {
+    FailWrite(why, "Its folder", errno);
+    return "";
+  }
+  ::fchmod(fd, mode);
+  bool ok = WriteAll(fd, bytes.data(), bytes.size()) || FailWrite(why, "", errno);
+  if (ok && ::fsync(fd) != 0) ok = FailWrite(why, "", errno);
+  if (::close(fd) != 0 && ok) ok = FailWrite(why, "", errno);
+  if (ok) return temp;
+  ::unlink(temp.c_str());
+  return "";
+}
+
+bool PlaceTemporary(const std::string& temp, const std::string& path, std::string* why) {
+  if (::rename(temp.c_str(), path.c_str()) != 0) {
+    FailWrite(why, "", errno);
+    ::unlink(temp.c_str());
+    return false;
+  }
+  SyncFolder(WriteFolder(path));
+  return true;
+}
+
+bool LinkFileAs(const std::string& from, const std::string& to, std::string* why) {
+  // flags 0: a symbolic link at from is linked itself, not followed
+  if (::linkat(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), 0) != 0) return FailWrite(why, "", errno);
+  SyncFolder(WriteFolder(to));
+  return true;
+}
+
+std::string LinkTarget(const std::string& path) {
+  char target[PATH_MAX];
+  const ssize_t n = path.empty() ? -1 : ::readlink(path.c_str(), target, sizeof target);
+  return n < 0 ? std::string() : std::string(target, static_cast<size_t>(n));
+}
+
 // ---- Reading --------------------------------------------------------------
 
 // Opens a regular file for reading; -1 for anything else. The open never waits: a

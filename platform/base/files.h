@@ -144,6 +144,35 @@ bool SaveExportText(const std::string& path, const std::string& text, const std:
 // negative count lifts the limit.
 void SimulateDiskSpace(int64_t bytes);
 
+// ---- Replacing a file itself, never through a link --------------------------
+// For a file whose old version must stay whole under another name until the new one
+// is in place: WriteTemporaryFor, then LinkFileAs (the old version's second name),
+// then PlaceTemporary. A kill between any two steps leaves path holding the old
+// version or the new one.
+
+// Writes bytes into a new temporary file in path's folder, synced, with the mode of
+// the regular file at path itself (plus the owner's write permission) or the mode new
+// files get. Returns its path for PlaceTemporary; "" when it cannot be written, with
+// the reason in why as FileCreate gives it (nothing is left behind). A temporary never
+// placed (its write was killed) is removed like those of FileCreate: by
+// RemoveStaleWriteTemporaries, which the start runs on the program's folders.
+std::string WriteTemporaryFor(const std::string& path, const std::string& bytes, std::string* why = nullptr);
+
+// Renames a temporary of WriteTemporaryFor over path itself: whatever file or symbolic
+// link is there is replaced (a link is never followed: the file it leads to stays as it
+// is); a folder is not. True once it is in place; else the temporary is removed and why
+// gives the system's reason.
+bool PlaceTemporary(const std::string& temp, const std::string& path, std::string* why = nullptr);
+
+// Gives what is at from a second name, to, in the same file system (a hard link): a
+// symbolic link gets a second link, never its target. Nothing at to is replaced. False,
+// with the system's reason in why, when it fails: a folder gets no second name, and
+// some file systems keep none.
+bool LinkFileAs(const std::string& from, const std::string& to, std::string* why = nullptr);
+
+// Where the symbolic link at path leads, as the link says it; "" when path is no link.
+std::string LinkTarget(const std::string& path);
+
 // ---- Reading --------------------------------------------------------------
 
 // Opens a file for reading line by line. Returns a handle or 0. A leading UTF-8

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <cfloat>
 #include <cmath>
 #include <ctime>
 #include <limits>
@@ -141,17 +142,68 @@ TEST_F(ProjectileDbTest, CalibreGroupBoundsAreInclusiveInSinglePrecision) {
 
 // The reader's leniency: short lines skipped, missing fields empty, law names
 // upper-cased but not trimmed, no range checks.
-TEST_F(ProjectileDbTest, ReaderIsLenientLineByLine) {
-  WriteDb("ab\n5\tX\n1\tLower\t0.177\t8\t0.02\tga2\n1\tSpace\t0.177\t8\t0.02\tG7 \r\n"
-          "1\t  Padded  \t0.177\tabc\t-1\tWC0\r3\tGL law\t0.22\t15\t0.03\tGL\n");
+// A record is six TAB-separated fields with whole numbers where numbers belong and a
+// drag law; its values are not checked, so a record of an older file whose values lie
+// outside today's limits stays as it is. Anything else never becomes a record.
+TEST_F(ProjectileDbTest, OnlyLinesThatAreRecordsBecomeRecords) {
+  const struct {
+    const char* line;
+    bool record;
+  } lines[] = {
+      {"1\tLower\t0.177\t8\t0.02\tga2", true},
+      {"1\t  Padded  \t0.177\t8.5\t-1\tWC0", true},
+      {"7\tOld Group\t0.05\t5000\t0\tG7", true},
+      {"1\t\t0.177\t8\t0.02\tG1", true},
+      {"1\tExp\t1.77e-1\t+8\t.02\tSLG1", true},
+      {"ab", false},
+      {"5\tX", false},
+      {"1\tRifle Field Series", false},
+      {"1\tPadded\t0.177\tabc\t-1\tWC0", false},
+      {"1\tSpace\t0.177\t8\t0.02\tG7 ", false},
+      {"3\tGL law\t0.22\t15\t0.03\tGL", false},
+      {"1\tJSB Exact\t0.177\t8.44\t0.0195\tG", false},
+      {"1\tJSB Exact\t0.177\t8.44\t0.0195\t", false},
+      {"1\tNot a number\t0.177\tnan\t0.02\tG1", false},
+      {"1\tHuge\t1e999\t8\t0.02\tG1", false},
+      {"1\tTail\t0.177\t8.44x\t0.02\tG1", false},
+      {"1.5\tFraction\t0.177\t8\t0.02\tG1", false},
+      {"1\tSeven\t0.177\t8\t0.02\tG1\textra", false},
+      {"1\tBin\x01\t0.177\t8\t0.02\tG1", false},
+      {"5\t\x7f\x02\t0.000\t0.00\t0.0000\tG1", false},
+  };
+  for (const auto& c : lines) EXPECT_EQ(IsProjectileRecordLine(c.line), c.record) << c.line;
+  WriteDb(std::string(lines[0].line) + "\n" + lines[1].line + "\r\n" + lines[2].line + "\r" + lines[3].line + "\n" +
+          lines[4].line);
   LoadProjectileDb();
+  EXPECT_TRUE(Messages().empty());
   ASSERT_EQ(ProjectileDb.DbCount, 5);
-  // sorted: group 1 by name, then 3, then 5
-  EXPECT_EQ(Line(0), "1|Lower|0.177|8.00|0.0200|GA2");
-  EXPECT_EQ(Line(1), "1|Padded|0.177|0.00|-1.0000|WC0");
-  EXPECT_EQ(Line(2), "1|Space|0.177|8.00|0.0200|G1");
-  EXPECT_EQ(Line(3), "3|GL law|0.220|15.00|0.0300|G1");
-  EXPECT_EQ(Line(4), "5|X|0.000|0.00|0.0000|G1");
+  // sorted: group 1 by name, then 7
+  EXPECT_EQ(Line(0), "1||0.177|8.00|0.0200|G1");
+  EXPECT_EQ(Line(1), "1|Exp|0.177|8.00|0.0200|SLG1");
+  EXPECT_EQ(Line(2), "1|Lower|0.177|8.00|0.0200|GA2");
+  EXPECT_EQ(Line(3), "1|Padded|0.177|8.50|-1.0000|WC0");
+  EXPECT_EQ(Line(4), "7|Old Group|0.050|5000.00|0.0000|G7");
+}
+
+// Whatever a record holds (a name with control bytes from a merge, a value that is no
+// number or an infinity from a setup), the saver writes a line the reader takes: a file
+// TOLV wrote never reads as damaged and is never kept aside.
+TEST_F(ProjectileDbTest, WhatTheSaverWritesReadsBackAsRecords) {
+  WriteDb("2\tOther\t0.200\t13.50\t0.0300\tGA2\n");
+  LoadProjectileDb();
+  ASSERT_TRUE(AddProjectileRecord(1, "Bell\x07 Pellet", 0.177f, NAN, 0.02f, 5));
+  ASSERT_TRUE(AddProjectileRecord(1, "Far", 0.177f, INFINITY, -INFINITY, 5));
+  ProjectileDb.DbName[1] += "\x7f\x1b";
+  ASSERT_TRUE(SaveProjectileDb());
+  ForgetProjectileDbFile();
+  LoadProjectileDb();
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_FALSE(std::filesystem::exists(AppPaths.ProjectilesFolder + "projectiles (damaged 1).tsv"));
+  ASSERT_EQ(ProjectileDb.DbCount, 3);
+  EXPECT_EQ(Line(0), "1|Bell  Pellet|0.177|0.00|0.0200|GA2");
+  EXPECT_EQ(ProjectileDb.DbName[1], "Far");
+  EXPECT_EQ(ProjectileDb.DbWeight[1], FLT_MAX);
+  EXPECT_EQ(ProjectileDb.DbBC[1], -FLT_MAX);
 }
 
 TEST_F(ProjectileDbTest, SaveWritesLawNamesAndDropsRecordsWithoutGroup) {
@@ -231,11 +283,12 @@ TEST_F(ProjectileDbTest, DuplicateRemovalComparesNeighboursOnly) {
   EXPECT_EQ(RemoveDuplicateProjectiles(), 0);
 }
 
+// (An empty file is no deletion: see ProjectileFileRuleTest.)
 TEST_F(ProjectileDbTest, EnsureAddsTheMissingSetupProjectileOnce) {
-  WriteDb("");
+  WriteDb("2\tOther\t0.200\t13.50\t0.0300\tGA2\n");
   ::Setup.projectileName = "JSB Exact";
   EnsureCurrentProjectileInDb();
-  ASSERT_EQ(ProjectileDb.DbCount, 1);
+  ASSERT_EQ(ProjectileDb.DbCount, 2);
   EXPECT_EQ(Line(0), "1|JSB Exact|0.177|8.44|0.0195|GA2");
   ASSERT_EQ(Messages().size(), 1u);
   EXPECT_EQ(Messages()[0].title, "Replaced Deleted Record...");
@@ -243,7 +296,7 @@ TEST_F(ProjectileDbTest, EnsureAddsTheMissingSetupProjectileOnce) {
             "Replaced \"0.177, JSB Exact\"\rwhich had previously been deleted\r(but is used by the current setup).");
   EXPECT_EQ(Messages()[0].flags, 8);
   EnsureCurrentProjectileInDb();
-  EXPECT_EQ(ProjectileDb.DbCount, 1);
+  EXPECT_EQ(ProjectileDb.DbCount, 2);
   EXPECT_EQ(Messages().size(), 1u);
 }
 
@@ -446,6 +499,7 @@ TEST_F(ProjectileDbTest, FileOrLinePastTheLimitIsRefusedAndKept) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
+    ForgetProjectileDbFile();  // as at a start: nothing held
     WriteDb(c.bytes);
     LoadProjectileDb();
     EXPECT_EQ(ProjectileDbRefusal(), c.refusal);
@@ -589,11 +643,11 @@ TEST_F(ProjectileDbTest, SaveKeepsChangesMadeElsewhereSinceTheRead) {
 }
 
 // A file that lost records it held when it was read here and is now empty or ends
-// inside a line was damaged, not changed on purpose: the next load (a refresh) or save
-// (the window's Close) keeps the records held, with any whole line the file gained, writes
-// them back and says so. A file that lost records but ends with its line end, or that
-// ends inside a line but lost nothing, is taken as it is, without a word.
-TEST_F(ProjectileDbTest, EmptiedOrCutFileIsMendedFromTheRecordsHeld) {
+// inside a line was damaged: the next load (a refresh) or save (the window's Close) keeps
+// it aside whole, writes the records held, with any whole line the file gained and the
+// change made here, in its place, and says so. A file that lost records but ends with
+// its line end, or whose last line is a whole record, is taken as it is, without a word.
+TEST_F(ProjectileDbTest, EmptiedOrCutFileIsKeptAsideAndTheRecordsHeldWritten) {
   const std::string builtIn = BuiltIn();
   const std::string gained = "1\tGained\t0.177\t8.00\t0.0200\tGA2\n";
   const std::string cut = builtIn.substr(0, 4000);
@@ -605,16 +659,19 @@ TEST_F(ProjectileDbTest, EmptiedOrCutFileIsMendedFromTheRecordsHeld) {
     int64_t count;
     const char* said;  // nullptr: no message
   } cases[] = {
-      {"emptied, then a refresh", "", false, 243, "has lost 243 of the 243 records it held when TOLV last read it\r(it is empty)"},
-      {"emptied, then a save", "", true, 243, "(it is empty)"},
-      {"cut at 4000 bytes, then a refresh", cut, false, 243, "has lost 142 of the 243 records"},
-      {"cut at 4000 bytes, then a save", cut, true, 243, "(it ends inside a line)"},
-      {"a line gained, then cut", gained + cut, true, 244, "(it ends inside a line)"},
+      {"emptied, then a refresh", "", false, 243,
+       "\ris empty.\rIt lacks 243 of the 243 records it held when TOLV last read or wrote it."},
+      {"emptied, then a save", "", true, 243, "\ris empty."},
+      {"cut at 4000 bytes, then a refresh", cut, false, 243, "It lacks 142 of the 243 records"},
+      {"cut at 4000 bytes, then a save", cut, true, 243, "\rends inside a line that is no whole record."},
+      {"a line gained, then cut", gained + cut, true, 244, "\rends inside a line that is no whole record."},
       {"whole lines left", wholeLines, false, 101, nullptr},
       {"no last line end", builtIn.substr(0, builtIn.size() - 1), false, 243, nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
     WriteDb(builtIn);
     LoadProjectileDb();
     const int64_t edited = FindProjectile("JSB Exact", 0.177);
@@ -628,16 +685,23 @@ TEST_F(ProjectileDbTest, EmptiedOrCutFileIsMendedFromTheRecordsHeld) {
     }
     LoadProjectileDb();
     EXPECT_EQ(ProjectileDb.DbCount, c.count);
+    const std::string aside = AppPaths.ProjectilesFolder + "projectiles (damaged 1).tsv";
     if (c.said == nullptr) {
       EXPECT_TRUE(Messages().empty());
+      EXPECT_FALSE(std::filesystem::exists(aside));
       continue;
     }
+    EXPECT_EQ(ReadBytes(aside), c.bytes);
     EXPECT_EQ(ProjectileDb.DbWeight[FindProjectile("JSB Exact", 0.177)], c.atSave ? 9.0f : 8.44f);
     EXPECT_EQ(FindProjectile("Gained", 0.177) >= 0, c.count == 244);
     ASSERT_EQ(Messages().size(), 1u);
     EXPECT_EQ(Messages()[0].title, "Damaged Projectile Database...");
     EXPECT_NE(Messages()[0].text.find(c.said), std::string::npos) << Messages()[0].text;
-    EXPECT_NE(Messages()[0].text.find("TOLV has written the records it holds back to the file"), std::string::npos);
+    EXPECT_NE(Messages()[0].text.find("TOLV has kept that file as it is, as\r" + aside + "\rand has written the " +
+                                      std::to_string(c.count) + " records it holds, with the changes made since, to\r" +
+                                      ProjectileDbPath() + "."),
+              std::string::npos)
+        << Messages()[0].text;
   }
 }
 

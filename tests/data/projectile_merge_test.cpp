@@ -361,7 +361,8 @@ TEST_F(ProjectileMergeTest, Latin1AndHostileLines) {
   for (int64_t i = 0; i < ProjectileDb.DbCount; ++i) EXPECT_TRUE(IsValidUtf8(ProjectileDb.DbName[i]));
 }
 
-// A merge whose save fails is not reported as merged, and the old file stays.
+// A merge whose save fails is not reported as merged, and the old file stays; the
+// merged records are kept for the next save.
 TEST_F(ProjectileMergeTest, FailedSaveIsNotReportedAsSuccess) {
   LoadProjectileDb();
   const std::string disk = ReadBytes(ProjectileDbPath());
@@ -375,7 +376,8 @@ TEST_F(ProjectileMergeTest, FailedSaveIsNotReportedAsSuccess) {
   ASSERT_EQ(Messages().size(), 1u);
   EXPECT_NE(Messages()[0].text.find(ProjectileDbPath()), std::string::npos);
   EXPECT_EQ(ReadBytes(ProjectileDbPath()), disk);
-  EXPECT_EQ(ProjectileDb.DbCount, 243);
+  EXPECT_EQ(ProjectileDb.DbCount, 244);
+  EXPECT_TRUE(ProjectileDbOwed());
 }
 
 }  // namespace

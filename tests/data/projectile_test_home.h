@@ -64,6 +64,7 @@ class TempHomeTest : public ::testing::Test {
     }
     ::Setup = DefaultSetup;
     ProjectileDb = DefaultProjectileDb;
+    ForgetProjectileDbFile();
     AppSettings = DefaultAppSettings;
     Reticle = DefaultReticleConfig;
     Messages().clear();

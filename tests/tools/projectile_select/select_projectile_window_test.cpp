@@ -503,10 +503,15 @@ TEST_F(SelectProjectileTest, ADatabaseThatCannotBeWrittenIsReportedAndLeftIntact
 }
 
 // A file that another program made unreadable while the window was open (here: grown
-// past the size limit) is not written over at closing, and the message says why.
+// past the size limit) is not written over at closing; the message says why, and that
+// the records, with the window's change, are kept for the next save.
 TEST_F(SelectProjectileTest, AFileGrownPastTheLimitWhileOpenIsNotWrittenOver) {
   StartQuietly();
   Open(1);
+  Key(KeyUp | KeyShift);  // AA Field
+  ActivateGadget(SpWeight);
+  SetGadgetText(SpWeight, "9.99");
+  Key(KeyReturn);
   const std::uintmax_t size = static_cast<std::uintmax_t>(ProjectileDbByteLimit) + 1;
   fs::resize_file(ProjectileDbPath(), size);
   Messages.clear();
@@ -514,13 +519,19 @@ TEST_F(SelectProjectileTest, AFileGrownPastTheLimitWhileOpenIsNotWrittenOver) {
   ASSERT_FALSE(Messages.empty());
   EXPECT_EQ(Messages[0].title, "projectiles.tsv Maintenence");
   EXPECT_EQ(Messages[0].text, "\rThe projectile database could not be written to\r" + ProjectileDbPath() +
-                                  "\r(it is larger than 2 MiB)\rThe file keeps its previous content.");
+                                  "\r(it is larger than 2 MiB)\r\rTOLV leaves what is there as it is and keeps the "
+                                  "243 records it holds, with the changes made since, for the next save.");
   EXPECT_EQ(fs::file_size(ProjectileDbPath()), size);
+  // the next refresh keeps them; once the file is back within the limit, the next save writes the change
+  RefreshMainWindow(0);
+  fs::resize_file(ProjectileDbPath(), 100);
+  ASSERT_TRUE(SaveProjectileDb());
+  EXPECT_NE(DbFile().find("1\tAA Field\t0.177\t9.99\t0.0195\tGA2\n"), std::string::npos);
 }
 
 // Another program empties the file, or cuts it inside a line, while the window is
-// open: Close writes the records the window holds back, with its own change, and says
-// what happened, blaming no deletion on the user. With no window open, the next
+// open: Close keeps that file aside whole, writes the records the window holds, with its
+// own change, in its place, and says what happened, blaming no deletion on the user. With no window open, the next
 // refresh does the same.
 TEST_F(SelectProjectileTest, AFileEmptiedOrCutKeepsTheRecordsHeld) {
   StartQuietly();
@@ -545,6 +556,9 @@ TEST_F(SelectProjectileTest, AFileEmptiedOrCutKeepsTheRecordsHeld) {
     Finish([] { SimulateClick(SpClose, LeftClick); });
     EXPECT_EQ(DbFile(), withEdit);
     sayOnlyTheDamage();
+    const std::string aside = AppPaths.ProjectilesFolder + "projectiles (damaged 1).tsv";
+    EXPECT_EQ(ReadAll(aside), damaged);  // the other program's file, kept whole
+    fs::remove(aside);
   }
   ASSERT_TRUE(WriteFileBytes(ProjectileDbPath(), std::string()));
   Messages.clear();

@@ -110,18 +110,10 @@ int64_t SetupRow(int64_t last) {
   return 0;
 }
 
-// Says so when a save did not write the file; when the file there could not be read,
-// with the reason (another program may have changed it since it was read here).
-void ReportUnsavedDatabase() {
-  const std::string why = ProjectileDbSaveRefusal();
-  ShowMessageBox(std::string(ProjectileFileName) + " Maintenence",
-                 "\rThe projectile database could not be written to\r" + ProjectileDbPath() +
-                     (why.empty() ? "" : "\r(" + why + ")") + "\rThe file keeps its previous content.",
-                 8);
-}
-
+// A save that did not write says why; the records, with the window's changes, are
+// kept for the next save.
 void SaveDatabase() {
-  if (!SaveProjectileDb()) ReportUnsavedDatabase();
+  if (!SaveProjectileDb()) ReportUnsavedProjectileDb();
 }
 
 // ---- Building ---------------------------------------------------------------------
