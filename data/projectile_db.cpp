@@ -945,6 +945,9 @@ int64_t RemoveDuplicateProjectiles(void (*removing)(int64_t record)) {
 // record stays owed for the next save. Right after a damaged file was found, the
 // record is missing for that, not because the user deleted it: nothing blames a deletion.
 static void AddSetupProjectileToDb(int64_t damageSaidBefore) {
+  // a database that could not be read is left as it is: nothing is put back into it, so
+  // nothing is owed to it at the quit that the setup file does not hold already
+  if (ReadFailed) return;
   if (!AddProjectileRecord(CalibreGroup(Setup.CAL), Setup.projectileName, Setup.CAL, Setup.WT, Setup.BC,
                            Setup.CURVE)) {
     return;  // the arrays are full: nothing can be added

@@ -276,10 +276,14 @@ TEST_F(ProjectileFileRuleTest, NoMomentLosesEitherSide) {
       EXPECT_FALSE(fs::exists(Beside("damaged")));
       const bool damaged = s.kind == FileState::FullDisk && s.bytes == cut;
       if (m == Start) {
-        // nothing held: the whole records the file holds, or the setup's projectile put
-        // back; either waits for the next save
-        EXPECT_EQ(HeldLines(), damaged ? file : std::vector<std::string>{Held});
-        EXPECT_TRUE(ProjectileDbOwed());
+        // nothing held: the whole records the file holds wait for the next save; a file
+        // that cannot be read gets nothing put back, so no quit owes it anything
+        EXPECT_EQ(HeldLines(), damaged ? file : std::vector<std::string>{});
+        EXPECT_EQ(ProjectileDbOwed(), damaged);
+        if (!damaged) {
+          CheckProjectileDbAtQuit();
+          EXPECT_FALSE(fs::exists(Beside("unsaved")));
+        }
         EXPECT_EQ(said.empty(), !damaged) << said;
         if (damaged) {
           EXPECT_NE(said.find("could not keep it aside and write a new database in its place\r(" +
