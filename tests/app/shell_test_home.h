@@ -107,6 +107,14 @@ class ProgramTest : public testing::Test {
     return passes;
   }
 
+  // Ctrl+Q with the questions it raises answered in turn; the messages are those of this quit.
+  void QuitAnswering(const std::vector<int>& answers) {
+    Messages.clear();
+    MessageAnswers.assign(answers.begin(), answers.end());
+    SimulateKey(MainWindow, KeyControl + 'Q');
+    RunQueuedPasses();
+  }
+
   // Types a text into a field and commits it with a key, as the user would.
   // The field is emptied first, so that any text counts as typed.
   void TypeAndCommit(int field, const std::string& text, int key = KeyReturn) {

@@ -142,10 +142,7 @@ TEST_F(LabelSettingsTest, ALabelSettingTheConfigurationHoldsIsNoUnsavedChange) {
     const std::string config = FileBytes(ConfigPath());
     EXPECT_NE(config.find(c.onDisk), std::string::npos);
     EXPECT_EQ(config.find(c.notOnDisk), std::string::npos);
-    Messages.clear();
-    MessageAnswers.assign({AnswerNo});
-    SimulateKey(MainWindow, KeyControl + 'Q');
-    RunQueuedPasses();
+    QuitAnswering({AnswerNo});
     EXPECT_EQ(QuitRequested, 1);
     EXPECT_EQ(Messages.size(), c.unsaved ? 1u : 0u);
     if (c.unsaved && !Messages.empty()) {

@@ -259,10 +259,7 @@ TEST_F(TypedPathsTest, QuitAsksBeforeItWritesTheSetup) {
     SimulateKey(MainWindow, KeyReturn);
     RunQueuedPasses();
     SetGadgetText(EdStats, "812.5\n815\n809.25");
-    Messages.clear();
-    MessageAnswers.assign(c.answers.begin(), c.answers.end());
-    SimulateKey(MainWindow, KeyControl + 'Q');
-    RunQueuedPasses();
+    QuitAnswering(c.answers);
     EXPECT_EQ(QuitRequested, c.quits ? 1 : 0);
     ASSERT_EQ(Messages.size(), c.answers.size());
     EXPECT_EQ(Messages.back().title, c.answers.size() == 1 && !c.autoSave ? "Data Changed" : "Readings Changed");
@@ -296,10 +293,7 @@ TEST_F(TypedPathsTest, TypedCalibreCountsAtTheDecimalsItsFileKeeps) {
     SimulateKey(MainWindow, KeyReturn);
     RunQueuedPasses();
     EXPECT_EQ(Marked(Title()), c.changed) << Title();
-    Messages.clear();
-    MessageAnswers.assign({AnswerYes});
-    SimulateKey(MainWindow, KeyControl + 'Q');
-    RunQueuedPasses();
+    QuitAnswering({AnswerYes});
     EXPECT_EQ(QuitRequested, 1);
     ASSERT_EQ(Messages.size(), c.changed ? 1u : 0u);
     if (c.changed) {
