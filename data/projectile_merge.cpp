@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "data/projectile_db.h"
 #include "engine/drag.h"
@@ -20,7 +20,7 @@ static const char* const MergeProblem = "Merge problem ...\r\n\r\n";
 // pieces is one line end, as the CR's line remembers that an LF may follow.
 struct MergeReader {
   int handle = 0;            // 0 once the file is read to its end (or could not be)
-  std::vector<char> piece;   // MergeReadBytes
+  std::unique_ptr<char[]> piece;  // MergeReadBytes, not cleared: only what a read put there is read
   size_t pos = 0, end = 0;   // the unread bytes of piece
   size_t lf = 0;             // the next LF from pos in piece (end for none), while lf >= pos
   bool lfKnown = false;      // lf was looked for in this piece
@@ -35,13 +35,13 @@ int64_t MergeBytesRead() { return BytesRead; }
 static bool OpenMergeFile(MergeReader& r, const std::string& path) {
   BytesRead = 0;
   r.handle = FileOpenPieces(path);
-  r.piece.resize(MergeReadBytes);
+  r.piece = std::make_unique_for_overwrite<char[]>(MergeReadBytes);
   return r.handle != 0;
 }
 
 static bool ReadPiece(MergeReader& r) {
   if (r.handle == 0) return false;
-  const int64_t n = FileReadPiece(r.handle, r.piece.data(), r.piece.size());
+  const int64_t n = FileReadPiece(r.handle, r.piece.get(), MergeReadBytes);
   if (n <= 0) {  // the end, or a read that failed: what was read is all there is
     FileClose(r.handle);
     r.handle = 0;
@@ -74,7 +74,7 @@ static bool NextMergeLine(MergeReader& r, std::string& line, bool& tooLong) {
   if (MergeFileDone(r)) return false;
   ++r.line;
   for (;;) {
-    const char* p = r.piece.data();
+    const char* p = r.piece.get();
     // the line's end: the first CR before the next LF, else that LF; the LF found is
     // kept, so that lines ended by CR alone do not each search the piece for one
     if (!r.lfKnown || r.lf < r.pos) {
