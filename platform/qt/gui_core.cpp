@@ -2,8 +2,8 @@
 // shortcut table of the desktop layer.
 #include <algorithm>
 #include <QAbstractItemView>
-#include <QAction>
 #include <QAbstractScrollArea>
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>

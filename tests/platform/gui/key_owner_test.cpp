@@ -212,7 +212,7 @@ QCompleter* AttachNames(QLineEdit* edit, const QStringList& names) {
 
 void DetachNames(QLineEdit* edit) {
   edit->completer()->popup()->hide();
-  edit->setCompleter(nullptr);  // deletes the list, which the field holds
+  edit->setCompleter(nullptr);  // the field deletes the completer it holds
 }
 
 QWidget* ShownToolTip() {
