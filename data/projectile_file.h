@@ -1,0 +1,153 @@
+// The projectile database module's own state and the procedures its files share; the
+// rest of the program uses data/projectile_db.h. The module reads by role:
+//
+//   data/projectile_record.cpp       a record and its line: what a line of the file is,
+//                                    what the saver writes for a record
+//   data/projectile_records.cpp      the records held and their operations (sort, find,
+//                                    add, delete, duplicates, the setup's projectile)
+//   data/projectile_file_judge.cpp   the judgement of what is at the database's path
+//   data/projectile_file_writer.cpp  the one writer: a new file put in a file's place
+//   data/projectile_db.cpp           the rule's actions (data/projectile_file_rule.h) and
+//                                    the load, save, quit, backup, restore and reset
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "data/projectile_db.h"
+#include "data/projectile_file_rule.h"
+#include "platform/base/files.h"
+
+// What the module knows of the file at the database's path, beside the records held.
+struct ProjectileDbFileRecord {
+  // Lines of a file beyond the capacity: not records, but written back by the next
+  // save so that an over-long file loses nothing.
+  std::vector<std::string> SurplusLines;
+  // Set when the file exists but could not be read: saving would replace the user's
+  // records with whatever little is in memory, so it is refused until a load succeeds.
+  bool ReadFailed = false;
+  // Why the last load did not take the file ("" when it did).
+  std::string Refusal;
+  // Why the last save did not write ("" when it wrote), and how it found the file when
+  // that was damaged ("" when it was not).
+  std::string SaveRefusal;
+  std::string SaveDamage;
+  int64_t ReadCount = 0;
+  // Messages that said a damaged file was found, so far: a record missing right after
+  // one is no deletion of the user's.
+  int64_t DamageSaid = 0;
+  // The path whose file the records held are owed to: a write there was refused, or the
+  // file could not be read while records were held; "" when none is owed.
+  std::string OwedPath;
+  // Set while the program ends: a load then says nothing of a damaged file it could not
+  // keep aside, as the quit says what became of the records.
+  bool Quitting = false;
+};
+
+namespace projectile_file {
+
+extern ProjectileDbFileRecord DbFile;
+
+// ---- A record and its line (data/projectile_record.cpp) ----------------------------
+
+// Fills record n of db from a line that is a record (IsProjectileRecordLine).
+void FillRecordFromLine(ProjectileDbRecord& db, int64_t n, const std::string& line);
+// Moves every field but the row map of record `from` into slot `to` of `dst`.
+void CopyRecordFields(ProjectileDbRecord& dst, int64_t to, const ProjectileDbRecord& src, int64_t from);
+// The line the saver writes for record i of db (a record of group 0 or less is not
+// written): always a line that IsProjectileRecordLine takes.
+std::string SavedLine(const ProjectileDbRecord& db, int64_t i);
+// Every line the saver writes for db and the surplus lines, in record order.
+std::vector<std::string> SavedLines(const ProjectileDbRecord& db, const std::vector<std::string>& surplus);
+// Lines of the saver's form as a file text.
+std::string JoinedLines(const std::vector<std::string>& lines);
+// Why lines are no database ("line 7 is longer than 4096 bytes"); "" when they are.
+std::string LineLimitRefusal(const std::vector<std::string>& lines);
+
+// A file's text as the reader takes it: its record lines, and what else it holds.
+struct FileText {
+  std::vector<std::string> records;  // the lines that are records, in order (UTF-8, or Latin-1 made UTF-8)
+  int64_t noRecord = 0;              // lines that are neither a record nor blank
+  int64_t firstNoRecord = 0;         // the first of them, counted from 1
+  bool cut = false;                  // the text ends inside a line that is no whole record
+  std::string refusal;               // a line past the line limit: no database at all
+};
+FileText ReadFileText(const std::string& bytes);
+// Fills db from record lines; those past the capacity go to surplus.
+void FillRecords(const std::vector<std::string>& lines, ProjectileDbRecord& db, std::vector<std::string>& surplus);
+
+// ---- The records held (data/projectile_records.cpp) --------------------------------
+
+// The records held, as the saver's lines.
+std::vector<std::string> HeldLines();
+// Takes what another program changed in the file since the version last read or written
+// here (none: everything in the file counts as added) into the records held: its lines
+// that are gone are taken out (unless removals is false), its new lines put in (past the
+// capacity as surplus lines). Every change made here stays: a record changed both here
+// and there is kept in both versions.
+void TakeChangesMadeElsewhere(const std::vector<std::string>& baseLines, const std::vector<std::string>& fileLines,
+                              bool removals);
+
+// ---- Looking at the file (data/projectile_file_judge.cpp) --------------------------
+
+// A file changed this shortly before it was read may change again without its stamp
+// changing: some file systems keep times to two seconds.
+constexpr int64_t StampSettleNs = int64_t{3} * 1000 * 1000 * 1000;
+int64_t WallClockNs();
+// True when the file's modification time lies within the settle time of the clock.
+bool ChangedNearTheClock(const FileStamp& stamp, int64_t clockNs);
+
+// The file as the last read here found it, or as the last write here left it, in the
+// saver's lines: a save tells by it which changes were made here and which by another
+// program since, and a damaged file which whole records it gained.
+struct ReadVersion {
+  std::string path;
+  std::vector<std::string> lines;
+};
+ReadVersion& LastRead();
+// The version last read or written at path; none for another path.
+std::vector<std::string> BaseLines(const std::string& path);
+
+// "1 record", "243 records"; "line", "lines" alike.
+std::string Counted(int64_t n, const char* one, const char* many);
+
+// What JudgeProjectileFile found at the database's path, and what is to be done.
+struct FileLook {
+  ProjectileFileState state = ProjectileFileState::Missing;
+  ProjectileHolding holding = ProjectileHolding::Nothing;
+  ProjectileFileAction action = ProjectileFileAction::WriteBuiltIn;
+  std::string target;  // where a link at the path leads; "" when no link is there
+  std::string how;     // Damaged: what is wrong; Unreadable, ReadOnly: why
+  bool retry = false;  // Unreadable for a cause its stamp does not show (no permission)
+  std::vector<std::string> fileLines;  // the whole records it holds, in the saver's lines
+};
+// The whole records of the file last looked at, and the surplus past the capacity.
+ProjectileDbRecord& FileRecords();
+extern std::vector<std::string> FileSurplus;
+
+// Looks at what is at path and decides, by the rule (data/projectile_file_rule.h), what
+// a load (saving false) or a save does with it. The load, the save, the quit and the
+// start all come here.
+FileLook JudgeProjectileFile(const std::string& path, bool saving);
+
+// ---- Writing (data/projectile_file_writer.cpp) -------------------------------------
+
+// The first name "<folder><stem> (<what> n).tsv" from n = 1 that nothing takes; "" when
+// thousands are taken.
+std::string FreeNameBeside(const std::string& path, const char* what);
+// Puts bytes in path's place as a new file. When aside is not "", what is at path is
+// first given that name as well (a link stays a link), so that it is kept whole: a kill
+// between any two steps leaves path holding the old version or the new one. False, with
+// the reason, when it is not done.
+bool PutFile(const std::string& path, const std::string& bytes, const std::string& aside, std::string& why);
+// Says that a link in the database's place was kept aside and the database written
+// in its place.
+void SayLinkKept(const std::string& path, const std::string& target, const std::string& aside, int64_t written);
+// Writes lines as the database at path, keeping a link there aside. On success they
+// are the version last written here and nothing is owed; else they are owed and why
+// says why.
+bool WriteLines(const std::string& path, const std::vector<std::string>& lines, const std::string& target,
+                std::string& why);
+
+}  // namespace projectile_file
