@@ -320,7 +320,9 @@ bool HandleSelector(int gadget) {
 }
 
 // The print size typed into its field, taken by Return, Tab, a click elsewhere or Accept.
+// A field that still shows what the window wrote is not read: 102 mm is not 4 in.
 void TakePrintSize() {
+  if (!GadgetTextEdited(PrefPrintSize)) return;
   CommitPrintSize();
   SyncPreferencesControls();
 }

@@ -44,8 +44,7 @@ class PreferencesWindowTest : public ProgramTest {
     LoadPreferences();
   }
   void TypePrintSize(const std::string& text) {
-    ActivateGadget(PrefPrintSize);
-    SetGadgetText(PrefPrintSize, text);
+    TypeIntoField(PrefPrintSize, text);
     SimulateKey(PreferencesWindow, KeyReturn);
   }
 };

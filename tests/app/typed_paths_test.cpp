@@ -21,6 +21,7 @@
 #include "data/setup_file.h"
 #include "engine/reticle_config.h"
 #include "engine/trajectory.h"
+#include "program_outcome.h"
 #include "shell_test_home.h"
 #include "tools/environment/gui/environment_window.h"
 
@@ -28,38 +29,10 @@ namespace {
 
 class TypedPathsTest : public ProgramTest {};
 
-struct Outcome {
-  std::vector<float> values;  // the setup values a typed entry reaches, bit for bit
-  std::string saved;  // the setup as a save would store it
-  std::vector<std::string> texts;  // the input panel's fields 0 to 15
-  std::string title;
-  int focus = -1;
-  std::vector<std::string> questions;  // titles of the messages shown
-};
-
 Outcome Take() {
-  Outcome o;
-  const SetupState& s = ::Setup;
-  o.values = {s.MV, s.BC, s.ZR, s.TR, s.SH, s.IZ, s.MAG, s.SMAG, s.DOTS, s.MOAT, s.WT, Cond.WS, Traj.FarZeroRange};
-  o.saved = SetupSaveText();
-  for (int g = 0; g <= 15; ++g) o.texts.push_back(GetGadgetText(g));
-  o.title = GetWindowTitle(MainWindow);
-  o.focus = FocusedGadget(MainWindow);
-  for (const RecordedMessage& m : Messages) o.questions.push_back(m.title);
-  return o;
-}
-
-void ExpectSame(const Outcome& entered, const Outcome& left) {
-  ASSERT_EQ(entered.values.size(), left.values.size());
-  for (size_t i = 0; i < entered.values.size(); ++i) {
-    EXPECT_EQ(std::memcmp(&entered.values[i], &left.values[i], sizeof(float)), 0)
-        << "value " << i << ": " << entered.values[i] << " after Return, " << left.values[i] << " left typed";
-  }
-  EXPECT_EQ(entered.saved, left.saved);
-  EXPECT_EQ(entered.texts, left.texts);
-  EXPECT_EQ(entered.title, left.title);
-  EXPECT_EQ(entered.focus, left.focus);
-  EXPECT_EQ(entered.questions, left.questions);
+  std::vector<int> fields;
+  for (int g = GadMV; g <= GadSB; ++g) fields.push_back(g);
+  return TakeOutcome(MainWindow, fields);
 }
 
 // Ends the program of one run; the setup file it may have written is removed, so the
@@ -107,7 +80,7 @@ void ExpectEveryWayAsReturn(ProgramTest& t, const Typed& typed, const std::vecto
     SCOPED_TRACE(std::string(typed.what) + ", " + way.what);
     const Outcome entered = Run(t, typed, way, true);
     const Outcome left = Run(t, typed, way, false);
-    ExpectSame(entered, left);
+    ExpectSameOutcome(entered, left);
   }
 }
 
@@ -231,8 +204,6 @@ TEST_F(TypedPathsTest, SaveKeyWritesTheFileReturnWould) {
   }
   EXPECT_EQ(bytes[0], bytes[1]);
 }
-
-bool Marked(const std::string& title) { return title.size() >= 2 && title.substr(title.size() - 2) == " *"; }
 
 // Quitting asks every question before the setup file is written: a quit cancelled at
 // the readings question leaves the file as it was, and the title says so.

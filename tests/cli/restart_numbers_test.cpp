@@ -174,8 +174,7 @@ std::function<void(ProgramTest&)> InEnvironment(std::vector<EnvEntry> entries) {
 void SolveBcFromVelocity(ProgramTest&) {
   const std::string velocity = FormatReal(VelocityAt(::Setup.TR) - 17.0f, 1);
   OpenBcCalculator();
-  ActivateGadget(BcVelocityField);
-  SetGadgetText(BcVelocityField, velocity);
+  TypeIntoField(BcVelocityField, velocity);
   SimulateKey(BcWindow, KeyReturn);
   SimulateClick(BcAcceptButton, LeftClick);
   RunBcCalculatorLoop();
@@ -316,8 +315,7 @@ void TypePrintSize(const TypedCase& c) {
   SimulateClick(PrefAccept, LeftClick);
   RunPreferencesLoop();
   OpenPreferencesWindow();
-  ActivateGadget(PrefPrintSize);
-  SetGadgetText(PrefPrintSize, c.text);
+  TypeIntoField(PrefPrintSize, c.text);
   SimulateKey(PreferencesWindow, KeyReturn);
   SimulateClick(PrefAccept, LeftClick);
   RunPreferencesLoop();

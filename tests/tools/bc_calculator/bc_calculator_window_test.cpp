@@ -38,8 +38,7 @@ class BcCalculatorTest : public ProgramTest {
     EXPECT_TRUE(IsWindowHidden(BcWindow));
   }
   static void Type(int field, const std::string& text) {
-    ActivateGadget(field);
-    SetGadgetText(field, text);
+    TypeIntoField(field, text);
     SimulateKey(BcWindow, KeyReturn);
   }
   static void Cancel() { SimulateClick(BcCancelButton, LeftClick); }

@@ -183,7 +183,7 @@ TEST_F(EnvironmentWindowTest, AcceptWithNothingTypedChangesNothing) {
   EXPECT_EQ(Cond.MSLP, before.MSLP);
   // a typed value without Return still counts
   Open();
-  SetGadgetText(GadHumidity, "70");
+  TypeIntoField(GadHumidity, "70");
   Accept();
   EXPECT_FLOAT_EQ(Cond.HUMID, 70.0f);
   EXPECT_EQ(Cond.ALT, before.ALT);
@@ -224,14 +224,20 @@ TEST_F(EnvironmentWindowTest, TabbingThroughUntouchedFieldsChangesNothing) {
     Accept();
     EXPECT_EQ(Cond.ALT, before.ALT) << c.name;
   }
-  // what the user types still counts, even the text the field shows already (a station
-  // pressure derived to more decimals than it shows)
+  // the text the field shows typed over it again is no typed change either, as in the
+  // main window (a station pressure derived to more decimals than it shows); another
+  // text still counts
   Units.StatePRES = 0;
   Units.StateALT = 0;
   Cond.PRES = StationPressure(29.92f, 1000.0f);
   Open();
   ASSERT_EQ(Text(GadStationPressure), "28.85");
-  Type(GadStationPressure, "28.85", KeyTab);
+  ActivateGadget(GadStationPressure);  // the whole text selected
+  SimulateTyping(GadStationPressure, "28.85");
+  SimulateKey(EnvironmentWindow, KeyTab);
+  Pass();
+  EXPECT_EQ(Text(GadAltitude), "1000");
+  Type(GadStationPressure, "28.850", KeyTab);
   EXPECT_EQ(Text(GadAltitude), "1005");
   Accept();
 }

@@ -161,8 +161,7 @@ TEST_F(SelectProjectileTest, TheSetupsOwnBcSurvivesCurrentProjectile) {
   StartQuietly();
   ASSERT_EQ(AppSettings.AutoUpdateDB, 0);
   OpenBcCalculator();
-  ActivateGadget(BcVelocityField);
-  SetGadgetText(BcVelocityField, FormatReal(VelocityAt(::Setup.TR) - 20.0f, 1));
+  TypeIntoField(BcVelocityField, FormatReal(VelocityAt(::Setup.TR) - 20.0f, 1));
   SimulateKey(BcWindow, KeyReturn);
   SimulateClick(BcAcceptButton, LeftClick);
   RunBcCalculatorLoop();
@@ -308,9 +307,8 @@ TEST_F(SelectProjectileTest, ReturnInAFieldCommitsThenReturnAccepts) {
   Key(KeyUp | KeyShift);
   const int64_t rec = RecordShown();
   const std::string name = ProjectileDb.DbName[rec];
-  ActivateGadget(SpWeight);
-  SetGadgetText(SpWeight, "9.555");
-  SetGadgetText(SpBC, "0.0300");
+  TypeIntoField(SpWeight, "9.555");
+  TypeIntoField(SpBC, "0.0300");
   Key(KeyReturn);
   EXPECT_FLOAT_EQ(ProjectileDb.DbWeight[rec], 9.56f);
   EXPECT_FLOAT_EQ(ProjectileDb.DbBC[rec], 0.03f);
@@ -327,16 +325,13 @@ TEST_F(SelectProjectileTest, LeavingAFieldCommitsItAndACalibreOutsideTheGroupIsS
   Open(2);
   const int64_t rec = RecordShown();
   QApplication::processEvents();  // the window becomes active, as on a desktop
-  ActivateGadget(SpWeight);
-  QApplication::processEvents();
-  SetGadgetText(SpWeight, "14.25");
+  TypeIntoField(SpWeight, "14.25");
   ActivateGadget(SpName);  // the weight field loses the focus
-  QApplication::processEvents();
+  Pass();
   EXPECT_FLOAT_EQ(ProjectileDb.DbWeight[rec], 14.25f);
+  EXPECT_EQ(GetGadgetText(SpWeight), "14.25");
   const float calibre = ProjectileDb.DbCalibre[rec];
-  SetGadgetText(SpCalibre, "0.177");
-  ActivateGadget(SpCalibre);
-  QApplication::processEvents();
+  TypeIntoField(SpCalibre, "0.177");
   Messages.clear();
   // a real message box takes the focus from the field while it is shown
   SetMessageBoxHook([](const std::string& title, const std::string& text, int flags) {
@@ -358,7 +353,7 @@ TEST_F(SelectProjectileTest, AcceptWithARefusedWeightKeepsTheOldOne) {
   StartQuietly();
   Open(1);
   const int64_t rec = RecordShown();
-  SetGadgetText(SpWeight, "2000");
+  TypeIntoField(SpWeight, "2000");
   Finish([] { SimulateClick(SpAccept, LeftClick); });
   EXPECT_FLOAT_EQ(ProjectileDb.DbWeight[rec], 8.44f);
   EXPECT_FLOAT_EQ(::Setup.WT, 8.44f);
@@ -378,8 +373,7 @@ TEST_F(SelectProjectileTest, EscapeKeepsTheSetupAndWritesTheEditsAndDeletions) {
   EXPECT_EQ(ProjectileDb.DbCount, 242);
   // an edit of the record now shown, committed by Return
   const std::string edited = ProjectileDb.DbName[RecordShown()];
-  ActivateGadget(SpBC);
-  SetGadgetText(SpBC, "0.0555");
+  TypeIntoField(SpBC, "0.0555");
   Key(KeyReturn);
   Escape();
   EXPECT_EQ(::Setup.projectileName, "JSB Exact");
@@ -427,8 +421,7 @@ TEST_F(SelectProjectileTest, KeysTheListHandlesItselfNeverMixTwoRecords) {
   const Case cases[] = {
       {"Return in a field",
        [] {
-         ActivateGadget(SpWeight);
-         SetGadgetText(SpWeight, "9.00");
+         TypeIntoField(SpWeight, "9.00");
          SimulateKey(SelectProjectileWindow, KeyReturn);
        },
        false},
@@ -485,8 +478,7 @@ TEST_F(SelectProjectileTest, ADatabaseThatCannotBeWrittenIsReportedAndLeftIntact
   const std::string original = DbFile();
   Open(1);
   Key(KeyUp | KeyShift);
-  ActivateGadget(SpBC);
-  SetGadgetText(SpBC, "0.0444");
+  TypeIntoField(SpBC, "0.0444");
   Key(KeyReturn);
   // the folder goes away and a file takes its name: nothing can be written there
   const std::string aside = home + "aside/";
@@ -509,8 +501,7 @@ TEST_F(SelectProjectileTest, AFileGrownPastTheLimitWhileOpenIsNotWrittenOver) {
   StartQuietly();
   Open(1);
   Key(KeyUp | KeyShift);  // AA Field
-  ActivateGadget(SpWeight);
-  SetGadgetText(SpWeight, "9.99");
+  TypeIntoField(SpWeight, "9.99");
   Key(KeyReturn);
   const std::uintmax_t size = static_cast<std::uintmax_t>(ProjectileDbByteLimit) + 1;
   fs::resize_file(ProjectileDbPath(), size);
@@ -548,8 +539,7 @@ TEST_F(SelectProjectileTest, AFileEmptiedOrCutKeepsTheRecordsHeld) {
     ASSERT_TRUE(WriteFileBytes(ProjectileDbPath(), full));
     Open(1);
     Key(KeyUp | KeyShift);  // AA Field
-    ActivateGadget(SpWeight);
-    SetGadgetText(SpWeight, "9.99");
+    TypeIntoField(SpWeight, "9.99");
     Key(KeyReturn);
     ASSERT_TRUE(WriteFileBytes(ProjectileDbPath(), damaged));
     Messages.clear();
@@ -573,8 +563,7 @@ TEST_F(SelectProjectileTest, OfTwoVersionsOfARecordTheOneThatGoesIsNamed) {
   StartQuietly();
   Open(1);
   Key(KeyUp | KeyShift);  // AA Field
-  ActivateGadget(SpWeight);
-  SetGadgetText(SpWeight, "9.99");
+  TypeIntoField(SpWeight, "9.99");
   Key(KeyReturn);
   std::string file = DbFile();
   const std::string there = "1\tAA Field\t0.177\t8.40\t0.0200\tGA2\n";

@@ -155,8 +155,11 @@ bool SolveField(int64_t method) {
   return true;
 }
 
-// Commits a measurement or the chronograph field; false when its value was refused.
+// Commits a measurement or the chronograph field; false when its value was refused. A
+// field that holds no typed text is not read, whichever way it is left: it shows a
+// result rounded in its unit, and solving from that text would move the BC.
 bool CommitField(int field) {
+  if (!GadgetTextEdited(field)) return true;
   const int64_t method = MethodOfField(field);
   if (method != 0) return SolveField(method);
   if (field == BcChronographField) {

@@ -24,15 +24,8 @@ constexpr int Width = 220;
 constexpr int Height = 345;
 constexpr int DensityFont = 15;  // Helvetica 14 bold
 
-// The five fields in the order Accept reads them, with the text each showed last and
-// whether the user has typed in it since.
-struct FieldShown {
-  int gadget;
-  std::string text;
-  bool edited;
-};
-FieldShown Shown[] = {{GadAltitude, "", false}, {GadHumidity, "", false}, {GadTemperature, "", false},
-                      {GadSeaLevelPressure, "", false}, {GadStationPressure, "", false}};
+// The five fields in the order Accept reads them.
+constexpr int Fields[] = {GadAltitude, GadHumidity, GadTemperature, GadSeaLevelPressure, GadStationPressure};
 
 // What the window found on entry, for Reject, Escape and the close box.
 struct EntryRecord {
@@ -46,28 +39,6 @@ constexpr int Selectors[4] = {GadUnitTMP, GadUnitPRES, GadUnitMSLP, GadUnitALT};
 enum LoopOutcome { KeepGoing, Closed };
 
 int64_t Selection(int selector) { return GetGadgetState(selector); }
-
-void WriteField(int gadget, const std::string& text) {
-  SetGadgetText(gadget, text);
-  for (FieldShown& f : Shown) {
-    if (f.gadget != gadget) continue;
-    f.text = text;
-    f.edited = false;
-  }
-}
-
-void MarkEdited(int gadget) {
-  for (FieldShown& f : Shown)
-    if (f.gadget == gadget) f.edited = true;
-}
-
-// True when the user typed in the field since the window wrote it: only then is it
-// read, so a rounded text (a pressure, a metre altitude) never moves the values.
-bool Touched(int gadget) {
-  for (const FieldShown& f : Shown)
-    if (f.gadget == gadget) return f.edited || GetGadgetText(gadget) != f.text;
-  return false;
-}
 
 void AddSelector(int gadget, int x, int y, const char* const* texts, int count) {
   CreateGadget(ComboBoxGadget, gadget, x, y, 80, static_cast<int>(LayoutMetrics.ComboHeight));
@@ -118,8 +89,11 @@ void Restore() {
   for (int i = 0; i < 4; ++i) SetGadgetState(Selectors[i], Entry.selectors[i]);
 }
 
-// Reads one field with its reader; the next refresh shows what was kept.
+// Reads one field with its reader; the next refresh shows what was kept. A field that
+// still holds the text the window wrote is not read: a rounded text (a pressure, a metre
+// altitude) would move the values.
 void ReadField(int gadget) {
+  if (!GadgetTextEdited(gadget)) return;
   const std::string text = GetGadgetText(gadget);
   switch (gadget) {
     case GadTemperature: ReadEnvTemperature(text, Selection(GadUnitTMP)); break;
@@ -132,9 +106,8 @@ void ReadField(int gadget) {
 }
 
 // Accept takes what the user typed, in the fields' order.
-void ReadChangedFields() {
-  for (const FieldShown& f : Shown)
-    if (Touched(f.gadget)) ReadField(f.gadget);
+void ReadTypedFields() {
+  for (int field : Fields) ReadField(field);
 }
 
 bool IsField(int gadget) { return gadget >= GadTemperature && gadget <= GadHumidity; }
@@ -147,7 +120,7 @@ LoopOutcome HandleMenu(int item) {
   }
   const int focused = FocusedGadget(EnvironmentWindow);
   if ((item == EnvReturn || item == EnvTab || item == EnvShiftTab) && IsField(focused)) {
-    if (Touched(focused)) ReadField(focused);
+    ReadField(focused);
     RefreshEnvironmentDialog();
     ActivateGadget(static_cast<int>(NextInputGadget(focused, GadTemperature, GadHumidity, item)));
     return KeepGoing;
@@ -161,7 +134,7 @@ LoopOutcome HandleGadget(int gadget, int sub) {
   switch (gadget) {
     case GadEnvReject: Restore(); return Closed;
     case GadEnvAccept:
-      ReadChangedFields();
+      ReadTypedFields();
       RefreshEnvironmentDialog();
       return Closed;
     case GadUnitTMP: case GadUnitPRES: case GadUnitMSLP: case GadUnitALT:
@@ -172,9 +145,7 @@ LoopOutcome HandleGadget(int gadget, int sub) {
       RefreshEnvironmentDialog();
       return KeepGoing;
     case GadEnvStandard: ShowPopupMenu(MenuEnvironment, WindowHandle(EnvironmentWindow)); return KeepGoing;
-    default:
-      if (IsField(gadget) && sub == Changed) MarkEdited(gadget);
-      return KeepGoing;
+    default: return KeepGoing;
   }
 }
 
@@ -253,11 +224,11 @@ void BuildEnvironmentDialog() {
 
 void RefreshEnvironmentDialog() {
   ReconcileEnvironment();
-  WriteField(GadTemperature, TemperatureFieldText(Cond.TMP, Selection(GadUnitTMP)));
-  WriteField(GadAltitude, AltitudeFieldText(Cond.ALT, Selection(GadUnitALT)));
-  WriteField(GadSeaLevelPressure, PressureFieldText(Cond.MSLP, Selection(GadUnitMSLP)));
-  WriteField(GadStationPressure, PressureFieldText(Cond.PRES, Selection(GadUnitPRES)));
-  WriteField(GadHumidity, HumidityFieldText(Cond.HUMID));
+  SetGadgetText(GadTemperature, TemperatureFieldText(Cond.TMP, Selection(GadUnitTMP)));
+  SetGadgetText(GadAltitude, AltitudeFieldText(Cond.ALT, Selection(GadUnitALT)));
+  SetGadgetText(GadSeaLevelPressure, PressureFieldText(Cond.MSLP, Selection(GadUnitMSLP)));
+  SetGadgetText(GadStationPressure, PressureFieldText(Cond.PRES, Selection(GadUnitPRES)));
+  SetGadgetText(GadHumidity, HumidityFieldText(Cond.HUMID));
   SetGadgetText(GadEnvDensityLine, EnvironmentDensityText(DisplayOptions.ShowMetric));
 }
 

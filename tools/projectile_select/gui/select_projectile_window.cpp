@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/event_loop.h"
 #include "app/main_window.h"
 #include "app/refresh.h"
 #include "app/services.h"
@@ -37,8 +38,6 @@ constexpr int64_t NameTypedLength = 27;  // characters the name field takes as t
 
 // One run of the window.
 struct RunState {
-  bool open = false;       // between opening and the closing save
-  bool committing = false; // a commit or an event is under way: focus changes commit nothing
   int64_t group = 0;
   int64_t row = -1;
   int64_t rec = -1;
@@ -179,37 +178,19 @@ void AddShortcuts() {
   AddKeyShortcut(SelectProjectileWindow, KeyRight | KeyShift, SpShiftRight);
 }
 
-void ShowSetupNote();
-
-// A field left with the mouse or the keyboard commits it (the focus events arrive
-// here at once, not through the queue).
-void FieldLostFocus() {
-  if (!Run.open || Run.committing) return;
-  Run.committing = true;
-  switch (CurrentEventGadget()) {
-    case SpCalibre: CommitCalibreEdit(Run.rec, Run.group); break;
-    case SpName: CommitNameEdit(Run.rec); break;
-    case SpWeight: CommitWeightEdit(Run.rec); break;
-    case SpBC: CommitBcEdit(Run.rec); break;
-    default: break;
-  }
-  SelectRow(Run.row);
-  Run.committing = false;
-  ShowSetupNote();
-}
-
 // ---- The setup's own projectile ------------------------------------------------------
 
 ProjectileValues SetupEntryValues() { return {Run.CAL, Run.WT, Run.BC, Run.CURVE}; }
 
-// A value of the setup's record the user changed here: typed into, chosen, or committed
-// with another value than it held on entry.
+// A value of the setup's record the user changed here: typed, chosen, or committed with
+// another value than it held on entry.
 bool ChangedHere(int value) {
   return Run.changedHere[value] || !SameValue(RecordValues(Run.setupRec), Run.setupRecAtEntry, value);
 }
 
 void MarkChangedHere(int gadget) {
   if (Run.setupRec < 0 || Run.rec != Run.setupRec) return;
+  if (gadget != SpDragLaw && !GadgetTextEdited(gadget)) return;  // a field shows what the record holds
   switch (gadget) {
     case SpCalibre: Run.changedHere[ValueCalibre] = true; break;
     case SpWeight: Run.changedHere[ValueWeight] = true; break;
@@ -254,9 +235,15 @@ void Reject() {
   Setup.CURVE = Run.CURVE;
 }
 
+// The typed values of the editor into the record it shows, noted for the setup's record.
+void ApplyTypedValues() {
+  for (int field : {SpCalibre, SpWeight, SpBC}) MarkChangedHere(field);
+  ApplyProjectileEditor(Run.rec, Run.group);
+}
+
 void AcceptRecord(int64_t rec) {
   if (rec < 0) return;  // nothing listed or selected: the window stays
-  ApplyProjectileEditor(rec, Run.group);
+  ApplyTypedValues();
   // the setup's own projectile: its values stay unless the user changed them here
   const bool own = rec == Run.setupRec;
   Setup.CAL = own && !ChangedHere(ValueCalibre) ? Run.CAL : Db().DbCalibre[rec];
@@ -342,7 +329,7 @@ void HandleMenu(int item) {
       }
       // Return in a field commits the fields into the record they show
       if (Run.rec < 0) return;
-      ApplyProjectileEditor(Run.rec, Run.group);
+      ApplyTypedValues();
       FillProjectileList(Run.group);
       ShowProjectileInEditor(Run.rec);
       SelectRow(Run.row);
@@ -402,9 +389,6 @@ void HandleGadget(int gadget, int sub) {
       CommitDragLawEdit(Run.rec, Run.group);
       SelectRow(Run.row);
       return;
-    case SpCalibre: case SpWeight: case SpBC:
-      if (sub == Changed) MarkChangedHere(gadget);
-      return;
     default: return;
   }
 }
@@ -421,13 +405,29 @@ void HandleEventKind(int kind) {
   }
 }
 
+// A field left holding typed text (Tab, Shift+Tab, the mouse) commits it into the record
+// the editor shows, which the field then shows as kept.
+void TakeLeftField(int field) {
+  MarkChangedHere(field);
+  switch (field) {
+    case SpCalibre: CommitCalibreEdit(Run.rec, Run.group); break;
+    case SpName: CommitNameEdit(Run.rec); break;
+    case SpWeight: CommitWeightEdit(Run.rec); break;
+    case SpBC: CommitBcEdit(Run.rec); break;
+    default: return;
+  }
+  ShowRecordField(field, Run.rec);
+  SelectRow(Run.row);
+}
+
 void HandleEvent(int kind) {
   if (kind == NoEvent || CurrentEventWindow() != SelectProjectileWindow) return;
-  // the handlers commit what they need themselves: a message box they show takes the
-  // focus from a field, which must not commit it a second time
-  Run.committing = true;
-  HandleEventKind(kind);
-  Run.committing = false;
+  const int left = FieldLeftWithTypedText(SelectProjectileWindow, kind);
+  if (left >= 0) {
+    TakeLeftField(left);
+  } else {
+    HandleEventKind(kind);
+  }
   if (!Run.quit) ShowSetupNote();
 }
 }  // namespace
@@ -468,7 +468,6 @@ void ReportRemovedDuplicates() {
 }  // namespace
 
 void CloseSelectProjectileWindow() {
-  Run.open = false;  // the fields' focus events commit nothing from here on
   RemoveDuplicatesNoted();
   SaveDatabase();
   HideToolWindow(SelectProjectileWindow, WindowSlot);
@@ -548,23 +547,31 @@ int64_t FillProjectileList(int64_t group) {
   return db.DbGroupCount[group];
 }
 
-void ShowProjectileInEditor(int64_t rec) {
+void ShowRecordField(int field, int64_t rec) {
   if (rec < 0 || rec >= Db().DbCount) {
-    for (int field : {SpCalibre, SpName, SpWeight, SpBC}) SetGadgetText(field, "");
-    SetGadgetState(SpDragLaw, -1);
+    SetGadgetText(field, "");
     return;
   }
-  SetGadgetText(SpCalibre, FormatReal(Db().DbCalibre[rec], 3));
-  // a longer name from the file is shown whole, or a commit would cut it
-  SetGadgetAttribute(SpName, AttributeMaxLength, std::max(NameTypedLength, Utf16Length(Db().DbName[rec])));
-  SetGadgetText(SpName, Db().DbName[rec]);
-  SetGadgetText(SpBC, FormatReal(Db().DbBC[rec], 4));
-  SetGadgetText(SpWeight, FormatReal(Db().DbWeight[rec], 2));
-  SetGadgetState(SpDragLaw, DragLawToListPos(Db().DbDragLaw[rec]));
+  switch (field) {
+    case SpCalibre: SetGadgetText(SpCalibre, FormatReal(Db().DbCalibre[rec], 3)); break;
+    case SpName:
+      // a longer name from the file is shown whole, or a commit would cut it
+      SetGadgetAttribute(SpName, AttributeMaxLength, std::max(NameTypedLength, Utf16Length(Db().DbName[rec])));
+      SetGadgetText(SpName, Db().DbName[rec]);
+      break;
+    case SpWeight: SetGadgetText(SpWeight, FormatReal(Db().DbWeight[rec], 2)); break;
+    case SpBC: SetGadgetText(SpBC, FormatReal(Db().DbBC[rec], 4)); break;
+    default: break;
+  }
+}
+
+void ShowProjectileInEditor(int64_t rec) {
+  for (int field : {SpCalibre, SpName, SpBC, SpWeight}) ShowRecordField(field, rec);
+  SetGadgetState(SpDragLaw, rec >= 0 && rec < Db().DbCount ? DragLawToListPos(Db().DbDragLaw[rec]) : -1);
 }
 
 void CommitCalibreEdit(int64_t rec, int64_t group) {
-  if (rec < 0 || rec >= Db().DbCount) return;
+  if (rec < 0 || rec >= Db().DbCount || !GadgetTextEdited(SpCalibre)) return;
   const float d = FieldValue(GetGadgetText(SpCalibre), 3);
   switch (CheckCalibre(d, group)) {
     case CalibreTaken:
@@ -578,7 +585,7 @@ void CommitCalibreEdit(int64_t rec, int64_t group) {
 }
 
 void CommitNameEdit(int64_t rec) {
-  if (rec < 0 || rec >= Db().DbCount) return;
+  if (rec < 0 || rec >= Db().DbCount || !GadgetTextEdited(SpName)) return;
   const std::string t = CleanProjectileName(GetGadgetText(SpName));
   if (!t.empty()) {
     Db().DbName[rec] = t;
@@ -592,6 +599,7 @@ namespace {
 // A number field into its record value within low..high (inclusive); otherwise the
 // record's value comes back into the field, without a message.
 void CommitNumberEdit(int field, int decimals, float low, float high, float& value) {
+  if (!GadgetTextEdited(field)) return;
   const float d = FieldValue(GetGadgetText(field), decimals);
   if (d >= low && d <= high) {
     value = d;
@@ -670,7 +678,6 @@ void BuildSelectProjectileDialog() {
   AddEditor();
   AddButtons();
   EndGadgetContainer();
-  for (int field : {SpCalibre, SpName, SpWeight, SpBC}) BindGadgetCallback(field, LostFocus, FieldLostFocus);
 }
 
 void OpenSelectProjectileWindow(int64_t group) {
@@ -700,7 +707,6 @@ void OpenSelectProjectileWindow(int64_t group) {
   // a record changed both here and by another program was kept in both versions: the
   // one that went is named, with its values
   ReportRemovedDuplicates();
-  Run.open = true;
 }
 
 bool HandleSelectProjectileEvent(int kind) {

@@ -93,18 +93,18 @@ void TakeStep() {
   Apply();
 }
 
-void TakeStart() {
-  PanelState.RC_START = ParseRangeCardStart(GetGadgetText(ReverseColumnsStart));
-  RefreshRangeCardColumnsDialog();
-  ActivateGadget(ReverseColumnsAccept);
-  RefreshMainWindow(0);
-}
-
-// A start range left with Tab or the mouse, or standing typed in the field at Accept:
-// taken as Return takes it, but the focus stays where the user put it.
+// The start range typed into its field; a field that still shows what the window wrote
+// is not read (a start beyond 100 from the preferences file would come back as 100).
 void TakeTypedStart() {
+  if (!GadgetTextEdited(ReverseColumnsStart)) return;
   PanelState.RC_START = ParseRangeCardStart(GetGadgetText(ReverseColumnsStart));
   Apply();
+}
+
+// Return: the typed start, then the focus on Accept.
+void TakeStart() {
+  TakeTypedStart();
+  ActivateGadget(ReverseColumnsAccept);
 }
 
 void SelectSlotOf(int gadget) {

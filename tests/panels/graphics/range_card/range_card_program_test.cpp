@@ -83,8 +83,7 @@ TEST_F(RangeCardProgramTest, TheStartFieldTakesTheAbsoluteWholeNumberUpTo100OnRe
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
     Run([&] {
-      ActivateGadget(ReverseColumnsStart);
-      SetGadgetText(ReverseColumnsStart, c.typed);
+      TypeIntoField(ReverseColumnsStart, c.typed);
       SimulateKey(ReverseColumnsWindow, KeyReturn);
       Close();
     });
@@ -94,7 +93,7 @@ TEST_F(RangeCardProgramTest, TheStartFieldTakesTheAbsoluteWholeNumberUpTo100OnRe
   }
   // typed without Return: dropped when the window closes
   Run([] {
-    SetGadgetText(ReverseColumnsStart, "60");
+    TypeIntoField(ReverseColumnsStart, "60");
     Close();
   });
   EXPECT_EQ(PanelState.RC_START, 35);

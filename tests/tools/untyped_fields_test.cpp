@@ -1,0 +1,242 @@
+// Every tool window keeps the main window's field rule: a field that still holds the text
+// the window put there holds no typed change and is not read, however it is left (Tab,
+// Shift+Tab, Return, a click into another field or elsewhere, Accept). Each window is
+// opened on values that its fields show rounded, or that reading the shown text back
+// would change; each field is left each way and the window closed by Accept: the
+// values, the setup, the fields and the title are as the opening left them, and no
+// message is shown.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/preferences_window.h"
+#include "app/services.h"
+#include "data/preferences.h"
+#include "data/projectile_db.h"
+#include "engine/atmosphere.h"
+#include "panels/graphics/range_card/gui/reverse_columns_window.h"
+#include "panels/graphics/range_card/range_card.h"
+#include "tests/app/program_outcome.h"
+#include "tools/bc_calculator/bc_calculator.h"
+#include "tools/bc_calculator/gui/bc_calculator_window.h"
+#include "tools/environment/gui/environment_window.h"
+#include "tools/projectile_select/gui/select_projectile_window.h"
+
+namespace {
+
+struct ToolWindow {
+  const char* name;
+  int window;
+  std::vector<int> fields;
+  int elsewhere;  // a gadget outside the fields, for a click that lands on no field
+  std::function<void()> open;  // the values, then the window opened
+  std::function<void()> acceptAndRun;  // Accept (or Close) queued, then the window's loop to its close
+};
+
+// Values the fields show rounded: the stored values differ from what their texts read.
+void OpenBcCalculatorOnItsValues() {
+  BcCalc = DefaultBcCalc;
+  DisplayOptions.ShowConfidence = 1;  // the chronograph field takes the focus
+  // far enough for the point-of-impact method, whose field is disabled below 1.25 x far zero
+  ::Setup.TR = Traj.FarZeroRange * 1.5f;
+  RefreshMainWindow(1);
+  OpenBcCalculator();
+}
+
+void OpenEnvironmentOnItsValues() {
+  Units.StatePRES = 2;  // mBar
+  Units.StateMSLP = 1;  // mmHg
+  Units.StateALT = 1;   // metre
+  Cond.MSLP = 29.92f;
+  Cond.ALT = 1000.0f;
+  Cond.PRES = AsStored(&Cond.PRES, StationPressure(29.92f, 1000.0f));  // as every close keeps it
+  Cond.TMP = 12.34f;
+  Cond.HUMID = 55.5f;
+  RefreshMainWindow(1);
+  OpenEnvironmentWindow();
+}
+
+// A record whose group does not fit its calibre (group 2 takes 0.191 to 0.210 in): the
+// group's only record, shown on opening.
+void OpenSelectProjectileOnAnOddRecord() {
+  std::string file;
+  ASSERT_TRUE(ReadFileBytes(ProjectileDbPath(), file));
+  std::string kept;
+  size_t from = 0;
+  while (from < file.size()) {
+    const size_t end = file.find('\n', from);
+    const std::string line = file.substr(from, end == std::string::npos ? std::string::npos : end - from + 1);
+    if (line.rfind("2\t", 0) != 0) kept += line;
+    from = end == std::string::npos ? file.size() : end + 1;
+  }
+  ASSERT_TRUE(WriteFileBytes(ProjectileDbPath(), kept + "2\tOdd Pellet\t0.177\t8.44\t0.0195\tGA2\n"));
+  OpenSelectProjectileWindow(2);
+  ASSERT_EQ(GetGadgetText(SpName), "Odd Pellet");
+}
+
+void OpenPreferencesInMillimetres() {
+  Units.StatePRINTSIZE = 2;  // 4.0 in shows as 102 mm
+  DisplayOptions.PRINTSIZE = 4.0f;
+  OpenPreferencesWindow();
+}
+
+void OpenReverseColumnsOnAStartBeyond100() {
+  PanelState.RC_START = 150;  // as a preferences file may hold it: the field takes 0 to 100
+  OpenRangeCardColumnsWindow();
+}
+
+std::vector<ToolWindow> ToolWindows() {
+  return {
+      {"BC Calculator",
+       BcWindow,
+       {BcPoIField, BcVelocityField, BcDropField, BcTimeField, BcChronographField},
+       BcValueCatcher,
+       OpenBcCalculatorOnItsValues,
+       [] {
+         SimulateClick(BcAcceptButton, LeftClick);
+         RunBcCalculatorLoop();
+       }},
+      {"Environment",
+       EnvironmentWindow,
+       {GadTemperature, GadStationPressure, GadSeaLevelPressure, GadAltitude, GadHumidity},
+       GadEnvDensityClick,
+       OpenEnvironmentOnItsValues,
+       [] {
+         SimulateClick(GadEnvAccept, LeftClick);
+         RunEnvironmentLoop();
+       }},
+      {"Select Projectile",
+       SelectProjectileWindow,
+       {SpCalibre, SpName, SpWeight, SpBC},
+       SpLabWeight,
+       OpenSelectProjectileOnAnOddRecord,
+       [] {
+         // Close, which keeps the setup: Accept would make the odd record the setup's
+         SimulateClick(SpClose, LeftClick);
+         RunSelectProjectileLoop();
+       }},
+      {"Preferences",
+       PreferencesWindow,
+       {PrefPrintSize},
+       PrefPrintSizeLabel,
+       OpenPreferencesInMillimetres,
+       [] {
+         SimulateClick(PrefAccept, LeftClick);
+         RunPreferencesLoop();
+       }},
+      {"Reverse Panel Columns",
+       ReverseColumnsWindow,
+       {ReverseColumnsStart},
+       ReverseColumnsList,
+       OpenReverseColumnsOnAStartBeyond100,
+       [] {
+         SimulateClick(ReverseColumnsAccept, LeftClick);
+         RunRangeCardColumnsLoop();
+       }},
+  };
+}
+
+// What a tool window's fields reach: the main window's outcome and, bit for bit, the
+// values and the projectile records.
+struct ToolOutcome {
+  Outcome program;
+  std::vector<float> values;
+  std::vector<std::string> records;
+};
+
+std::vector<std::string> RecordTexts() {
+  std::vector<std::string> records;
+  for (int64_t r = 0; r < ProjectileDb.DbCount; ++r) {
+    const float numbers[] = {ProjectileDb.DbCalibre[r], ProjectileDb.DbWeight[r], ProjectileDb.DbBC[r]};
+    std::string bits(reinterpret_cast<const char*>(numbers), sizeof numbers);
+    records.push_back(ProjectileDb.DbName[r] + "|" + std::to_string(ProjectileDb.DbGroup[r]) + "|" +
+                      std::to_string(ProjectileDb.DbDragLaw[r]) + "|" + bits);
+  }
+  return records;
+}
+
+ToolOutcome TakeToolOutcome(const ToolWindow& w) {
+  ToolOutcome o;
+  o.program = TakeOutcome(w.window, w.fields);
+  o.program.focus = -1;  // where the focus ends depends on the key
+  const BcCalcState& bc = BcCalc;
+  o.values = {::Setup.CAL, Cond.TMP,     Cond.PRES,      Cond.MSLP,       Cond.ALT,
+              Cond.HUMID,  Cond.TOL,     bc.BcPoI,       bc.BcVelocity,   bc.BcDrop,
+              bc.BcTime,   bc.BcCalculated, DisplayOptions.PRINTSIZE, static_cast<float>(PanelState.RC_START)};
+  o.records = RecordTexts();
+  return o;
+}
+
+void ExpectSameToolOutcome(const ToolOutcome& opened, const ToolOutcome& closed) {
+  ExpectSameOutcome(opened.program, closed.program, "on opening", "after the field was left and Accept");
+  ASSERT_EQ(opened.values.size(), closed.values.size());
+  for (size_t i = 0; i < opened.values.size(); ++i) {
+    EXPECT_EQ(std::memcmp(&opened.values[i], &closed.values[i], sizeof(float)), 0)
+        << "value " << i << ": " << opened.values[i] << " on opening, " << closed.values[i] << " after";
+  }
+  EXPECT_EQ(opened.records, closed.records);
+}
+
+struct Leaving {
+  const char* way;
+  std::function<void(const ToolWindow&, size_t field)> leave;
+};
+
+std::vector<Leaving> WaysOut() {
+  return {
+      {"Tab", [](const ToolWindow& w, size_t) { SimulateKey(w.window, KeyTab); }},
+      {"Shift+Tab", [](const ToolWindow& w, size_t) { SimulateKey(w.window, KeyShift | KeyTab); }},
+      {"Return", [](const ToolWindow& w, size_t) { SimulateKey(w.window, KeyReturn); }},
+      {"a click into another field",
+       [](const ToolWindow& w, size_t f) { SimulateClick(w.fields[(f + 1) % w.fields.size()], LeftClick); }},
+      {"a click elsewhere", [](const ToolWindow& w, size_t) { SimulateClick(w.elsewhere, LeftClick); }},
+      {"Accept at once", [](const ToolWindow&, size_t) {}},
+  };
+}
+
+class UntypedFieldsTest : public ProgramTest {
+ protected:
+  // A fresh program: a fresh home folder and no user folder remembered.
+  void StartAfresh() {
+    std::filesystem::remove_all(home);
+    std::filesystem::create_directories(home);
+    AppPaths.UserPath.clear();
+    StartQuietly();
+  }
+};
+
+TEST_F(UntypedFieldsTest, AFieldNobodyTypedInChangesNothingInAnyWindowHoweverItIsLeft) {
+  const std::vector<Leaving> ways = WaysOut();
+  int left = 0;
+  for (const ToolWindow& w : ToolWindows()) {
+    SCOPED_TRACE(w.name);
+    StartAfresh();
+    for (size_t f = 0; f < w.fields.size(); ++f) {
+      for (const Leaving& way : ways) {
+        SCOPED_TRACE("field " + std::to_string(w.fields[f]) + ", " + way.way);
+        w.open();
+        if (HasFatalFailure()) return;
+        ASSERT_FALSE(IsWindowHidden(w.window));
+        Messages.clear();
+        const ToolOutcome opened = TakeToolOutcome(w);
+        ActivateGadget(w.fields[f]);
+        ASSERT_EQ(FocusedGadget(w.window), w.fields[f]) << "the field takes no focus";
+        way.leave(w, f);
+        w.acceptAndRun();
+        ASSERT_TRUE(IsWindowHidden(w.window));
+        ++left;
+        for (const RecordedMessage& m : Messages) ADD_FAILURE() << "message: " << m.title << ": " << m.text;
+        ExpectSameToolOutcome(opened, TakeToolOutcome(w));
+        FlushEvents();
+      }
+    }
+    EndPlatform();
+  }
+  EXPECT_EQ(left, 16 * 6);
+}
+
+}  // namespace
