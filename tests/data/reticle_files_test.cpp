@@ -372,7 +372,9 @@ TEST_F(ReticleFilesTest, AChangeCutShortIsSettledOnlyAgainstItsOwnFiles) {
       EXPECT_EQ(said, *c.said != 0 ? 1 : 0) << at;
       EXPECT_FALSE(SaidMissingImage()) << at;
       EXPECT_EQ(CustomEntries(), c.files) << at;
-      if (c.files.count("K2 (2).txt.kept") != 0) EXPECT_EQ(ReadAll(Config("K2 (2).txt.kept")), CustomText("Old")) << at;
+      if (c.files.count("K2 (2).txt.kept") != 0) {
+        EXPECT_EQ(ReadAll(Config("K2 (2).txt.kept")), CustomText("Old")) << at;
+      }
     }
   }
   fs::remove_all(kept);
