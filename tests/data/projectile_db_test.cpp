@@ -698,7 +698,8 @@ TEST_F(ProjectileDbTest, EmptiedOrCutFileIsKeptAsideAndTheRecordsHeldWritten) {
     EXPECT_EQ(Messages()[0].title, "Damaged Projectile Database...");
     EXPECT_NE(Messages()[0].text.find(c.said), std::string::npos) << Messages()[0].text;
     EXPECT_NE(Messages()[0].text.find("TOLV has kept that file as it is, as\r" + aside + "\rand has written the " +
-                                      std::to_string(c.count) + " records it holds, with the changes made since, to\r" +
+                                      std::to_string(c.count) + " records it holds" +
+                                      (c.atSave ? ", with the changes made since," : "") + " to\r" +
                                       ProjectileDbPath() + "."),
               std::string::npos)
         << Messages()[0].text;
