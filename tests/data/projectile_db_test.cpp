@@ -776,6 +776,41 @@ TEST_F(ProjectileDbTest, ReadOnlyFileIsNotReplaced) {
   EXPECT_TRUE(Messages().empty());
 }
 
+// A database the user made read-only, as an ordinary user meets it: the Close of Select
+// Projectile with nothing typed writes nothing and is refused nothing, and session after
+// session nothing is owed, written beside it or said. A setup's projectile it lacks is
+// written beside it by the first quit, and said once: later quits find it there.
+TEST_F(ProjectileDbTest, AReadOnlyDatabaseOwesNothingItHolds) {
+  OpenFoldersFor(home_ + "/", AppPaths.ProjectilesFolder);
+  const std::string builtIn = BuiltIn();
+  EXPECT_TRUE(CheckAsUnprivilegedUser([&] {
+    const std::string path = ProjectileDbPath();
+    if (!WriteFileBytes(path, builtIn) || ::chmod(path.c_str(), 0444) != 0) return false;
+    auto copies = [] { return ListFolder(AppPaths.ProjectilesFolder, "projectiles (unsaved *).tsv").size(); };
+    // a start, a refresh, Select Projectile's Close and the quit
+    auto session = [] {
+      ForgetProjectileDbFile();
+      EnsureCurrentProjectileInDb();
+      const bool closed = SaveProjectileDb();
+      CheckProjectileDbAtQuit();
+      return closed;
+    };
+    for (int i = 0; i < 3; ++i) {
+      if (!session() || ProjectileDbOwed() || !ProjectileDbSaveRefusal().empty()) return false;
+    }
+    if (!Messages().empty() || copies() != 0 || ReadBytes(path) != builtIn) return false;
+    ::Setup.projectileName = "Not In The File";
+    for (int i = 0; i < 3; ++i) {
+      if (session() || !ProjectileDbOwed()) return false;  // the Close owes the projectile it added
+    }
+    const std::string copy = AppPaths.ProjectilesFolder + "projectiles (unsaved 1).tsv";
+    return Messages().size() == 1 && copies() == 1 && ReadBytes(path) == builtIn &&
+           ReadBytes(copy).find("Not In The File") != std::string::npos &&
+           Messages()[0].text.find("244 records it holds, with the changes made since, to\r" + copy) !=
+               std::string::npos;
+  }));
+}
+
 // A load reads the file again whenever it changed, and puts back whatever was changed in
 // memory since; only a load that would make the very same records takes them as they are.
 TEST_F(ProjectileDbTest, LoadFollowsTheFileAndUndoesChangesInMemory) {
