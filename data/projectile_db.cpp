@@ -453,6 +453,11 @@ bool ReplaceDatabase(const std::vector<std::string>& lines, std::string& why, st
     return false;
   }
   const FileLook look = LookFor(path, ProjectileHolding::Replacing);
+  const bool same = look.state == ProjectileFileState::Whole || look.state == ProjectileFileState::ReadOnly;
+  if (same && SameRecords(look.fileLines, lines)) {
+    LoadProjectileDb();  // the file holds the chosen records already: no write
+    return true;
+  }
   const bool keep = look.action == ProjectileFileAction::KeepReplaced;
   const std::string aside = keep ? FreeNameBeside(path, "replaced") : std::string();
   bool done = false;

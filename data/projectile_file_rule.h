@@ -73,7 +73,10 @@
 //                 earlier such copy holds; otherwise nothing is written and nothing said
 //   KeepReplaced  what is at the path is kept whole under the first free name beside it,
 //                 "projectiles (replaced 1).tsv", ... (a link moved as a link), and the
-//                 chosen records written in its place; the message names the kept file
+//                 chosen records written in its place; the message names the kept file.
+//                 A file that holds the chosen records already (whole or read-only, in any
+//                 order or spelling) is no write for a restore or a reset: it is left as
+//                 it is, and nothing is refused.
 //   WriteChosen   the chosen records are written in the path's place
 //
 // Every write puts a complete new file in the path's place through a rename, and never

@@ -776,6 +776,36 @@ TEST_F(ProjectileDbTest, ReadOnlyFileIsNotReplaced) {
   EXPECT_TRUE(Messages().empty());
 }
 
+// Records owed after a refused write are not dropped by a restore or a reset: they are
+// written first and kept with the database the command replaces; while they cannot be
+// written, the command is refused and they stay owed.
+TEST_F(ProjectileDbTest, RestoreAndResetKeepTheRecordsOwed) {
+  const std::string builtIn = BuiltIn();
+  for (const bool reset : {false, true}) {
+    SCOPED_TRACE(reset ? "reset" : "restore");
+    TearDown();
+    SetUp();
+    LoadProjectileDb();
+    WriteBytes(ProjectileDbBackupPath(), builtIn + "1\tBacked Up\t0.177\t9.10\t0.0210\tGA2\n");
+    ProjectileDb.DbWeight[FindProjectile("JSB Exact", 0.177)] = 8.55f;
+    std::string why;
+    std::string kept;
+    auto command = [&] { return reset ? ResetProjectileDb(&why, &kept) : RestoreProjectileDbFromBackup(&why, &kept); };
+    SimulateDiskSpace(0);
+    EXPECT_FALSE(SaveProjectileDb());
+    EXPECT_FALSE(command());
+    SimulateDiskSpace(-1);
+    EXPECT_NE(why.find("No space left on device"), std::string::npos) << why;
+    EXPECT_TRUE(ProjectileDbOwed());
+    EXPECT_EQ(ReadBytes(ProjectileDbPath()), builtIn);
+    EXPECT_TRUE(command()) << why;
+    EXPECT_FALSE(ProjectileDbOwed());
+    EXPECT_EQ(kept, AppPaths.ProjectilesFolder + "projectiles (replaced 1).tsv");
+    EXPECT_NE(ReadBytes(kept).find("JSB Exact\t0.177\t8.55\t"), std::string::npos);
+    EXPECT_EQ(FindProjectile("Backed Up", 0.177) >= 0, !reset);
+  }
+}
+
 // A database the user made read-only, as an ordinary user meets it: the Close of Select
 // Projectile with nothing typed writes nothing and is refused nothing, and session after
 // session nothing is owed, written beside it or said. A setup's projectile it lacks is

@@ -209,6 +209,14 @@ class ProjectileFileRuleTest : public d3test::TempHomeTest {
     EXPECT_FALSE(fs::exists(Beside("damaged")));
     // the reload after a refusal says a damage it cannot mend, as any load does
     EXPECT_EQ(said.empty(), !(diskFull && s.bytes != BuiltIn())) << said;
+    if (m == Reset && s.bytes == BuiltIn() && (s.kind == FileState::ReadOnly || s.kind == FileState::FullDisk)) {
+      // the file holds the built-in records already: no write, and nothing refused
+      EXPECT_TRUE(done) << why;
+      ExpectOtherSideKept(s, Db());
+      EXPECT_FALSE(fs::exists(Beside("replaced")));
+      EXPECT_EQ(HeldLines(), base);
+      return;
+    }
     if (s.write == Refuse) {
       EXPECT_FALSE(done);
       EXPECT_NE(why.find(s.reason), std::string::npos) << why;
