@@ -291,32 +291,51 @@ void MergeDatabase() {
                  0);
 }
 
+// " (why)" after a path a command could not read or write; "" when no reason is known.
+std::string Because(const std::string& why) { return why.empty() ? std::string() : " (" + why + ")"; }
+
+// The line that names where a restore or a reset kept the database it replaced.
+std::string KeptAs(const std::string& kept) {
+  return kept.empty() ? std::string() : "\r\n\r\nThe database it replaced is kept as: \r\n" + kept;
+}
+
 void BackupDatabase() {
   const std::string backup = ProjectileDbBackupPath();
   if (FileExists(backup) && !AskYes("Database management", "Backup Exists! Overwrite it?")) return;
-  if (BackupProjectileDb()) {
-    ShowMessageBox("Database management", "Current database copied as: \r\n" + backup, 0);
+  std::string why;
+  int64_t records = 0;
+  if (BackupProjectileDb(&why, &records)) {
+    ShowMessageBox("Database management",
+                   "Current database copied as: \r\n" + backup + "\r\n\r\n(" + FormatInteger(records) +
+                       (records == 1 ? " record)" : " records)"),
+                   0);
   } else {
     ShowMessageBox("Database management",
-                   "The database could not be copied as: \r\n" + backup + "\r\n\r\nNo backup was made.", ErrorIcon);
+                   "The database could not be copied as: \r\n" + backup + Because(why) + "\r\n\r\nNo backup was made.",
+                   ErrorIcon);
   }
   Redraw();
 }
 
 void RestoreDefaultDatabaseWithBackup() {
-  const bool reset = ResetProjectileDb();
-  const bool copied = reset && BackupProjectileDb();
+  std::string why;
+  std::string kept;
+  const bool reset = ResetProjectileDb(&why, &kept);
+  std::string copyWhy;
+  const bool copied = reset && BackupProjectileDb(&copyWhy);
   Redraw();
   if (!reset) {
     ShowMessageBox("Database management",
-                   "The default database could not be written to: \r\n" + ProjectileDbPath(), ErrorIcon);
+                   "The default database could not be written to: \r\n" + ProjectileDbPath() + Because(why) +
+                       "\r\n\r\nThe database was left as it was.",
+                   ErrorIcon);
   } else if (!copied) {
     ShowMessageBox("Database management",
                    "Database restored from default database\r\n\r\nbut it could not be copied as: \r\n" +
-                       ProjectileDbBackupPath(),
+                       ProjectileDbBackupPath() + Because(copyWhy) + KeptAs(kept),
                    ErrorIcon);
   } else {
-    ShowMessageBox("Database management", "Database restored from default database", 0);
+    ShowMessageBox("Database management", "Database restored from default database" + KeptAs(kept), 0);
   }
 }
 
@@ -329,13 +348,14 @@ void RestoreDatabase() {
     return;
   }
   std::string why;
-  const bool restored = RestoreProjectileDbFromBackup(&why);
+  std::string kept;
+  const bool restored = RestoreProjectileDbFromBackup(&why, &kept);
   Redraw();
   if (restored) {
-    ShowMessageBox("Database management", "Database restored from: \r\n" + backup, 0);
+    ShowMessageBox("Database management", "Database restored from: \r\n" + backup + KeptAs(kept), 0);
   } else {
     ShowMessageBox("Database management",
-                   "The database could not be restored from: \r\n" + backup + (why.empty() ? "" : " (" + why + ")") +
+                   "The database could not be restored from: \r\n" + backup + Because(why) +
                        "\r\n\r\nIt was left as it was.",
                    ErrorIcon);
   }
@@ -343,13 +363,15 @@ void RestoreDatabase() {
 
 void ResetDatabase() {
   if (!AskYes("Reset Projectile Database?", "This will destroy all of your changes.\r\n\r\nContinue?")) return;
-  const bool reset = ResetProjectileDb();
+  std::string why;
+  std::string kept;
+  const bool reset = ResetProjectileDb(&why, &kept);
   Redraw();
   if (reset) {
-    ShowMessageBox("Database management", "Database reset from default.", 0);
+    ShowMessageBox("Database management", "Database reset from default." + KeptAs(kept), 0);
   } else {
     ShowMessageBox("Database management",
-                   "The default database could not be written to: \r\n" + ProjectileDbPath() +
+                   "The default database could not be written to: \r\n" + ProjectileDbPath() + Because(why) +
                        "\r\n\r\nThe database was left as it was.",
                    ErrorIcon);
   }

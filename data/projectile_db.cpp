@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <set>
 
 #include "data/paths.h"
 #include "data/projectile_file.h"
@@ -74,6 +75,44 @@ bool RecordsAsLoaded(const LoadedDb& last) {
          (DbFile.OwedPath == last.path) == last.owed;
 }
 
+// The same records, whatever their order.
+bool SameRecords(std::vector<std::string> a, std::vector<std::string> b) {
+  std::sort(a.begin(), a.end());
+  std::sort(b.begin(), b.end());
+  return a == b;
+}
+
+// True when the records held differ from the version last read or written at path:
+// only then do the messages speak of "the changes made since".
+bool ChangedSinceRead(const std::string& path) { return !SameRecords(HeldLines(), BaseLines(path)); }
+
+// The records held, as a message counts them: "243 records it holds", with ", with the
+// changes made since," when there are some.
+std::string HeldRecordsText(const std::string& path, const char* one, const char* many) {
+  return Counted(static_cast<int64_t>(HeldLines().size()), one, many) + " it holds" +
+         (ChangedSinceRead(path) ? ", with the changes made since," : "");
+}
+
+// Looks at path for a command's own column of the rule (a save, the quit, a restore, a
+// reset, a backup). A save whose records the file holds already has nothing to write;
+// for a command that puts a whole file in place every link is a link, whatever it leads to.
+FileLook LookFor(const std::string& path, ProjectileHolding holding) {
+  FileLook look = JudgeProjectileFile(path, false);
+  look.holding = holding;
+  if (holding == ProjectileHolding::Saving && look.state != ProjectileFileState::Missing &&
+      SameRecords(HeldLines(), look.fileLines)) {
+    look.holding = ProjectileHolding::Unchanged;
+  }
+  const bool wholeFileCommand = holding == ProjectileHolding::Restoring || holding == ProjectileHolding::Replacing ||
+                                holding == ProjectileHolding::BackingUp;
+  if (wholeFileCommand && !look.target.empty()) look.state = ProjectileFileState::Link;
+  look.action = DecideProjectileFile(look.state, look.holding);
+  return look;
+}
+
+bool AtSave(const FileLook& look) {
+  return look.holding == ProjectileHolding::Saving || look.holding == ProjectileHolding::Unchanged;
+}
 
 // TakeFile: the records become the file's.
 void TakeFile(const std::string& path, const FileLook& look) {
@@ -150,8 +189,8 @@ std::string WhatIsThere(const FileLook& look) {
 // The damage message: what is wrong with the file, and that it was kept aside and the
 // records written, or, when that failed (failure: the reason), that the records are
 // kept for the next save. With nothing held it gives the way back to a backup.
-void SayDamage(const std::string& path, const FileLook& look, const std::string& aside, bool held, const Loss& loss,
-               const std::string& failure) {
+void SayDamage(const std::string& path, const FileLook& look, const std::string& aside, bool held, bool changed,
+               const Loss& loss, const std::string& failure) {
   ++DbFile.DamageSaid;
   const int64_t count = static_cast<int64_t>(HeldLines().size());
   const bool link = !look.target.empty();
@@ -160,8 +199,9 @@ void SayDamage(const std::string& path, const FileLook& look, const std::string&
     text += "\rIt lacks " + FormatInteger(loss.lost) + " of the " + Counted(loss.had, "record", "records") +
             " it held when TOLV last read or wrote it.";
   }
-  const std::string records = held ? Counted(count, "record", "records") + " it holds, with the changes made since,"
-                                   : Counted(count, "whole record", "whole records") + " it holds";
+  const std::string records =
+      held ? Counted(count, "record", "records") + " it holds" + (changed ? ", with the changes made since," : "")
+           : Counted(count, "whole record", "whole records") + " it holds";
   if (failure.empty()) {
     const std::string written = held || count > 0 ? "\rand has written the " + records + " to\r"
                                                    : std::string("\rand has started an empty database at\r");
@@ -196,6 +236,7 @@ bool KeepAside(const std::string& path, const FileLook& look) {
     DbFile.SurplusLines.clear();
   }
   const Loss loss = TakeWholeLinesGained(path, look);
+  const bool changed = ChangedSinceRead(path);
   SortProjectileDb();
   std::string why;
   const std::string aside = FreeNameBeside(path, "damaged");
@@ -204,18 +245,18 @@ bool KeepAside(const std::string& path, const FileLook& look) {
   } else if (PutFile(path, JoinedLines(HeldLines()), aside, why)) {
     LastRead() = {path, HeldLines()};
     DbFile.OwedPath.clear();
-    SayDamage(path, look, aside, held, loss, "");
+    SayDamage(path, look, aside, held, changed, loss, "");
     return true;
   }
   DbFile.OwedPath = path;
-  if (look.holding == ProjectileHolding::Saving) {
+  if (AtSave(look)) {
     DbFile.SaveRefusal = why;
     DbFile.SaveDamage = WhatIsThere(look);
     return false;
   }
   FileStamp stamp;
   QueryFileStamp(path, stamp);
-  if (!DbFile.Quitting && !(stamp == UnmendedStamp())) SayDamage(path, look, aside, held, loss, why);
+  if (!DbFile.Quitting && !(stamp == UnmendedStamp())) SayDamage(path, look, aside, held, changed, loss, why);
   UnmendedStamp() = stamp;
   return false;
 }
@@ -242,6 +283,7 @@ void ActOnLoad(const std::string& path, const FileLook& look) {
     case ProjectileFileAction::WriteHeld: WriteHeld(path, look); break;
     case ProjectileFileAction::KeepAside: KeepAside(path, look); break;
     case ProjectileFileAction::Refuse: RefuseLoad(path, look); break;
+    default: break;  // the columns of the quit, the restore, the reset and the backup
   }
 }
 
@@ -311,12 +353,17 @@ bool SaveProjectileDb() {
   DbFile.SaveDamage.clear();
   SortProjectileDb();
   if (path.empty()) return false;
-  const FileLook look = JudgeProjectileFile(path, true);
+  const FileLook look = LookFor(path, ProjectileHolding::Saving);
   bool written = false;
   if (look.action == ProjectileFileAction::WriteHeld) {
     written = WriteHeld(path, look);
   } else if (look.action == ProjectileFileAction::KeepAside) {
     written = KeepAside(path, look);
+  } else if (look.action == ProjectileFileAction::TakeFile) {
+    // the file holds the records held already: nothing is written and nothing owed
+    LastRead() = {path, look.fileLines};
+    DbFile.OwedPath.clear();
+    written = true;
   } else {
     DbFile.SaveRefusal = look.how;
     DbFile.OwedPath = path;
@@ -327,8 +374,7 @@ bool SaveProjectileDb() {
 
 void ReportUnsavedProjectileDb(const std::string& besidePath, const std::string& besideWhy) {
   const std::string path = ProjectileDbPath();
-  const int64_t count = static_cast<int64_t>(HeldLines().size());
-  const std::string records = Counted(count, "record", "records") + " it holds, with the changes made since,";
+  const std::string records = HeldRecordsText(path, "record", "records");
   std::string text =
       DbFile.SaveDamage.empty()
           ? "\rThe projectile database could not be written to\r" + path + "\r(" + DbFile.SaveRefusal + ")"
@@ -347,68 +393,167 @@ void ReportUnsavedProjectileDb(const std::string& besidePath, const std::string&
   ShowMessageBox(title, text, 8);
 }
 
+namespace {
+
+// The saver's lines of every record in a file's text.
+std::vector<std::string> RecordLinesOf(const std::string& bytes) {
+  static ProjectileDbRecord scratch;
+  std::vector<std::string> surplus;
+  FillRecords(ReadFileText(bytes).records, scratch, surplus);
+  return SavedLines(scratch, surplus);
+}
+
+// The records of every unsaved copy an earlier quit left beside the database.
+std::set<std::string> RecordsOfEarlierCopies(const std::string& path) {
+  std::set<std::string> lines;
+  const std::string folder = FolderPart(path);
+  const std::string ext = ExtensionPart(path).empty() ? "" : "." + ExtensionPart(path);
+  const std::string pattern = FileNamePart(path, NameWithoutExtension) + " (unsaved *)" + ext;
+  for (const FolderEntry& entry : ListFolder(folder, pattern)) {
+    std::string bytes;
+    if (entry.type != EntryFile || !ReadFileBytes(folder + entry.name, bytes, ProjectileDbByteLimit)) continue;
+    for (std::string& line : RecordLinesOf(bytes)) lines.insert(std::move(line));
+  }
+  return lines;
+}
+
+// WriteBeside: at the quit, the records owed go beside the database, when they hold a
+// record that neither the file there nor an earlier copy holds; then it is said.
+void WriteBeside(const std::string& path, const FileLook& look) {
+  std::set<std::string> known = RecordsOfEarlierCopies(path);
+  known.insert(look.fileLines.begin(), look.fileLines.end());
+  const std::vector<std::string> held = HeldLines();
+  if (std::all_of(held.begin(), held.end(), [&](const std::string& line) { return known.count(line) > 0; })) return;
+  std::string why;
+  const std::string beside = FreeNameBeside(path, "unsaved");
+  if (beside.empty()) why = "no free name beside it";
+  if (!beside.empty()) PutFile(beside, JoinedLines(held), "", why);
+  ReportUnsavedProjectileDb(beside, why);
+}
+
+// Why a command refuses what it found at a path, in the words of a load's refusal.
+std::string RefusedBecause(const FileLook& look) {
+  switch (look.state) {
+    case ProjectileFileState::Missing: return "there is no such file";
+    case ProjectileFileState::Damaged: return "it " + look.how;
+    case ProjectileFileState::Link: return "it is a link to " + look.target;
+    default: return look.how;
+  }
+}
+
+// Puts the records chosen (a backup's, the built-in ones) in the database's place, by
+// the rule's Replacing column: what was there is kept beside it ("projectiles (replaced
+// 1).tsv"), and kept names it. Records owed are saved first, so that nothing typed is
+// dropped; when that is refused, so is the replacement. Reloads in any case.
+bool ReplaceDatabase(const std::vector<std::string>& lines, std::string& why, std::string& kept) {
+  const std::string path = ProjectileDbPath();
+  if (ProjectileDbOwed() && !SaveProjectileDb()) {
+    why = "the changes not yet written to the database could not be written first: " + DbFile.SaveRefusal;
+    LoadProjectileDb();
+    return false;
+  }
+  const FileLook look = LookFor(path, ProjectileHolding::Replacing);
+  const bool same = look.state == ProjectileFileState::Whole || look.state == ProjectileFileState::ReadOnly;
+  if (same && SameRecords(look.fileLines, lines)) {
+    LoadProjectileDb();  // the file holds the chosen records already: no write
+    return true;
+  }
+  const bool keep = look.action == ProjectileFileAction::KeepReplaced;
+  const std::string aside = keep ? FreeNameBeside(path, "replaced") : std::string();
+  bool done = false;
+  if (look.action == ProjectileFileAction::Refuse) {
+    why = "the database: " + RefusedBecause(look);
+  } else if (keep && aside.empty()) {
+    why = "no free name beside the database to keep it under";
+  } else {
+    done = PutFile(path, JoinedLines(lines), aside, why);
+  }
+  if (done) {
+    LastRead() = {path, lines};
+    DbFile.OwedPath.clear();
+    kept = aside;
+  }
+  LoadProjectileDb();
+  return done;
+}
+
+std::vector<std::string> BuiltInLines() {
+  const EmbeddedFile* f = FindEmbeddedFile(EmbeddedProjectileDbName);
+  return f == nullptr ? std::vector<std::string>()
+                      : RecordLinesOf(std::string(reinterpret_cast<const char*>(f->data), f->size));
+}
+
+}  // namespace
+
 void CheckProjectileDbAtQuit() {
   const std::string path = ProjectileDbPath();
   if (path.empty()) return;
   DbFile.Quitting = true;
   LoadProjectileDb();  // as any load: damage done since the last one is kept aside and said
-  if (DbFile.OwedPath == path && !SaveProjectileDb()) {
-    // the records would end with the program: they go beside the database
-    std::string why;
-    const std::string beside = FreeNameBeside(path, "unsaved");
-    if (beside.empty()) why = "no free name beside it";
-    if (!beside.empty()) PutFile(beside, JoinedLines(HeldLines()), "", why);
-    ReportUnsavedProjectileDb(beside, why);
+  if (DbFile.OwedPath == path) {
+    // the records would end with the program: saved when the file may be written, else beside it
+    const FileLook look = LookFor(path, ProjectileHolding::Quitting);
+    if (look.action == ProjectileFileAction::WriteBeside) {
+      DbFile.SaveRefusal = look.how;
+      DbFile.SaveDamage.clear();
+      WriteBeside(path, look);
+    } else if (!SaveProjectileDb()) {
+      WriteBeside(path, look);
+    }
   }
   DbFile.Quitting = false;
 }
 
-// A link in the backup's place is not written through: no backup is made then.
-bool BackupProjectileDb() {
+bool BackupProjectileDb(std::string* why, int64_t* records) {
   const std::string path = ProjectileDbPath();
-  return !path.empty() && LinkTarget(ProjectileDbBackupPath()).empty() &&
-         CopyFileTo(path, ProjectileDbBackupPath());
-}
-
-// Puts the bytes the user chose (a backup, the built-in database) in the database's
-// place, whatever it lost against the file there, keeping a link there aside; then
-// nothing is held or owed, and the next load takes the file as at a start.
-static bool PutChosenDatabase(const std::string& bytes, std::string& why) {
-  const std::string path = ProjectileDbPath();
-  if (path.empty()) return false;
-  const std::string target = LinkTarget(path);
-  const std::string aside = target.empty() ? std::string() : FreeNameBeside(path, "link");
-  if (!target.empty() && aside.empty()) {
-    why = "no free name beside it to keep the link under";
-    return false;
-  }
-  if (!PutFile(path, bytes, aside, why)) return false;
-  LastRead() = {};
-  DbFile.OwedPath.clear();
-  if (!aside.empty()) SayLinkKept(path, target, aside, static_cast<int64_t>(ReadFileText(bytes).records.size()));
-  return true;
-}
-
-// A backup the reader would refuse (past the size or line limit) is not copied over the
-// database: the restore fails and the database stays as it was.
-static bool CopyBackupOverDb(std::string& why) {
   const std::string backup = ProjectileDbBackupPath();
-  std::string bytes;
-  if (backup.empty()) return false;
-  if (!ReadFileBytes(backup, bytes, ProjectileDbByteLimit)) {
-    why = UnreadFileReason(backup, ProjectileDbByteLimit);
-    return false;
+  if (path.empty()) return false;
+  LoadProjectileDb();  // as any load: a damaged database is kept aside and said before the backup is written
+  const std::vector<std::string> lines = HeldLines();
+  std::string reason;
+  bool done = false;
+  if (lines.empty()) {
+    reason = DbFile.ReadFailed ? "the database: " + DbFile.Refusal : "the database holds no record";
+  } else {
+    const FileLook look = LookFor(backup, ProjectileHolding::BackingUp);
+    if (look.action == ProjectileFileAction::WriteChosen) {
+      done = PutFile(backup, JoinedLines(lines), "", reason);
+    } else {
+      reason = RefusedBecause(look);
+    }
   }
-  why = LineLimitRefusal(SplitLines(bytes));
-  return why.empty() && PutChosenDatabase(bytes, why);
+  if (why != nullptr) *why = done ? std::string() : reason;
+  if (records != nullptr) *records = done ? static_cast<int64_t>(lines.size()) : 0;
+  return done;
 }
 
-bool RestoreProjectileDbFromBackup(std::string* why) {
+bool RestoreProjectileDbFromBackup(std::string* why, std::string* kept) {
   std::string reason;
-  const bool ok = CopyBackupOverDb(reason);
-  if (why != nullptr) *why = ok ? std::string() : reason;
-  LoadProjectileDb();
-  return ok;
+  std::string aside;
+  bool done = false;
+  const std::string backup = ProjectileDbBackupPath();
+  if (!backup.empty()) {
+    const FileLook look = LookFor(backup, ProjectileHolding::Restoring);
+    if (look.action == ProjectileFileAction::TakeFile) {
+      done = ReplaceDatabase(look.fileLines, reason, aside);
+    } else {
+      reason = RefusedBecause(look);
+      LoadProjectileDb();
+    }
+  }
+  if (why != nullptr) *why = reason;
+  if (kept != nullptr) *kept = aside;
+  return done;
+}
+
+bool ResetProjectileDb(std::string* why, std::string* kept) {
+  std::string reason;
+  std::string aside;
+  const std::vector<std::string> lines = BuiltInLines();
+  const bool done = !lines.empty() && !ProjectileDbPath().empty() && ReplaceDatabase(lines, reason, aside);
+  if (why != nullptr) *why = reason;
+  if (kept != nullptr) *kept = aside;
+  return done;
 }
 
 bool ReportUnreadProjectileDb() {
@@ -419,13 +564,4 @@ bool ReportUnreadProjectileDb() {
                      "\r\rTOLV leaves the file as it is and writes nothing over it.",
                  8);
   return true;
-}
-
-bool ResetProjectileDb() {
-  const EmbeddedFile* f = FindEmbeddedFile(EmbeddedProjectileDbName);
-  std::string why;
-  const bool ok =
-      f != nullptr && PutChosenDatabase(std::string(reinterpret_cast<const char*>(f->data), f->size), why);
-  LoadProjectileDb();
-  return ok;
 }

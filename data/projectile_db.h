@@ -116,7 +116,9 @@ void LoadProjectileDb();
 // (lines it added are kept, lines it removed stay removed, a record changed both there
 // and here is kept in both versions; the Select Projectile window's duplicate removal
 // later keeps one and names the one that goes). A damaged file is kept aside first and
-// said ("Damaged Projectile Database..."), a link moved aside and said. False when
+// said ("Damaged Projectile Database..."), a link moved aside and said. Records that the
+// file holds already are no write: nothing is written, nothing owed, and the save is
+// done, read-only file or not. False when
 // nothing was written: the records, with every change, are then owed for the next save,
 // and ProjectileDbSaveRefusal says why. Reports nothing else: the caller says a refused
 // save with ReportUnsavedProjectileDb.
@@ -135,6 +137,8 @@ void ReportUnsavedProjectileDb(const std::string& besidePath = "", const std::st
 // last load is kept aside and said); records still owed are saved, and when that is
 // refused they are written beside the database under a free name ("projectiles
 // (unsaved 1).tsv") and the message names both files, or says that they could not be.
+// Records that the file or an earlier such copy holds already are not written again,
+// and then nothing is said.
 void CheckProjectileDbAtQuit();
 
 // Forgets every version of the file read or written here and the records owed, as at a
@@ -211,15 +215,24 @@ void EnsureCurrentProjectileInDb();
 // as EnsureCurrentProjectileInDb adds it.
 void UpdateProjectileDbFromSetup();
 
-// The backup and reset commands of the Database Management menu. Each returns true
-// when the copy or rewrite is in place; the database is reloaded where the file changed.
-bool BackupProjectileDb();              // database file -> ".bak" (never through a link there)
-// ".bak" -> database file, then reload as at a start (not a ".bak" the reader refuses; a
-// link in the database's place is kept aside, never written through). When it fails,
-// why says why in the words of ProjectileDbRefusal, or a failed write's ("No space left
-// on device"); "" when no path is known.
-bool RestoreProjectileDbFromBackup(std::string* why = nullptr);
-bool ResetProjectileDb();               // built-in database -> database file, then reload
+// The backup, restore and reset commands of the Database Management menu, by the
+// rule's columns of their own (data/projectile_file_rule.h). Each returns true when the
+// new file is in place, and otherwise says why in the words of a load's refusal ("it
+// is empty", "it is a link to /home/u/x.txt", "a folder has that name") or of a failed
+// write ("No space left on device"); the database is reloaded in any case.
+//
+// BackupProjectileDb looks at the database as a load does (a damaged one is kept aside
+// and said first), then writes the records the load holds over the backup (never
+// through a link there, nor over a read-only one); records: how many it wrote.
+bool BackupProjectileDb(std::string* why = nullptr, int64_t* records = nullptr);
+// RestoreProjectileDbFromBackup takes a backup that a load would take whole (not one
+// that is empty, holds lines that are no record, ends inside a line, is a link or that
+// the reader refuses); ResetProjectileDb the built-in database. Each puts its records
+// in the database's place and keeps what was there beside it under a free name
+// ("projectiles (replaced 1).tsv"; a link is kept as a link), which kept names; records
+// owed after a refused write are saved first, and when that is refused the command is too.
+bool RestoreProjectileDbFromBackup(std::string* why = nullptr, std::string* kept = nullptr);
+bool ResetProjectileDb(std::string* why = nullptr, std::string* kept = nullptr);
 
 // When the last load found the file but could not read it: shows "Projectile Database
 // Not Read..." naming the file and the reason, and returns true; false (nothing shown)

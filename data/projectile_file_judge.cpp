@@ -35,7 +35,9 @@ static void JudgeText(const std::string& path, const std::string& bytes, FileLoo
   } else if (text.noRecord > 0 || text.cut || (text.records.empty() && !emptyHere)) {
     look.state = ProjectileFileState::Damaged;
     look.how = DamageOf(text);
-  } else if (look.target.empty() && FileIsReadOnly(path)) {
+  } else if (!look.target.empty()) {
+    look.state = ProjectileFileState::Link;
+  } else if (FileIsReadOnly(path)) {
     look.state = ProjectileFileState::ReadOnly;
     look.how = WriteBlockedReason(path);
   } else {

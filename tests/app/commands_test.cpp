@@ -376,7 +376,8 @@ TEST_F(CommandTest, BackupAndRestoreOfTheDatabaseSayWhatHappened) {
   const std::string builtIn = ReadAll(db);
   fs::remove(backup);
   EXPECT_EQ(Run(ItemBackupDatabase), Redrawn);
-  EXPECT_TRUE(Logged("MessageBox|Database management|Current database copied as: \r\n" + backup + "|0"))
+  EXPECT_TRUE(Logged("MessageBox|Database management|Current database copied as: \r\n" + backup +
+                     "\r\n\r\n(243 records)|0"))
       << LogText();
   EXPECT_EQ(ReadAll(backup), builtIn);
 
@@ -389,11 +390,15 @@ TEST_F(CommandTest, BackupAndRestoreOfTheDatabaseSayWhatHappened) {
   EXPECT_TRUE(Logged("MessageBox|Database management|Backup Exists! Overwrite it?|1"));
   EXPECT_EQ(ReadAll(backup), oldBackup);
 
-  // restore takes the backup back and reloads it
+  // restore takes the backup back and reloads it; the database it replaced is kept
+  const std::string replaced = AppPaths.ProjectilesFolder + "projectiles (replaced 1).tsv";
   ClearScriptedDialogs();
   Run(ItemRestoreDatabase);
-  EXPECT_TRUE(Logged("MessageBox|Database management|Database restored from: \r\n" + backup + "|0")) << LogText();
+  EXPECT_TRUE(Logged("MessageBox|Database management|Database restored from: \r\n" + backup +
+                     "\r\n\r\nThe database it replaced is kept as: \r\n" + replaced + "|0"))
+      << LogText();
   EXPECT_GE(FindProjectile("Old Pellet", 0.177), 0);
+  EXPECT_EQ(ReadAll(replaced), builtIn);
 
   // without a backup, Yes restores the default database and backs it up
   fs::remove(backup);
@@ -402,7 +407,9 @@ TEST_F(CommandTest, BackupAndRestoreOfTheDatabaseSayWhatHappened) {
   Run(ItemRestoreDatabase);
   EXPECT_TRUE(Logged("MessageBox|Database management|No backup to restore!\r\nRestore from Default database "
                      "instead?|1"));
-  EXPECT_TRUE(Logged("MessageBox|Database management|Database restored from default database|0")) << LogText();
+  EXPECT_TRUE(Logged("MessageBox|Database management|Database restored from default database\r\n\r\nThe database "
+                     "it replaced is kept as: \r\n" + AppPaths.ProjectilesFolder + "projectiles (replaced 2).tsv|0"))
+      << LogText();
   EXPECT_EQ(ReadAll(db), ReadAll(backup));
   EXPECT_EQ(FindProjectile("Old Pellet", 0.177), -1);
 }
@@ -414,7 +421,9 @@ TEST_F(CommandTest, ABackupThatCannotBeWrittenIsNotReportedAsMade) {
   QueueMessageBoxAnswer(AnswerYes);
   Run(ItemBackupDatabase);
   EXPECT_FALSE(Logged("MessageBox|Database management|Current database copied as")) << LogText();
-  EXPECT_TRUE(Logged("MessageBox|Database management|The database could not be copied as: ")) << LogText();
+  EXPECT_TRUE(Logged("MessageBox|Database management|The database could not be copied as: \r\n" +
+                     ProjectileDbBackupPath() + " (a folder has that name)\r\n\r\nNo backup was made.|8"))
+      << LogText();
   // a restore from it fails as plainly, says why, and leaves the database alone
   const std::string db = ReadAll(ProjectileDbPath());
   ClearScriptedDialogs();
@@ -451,6 +460,118 @@ TEST_F(CommandTest, ARefusedBackupIsNamedWithItsReason) {
   }
 }
 
+// A backup that a load would not take whole is not restored: the message gives the
+// reason, and the database stays as it was, with no question and no record put back.
+TEST_F(CommandTest, ABackupThatHoldsNoWholeDatabaseIsNotRestored) {
+  Start();
+  const std::string db = ReadAll(ProjectileDbPath());
+  const std::string text = home + "notes.txt";
+  WriteAll(text, "shopping list\nmilk\n");
+  std::string random;
+  uint32_t x = 7;
+  for (int i = 0; i < 5000; ++i) random += static_cast<char>((x = x * 1103515245 + 12345) >> 16);
+  const struct {
+    const char* what;
+    std::string backup;  // "" and link: a link to the text file
+    bool link;
+    std::string reason;
+  } cases[] = {
+      {"emptied", "", false, "it is empty"},
+      {"random bytes", random, false, "it holds "},
+      {"a line that is no record", db + "not a record\n", false,
+       "it holds a line that is no record (line 244)"},
+      {"cut inside a line", db.substr(0, 4000), false, "it ends inside a line that is no whole record"},
+      {"a link to a text file", "", true, "it is a link to " + text},
+      {"a link to a whole database", "", true, "it is a link to " + home + "whole.tsv"},
+  };
+  WriteAll(home + "whole.tsv", db);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(ProjectileDbBackupPath());
+    if (c.link) {
+      std::filesystem::create_symlink(c.reason.substr(c.reason.find(home)), ProjectileDbBackupPath());
+    } else {
+      WriteAll(ProjectileDbBackupPath(), c.backup);
+    }
+    ClearScriptedDialogs();
+    Run(ItemRestoreDatabase);
+    const std::string start = "MessageBox|Database management|The database could not be restored from: \r\n" +
+                              ProjectileDbBackupPath() + " (" + c.reason;
+    const std::string end = ")\r\n\r\nIt was left as it was.|8";
+    const std::vector<std::string>& log = ScriptedDialogLog();
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [&](const std::string& line) {
+      return line.rfind(start, 0) == 0 && line.size() >= end.size() + start.size() &&
+             line.compare(line.size() - end.size(), end.size(), end) == 0;
+    })) << LogText();
+    EXPECT_FALSE(Logged("Replaced Deleted Record")) << LogText();
+    EXPECT_FALSE(Logged("Database restored")) << LogText();
+    EXPECT_EQ(ReadAll(ProjectileDbPath()), db);
+    EXPECT_FALSE(std::filesystem::exists(AppPaths.ProjectilesFolder + "projectiles (replaced 1).tsv"));
+  }
+  EXPECT_EQ(ReadAll(text), "shopping list\nmilk\n");
+}
+
+// Backup writes what a load of the database holds: a database another program emptied
+// is handled as a load handles it before anything is written over the good backup, and
+// a link at the backup's place is never written through nor replaced.
+TEST_F(CommandTest, BackupWritesTheRecordsALoadHoldsAndNeverThroughALink) {
+  Start();
+  const std::string db = ReadAll(ProjectileDbPath());
+  const std::string backup = ProjectileDbBackupPath();
+  const std::string good = db + "1\tOld Pellet\t0.177\t8.00\t0.0200\tGA\n";
+  WriteAll(backup, good);
+  WriteAll(ProjectileDbPath(), "");  // emptied by another program
+  QueueMessageBoxAnswer(AnswerYes);
+  Run(ItemBackupDatabase);
+  EXPECT_TRUE(Logged("MessageBox|Damaged Projectile Database...|")) << LogText();
+  EXPECT_TRUE(Logged("MessageBox|Database management|Current database copied as: \r\n" + backup +
+                     "\r\n\r\n(243 records)|0"))
+      << LogText();
+  EXPECT_EQ(ReadAll(backup), db);  // the records TOLV held, never the empty file
+
+  const std::string elsewhere = home + "elsewhere.tsv";
+  WriteAll(elsewhere, good);
+  std::filesystem::remove(backup);
+  std::filesystem::create_symlink(elsewhere, backup);
+  ClearScriptedDialogs();
+  QueueMessageBoxAnswer(AnswerYes);
+  Run(ItemBackupDatabase);
+  EXPECT_TRUE(Logged("MessageBox|Database management|The database could not be copied as: \r\n" + backup +
+                     " (it is a link to " + elsewhere + ")\r\n\r\nNo backup was made.|8"))
+      << LogText();
+  EXPECT_TRUE(std::filesystem::is_symlink(backup));
+  EXPECT_EQ(ReadAll(elsewhere), good);
+}
+
+// A reset keeps the database it replaces beside it and says where; a database the user
+// made read-only is not replaced, and the message says why.
+TEST_F(CommandTest, ResetKeepsTheDatabaseItReplaces) {
+  Start();
+  const std::string builtIn = ReadAll(ProjectileDbPath());
+  const std::string mine = builtIn + "1\tMine\t0.177\t8.00\t0.0200\tGA\n";
+  WriteAll(ProjectileDbPath(), mine);
+  QueueMessageBoxAnswer(AnswerYes);
+  Run(ItemResetDatabase);
+  const std::string kept = AppPaths.ProjectilesFolder + "projectiles (replaced 1).tsv";
+  EXPECT_TRUE(Logged("MessageBox|Database management|Database reset from default.\r\n\r\nThe database it "
+                     "replaced is kept as: \r\n" + kept + "|0"))
+      << LogText();
+  EXPECT_EQ(ReadAll(kept), mine);
+  EXPECT_EQ(ReadAll(ProjectileDbPath()), builtIn);
+
+  WriteAll(ProjectileDbPath(), mine);
+  std::filesystem::permissions(ProjectileDbPath(), std::filesystem::perms::owner_read);
+  ClearScriptedDialogs();
+  QueueMessageBoxAnswer(AnswerYes);
+  Run(ItemResetDatabase);
+  EXPECT_TRUE(Logged("MessageBox|Database management|The default database could not be written to: \r\n" +
+                     ProjectileDbPath() + " (the database: Permission denied)\r\n\r\nThe database was left as it "
+                     "was.|8"))
+      << LogText();
+  EXPECT_EQ(ReadAll(ProjectileDbPath()), mine);
+  EXPECT_FALSE(std::filesystem::exists(AppPaths.ProjectilesFolder + "projectiles (replaced 2).tsv"));
+}
+
 // A database file that could not be read is not called an empty group, whose advice (a
 // reset) would write the built-in set over it: the message names the file and why.
 TEST_F(CommandTest, AnUnreadDatabaseIsNamedNotCalledAnEmptyGroup) {
@@ -483,7 +604,9 @@ TEST_F(CommandTest, ResetDatabaseLeavesTheBackupAlone) {
   QueueMessageBoxAnswer(AnswerYes);
   Run(ItemResetDatabase);
   EXPECT_TRUE(Logged("MessageBox|Reset Projectile Database?|This will destroy all of your changes.\r\n\r\nContinue?"));
-  EXPECT_TRUE(Logged("MessageBox|Database management|Database reset from default.|0")) << LogText();
+  EXPECT_TRUE(Logged("MessageBox|Database management|Database reset from default.\r\n\r\nThe database it "
+                     "replaced is kept as: \r\n" + AppPaths.ProjectilesFolder + "projectiles (replaced 1).tsv|0"))
+      << LogText();
   EXPECT_EQ(ReadAll(ProjectileDbPath()), builtIn);
   EXPECT_EQ(ReadAll(ProjectileDbBackupPath()), "1\tKept\t0.177\t8.00\t0.0200\tGA\n");
 }

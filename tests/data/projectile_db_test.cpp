@@ -698,7 +698,8 @@ TEST_F(ProjectileDbTest, EmptiedOrCutFileIsKeptAsideAndTheRecordsHeldWritten) {
     EXPECT_EQ(Messages()[0].title, "Damaged Projectile Database...");
     EXPECT_NE(Messages()[0].text.find(c.said), std::string::npos) << Messages()[0].text;
     EXPECT_NE(Messages()[0].text.find("TOLV has kept that file as it is, as\r" + aside + "\rand has written the " +
-                                      std::to_string(c.count) + " records it holds, with the changes made since, to\r" +
+                                      std::to_string(c.count) + " records it holds" +
+                                      (c.atSave ? ", with the changes made since," : "") + " to\r" +
                                       ProjectileDbPath() + "."),
               std::string::npos)
         << Messages()[0].text;
@@ -773,6 +774,71 @@ TEST_F(ProjectileDbTest, ReadOnlyFileIsNotReplaced) {
   EnsureCurrentProjectileInDb();  // "JSB Exact" is missing and would be put back
   EXPECT_EQ(ReadBytes(ProjectileDbPath()), "1\tKeep Me\t0.177\t8.00\t0.0200\tGA2\n");
   EXPECT_TRUE(Messages().empty());
+}
+
+// Records owed after a refused write are not dropped by a restore or a reset: they are
+// written first and kept with the database the command replaces; while they cannot be
+// written, the command is refused and they stay owed.
+TEST_F(ProjectileDbTest, RestoreAndResetKeepTheRecordsOwed) {
+  const std::string builtIn = BuiltIn();
+  for (const bool reset : {false, true}) {
+    SCOPED_TRACE(reset ? "reset" : "restore");
+    TearDown();
+    SetUp();
+    LoadProjectileDb();
+    WriteBytes(ProjectileDbBackupPath(), builtIn + "1\tBacked Up\t0.177\t9.10\t0.0210\tGA2\n");
+    ProjectileDb.DbWeight[FindProjectile("JSB Exact", 0.177)] = 8.55f;
+    std::string why;
+    std::string kept;
+    auto command = [&] { return reset ? ResetProjectileDb(&why, &kept) : RestoreProjectileDbFromBackup(&why, &kept); };
+    SimulateDiskSpace(0);
+    EXPECT_FALSE(SaveProjectileDb());
+    EXPECT_FALSE(command());
+    SimulateDiskSpace(-1);
+    EXPECT_NE(why.find("No space left on device"), std::string::npos) << why;
+    EXPECT_TRUE(ProjectileDbOwed());
+    EXPECT_EQ(ReadBytes(ProjectileDbPath()), builtIn);
+    EXPECT_TRUE(command()) << why;
+    EXPECT_FALSE(ProjectileDbOwed());
+    EXPECT_EQ(kept, AppPaths.ProjectilesFolder + "projectiles (replaced 1).tsv");
+    EXPECT_NE(ReadBytes(kept).find("JSB Exact\t0.177\t8.55\t"), std::string::npos);
+    EXPECT_EQ(FindProjectile("Backed Up", 0.177) >= 0, !reset);
+  }
+}
+
+// A database the user made read-only, as an ordinary user meets it: the Close of Select
+// Projectile with nothing typed writes nothing and is refused nothing, and session after
+// session nothing is owed, written beside it or said. A setup's projectile it lacks is
+// written beside it by the first quit, and said once: later quits find it there.
+TEST_F(ProjectileDbTest, AReadOnlyDatabaseOwesNothingItHolds) {
+  OpenFoldersFor(home_ + "/", AppPaths.ProjectilesFolder);
+  const std::string builtIn = BuiltIn();
+  EXPECT_TRUE(CheckAsUnprivilegedUser([&] {
+    const std::string path = ProjectileDbPath();
+    if (!WriteFileBytes(path, builtIn) || ::chmod(path.c_str(), 0444) != 0) return false;
+    auto copies = [] { return ListFolder(AppPaths.ProjectilesFolder, "projectiles (unsaved *).tsv").size(); };
+    // a start, a refresh, Select Projectile's Close and the quit
+    auto session = [] {
+      ForgetProjectileDbFile();
+      EnsureCurrentProjectileInDb();
+      const bool closed = SaveProjectileDb();
+      CheckProjectileDbAtQuit();
+      return closed;
+    };
+    for (int i = 0; i < 3; ++i) {
+      if (!session() || ProjectileDbOwed() || !ProjectileDbSaveRefusal().empty()) return false;
+    }
+    if (!Messages().empty() || copies() != 0 || ReadBytes(path) != builtIn) return false;
+    ::Setup.projectileName = "Not In The File";
+    for (int i = 0; i < 3; ++i) {
+      if (session() || !ProjectileDbOwed()) return false;  // the Close owes the projectile it added
+    }
+    const std::string copy = AppPaths.ProjectilesFolder + "projectiles (unsaved 1).tsv";
+    return Messages().size() == 1 && copies() == 1 && ReadBytes(path) == builtIn &&
+           ReadBytes(copy).find("Not In The File") != std::string::npos &&
+           Messages()[0].text.find("244 records it holds, with the changes made since, to\r" + copy) !=
+               std::string::npos;
+  }));
 }
 
 // A load reads the file again whenever it changed, and puts back whatever was changed in

@@ -93,9 +93,13 @@ struct FileState {
   const char* reason;                  // a refused write's reason, "" when none
 };
 
-enum Moment { WindowOpen, PanelChange, SaveTyped, Quit, Start };
+enum Moment { WindowOpen, PanelChange, SaveTyped, Quit, Start, Backup, Restore, Reset };
 const char* const MomentNames[] = {"Select Projectile open, then Close", "a panel change",
-                                   "a typed weight saved", "the quit", "the next start"};
+                                   "a typed weight saved", "the quit", "the next start",
+                                   "Backup Current Database", "Restore Database from Backup",
+                                   "Reset Projectile Database"};
+// the backup a restore finds: the built-in records and one the user added before
+const std::string BackedUp = "1\tBacked Up\t0.177\t9.10\t0.0210\tGA2";
 
 class ProjectileFileRuleTest : public d3test::TempHomeTest {
  protected:
@@ -150,7 +154,8 @@ class ProjectileFileRuleTest : public d3test::TempHomeTest {
     }
   }
 
-  // Runs the moment; true when records were edited here before it.
+  // Runs the moment; true when records were edited here before it. A command's result
+  // goes to done, its reason to why.
   bool RunMoment(Moment m, bool fullDisk) {
     const bool edited = m == WindowOpen || m == SaveTyped;
     if (fullDisk) SimulateDiskSpace(0);
@@ -168,9 +173,63 @@ class ProjectileFileRuleTest : public d3test::TempHomeTest {
         ForgetProjectileDbFile();
         EnsureCurrentProjectileInDb();
         break;
+      case Backup: done = BackupProjectileDb(&why); break;
+      case Restore: done = RestoreProjectileDbFromBackup(&why); break;
+      case Reset: done = ResetProjectileDb(&why); break;
     }
     SimulateDiskSpace(-1);
     return edited;
+  }
+  bool done = false;
+  std::string why;
+
+  // A backup, a restore or a reset in the file's state: it writes the records a load
+  // holds as the backup, or puts the backup's (the built-in) records in the database's
+  // place keeping what was there whole beside it; or it is refused with its reason and
+  // leaves everything as it was.
+  void ExpectWholeFileCommand(const FileState& s, Moment m, const std::vector<std::string>& base,
+                              const std::vector<std::string>& file, const std::string& said) {
+    const bool diskFull = s.kind == FileState::FullDisk;
+    if (m == Backup) {
+      // the load comes first: a damaged file is kept aside before the backup is written
+      const std::vector<std::string> held = s.load == Take ? file : Plus(base, Minus(file, base));
+      EXPECT_EQ(HeldLines(), held);
+      EXPECT_EQ(done, !diskFull) << why;
+      if (diskFull) {
+        EXPECT_EQ(why, "No space left on device");
+        EXPECT_FALSE(fs::exists(ProjectileDbBackupPath()));
+      } else {
+        EXPECT_EQ(SortedLines(ReadBytes(ProjectileDbBackupPath())), held);
+      }
+      ExpectOtherSideKept(s, s.load == Aside ? Beside("damaged") : Db());
+      EXPECT_EQ(Messages().size(), s.load == Aside || (diskFull && s.bytes != BuiltIn()) ? 1u : 0u) << said;
+      return;
+    }
+    const std::vector<std::string> chosen = m == Restore ? Plus(base, {BackedUp}) : base;
+    EXPECT_FALSE(fs::exists(Beside("damaged")));
+    // the reload after a refusal says a damage it cannot mend, as any load does
+    EXPECT_EQ(said.empty(), !(diskFull && s.bytes != BuiltIn())) << said;
+    if (m == Reset && s.bytes == BuiltIn() && (s.kind == FileState::ReadOnly || s.kind == FileState::FullDisk)) {
+      // the file holds the built-in records already: no write, and nothing refused
+      EXPECT_TRUE(done) << why;
+      ExpectOtherSideKept(s, Db());
+      EXPECT_FALSE(fs::exists(Beside("replaced")));
+      EXPECT_EQ(HeldLines(), base);
+      return;
+    }
+    if (s.write == Refuse) {
+      EXPECT_FALSE(done);
+      EXPECT_NE(why.find(s.reason), std::string::npos) << why;
+      ExpectOtherSideKept(s, Db());
+      EXPECT_FALSE(fs::exists(Beside("replaced")));
+      EXPECT_EQ(HeldLines(), base);
+      return;
+    }
+    EXPECT_TRUE(done) << why;
+    EXPECT_EQ(SortedLines(ReadBytes(Db())), chosen);
+    EXPECT_EQ(HeldLines(), chosen);
+    EXPECT_FALSE(ProjectileDbOwed());
+    ExpectOtherSideKept(s, Beside("replaced"));
   }
 };
 
@@ -213,7 +272,7 @@ TEST_F(ProjectileFileRuleTest, NoMomentLosesEitherSide) {
   };
   const std::vector<std::string> base = SortedLines(builtIn);
   for (const FileState& s : states) {
-    for (Moment m : {WindowOpen, PanelChange, SaveTyped, Quit, Start}) {
+    for (Moment m : {WindowOpen, PanelChange, SaveTyped, Quit, Start, Backup, Restore, Reset}) {
       SCOPED_TRACE(std::string(s.what) + ", " + MomentNames[m]);
       TearDown();
       SetUp();
@@ -225,6 +284,7 @@ TEST_F(ProjectileFileRuleTest, NoMomentLosesEitherSide) {
       AppSettings.AutoUpdateDB = 1;
       LoadProjectileDb();  // TOLV holds the built-in records
       if (m == WindowOpen) ProjectileDb.DbWeight[FindProjectile("JSB Exact", 0.177)] = 8.55f;
+      if (m == Restore) WriteBytes(ProjectileDbBackupPath(), builtIn + BackedUp + "\n");
       Damage(s);
       const bool fullDisk = s.kind == FileState::FullDisk;
       const bool edited = RunMoment(m, fullDisk);
@@ -243,6 +303,10 @@ TEST_F(ProjectileFileRuleTest, NoMomentLosesEitherSide) {
       std::string said;
       for (const d3test::ShownMessage& msg : Messages()) said += msg.title + "|" + msg.text + "\n";
       EXPECT_EQ(said.find("Replaced Deleted Record"), std::string::npos) << said;
+      if (m == Backup || m == Restore || m == Reset) {
+        ExpectWholeFileCommand(s, m, base, file, said);
+        continue;
+      }
       if (outcome == Take) {
         const std::vector<std::string> taken = edited ? Replaced(file, Held, Edited) : file;
         EXPECT_EQ(HeldLines(), taken);
@@ -307,8 +371,7 @@ TEST_F(ProjectileFileRuleTest, NoMomentLosesEitherSide) {
         EXPECT_NE(said.find(s.reason), std::string::npos) << said;
         EXPECT_NE(said.find(lost ? "could not be written beside it either\r(No space left on device),\rso they are "
                                    "lost when TOLV ends."
-                                 : "it has written the 243 records it holds, with the changes made since, to\r" +
-                                       Beside("unsaved")),
+                                 : "it has written the 243 records it holds to\r" + Beside("unsaved")),
                   std::string::npos)
             << said;
         continue;
@@ -321,7 +384,10 @@ TEST_F(ProjectileFileRuleTest, NoMomentLosesEitherSide) {
         ASSERT_EQ(Messages().size(), 1u) << said;
         EXPECT_EQ(Messages()[0].title, damaged ? "Damaged Projectile Database..." : "projectiles.tsv Maintenence");
         EXPECT_NE(said.find("(" + std::string(s.reason) + ")"), std::string::npos) << said;
-        EXPECT_NE(said.find("keeps the 243 records it holds, with the changes made since, for the next save."),
+        // "the changes made since" only when some were made (a typed value's load says
+        // the damage before the value is taken)
+        EXPECT_NE(said.find(m == WindowOpen ? "keeps the 243 records it holds, with the changes made since, for the next save."
+                                   : "keeps the 243 records it holds for the next save."),
                   std::string::npos)
             << said;
         EXPECT_EQ(said.find("has written"), std::string::npos) << said;
@@ -410,23 +476,214 @@ TEST_F(ProjectileFileRuleTest, AWriteStoppedAfterAnyStepLeavesTheOldFileOrTheNew
   }
 }
 
-// The table itself: a load never writes over a file TOLV did not write, a damaged file
-// is always kept aside, and what cannot be read is never written over.
-TEST(ProjectileFileRule, TheTableKeepsBothSides) {
+// What every cell of the rule makes happen, seen from outside: the file at the path the
+// command reads or writes (the database, or the backup), the records held, whether they
+// are owed, and the file kept beside it. The other program wrote the built-in records
+// and one of its own ("Grown Here"); TOLV holds the built-in records, with a weight typed
+// here since in the columns that hold changes.
+TEST_F(ProjectileFileRuleTest, EveryCellDoesWhatItSays) {
   using S = ProjectileFileState;
   using H = ProjectileHolding;
-  using A = ProjectileFileAction;
-  for (H h : {H::Nothing, H::OnDisk, H::Owed, H::Saving}) {
-    EXPECT_EQ(DecideProjectileFile(S::Damaged, h), A::KeepAside);
-    EXPECT_EQ(DecideProjectileFile(S::Unreadable, h), A::Refuse);
-    for (S s : {S::Whole, S::ReadOnly}) {
-      const A a = DecideProjectileFile(s, h);
-      if (h != H::Saving) {
-        EXPECT_TRUE(a == A::TakeFile || a == A::TakeChanges);
+  const std::string builtIn = BuiltIn();
+  const std::string grown = "1\tGrown Here\t0.177\t9.00\t0.0200\tGA2";
+  const std::string other = builtIn + grown + "\n";
+  const std::string cut = builtIn.substr(0, 4000);
+  const std::vector<std::string> base = SortedLines(builtIn);
+  const std::vector<std::string> edited = Replaced(base, Held, Edited);
+  // what a file or the records hold afterwards
+  enum Holds { Left, None, BuiltInRecords, OtherRecords, CutRecords, EditedRecords, EditedAndGrown, BackupRecords };
+  const std::vector<std::string> lines[] = {{},
+                                            {},
+                                            base,
+                                            SortedLines(other),
+                                            SortedLines(builtIn.substr(0, builtIn.rfind('\n', 4000) + 1)),
+                                            edited,
+                                            Plus(edited, {grown}),
+                                            Plus(base, {BackedUp})};
+  struct Cell {
+    S state;
+    H column;
+    Holds atPath;   // the database (the backup for BackingUp); Left: as the other program left it
+    Holds held;
+    bool owed;
+    const char* kept;  // "damaged", "replaced", "unsaved", "link" beside it, holding what was there
+  };
+  const Cell cells[] = {
+      {S::Missing, H::Nothing, BuiltInRecords, BuiltInRecords, false, nullptr},
+      {S::Whole, H::Nothing, Left, OtherRecords, false, nullptr},
+      {S::ReadOnly, H::Nothing, Left, OtherRecords, false, nullptr},
+      {S::Damaged, H::Nothing, CutRecords, CutRecords, false, "damaged"},
+      {S::Unreadable, H::Nothing, Left, None, false, nullptr},
+      {S::Link, H::Nothing, Left, OtherRecords, false, nullptr},
+
+      {S::Missing, H::OnDisk, BuiltInRecords, BuiltInRecords, false, nullptr},
+      {S::Whole, H::OnDisk, Left, OtherRecords, false, nullptr},
+      {S::ReadOnly, H::OnDisk, Left, OtherRecords, false, nullptr},
+      {S::Damaged, H::OnDisk, BuiltInRecords, BuiltInRecords, false, "damaged"},
+      {S::Unreadable, H::OnDisk, Left, BuiltInRecords, true, nullptr},
+      {S::Link, H::OnDisk, Left, OtherRecords, false, nullptr},
+
+      // records owed are written when the file goes, never the built-in ones
+      {S::Missing, H::Owed, EditedRecords, EditedRecords, false, nullptr},
+      {S::Whole, H::Owed, Left, EditedAndGrown, true, nullptr},
+      {S::ReadOnly, H::Owed, Left, EditedAndGrown, true, nullptr},
+      {S::Damaged, H::Owed, EditedRecords, EditedRecords, false, "damaged"},
+      {S::Unreadable, H::Owed, Left, EditedRecords, true, nullptr},
+      {S::Link, H::Owed, Left, EditedAndGrown, true, nullptr},
+
+      {S::Missing, H::Saving, EditedRecords, EditedRecords, false, nullptr},
+      {S::Whole, H::Saving, EditedAndGrown, EditedAndGrown, false, nullptr},
+      {S::ReadOnly, H::Saving, Left, EditedRecords, true, nullptr},
+      {S::Damaged, H::Saving, EditedRecords, EditedRecords, false, "damaged"},
+      {S::Unreadable, H::Saving, Left, EditedRecords, true, nullptr},
+      {S::Link, H::Saving, EditedAndGrown, EditedAndGrown, false, "link"},
+
+      // the records held are those the file holds
+      {S::Whole, H::Unchanged, OtherRecords, OtherRecords, false, nullptr},
+      {S::ReadOnly, H::Unchanged, Left, OtherRecords, false, nullptr},
+      {S::Damaged, H::Unchanged, OtherRecords, OtherRecords, false, "damaged"},
+      {S::Link, H::Unchanged, OtherRecords, OtherRecords, false, "link"},
+
+      {S::Missing, H::Quitting, EditedRecords, EditedRecords, false, nullptr},
+      {S::Whole, H::Quitting, EditedAndGrown, EditedAndGrown, false, nullptr},
+      {S::ReadOnly, H::Quitting, Left, EditedAndGrown, true, "unsaved"},
+      {S::Damaged, H::Quitting, EditedRecords, EditedRecords, false, "damaged"},
+      {S::Unreadable, H::Quitting, Left, EditedRecords, true, "unsaved"},
+      {S::Link, H::Quitting, EditedAndGrown, EditedAndGrown, false, "link"},
+
+      // the backup is in the state; the database holds the built-in records
+      {S::Missing, H::Restoring, BuiltInRecords, BuiltInRecords, false, nullptr},
+      {S::Whole, H::Restoring, OtherRecords, OtherRecords, false, "replaced"},
+      {S::ReadOnly, H::Restoring, OtherRecords, OtherRecords, false, "replaced"},
+      {S::Damaged, H::Restoring, BuiltInRecords, BuiltInRecords, false, nullptr},
+      {S::Unreadable, H::Restoring, BuiltInRecords, BuiltInRecords, false, nullptr},
+      {S::Link, H::Restoring, BuiltInRecords, BuiltInRecords, false, nullptr},
+
+      // the database is in the state; the backup holds the built-in records and one more
+      {S::Missing, H::Replacing, BackupRecords, BackupRecords, false, nullptr},
+      {S::Whole, H::Replacing, BackupRecords, BackupRecords, false, "replaced"},
+      {S::ReadOnly, H::Replacing, Left, OtherRecords, false, nullptr},
+      {S::Damaged, H::Replacing, BackupRecords, BackupRecords, false, "replaced"},
+      {S::Unreadable, H::Replacing, Left, BuiltInRecords, true, nullptr},
+      {S::Link, H::Replacing, BackupRecords, BackupRecords, false, "replaced"},
+
+      // the backup is in the state; the database holds the built-in records
+      {S::Missing, H::BackingUp, BuiltInRecords, BuiltInRecords, false, nullptr},
+      {S::Whole, H::BackingUp, BuiltInRecords, BuiltInRecords, false, nullptr},
+      {S::ReadOnly, H::BackingUp, Left, BuiltInRecords, false, nullptr},
+      {S::Damaged, H::BackingUp, BuiltInRecords, BuiltInRecords, false, nullptr},
+      {S::Unreadable, H::BackingUp, Left, BuiltInRecords, false, nullptr},
+      {S::Link, H::BackingUp, Left, BuiltInRecords, false, nullptr},
+  };
+  const char* const stateNames[] = {"missing", "whole", "read-only", "damaged", "unreadable", "a link"};
+  const char* const columnNames[] = {"load at the start", "load", "load owing records", "save", "save of the file's records",
+                                     "quit owing records", "restore from it", "restore over it", "backup over it"};
+  for (const Cell& c : cells) {
+    SCOPED_TRACE(std::string(stateNames[static_cast<int>(c.state)]) + ", " + columnNames[static_cast<int>(c.column)]);
+    TearDown();
+    SetUp();
+    ::Setup.projectileName = "JSB Exact";
+    ::Setup.CAL = 0.177f;
+    const bool onBackup = c.column == H::Restoring || c.column == H::BackingUp;
+    const std::string at = onBackup ? ProjectileDbBackupPath() : Db();
+    LoadProjectileDb();
+    if (c.column == H::Unchanged) {
+      // TOLV holds what the file will hold
+      WriteBytes(Db(), other);
+      LoadProjectileDb();
+    }
+    const bool edits = c.column == H::Owed || c.column == H::Saving || c.column == H::Quitting;
+    if (edits) ProjectileDb.DbWeight[FindProjectile("JSB Exact", 0.177)] = 8.55f;
+    if (c.column == H::Owed || c.column == H::Quitting) {
+      SimulateDiskSpace(0);
+      EXPECT_FALSE(SaveProjectileDb());
+      SimulateDiskSpace(-1);
+      ASSERT_TRUE(ProjectileDbOwed());
+    }
+    if (c.column == H::Replacing) WriteBytes(ProjectileDbBackupPath(), builtIn + BackedUp + "\n");
+    // the other program leaves the path in the state
+    FileState left{"", other, FileState::Bytes, Take, Take, "", ""};
+    fs::remove(at);
+    switch (c.state) {
+      case S::Missing: break;
+      case S::Whole: WriteBytes(at, other); break;
+      case S::ReadOnly:
+        WriteBytes(at, other);
+        ::chmod(at.c_str(), 0444);
+        break;
+      case S::Damaged:
+        left.bytes = c.column == H::Unchanged ? other + "no record\n" : cut;
+        WriteBytes(at, left.bytes);
+        break;
+      case S::Unreadable:
+        left.kind = FileState::Folder;
+        fs::create_directory(at);
+        WriteBytes(at + "/inside.txt", "kept");
+        break;
+      case S::Link:
+        left.kind = FileState::Link;
+        WriteBytes(OtherFile(), other);
+        fs::create_symlink(OtherFile(), at);
+        break;
+    }
+    std::string why;
+    switch (c.column) {
+      case H::Nothing:
+        ForgetProjectileDbFile();
+        LoadProjectileDb();
+        break;
+      case H::OnDisk:
+      case H::Owed: LoadProjectileDb(); break;
+      case H::Saving:
+      case H::Unchanged: SaveProjectileDb(); break;
+      case H::Quitting: CheckProjectileDbAtQuit(); break;
+      case H::Restoring:
+      case H::Replacing: RestoreProjectileDbFromBackup(&why); break;
+      case H::BackingUp: BackupProjectileDb(&why); break;
+    }
+    const std::string checked = c.column == H::Restoring ? Db() : at;
+    if (c.column == H::Restoring && c.state != S::Missing) {
+      if (c.state == S::Link) {
+        EXPECT_TRUE(fs::is_symlink(at));
+      } else {
+        ExpectOtherSideKept(left, at);  // a restore never changes its backup
       }
     }
+    if (c.atPath == Left) {
+      if (c.state != S::Missing) {
+        if (c.state == S::Link) {
+          ASSERT_TRUE(fs::is_symlink(at));
+          EXPECT_EQ(ReadBytes(OtherFile()), other);
+        } else {
+          ExpectOtherSideKept(left, at);
+        }
+      }
+    } else {
+      EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(checked))) << checked;
+      EXPECT_EQ(SortedLines(ReadBytes(checked)), lines[c.atPath]);
+    }
+    EXPECT_EQ(HeldLines(), lines[c.held]);
+    EXPECT_EQ(ProjectileDbOwed(), c.owed);
+    if (c.state == S::Link) {
+      EXPECT_EQ(ReadBytes(OtherFile()), other) << "what the link leads to is left as it is";
+    }
+    for (const char* what : {"damaged", "replaced", "unsaved", "link"}) {
+      const bool keptHere = c.kept != nullptr && std::string(c.kept) == what;
+      EXPECT_EQ(fs::exists(fs::symlink_status(Beside(what))), keptHere) << what;
+    }
+    if (c.kept == nullptr) continue;
+    const std::string kept = Beside(c.kept);
+    if (std::string(c.kept) == "unsaved") {
+      EXPECT_EQ(SortedLines(ReadBytes(kept)), lines[c.held]);
+    } else if (c.column == H::Restoring) {
+      EXPECT_EQ(ReadBytes(kept), builtIn);  // the database the restore replaced
+    } else if (c.state == S::Link) {
+      ASSERT_TRUE(fs::is_symlink(kept));
+      EXPECT_EQ(fs::read_symlink(kept).string(), OtherFile());
+    } else {
+      ExpectOtherSideKept(left, kept);
+    }
   }
-  EXPECT_EQ(DecideProjectileFile(S::ReadOnly, H::Saving), A::Refuse);
 }
 
 }  // namespace
