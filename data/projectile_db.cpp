@@ -143,7 +143,7 @@ void WriteBuiltIn(const std::string& path, const FileLook& look) {
   const std::string bytes(reinterpret_cast<const char*>(f->data), f->size);
   FillRecords(ReadFileText(bytes).records, ProjectileDb, DbFile.SurplusLines);
   std::string why;
-  if (!WriteLines(path, HeldLines(), look.target, why)) {
+  if (!WriteLines(path, HeldLines(), look.target, why, &look.stamp)) {
     ProjectileDb.DbCount = 0;
     DbFile.SurplusLines.clear();
     DbFile.OwedPath.clear();  // nothing of the user's is held
@@ -154,7 +154,7 @@ void WriteBuiltIn(const std::string& path, const FileLook& look) {
 bool WriteHeld(const std::string& path, const FileLook& look) {
   if (look.state != ProjectileFileState::Missing) TakeChanges(path, look);
   SortProjectileDb();
-  return WriteLines(path, HeldLines(), look.target, DbFile.SaveRefusal);
+  return WriteLines(path, HeldLines(), look.target, DbFile.SaveRefusal, &look.stamp);
 }
 
 // What a damaged file lacks of the version last read or written here.
@@ -186,11 +186,12 @@ std::string WhatIsThere(const FileLook& look) {
   return (look.target.empty() ? std::string() : "is a link to\r" + look.target + "\rwhich ") + look.how;
 }
 
-// The damage message: what is wrong with the file, and that it was kept aside and the
-// records written, or, when that failed (failure: the reason), that the records are
-// kept for the next save. With nothing held it gives the way back to a backup.
+// The damage message: what is wrong with the file, and that it was kept aside (aside:
+// where; keptBefore: a file of its bytes was kept there earlier; "": it held nothing to
+// keep) and the records written, or, when that failed (failure: the reason), that the
+// records are kept for the next save. With nothing held it gives the way back to a backup.
 void SayDamage(const std::string& path, const FileLook& look, const std::string& aside, bool held, bool changed,
-               const Loss& loss, const std::string& failure) {
+               const Loss& loss, const std::string& failure, bool keptBefore = false) {
   ++DbFile.DamageSaid;
   const int64_t count = static_cast<int64_t>(HeldLines().size());
   const bool link = !look.target.empty();
@@ -205,8 +206,14 @@ void SayDamage(const std::string& path, const FileLook& look, const std::string&
   if (failure.empty()) {
     const std::string written = held || count > 0 ? "\rand has written the " + records + " to\r"
                                                    : std::string("\rand has started an empty database at\r");
-    text += std::string("\r\rTOLV has kept ") + (link ? "the link" : "that file") + " as it is, as\r" + aside +
-            written + path + ".";
+    if (aside.empty()) {
+      text += "\r\rThere was nothing in it to keep: TOLV " + written.substr(5) + path + ".";
+    } else if (keptBefore) {
+      text += "\r\rTOLV kept a file with the same bytes before, as\r" + aside + written + path + ".";
+    } else {
+      text += std::string("\r\rTOLV has kept ") + (link ? "the link" : "that file") + " as it is, as\r" + aside +
+              written + path + ".";
+    }
   } else {
     text += std::string("\r\rTOLV could not keep it aside and write a new database in its place\r(") + failure +
             ").\rIt leaves the file as it is and keeps the " + records + " for the next save.";
@@ -239,14 +246,24 @@ bool KeepAside(const std::string& path, const FileLook& look) {
   const bool changed = ChangedSinceRead(path);
   SortProjectileDb();
   std::string why;
-  const std::string aside = FreeNameBeside(path, "damaged");
-  if (aside.empty()) {
+  // an empty file holds nothing to keep, and one of the bytes kept aside before is kept once
+  const std::string before = look.nothing || !look.target.empty() ? std::string() : KeptBefore(path, look.bytes);
+  const std::string aside = look.nothing || !before.empty() ? std::string() : FreeNameBeside(path, "damaged");
+  if (!look.nothing && before.empty() && aside.empty()) {
     why = "no free name beside it to keep it under";
-  } else if (PutFile(path, JoinedLines(HeldLines()), aside, why)) {
+  } else if (PutFile(path, JoinedLines(HeldLines()), aside, why, &look.stamp)) {
     LastRead() = {path, HeldLines()};
     DbFile.OwedPath.clear();
-    SayDamage(path, look, aside, held, changed, loss, "");
+    SayDamage(path, look, before.empty() ? aside : before, held, changed, loss, "", !before.empty());
     return true;
+  }
+  DbFile.OwedPath = held ? path : std::string();
+  if (DbFile.LookOutdated) {
+    // another program wrote it meanwhile: the next look tells its changes from what this
+    // look found, and says nothing of this one
+    LastRead() = held ? ReadVersion{path, look.fileLines} : ReadVersion{};
+    DbFile.SaveRefusal = why;
+    return false;
   }
   DbFile.OwedPath = path;
   if (AtSave(look)) {
@@ -306,6 +323,7 @@ void ForgetProjectileDbFile() {
   DbFile.Quitting = false;
   DbFile.SurplusLines.clear();
   ProjectileDb.DbCount = 0;
+  ForgetDatabaseLock();
 }
 
 void LoadProjectileDb() {
@@ -324,8 +342,14 @@ void LoadProjectileDb() {
     ProjectileDb.DbCount = 0;
     DbFile.SurplusLines.clear();
   } else {
-    look = JudgeProjectileFile(path, false);
-    ActOnLoad(path, look);
+    // a start takes what a save cut short by a kill had written beside the file
+    if (DbFile.OwedPath != path && LastRead().path != path) TakeInterruptedWrites(path);
+    for (int round = 1; round <= ProjectileLookRounds; ++round) {
+      DbFile.LookOutdated = false;
+      look = JudgeProjectileFile(path, false);
+      ActOnLoad(path, look);
+      if (!DbFile.LookOutdated) break;
+    }
   }
   CountProjectilesByGroup();
   SortProjectileDb();
@@ -353,20 +377,25 @@ bool SaveProjectileDb() {
   DbFile.SaveDamage.clear();
   SortProjectileDb();
   if (path.empty()) return false;
-  const FileLook look = LookFor(path, ProjectileHolding::Saving);
   bool written = false;
-  if (look.action == ProjectileFileAction::WriteHeld) {
-    written = WriteHeld(path, look);
-  } else if (look.action == ProjectileFileAction::KeepAside) {
-    written = KeepAside(path, look);
-  } else if (look.action == ProjectileFileAction::TakeFile) {
-    // the file holds the records held already: nothing is written and nothing owed
-    LastRead() = {path, look.fileLines};
-    DbFile.OwedPath.clear();
-    written = true;
-  } else {
-    DbFile.SaveRefusal = look.how;
-    DbFile.OwedPath = path;
+  // a file another program changed under the write is looked at again
+  for (int round = 1; round <= ProjectileLookRounds && !written; ++round) {
+    DbFile.LookOutdated = false;
+    const FileLook look = LookFor(path, ProjectileHolding::Saving);
+    if (look.action == ProjectileFileAction::WriteHeld) {
+      written = WriteHeld(path, look);
+    } else if (look.action == ProjectileFileAction::KeepAside) {
+      written = KeepAside(path, look);
+    } else if (look.action == ProjectileFileAction::TakeFile) {
+      // the file holds the records held already: nothing is written and nothing owed
+      LastRead() = {path, look.fileLines};
+      DbFile.OwedPath.clear();
+      written = true;
+    } else {
+      DbFile.SaveRefusal = look.how;
+      DbFile.OwedPath = path;
+    }
+    if (!DbFile.LookOutdated) break;
   }
   SortProjectileDb();
   return written;

@@ -145,16 +145,10 @@ void CheckProjectileDbAtQuit();
 // start: the next load holds nothing.
 void ForgetProjectileDbFile();
 
-// Counts the file steps of every write of the database (the new version written beside
-// it, the old one given its name aside, the new one put in its place), so that a test
-// can stop the work after any step, as a kill would, or make one step fail.
-struct ProjectileFileStepsRecord {
-  int stopAfter = -1;    // steps allowed before the work stops for good; -1 no limit
-  int failAt = 0;        // the step (counted from 1) that fails once; 0 none
-  int done = 0;          // steps counted so far
-  bool stopped = false;  // the work stopped: no further step runs
-};
-extern ProjectileFileStepsRecord ProjectileFileSteps;
+// The file steps of every write of the database (the new version written beside it, the
+// old one given its name aside, the new one put in its place) are counted by FileSteps
+// (data/file_steps.h), so that a test can stop the work after any step, as a kill would,
+// make one step fail, or let another program or copy act just before one.
 
 // True while the last load found the file but could not read it (or refused it).
 bool ProjectileDbReadFailed();

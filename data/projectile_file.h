@@ -43,6 +43,9 @@ struct ProjectileDbFileRecord {
   // Set while the program ends: a load then says nothing of a damaged file it could not
   // keep aside, as the quit says what became of the records.
   bool Quitting = false;
+  // Set when the last write found the file changed since the look it was decided on:
+  // the load or the save looks again (at most ProjectileLookRounds times).
+  bool LookOutdated = false;
 };
 
 namespace projectile_file {
@@ -121,6 +124,10 @@ struct FileLook {
   std::string how;     // Damaged: what is wrong; Unreadable, ReadOnly: why
   bool retry = false;  // Unreadable for a cause its stamp does not show (no permission)
   std::vector<std::string> fileLines;  // the whole records it holds, in the saver's lines
+  FileStamp stamp;     // of the file looked at (empty when none): a write replaces only this version
+  std::string bytes;   // what it held
+  bool still = false;  // it held still: unchanged while read, and for the settle time before
+  bool nothing = false;  // Damaged: empty or blank, and no link: there is nothing in it to keep
 };
 // The whole records of the file last looked at, and the surplus past the capacity.
 ProjectileDbRecord& FileRecords();
@@ -128,7 +135,8 @@ extern std::vector<std::string> FileSurplus;
 
 // Looks at what is at path and decides, by the rule (data/projectile_file_rule.h), what
 // a load (saving false) or a save does with it. The load, the save, the quit and the
-// start all come here.
+// start all come here. A file that looks damaged while another program may still be
+// writing it in place is looked at again, a short while, until two looks agree.
 FileLook JudgeProjectileFile(const std::string& path, bool saving);
 
 // ---- Writing (data/projectile_file_writer.cpp) -------------------------------------
@@ -136,11 +144,43 @@ FileLook JudgeProjectileFile(const std::string& path, bool saving);
 // The first name "<folder><stem> (<what> n).tsv" from n = 1 that nothing takes; "" when
 // thousands are taken.
 std::string FreeNameBeside(const std::string& path, const char* what);
-// Puts bytes in path's place as a new file. When aside is not "", what is at path is
-// first given that name as well (a link stays a link), so that it is kept whole: a kill
-// between any two steps leaves path holding the old version or the new one. False, with
-// the reason, when it is not done.
-bool PutFile(const std::string& path, const std::string& bytes, const std::string& aside, std::string& why);
+// Why a write was not done when the file changed since the look it was decided on (the
+// load or the save then looks again), or another running copy of TOLV held the
+// database's lock for longer than a write takes.
+inline constexpr const char* ProjectileFileChanged = "another program changed it while TOLV was writing it";
+inline constexpr const char* ProjectileFileLocked = "another copy of TOLV is writing it";
+// How many times a load or a save looks at a file that another program keeps changing
+// under its writes, before it gives up with ProjectileFileChanged.
+constexpr int ProjectileLookRounds = 3;
+
+// Puts bytes in path's place as a new file, the one way the module writes a file: a
+// temporary beside it, synced, then renamed over it; a link there is replaced, never
+// written through. When aside is not "", what is at path is first given that name as
+// well (a link stays a link), so that it is kept whole: a kill between any two steps
+// leaves path holding the old version or the new one. The running copies of TOLV take
+// turns at the database's path (its lock; ProjectileFileLocked when another holds it
+// too long). With looked, the stamp of
+// the file a look found, the file is looked at again once the temporary is synced and
+// before the rename: a file changed since is not replaced (why: ProjectileFileChanged,
+// and DbFile.LookOutdated set). False, with the reason, when it is not done.
+bool PutFile(const std::string& path, const std::string& bytes, const std::string& aside, std::string& why,
+             const FileStamp* looked = nullptr);
+// The database's lock (an advisory lock on its folder), held by this copy while it looks
+// and writes; nested holds count. With wait, another copy's hold is waited on a short
+// while. False when another copy holds it; true also where the system keeps no locks.
+bool HoldDatabaseLock(const std::string& path, bool wait);
+void ReleaseDatabaseLock();
+// As at a start: this copy holds no lock (a test's forked second copy drops its parent's).
+void ForgetDatabaseLock();
+// A file beside path kept aside as damaged earlier ("projectiles (damaged 2).tsv") that
+// holds exactly these bytes; "" when none does.
+std::string KeptBefore(const std::string& path, const std::string& bytes);
+// At a start (nothing held): the temporaries that writes of the database cut short by a
+// kill left beside it, holding whole records the file lacks, are taken: their records
+// and the file's are written as a save writes them, and it is said; when that write is
+// refused each is kept under a free name ("projectiles (unsaved 1).tsv") and said. Runs
+// only while no other running copy writes. Such temporaries are never removed as stale.
+void TakeInterruptedWrites(const std::string& path);
 // Says that a link in the database's place was kept aside and the database written
 // in its place.
 void SayLinkKept(const std::string& path, const std::string& target, const std::string& aside, int64_t written);
@@ -148,6 +188,6 @@ void SayLinkKept(const std::string& path, const std::string& target, const std::
 // are the version last written here and nothing is owed; else they are owed and why
 // says why.
 bool WriteLines(const std::string& path, const std::vector<std::string>& lines, const std::string& target,
-                std::string& why);
+                std::string& why, const FileStamp* looked = nullptr);
 
 }  // namespace projectile_file

@@ -2,7 +2,9 @@
 // the rule (data/projectile_file_rule.h) decides what is done with it.
 #include <chrono>
 #include <map>
+#include <thread>
 
+#include "data/file_steps.h"
 #include "data/projectile_file.h"
 #include "platform/base/text.h"
 
@@ -35,6 +37,7 @@ static void JudgeText(const std::string& path, const std::string& bytes, FileLoo
   } else if (text.noRecord > 0 || text.cut || (text.records.empty() && !emptyHere)) {
     look.state = ProjectileFileState::Damaged;
     look.how = DamageOf(text);
+    look.nothing = text.records.empty() && text.noRecord == 0 && !text.cut && look.target.empty();
   } else if (!look.target.empty()) {
     look.state = ProjectileFileState::Link;
   } else if (FileIsReadOnly(path)) {
@@ -61,6 +64,30 @@ static ProjectileHolding HoldingAt(const std::string& path, bool saving) {
   if (saving) return ProjectileHolding::Saving;
   if (DbFile.OwedPath == path) return ProjectileHolding::Owed;
   return LastRead().path == path ? ProjectileHolding::OnDisk : ProjectileHolding::Nothing;
+}
+
+// A file another program is still writing in place (emptied, then written a moment
+// later, as `cat > file` and many scripts write) is looked at again, this often at
+// most and this long apart, until two looks agree: only damage that holds still is
+// damage. A file that has not changed for the settle time holds still at once.
+constexpr int HoldStillLooks = 16;
+constexpr int HoldStillStepMs = 25;
+
+// One look at path: its stamp, bytes and state; still when nothing changed during the
+// read and the file has not changed for the settle time.
+static void LookOnce(const std::string& path, FileLook& look) {
+  look.target = LinkTarget(path);
+  const bool stamped = QueryFileStamp(path, look.stamp);
+  if (ReadFileBytes(path, look.bytes, ProjectileDbByteLimit)) {
+    ++DbFile.ReadCount;
+    JudgeText(path, look.bytes, look);
+  } else {
+    look.bytes.clear();
+    JudgeUnread(path, look);
+  }
+  FileStamp after;
+  look.still = stamped && QueryFileStamp(path, after) && after == look.stamp &&
+               !ChangedNearTheClock(look.stamp, WallClockNs());
 }
 
 namespace projectile_file {
@@ -105,13 +132,14 @@ std::vector<std::string> FileSurplus;
 
 FileLook JudgeProjectileFile(const std::string& path, bool saving) {
   FileLook look;
-  look.target = LinkTarget(path);
-  std::string bytes;
-  if (ReadFileBytes(path, bytes, ProjectileDbByteLimit)) {
-    ++DbFile.ReadCount;
-    JudgeText(path, bytes, look);
-  } else {
-    JudgeUnread(path, look);
+  LookOnce(path, look);
+  for (int n = 2; n <= HoldStillLooks && look.state == ProjectileFileState::Damaged && !look.still; ++n) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(HoldStillStepMs));
+    BeforeLookAgain(n);
+    FileLook again;
+    LookOnce(path, again);
+    again.still = again.still || (again.stamp == look.stamp && again.bytes == look.bytes);
+    look = std::move(again);
   }
   look.holding = HoldingAt(path, saving);
   look.action = DecideProjectileFile(look.state, look.holding);

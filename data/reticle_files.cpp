@@ -44,8 +44,6 @@
 #include "platform/base/message.h"
 #include "platform/base/text.h"
 
-ReticleFileStepsRecord ReticleFileSteps;
-
 namespace {
 
 constexpr const char* kNote = "change";
@@ -72,16 +70,6 @@ void ReleaseFolder(const std::string& folder) {
 void ReleaseAllFolders() {
   for (const auto& [folder, lock] : HeldFolders) UnlockFolder(lock);
   HeldFolders.clear();
-}
-
-// Runs the test hook of a step once; a step taken inside the hook does not run it again.
-void RunBeforeStep(int step) {
-  static bool running = false;
-  if (!ReticleFileSteps.beforeStep || running) return;
-  running = true;
-  const std::function<void(int)> hook = ReticleFileSteps.beforeStep;  // the hook may reset the record
-  hook(step);
-  running = false;
 }
 
 // Notes the system's reason of a failed step in why, unless an earlier one is noted; false.
@@ -285,7 +273,7 @@ bool PutFilesBack(const std::string& change, const ChangeNote& note, bool back, 
       return false;
   }
   if (home) return true;
-  if (ReticleFileSteps.stopped) return false;  // a killed copy says nothing: the next start does
+  if (FileSteps.stopped) return false;  // a killed copy says nothing: the next start does
   SayChangeKept(change, note.base, name);
   return true;
 }
@@ -331,15 +319,10 @@ std::filesystem::path FolderItself(std::string folder) {
 }  // namespace
 
 bool ReticleFileStep() {
-  ReticleFileStepsRecord& s = ReticleFileSteps;
-  if (!s.stopped) {
-    ++s.done;
-    RunBeforeStep(s.done);
-    if (!s.stopped) s.stopped = s.stopAfter >= 0 && s.done > s.stopAfter;
-    if (!s.stopped && s.done != s.failAt) return true;
-  }
-  if (s.stopped) ReleaseAllFolders();  // a killed copy holds nothing
-  errno = EIO;  // a step made to fail fails as a broken disk would
+  if (FileStep()) return true;
+  const int error = errno;
+  if (FileSteps.stopped) ReleaseAllFolders();  // a killed copy holds nothing
+  errno = error;
   return false;
 }
 
@@ -370,7 +353,7 @@ bool PutReticlePair(const std::string& staged, const std::string& base, std::str
                        Move(staged + base + ".txt", change + "new.txt", false, why) &&
                        WriteNote(change, kReplace, base, why);
   if (!waiting) {
-    if (!ReticleFileSteps.stopped) RemoveReticleWorkFolder(change);
+    if (!FileSteps.stopped) RemoveReticleWorkFolder(change);
     return false;
   }
   const bool in = MoveOldPairAside(change, base, why) &&
@@ -385,7 +368,7 @@ bool DeleteReticlePair(const std::string& base) {
   const std::string change = MakeReticleWorkFolder(ReticleChangeFolderPrefix);
   if (change.empty()) return false;
   if (!WriteNote(change, kDelete, base)) {
-    if (!ReticleFileSteps.stopped) RemoveReticleWorkFolder(change);
+    if (!FileSteps.stopped) RemoveReticleWorkFolder(change);
     return false;
   }
   MoveOldPairAside(change, base);

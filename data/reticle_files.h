@@ -11,8 +11,9 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
+
+#include "data/file_steps.h"
 
 // The working folders inside the Config folder; each import, unpacking and change
 // makes one of its own: the prefix + six random characters.
@@ -42,23 +43,10 @@ constexpr const char* ReticleKeptNote = "kept";
 // text listed without its picture would say "Missing Image?" at every start.
 constexpr const char* ReticleLoneTextSuffix = ".txt.kept";
 
-// Counts the file steps (folder made, file moved, note written, folder removed) of
-// the pair changes and of the start-up rename of waiting imports, so that a test can
-// stop the program's work after any step, as a kill would, or make one step fail.
-struct ReticleFileStepsRecord {
-  int stopAfter = -1;    // steps allowed before the work stops for good; -1 no limit
-  int failAt = 0;        // the step (counted from 1) that fails once; 0 none
-  int done = 0;          // steps counted so far
-  bool stopped = false;  // the work stopped: no further step runs
-  // Runs as each step is about to run, with its number: a test's other copy of the
-  // program starting at that moment, or a kill inside the step (it changes what the
-  // step would have half done and sets stopped, so that the step does not run).
-  std::function<void(int step)> beforeStep;
-};
-extern ReticleFileStepsRecord ReticleFileSteps;
-
-// Counts one file step; false when it must not run (stopped or failing). Once the
-// work has stopped, as a killed copy it holds no working folder any more.
+// Counts one file step (FileSteps, data/file_steps.h) of the pair changes and of the
+// start-up rename of waiting imports: folder made, file moved, note written, folder
+// removed. False when it must not run; once the work has stopped, as a killed copy it
+// holds no working folder any more.
 bool ReticleFileStep();
 
 // A new working folder in the Config folder, held by this copy until it is removed

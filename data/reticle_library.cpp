@@ -409,7 +409,7 @@ void RenameImport(const std::string& base) {
   }
   if (PathTaken(toPng) && (!FileExists(toPng) || !KeepLonePictureAside(label))) return;
   if (!MoveStep(png, toPng)) return;
-  if (!MoveStep(txt, toTxt) && !ReticleFileSteps.stopped) MoveStep(toPng, png);  // keep the pair together
+  if (!MoveStep(txt, toTxt) && !FileSteps.stopped) MoveStep(toPng, png);  // keep the pair together
 }
 
 void RenameImports() {

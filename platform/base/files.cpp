@@ -354,16 +354,22 @@ bool FileClose(int handle, std::string* why) {
   return ok;
 }
 
+// Asked before a stale temporary is removed (SetWriteTemporaryKeeper); nullptr: none.
+static bool (*WriteTemporaryKeeper)(const std::string& temp) = nullptr;
+
+void SetWriteTemporaryKeeper(bool (*keeper)(const std::string& temp)) { WriteTemporaryKeeper = keeper; }
+
 int RemoveStaleWriteTemporaries(const std::string& folder, int64_t minAgeSeconds) {
   if (folder.empty()) return 0;
   const std::string base = folder.back() == '/' ? folder : folder + "/";
   const time_t now = ::time(nullptr);
   int removed = 0;
-  for (const FolderEntry& e : ListFolder(base, std::string(WriteTemporaryPrefix) + "??????")) {
+  for (const FolderEntry& e : ListFolder(base, WriteTemporaryNames)) {
     struct stat st {};
     const std::string path = base + e.name;
     if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
     if (static_cast<int64_t>(now - st.st_mtime) < minAgeSeconds) continue;
+    if (WriteTemporaryKeeper != nullptr && WriteTemporaryKeeper(path)) continue;
     if (::unlink(path.c_str()) == 0) ++removed;
   }
   return removed;

@@ -114,12 +114,22 @@ bool FileClose(int handle, std::string* why = nullptr);
 void FileAbandon(int handle);
 
 // Removes the temporary files that writes killed part-way left in folder (the
-// ".tolv-write-" files of FileCreate), when they were last changed at least
+// ".tolv-write-" files of FileCreate and WriteTemporaryFor), when they were last changed at least
 // minAgeSeconds ago: a younger one may belong to a save running right now in
 // another copy of the program. Nothing else is touched. Returns how many it removed.
 // FileCreate runs it on the folder of every file it writes, so that an export folder
 // the start-up never visits loses what an interrupted export left there.
 int RemoveStaleWriteTemporaries(const std::string& folder, int64_t minAgeSeconds = 60);
+
+// The names of those temporaries, as a ListFolder pattern: ".tolv-write-" and six
+// random characters.
+constexpr const char* WriteTemporaryNames = ".tolv-write-??????";
+
+// A temporary that a killed write left may hold what its file lacks (the records of a
+// save cut short before its rename). The keeper, when set, is asked about every
+// temporary RemoveStaleWriteTemporaries would remove: one it returns true for stays,
+// for its owner to take at its next look. nullptr: every stale temporary goes.
+void SetWriteTemporaryKeeper(bool (*keeper)(const std::string& temp));
 
 // Writes a whole file in one go through the temporary file; true once it is in
 // place, else false with the reason in why (as FileCreate gives it). Every file the

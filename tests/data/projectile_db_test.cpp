@@ -691,16 +691,34 @@ TEST_F(ProjectileDbTest, EmptiedOrCutFileIsKeptAsideAndTheRecordsHeldWritten) {
       EXPECT_FALSE(std::filesystem::exists(aside));
       continue;
     }
-    EXPECT_EQ(ReadBytes(aside), c.bytes);
+    // an empty file holds nothing to keep: the records take its place and the message says so
+    const bool empty = c.bytes.empty();
+    EXPECT_EQ(std::filesystem::exists(aside), !empty);
+    if (!empty) {
+      EXPECT_EQ(ReadBytes(aside), c.bytes);
+    }
     EXPECT_EQ(ProjectileDb.DbWeight[FindProjectile("JSB Exact", 0.177)], c.atSave ? 9.0f : 8.44f);
     EXPECT_EQ(FindProjectile("Gained", 0.177) >= 0, c.count == 244);
     ASSERT_EQ(Messages().size(), 1u);
     EXPECT_EQ(Messages()[0].title, "Damaged Projectile Database...");
     EXPECT_NE(Messages()[0].text.find(c.said), std::string::npos) << Messages()[0].text;
-    EXPECT_NE(Messages()[0].text.find("TOLV has kept that file as it is, as\r" + aside + "\rand has written the " +
-                                      std::to_string(c.count) + " records it holds" +
-                                      (c.atSave ? ", with the changes made since," : "") + " to\r" +
-                                      ProjectileDbPath() + "."),
+    const std::string written = "has written the " + std::to_string(c.count) +
+                                " records it holds" +
+                                (c.atSave ? ", with the changes made since," : "") + " to\r" + ProjectileDbPath() + ".";
+    EXPECT_NE(Messages()[0].text.find(empty ? "\r\rThere was nothing in it to keep: TOLV " + written
+                                            : "TOLV has kept that file as it is, as\r" + aside + "\rand " + written),
+              std::string::npos)
+        << Messages()[0].text;
+    // the same damage once more: a file of the same bytes is kept once
+    WriteDb(c.bytes);
+    Messages().clear();
+    EnsureCurrentProjectileInDb();
+    EXPECT_FALSE(std::filesystem::exists(AppPaths.ProjectilesFolder + "projectiles (damaged 2).tsv"));
+    EXPECT_EQ(std::filesystem::exists(aside), !empty);
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_NE(Messages()[0].text.find(empty ? "\r\rThere was nothing in it to keep: TOLV has written"
+                                            : "\r\rTOLV kept a file with the same bytes before, as\r" + aside +
+                                                  "\rand has written"),
               std::string::npos)
         << Messages()[0].text;
   }

@@ -6,14 +6,19 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "data/file_steps.h"
 #include "data/projectile_db.h"
 #include "engine/drag.h"
 #include "platform/base/text.h"
@@ -77,17 +82,78 @@ std::vector<std::string> HeldLines() {
 const std::string Held = "1\tJSB Exact\t0.177\t8.44\t0.0195\tGA2";    // the setup's projectile
 const std::string Edited = "1\tJSB Exact\t0.177\t8.55\t0.0195\tGA2";  // its weight typed here since
 
+// The temporary files of writes left in the Projectiles folder.
+int LeftTemporaries() {
+  return static_cast<int>(ListFolder(AppPaths.ProjectilesFolder, ".tolv-write-*").size());
+}
+
+// A second copy of TOLV, as a child process: one that holds the database's lock until
+// told to end, or one that starts, adds a record and saves.
+struct ChildCopy {
+  pid_t pid = -1;
+  int go[2] = {-1, -1};
+
+  bool HoldLock(const std::string& folder) {
+    int ready[2];
+    if (::pipe(ready) != 0 || ::pipe(go) != 0) return false;
+    pid = ::fork();
+    if (pid == 0) {
+      char c = LockFolder(folder) >= 0 ? 'y' : 'n';
+      (void)!::write(ready[1], &c, 1);
+      (void)!::read(go[0], &c, 1);
+      ::_exit(0);
+    }
+    char c = 'n';
+    const bool held = ::read(ready[0], &c, 1) == 1 && c == 'y';
+    ::close(ready[0]);
+    ::close(ready[1]);
+    return held;
+  }
+  void End() {
+    if (pid <= 0) return;
+    (void)!::write(go[1], "x", 1);
+    ::waitpid(pid, nullptr, 0);
+    ::close(go[0]);
+    ::close(go[1]);
+    pid = -1;
+  }
+  ~ChildCopy() { End(); }
+};
+
+// A second copy starts, adds the record line and saves: 1 when it wrote, 0 when it was
+// refused, -1 when it did not end as it should.
+int SaveInASecondCopy(const std::string& line) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    FileSteps = {};
+    ForgetProjectileDbFile();
+    LoadProjectileDb();
+    AddProjectileRecord(ParseInteger(TextField(line, 1, "\t")), TextField(line, 2, "\t"),
+                        static_cast<float>(ParseReal(TextField(line, 3, "\t"))),
+                        static_cast<float>(ParseReal(TextField(line, 4, "\t"))),
+                        static_cast<float>(ParseReal(TextField(line, 5, "\t"))), DragLawIndex(TextField(line, 6, "\t")));
+    ::_exit(SaveProjectileDb() ? 1 : 0);
+  }
+  int status = 0;
+  if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
 // What a load and a write do with a file's state (the rule's table, seen from outside).
 enum Outcome {
-  Take,    // the file is taken as it is; a write writes over it
-  Aside,   // the file is kept aside whole, the records written in its place
-  Refuse,  // nothing is written; the records held are kept, owed
+  Take,       // the file is taken as it is; a write writes over it
+  Aside,      // the file is kept aside whole, the records written in its place
+  Mend,       // the file holds nothing to keep: the records are written in its place
+  LinkAside,  // the link is kept aside as it is, the records written in its place
+  Refuse,     // nothing is written; the records held are kept, owed
 };
 
 struct FileState {
   const char* what;
   std::string bytes;                   // what the other program left at the path (or "" and a kind)
-  enum Kind { Bytes, Link, Folder, Fifo, ReadOnly, FullDisk } kind;
+  // Rewritten: the other program is still writing it in place when TOLV first looks (bytes
+  // then), and has written it whole (whole) when TOLV looks again
+  enum Kind { Bytes, Link, Folder, Fifo, ReadOnly, FullDisk, Rewritten } kind;
   Outcome load, write;
   std::string whole;                   // the whole records the file then holds
   const char* reason;                  // a refused write's reason, "" when none
@@ -119,7 +185,7 @@ class ProjectileFileRuleTest : public d3test::TempHomeTest {
     fs::remove(Db());
     switch (s.kind) {
       case FileState::Link:
-        WriteBytes(OtherFile(), Passwd);
+        WriteBytes(OtherFile(), s.bytes);
         fs::create_symlink(OtherFile(), Db());
         break;
       case FileState::Folder:
@@ -131,6 +197,13 @@ class ProjectileFileRuleTest : public d3test::TempHomeTest {
         WriteBytes(Db(), s.bytes);
         ::chmod(Db().c_str(), 0444);
         break;
+      case FileState::Rewritten:
+        WriteBytes(Db(), s.bytes);
+        FileSteps.beforeLookAgain = [this, &s](int) {
+          WriteBytes(Db(), s.whole);
+          FileSteps.beforeLookAgain = nullptr;
+        };
+        break;
       default: WriteBytes(Db(), s.bytes);
     }
   }
@@ -141,7 +214,7 @@ class ProjectileFileRuleTest : public d3test::TempHomeTest {
       case FileState::Link:
         ASSERT_TRUE(fs::is_symlink(at)) << at;
         EXPECT_EQ(fs::read_symlink(at).string(), OtherFile());
-        EXPECT_EQ(ReadBytes(OtherFile()), Passwd);
+        EXPECT_EQ(ReadBytes(OtherFile()), s.bytes);
         break;
       case FileState::Folder:
         EXPECT_TRUE(fs::is_directory(at));
@@ -150,7 +223,7 @@ class ProjectileFileRuleTest : public d3test::TempHomeTest {
       case FileState::Fifo: EXPECT_TRUE(fs::is_fifo(at)); break;
       default:
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(at))) << at;
-        EXPECT_EQ(ReadBytes(at), s.bytes) << at;
+        EXPECT_EQ(ReadBytes(at), s.kind == FileState::Rewritten ? s.whole : s.bytes) << at;
     }
   }
 
@@ -253,7 +326,8 @@ TEST_F(ProjectileFileRuleTest, NoMomentLosesEitherSide) {
   for (int i = 0; i < 3000; ++i) random += static_cast<char>((x = x * 1103515245 + 12345) >> 16);
   const std::string none;
   const FileState states[] = {
-      {"emptied", "", FileState::Bytes, Aside, Aside, none, ""},
+      {"emptied", "", FileState::Bytes, Mend, Mend, none, ""},
+      {"emptied, and written whole a moment later", "", FileState::Rewritten, Take, Take, builtIn + grown, ""},
       {"cut inside a line", cut, FileState::Bytes, Aside, Aside, atLineEnd, ""},
       {"cut at a line end", atLineEnd, FileState::Bytes, Take, Take, atLineEnd, ""},
       {"two records deleted, no last line end", deleted.substr(0, deleted.size() - 1), FileState::Bytes, Take, Take,
@@ -263,6 +337,7 @@ TEST_F(ProjectileFileRuleTest, NoMomentLosesEitherSide) {
       {"cut inside a line, then grown", cut + "\n" + grown, FileState::Bytes, Aside, Aside, atLineEnd + grown, ""},
       {"random bytes", random, FileState::Bytes, Aside, Aside, none, ""},
       {"a link to another file", Passwd, FileState::Link, Aside, Aside, none, ""},
+      {"a link to a whole database", builtIn, FileState::Link, Take, LinkAside, builtIn, ""},
       {"a folder", "", FileState::Folder, Refuse, Refuse, none, "a folder has that name"},
       {"a FIFO", "", FileState::Fifo, Refuse, Refuse, none, "it is no regular file"},
       {"read-only", builtIn, FileState::ReadOnly, Take, Refuse, builtIn, "Permission denied"},
@@ -276,6 +351,7 @@ TEST_F(ProjectileFileRuleTest, NoMomentLosesEitherSide) {
       SCOPED_TRACE(std::string(s.what) + ", " + MomentNames[m]);
       TearDown();
       SetUp();
+      FileSteps = {};
       ::Setup.projectileName = "JSB Exact";
       ::Setup.CAL = 0.177f;
       ::Setup.WT = 8.44f;
@@ -318,8 +394,26 @@ TEST_F(ProjectileFileRuleTest, NoMomentLosesEitherSide) {
         EXPECT_FALSE(fs::exists(Beside("damaged")));
         continue;
       }
-      if (outcome == Aside) {
-        ExpectOtherSideKept(s, Beside("damaged"));
+      if (outcome == LinkAside) {
+        // a write never goes through the link: the link is kept as it is, its file untouched
+        const std::vector<std::string> taken = Replaced(file, Held, Edited);
+        ExpectOtherSideKept(s, Beside("link"));
+        ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(Db())));
+        EXPECT_EQ(SortedLines(ReadBytes(Db())), taken);
+        EXPECT_EQ(HeldLines(), taken);
+        EXPECT_FALSE(fs::exists(Beside("damaged")));
+        ASSERT_EQ(Messages().size(), 1u) << said;
+        EXPECT_EQ(Messages()[0].title, "Projectile Database Link...");
+        EXPECT_EQ(Messages()[0].text, "\rThe projectile database\r" + Db() + "\rwas a link to\r" + OtherFile() +
+                                          "\rTOLV never writes through a link: it has kept the link as it is, as\r" +
+                                          Beside("link") + "\r(the file it leads to is left untouched) and has written " +
+                                          std::to_string(taken.size()) + " records to\r" + Db() + ".");
+        continue;
+      }
+      if (outcome == Aside || outcome == Mend) {
+        if (outcome == Aside) ExpectOtherSideKept(s, Beside("damaged"));
+        EXPECT_FALSE(fs::exists(outcome == Aside ? AppPaths.ProjectilesFolder + "projectiles (damaged 2).tsv"
+                                                 : Beside("damaged")));
         ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(Db())));
         const std::vector<std::string> written = m == Start ? started : Plus(held, gained);
         EXPECT_EQ(SortedLines(ReadBytes(Db())), written);
@@ -328,11 +422,14 @@ TEST_F(ProjectileFileRuleTest, NoMomentLosesEitherSide) {
         EXPECT_EQ(Messages()[0].title, "Damaged Projectile Database...");
         const std::string& text = Messages()[0].text;
         EXPECT_NE(text.find("\r" + Db() + "\r"), std::string::npos) << text;
-        EXPECT_NE(text.find("as it is, as\r" + Beside("damaged") + "\rand has "), std::string::npos) << text;
+        const std::string keptOrNot =
+            outcome == Aside ? "\r\rTOLV has kept " + std::string(s.kind == FileState::Link ? "the link" : "that file") +
+                                   " as it is, as\r" + Beside("damaged") + "\rand has "
+                             : "\r\rThere was nothing in it to keep: TOLV has ";
+        EXPECT_NE(text.find(keptOrNot), std::string::npos) << text;
+        EXPECT_EQ(text.find("is empty.") != std::string::npos, s.bytes.empty()) << text;
         EXPECT_EQ(text.find("Restore Database from Backup") != std::string::npos, m == Start) << text;
         EXPECT_EQ(text.find("is a link to\r" + OtherFile()) != std::string::npos, s.kind == FileState::Link) << text;
-        EXPECT_EQ(text.find("TOLV has kept " + std::string(s.kind == FileState::Link ? "the link" : "that file")),
-                  text.find("TOLV has kept ")) << text;
         continue;
       }
       // refused: what is there stays; the records held are kept, owed, for the next save
@@ -408,69 +505,148 @@ TEST_F(ProjectileFileRuleTest, NoMomentLosesEitherSide) {
   }
 }
 
-// A write that keeps a damaged file aside, stopped after each of its steps as a kill
-// would stop it, or failing at each: the database's path holds the damaged file or the
-// new database, never nothing; the damaged file is whole wherever it is; and a start
-// afterwards loses no record of either side.
+// Another program writing the file, a second copy of TOLV, and a kill, at each step of a
+// write, for a file damaged, whole or emptied: the database's path holds the old file or
+// the new one, never nothing; whatever is kept aside is what was there; no record of
+// either side is lost, and a start after a kill takes the records the write had put in
+// its temporary file.
 TEST_F(ProjectileFileRuleTest, AWriteStoppedAfterAnyStepLeavesTheOldFileOrTheNew) {
   const std::string builtIn = BuiltIn();
-  const std::string cut = builtIn.substr(0, 4000);
-  LoadProjectileDb();
-  WriteBytes(Db(), cut);
-  ProjectileFileSteps = {};
-  ASSERT_TRUE(SaveProjectileDb());
-  const int steps = ProjectileFileSteps.done;
-  ASSERT_EQ(steps, 3);
-  for (bool stop : {true, false}) {
-    for (int k = stop ? 0 : 1; k <= steps; ++k) {
-      SCOPED_TRACE((stop ? "stopped after step " : "failing at step ") + std::to_string(k));
-      TearDown();
-      SetUp();
-      const std::string aside = Beside("damaged");
-      LoadProjectileDb();
-      ProjectileDb.DbWeight[FindProjectile("JSB Exact", 0.177)] = 8.55f;
-      WriteBytes(Db(), cut);
-      ProjectileFileSteps = {};
-      (stop ? ProjectileFileSteps.stopAfter : ProjectileFileSteps.failAt) = k;
-      const bool saved = SaveProjectileDb();
-      const bool done = stop ? k >= steps : false;
-      EXPECT_EQ(saved, done);
-      ProjectileFileSteps = {};
-      const std::string now = ReadBytes(Db());
-      EXPECT_TRUE(now == cut || now.find("8.55") != std::string::npos) << now.size();
-      if (now != cut) {
-        EXPECT_EQ(ReadBytes(aside), cut);
-      }
-      if (fs::exists(aside)) {
-        EXPECT_EQ(ReadBytes(aside), cut);
-      }
-      if (!stop) {
-        // a failed step undoes the others: the file as it was, the records owed, no name taken
-        EXPECT_EQ(now, cut);
-        EXPECT_FALSE(fs::exists(aside));
-        EXPECT_TRUE(ProjectileDbOwed());
-        EXPECT_TRUE(SaveProjectileDb());
-        EXPECT_EQ(ReadBytes(aside), cut);
-        EXPECT_NE(ReadBytes(Db()).find("8.55"), std::string::npos);
-        continue;
-      }
-      // the program was killed: a start finds what the steps left
-      ForgetProjectileDbFile();
-      LoadProjectileDb();
-      const std::string whole = builtIn.substr(0, builtIn.rfind('\n', 4000) + 1);
-      std::string everything;
-      for (const d3test::ShownMessage& msg : Messages()) everything += msg.text;
-      if (now == cut) {
-        // the damaged file is still the database: the start keeps it aside again
-        EXPECT_EQ(SortedLines(ReadBytes(Db())), SortedLines(whole));
-      } else {
-        EXPECT_EQ(ReadBytes(Db()), now);
-      }
-      for (const auto& entry : fs::directory_iterator(AppPaths.ProjectilesFolder)) {
-        const std::string name = entry.path().filename().string();
-        if (name.rfind("projectiles (damaged", 0) == 0) {
-          EXPECT_EQ(ReadBytes(entry.path().string()), cut) << name;
+  const std::string other = "1\tOther Program\t0.177\t9.10\t0.0210\tGA2\n";
+  const std::string second = "1\tSecond Copy\t0.177\t9.20\t0.0220\tGA2";
+  enum Mode { Stop, Fail, OtherWrites, SecondSaves, SecondHoldsTheLock };
+  const char* const modeNames[] = {"killed after step ", "failing at step ", "another program writes before step ",
+                                   "a second copy saves before step ", "a second copy holds the lock, step "};
+  const struct {
+    const char* what;
+    std::string before;  // what the file holds when the save looks
+    bool damaged;
+    int steps;           // of the write: temporary, (the damaged file's second name,) rename
+  } states[] = {
+      {"cut inside a line", builtIn.substr(0, 4000), true, 3},
+      {"whole", builtIn, false, 2},
+      {"emptied", "", true, 2},
+  };
+  const std::vector<std::string> base = SortedLines(builtIn);
+  const std::vector<std::string> held = Replaced(base, Held, Edited);
+  for (const auto& s : states) {
+    const std::vector<std::string> whole = SortedLines(s.before.substr(0, s.before.rfind('\n') + 1));
+    for (Mode mode : {Stop, Fail, OtherWrites, SecondSaves, SecondHoldsTheLock}) {
+      for (int k = mode == Stop ? 0 : 1; k <= (mode == SecondHoldsTheLock ? 1 : s.steps); ++k) {
+        SCOPED_TRACE(std::string(s.what) + ", " + modeNames[mode] + std::to_string(k));
+        TearDown();
+        SetUp();
+        LoadProjectileDb();
+        ProjectileDb.DbWeight[FindProjectile("JSB Exact", 0.177)] = 8.55f;
+        WriteBytes(Db(), s.before);
+        FileSteps = {};
+        std::string left = s.before;  // what the other side leaves in the file
+        std::vector<std::string> added;
+        ChildCopy holder;
+        if (mode == Stop) FileSteps.stopAfter = k;
+        if (mode == Fail) FileSteps.failAt = k;
+        if (mode == OtherWrites) {
+          left = s.before + (s.before.empty() || s.before.back() == '\n' ? "" : "\n") + other;
+          added = {other.substr(0, other.size() - 1)};
+          FileSteps.beforeStep = [&](int step) {
+            if (step == k) WriteBytes(Db(), left);  // in place, as `cat > file` writes
+          };
         }
+        int secondSaved = -1;
+        if (mode == SecondSaves) {
+          FileSteps.beforeStep = [&](int step) {
+            if (step == k) secondSaved = SaveInASecondCopy(second);
+          };
+        }
+        if (mode == SecondHoldsTheLock) {
+          ASSERT_TRUE(holder.HoldLock(AppPaths.ProjectilesFolder));
+        }
+        const bool saved = SaveProjectileDb();
+        FileSteps = {};
+        const std::string now = ReadBytes(Db());
+        std::vector<std::string> kept;  // what the damaged files aside hold
+        for (const auto& entry : fs::directory_iterator(AppPaths.ProjectilesFolder)) {
+          const std::string name = entry.path().filename().string();
+          if (name.rfind("projectiles (damaged", 0) == 0) kept.push_back(ReadBytes(entry.path().string()));
+        }
+        if (mode == SecondHoldsTheLock) {
+          // refused at once, the records owed; once the other copy is done, the save writes
+          EXPECT_FALSE(saved);
+          EXPECT_EQ(ProjectileDbSaveRefusal(), "another copy of TOLV is writing it");
+          EXPECT_EQ(now, s.before);
+          EXPECT_TRUE(kept.empty());
+          EXPECT_TRUE(ProjectileDbOwed());
+          holder.End();
+          EXPECT_TRUE(SaveProjectileDb());
+          EXPECT_EQ(SortedLines(ReadBytes(Db())), held);
+          continue;
+        }
+        if (mode == SecondSaves) {
+          // a second copy that comes before the first holds the lock writes; one that
+          // comes while the first writes is refused and keeps its records for its next save
+          const bool first = k == 1;
+          EXPECT_EQ(secondSaved, first ? 1 : 0);
+          if (first) added = {second};
+        }
+        if (mode == OtherWrites || mode == SecondSaves) {
+          // the records held, and what the other side added to what it found
+          EXPECT_TRUE(saved);
+          const std::vector<std::string> written = SortedLines(now);
+          EXPECT_EQ(written, Plus(held, added)) << now.size();
+          for (const std::string& k2 : kept) EXPECT_TRUE(k2 == s.before || k2 == left);
+          EXPECT_EQ(LeftTemporaries(), 0);
+          continue;
+        }
+        const bool done = mode == Stop && k >= s.steps;
+        EXPECT_EQ(saved, done);
+        EXPECT_TRUE(now == s.before || SortedLines(now) == held) << now.size();
+        for (const std::string& k2 : kept) EXPECT_EQ(k2, s.before);
+        if (now != s.before && !s.before.empty()) {
+          EXPECT_EQ(kept.size(), s.damaged ? 1u : 0u);
+        }
+        if (mode == Fail) {
+          // a failed step undoes the others: the file as it was, the records owed, no name taken
+          EXPECT_EQ(now, s.before);
+          EXPECT_TRUE(kept.empty());
+          EXPECT_EQ(LeftTemporaries(), 0);
+          EXPECT_TRUE(ProjectileDbOwed());
+          EXPECT_TRUE(SaveProjectileDb());
+          EXPECT_EQ(SortedLines(ReadBytes(Db())), held);
+          continue;
+        }
+        // the program was killed: a start a minute later finds what the steps left, and
+        // takes the records the write had put in its temporary file
+        const time_t then = ::time(nullptr) - 120;
+        const timespec aged[2] = {{then, 0}, {then, 0}};
+        for (const FolderEntry& e : ListFolder(AppPaths.ProjectilesFolder, ".tolv-write-*")) {
+          ::utimensat(AT_FDCWD, (AppPaths.ProjectilesFolder + e.name).c_str(), aged, 0);
+        }
+        RemoveStaleTemporaries();
+        Messages().clear();
+        ForgetProjectileDbFile();
+        LoadProjectileDb();
+        std::string said;
+        for (const d3test::ShownMessage& msg : Messages()) said += msg.title + "|" + msg.text + "\n";
+        const std::vector<std::string> started = SortedLines(ReadBytes(Db()));
+        EXPECT_EQ(HeldLines(), started);
+        // a write done is the database; one cut short leaves its records to the start
+        if (done) {
+          EXPECT_EQ(started, held);
+        }
+        for (const std::vector<std::string>* side : {&whole, k >= 1 ? &held : &whole}) {
+          if (!done) {
+            EXPECT_TRUE(Minus(*side, started).empty()) << said;
+          }
+        }
+        EXPECT_EQ(LeftTemporaries(), 0);
+        if (k == 0) continue;
+        EXPECT_EQ(said.find("has started an empty database"), std::string::npos) << said;
+        // a second start finds nothing more to do
+        Messages().clear();
+        ForgetProjectileDbFile();
+        LoadProjectileDb();
+        EXPECT_EQ(HeldLines(), started);
+        EXPECT_TRUE(Messages().empty());
       }
     }
   }

@@ -26,24 +26,24 @@ class ReticleFilesTest : public ReticleFolderTest {
  protected:
   void SetUp() override {
     ReticleFolderTest::SetUp();
-    ReticleFileSteps = ReticleFileStepsRecord();
+    FileSteps = FileStepsRecord();
     ProvisionBuiltIns();
   }
   void TearDown() override {
-    ReticleFileSteps = ReticleFileStepsRecord();
+    FileSteps = FileStepsRecord();
     ReticleFolderTest::TearDown();
   }
 
   // Lets the next file steps run up to a stop after `k`, or with step `k` failing.
   static void Arm(Mode mode, int k) {
-    ReticleFileSteps = ReticleFileStepsRecord();
-    if (mode == Stop) ReticleFileSteps.stopAfter = k;
-    if (mode == Fail) ReticleFileSteps.failAt = k;
+    FileSteps = FileStepsRecord();
+    if (mode == Stop) FileSteps.stopAfter = k;
+    if (mode == Fail) FileSteps.failAt = k;
   }
 
   // What a start does with the reticle files: finish or undo, then the rebuild.
   static void Start() {
-    ReticleFileSteps = ReticleFileStepsRecord();
+    FileSteps = FileStepsRecord();
     RecordedMessages().clear();
     FinishInterruptedReticleWork();
     RebuildReticleTable();
@@ -109,9 +109,9 @@ class ReticleFilesTest : public ReticleFolderTest {
 // The steps a whole run of `work` takes.
 template <typename Work>
 int CountSteps(Work work) {
-  ReticleFileSteps = ReticleFileStepsRecord();
+  FileSteps = FileStepsRecord();
   work();
-  return ReticleFileSteps.done;
+  return FileSteps.done;
 }
 
 TEST_F(ReticleFilesTest, AReplaceCutAtAnyStepLeavesTheOldReticleOrTheNew) {
@@ -395,7 +395,7 @@ TEST_F(ReticleFilesTest, AFolderInAFilesPlaceStopsTheChange) {
   EXPECT_EQ(ReadAll(Config("Odd.png/inside.txt")), "mine");
   EXPECT_EQ(ReadAll(Config("Odd.txt")), CustomText("Odd"));
   EXPECT_EQ(ReadAll(staged + "Odd.txt"), CustomText("New"));
-  EXPECT_EQ(ReticleFileSteps.done, 0);
+  EXPECT_EQ(FileSteps.done, 0);
 }
 
 // Import and unpack folders go only once they are a minute old: a younger one may be
@@ -466,23 +466,23 @@ TEST_F(ReticleFilesTest, AKillInsideAChangeFoldersRemovalKeepsItsOutcome) {
     const bool isDelete = std::string(run.name) == "delete";
     const int failAt = run.failAt < 0 ? newTextStep : run.failAt;
     staged = PrepareReplace();
-    ReticleFileSteps = ReticleFileStepsRecord();
-    ReticleFileSteps.failAt = failAt;
+    FileSteps = FileStepsRecord();
+    FileSteps.failAt = failAt;
     if (isDelete) DeleteReticlePair("Mine");
     else PutReticlePair(staged, "Mine");
-    const int last = ReticleFileSteps.done;
+    const int last = FileSteps.done;
     for (int taken = 0; taken < 4; ++taken) {
       const std::string at = std::string(run.name) + ", removal cut after taking entry " + std::to_string(taken);
       staged = PrepareReplace();
-      ReticleFileSteps = ReticleFileStepsRecord();
-      ReticleFileSteps.failAt = failAt;
-      ReticleFileSteps.beforeStep = [&](int step) {
+      FileSteps = FileStepsRecord();
+      FileSteps.failAt = failAt;
+      FileSteps.beforeStep = [&](int step) {
         if (step != last) return;
         for (const FolderEntry& e : ListFolder(AppPaths.ConfigFolder, ".tolv-change-*")) {
           const std::vector<FolderEntry> inside = ListFolder(Config(e.name) + "/");
           if (taken < static_cast<int>(inside.size())) fs::remove(Config(e.name + "/" + inside[taken].name));
         }
-        ReticleFileSteps.stopped = true;  // killed inside the removal
+        FileSteps.stopped = true;  // killed inside the removal
       };
       if (isDelete) DeleteReticlePair("Mine");
       else PutReticlePair(staged, "Mine");
@@ -507,18 +507,18 @@ TEST_F(ReticleFilesTest, ASecondCopyStartedDuringAChangeLeavesItToTheFirst) {
   for (int k = 1; k <= steps; ++k) {
     const std::string at = "a second copy before step " + std::to_string(k);
     staged = PrepareReplace();
-    ReticleFileSteps = ReticleFileStepsRecord();
-    ReticleFileSteps.beforeStep = [&](int step) {
+    FileSteps = FileStepsRecord();
+    FileSteps.beforeStep = [&](int step) {
       if (step != k) return;
       const timespec aged[2] = {{::time(nullptr) - 600, 0}, {::time(nullptr) - 600, 0}};
       for (const FolderEntry& e : ListFolder(AppPaths.ConfigFolder, ".tolv-change-*"))
         ASSERT_EQ(::utimensat(AT_FDCWD, Config(e.name).c_str(), aged, 0), 0);
       const auto before = Snapshot();
-      const int done = ReticleFileSteps.done;
+      const int done = FileSteps.done;
       EXPECT_EQ(FinishInterruptedReticleWork(), 0) << at;
       EXPECT_EQ(Snapshot(), before) << at;
-      EXPECT_EQ(ReticleFileSteps.done, done) << at;
-      ReticleFileSteps.stopped = true;  // then the first copy is killed there
+      EXPECT_EQ(FileSteps.done, done) << at;
+      FileSteps.stopped = true;  // then the first copy is killed there
     };
     PutReticlePair(staged, "Mine");
     StartAMinuteLater();

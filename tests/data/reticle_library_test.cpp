@@ -523,9 +523,9 @@ TEST_F(ReticleLibraryTest, AnArchiveIsRefusedBeforeAnythingIsWritten) {
     if (path.size() > 4 && path.compare(path.size() - 4, 4, ".zip") == 0) path += ".refused";
   std::sort(expected.begin(), expected.end());
 
-  ReticleFileSteps = ReticleFileStepsRecord();
+  FileSteps = FileStepsRecord();
   RebuildReticleTable();
-  EXPECT_EQ(ReticleFileSteps.done, 0) << "no working folder made, no file moved";
+  EXPECT_EQ(FileSteps.done, 0) << "no working folder made, no file moved";
   EXPECT_EQ(Snapshot(AppPaths.ConfigFolder), expected);
   EXPECT_EQ(MessageTitles(), std::vector<std::string>(std::size(cases), "Reticle Archive Refused"));
   std::set<std::string> said, meant;
@@ -539,7 +539,7 @@ TEST_F(ReticleLibraryTest, AnArchiveIsRefusedBeforeAnythingIsWritten) {
   const int64_t written = BytesWritten();
   RebuildReticleTable();
   EXPECT_LT(BytesWritten() - written, 4096);
-  EXPECT_EQ(ReticleFileSteps.done, 0);
+  EXPECT_EQ(FileSteps.done, 0);
   EXPECT_EQ(Snapshot(AppPaths.ConfigFolder), expected);
   EXPECT_TRUE(RecordedMessages().empty());
 }
@@ -601,10 +601,10 @@ TEST_F(ReticleLibraryTest, AFailedMoveKeepsTheArchiveToBeTriedAgain) {
                                           {"Second.txt", CustomText("Second")}}));
   // unpack folder, then five steps and a removal for the first pair; the second pair's
   // first move fails
-  ReticleFileSteps = ReticleFileStepsRecord();
-  ReticleFileSteps.failAt = 10;
+  FileSteps = FileStepsRecord();
+  FileSteps.failAt = 10;
   RebuildReticleTable();
-  ReticleFileSteps = ReticleFileStepsRecord();
+  FileSteps = FileStepsRecord();
   ASSERT_EQ(MessageTitles(), std::vector<std::string>{"Reticle Archive Not Unpacked"});
   EXPECT_EQ(RecordedMessages()[0].text,
             "two.zip could not be unpacked now:\r\nSecond.png: could not be moved into the reticle folder "
@@ -656,11 +656,11 @@ TEST_F(ReticleLibraryTest, AnArchiveReplacingAPairCutAtAnyStepLeavesTheOldOrTheN
     Put("Mine.txt", CustomText("Old"));
     ASSERT_TRUE(MakeZip(Config("update.zip"), {{"Mine.png", PictureBytes(16, 16)}, {"Mine.txt", CustomText("New")}}));
     RecorderAnswer() = AnswerYes;
-    ReticleFileSteps = ReticleFileStepsRecord();
-    ReticleFileSteps.stopAfter = k;
+    FileSteps = FileStepsRecord();
+    FileSteps.stopAfter = k;
     RebuildReticleTable();
-    if (k < 0) steps = ReticleFileSteps.done;
-    ReticleFileSteps = ReticleFileStepsRecord();
+    if (k < 0) steps = FileSteps.done;
+    FileSteps = FileStepsRecord();
 
     RecorderAnswer() = AnswerNo;
     RecordedMessages().clear();

@@ -127,7 +127,7 @@ bool KeepLonePicture(const std::string& base, std::string& aside, std::string& w
   }
   if (ReticleFileStep() && RenameFile(png, ConfigPath(aside + ".png"))) return true;
   why = std::strerror(errno);
-  if (!ReticleFileSteps.stopped) RemoveFile(StagingPath() + ReticleKeptNote);
+  if (!FileSteps.stopped) RemoveFile(StagingPath() + ReticleKeptNote);
   aside.clear();
   return false;
 }
@@ -135,7 +135,7 @@ bool KeepLonePicture(const std::string& base, std::string& aside, std::string& w
 // Says the picture kept aside for the pair `base`, once, after its import: a copy
 // killed before this leaves the note to the next start.
 void SayKeptPicture(const std::string& base, const std::string& aside, bool imported) {
-  if (aside.empty() || ReticleFileSteps.stopped) return;
+  if (aside.empty() || FileSteps.stopped) return;
   SayLonePictureKept(base, aside, imported);
   RemoveFile(StagingPath() + ReticleKeptNote);
 }

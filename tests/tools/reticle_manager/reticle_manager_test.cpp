@@ -388,11 +388,11 @@ TEST_F(ReticleManagerTest, AnImportKilledAtAnyStepLeavesTheOldReticleOrTheNew) {
     const std::string picked = DropPair("Killed", PngOf(20, 20), "New");
     Open();
     MessageAnswers.push_back(AnswerYes);
-    ReticleFileSteps = ReticleFileStepsRecord();
-    ReticleFileSteps.stopAfter = k;
+    FileSteps = FileStepsRecord();
+    FileSteps.stopAfter = k;
     Add(picked);
-    if (k < 0) steps = ReticleFileSteps.done;
-    ReticleFileSteps = ReticleFileStepsRecord();
+    if (k < 0) steps = FileSteps.done;
+    FileSteps = FileStepsRecord();
     KeepConfig();  // the folder as the kill left it
     Close();
     if (k < 0) continue;
@@ -436,16 +436,16 @@ TEST_F(ReticleManagerTest, AnAddAfterAKilledChangeStaysWhole) {
     ASSERT_TRUE(StartUp(0, nullptr)) << c.what;
     Open();
     MessageAnswers.push_back(AnswerYes);  // replace it, delete it
-    ReticleFileSteps = ReticleFileStepsRecord();
+    FileSteps = FileStepsRecord();
     if (c.isDelete) {
-      ReticleFileSteps.stopAfter = 3;  // its folder, its note, the text aside
+      FileSteps.stopAfter = 3;  // its folder, its note, the text aside
       SetGadgetState(GadCustomReticleList, 0);
       Click(RmDelete);
     } else {
-      ReticleFileSteps.stopAfter = 8;  // folders, the new pair into one, its note, the old pair aside, the new picture in
+      FileSteps.stopAfter = 8;  // folders, the new pair into one, its note, the old pair aside, the new picture in
       Add(DropPair("K2", PngOf(20, 20), "K2 version 2"));
     }
-    ReticleFileSteps = ReticleFileStepsRecord();
+    FileSteps = FileStepsRecord();
     KeepConfig();
     Close();
     StartOnKeptConfig(false);
@@ -512,10 +512,10 @@ TEST_F(ReticleManagerTest, AddOverALonePictureKeepsItAside) {
     for (const std::string& name : CustomFiles()) fs::remove(Folder() + name);
     ASSERT_TRUE(WriteFileBytes(Folder() + "K5.png", c.lone));
     Messages.clear();
-    ReticleFileSteps = ReticleFileStepsRecord();
-    ReticleFileSteps.beforeStep = c.hinder;
+    FileSteps = FileStepsRecord();
+    FileSteps.beforeStep = c.hinder;
     Add(picked);
-    ReticleFileSteps = ReticleFileStepsRecord();
+    FileSteps = FileStepsRecord();
     SimulateDiskSpace(-1);
     EXPECT_EQ(CustomFiles(), c.files) << c.what;
     std::vector<std::string> said;
@@ -559,23 +559,23 @@ TEST_F(ReticleManagerTest, AnAddOverALonePictureKilledAtAnyStepSaysItOnce) {
     ASSERT_TRUE(WriteFileBytes(Folder() + "K5.png", lone));
     fs::remove_all(kept);
     Messages.clear();
-    ReticleFileSteps = ReticleFileStepsRecord();
+    FileSteps = FileStepsRecord();
   };
   prepare();
   ImportReticleFiles(picked, 0);
-  const int steps = ReticleFileSteps.done;
+  const int steps = FileSteps.done;
   ASSERT_EQ(steps, 11);  // working folder, note, picture aside, the pair's seven, working folder gone
   int saidByStart = 0;
   for (int k = 0; k <= steps; ++k) {
     const std::string at = "killed after step " + std::to_string(k);
     prepare();
-    ReticleFileSteps.beforeStep = [&](int step) {
+    FileSteps.beforeStep = [&](int step) {
       if (step != k + 1) return;
       fs::copy(Folder(), kept, copy);
-      ReticleFileSteps.stopped = true;
+      FileSteps.stopped = true;
     };
     ImportReticleFiles(picked, 0);
-    ReticleFileSteps = ReticleFileStepsRecord();
+    FileSteps = FileStepsRecord();
     if (!fs::exists(kept)) fs::copy(Folder(), kept, copy);  // the Add ran to its end
     const int saidByAdd = saidKept();
 
@@ -741,23 +741,23 @@ TEST_F(ReticleManagerTest, ACloneKilledAtAnyStepIsWholeUnderItsOwnNameOrAbsent) 
   const std::string kept = home + "kept/";
   const auto copy = fs::copy_options::recursive | fs::copy_options::copy_symlinks;
   Open();
-  ReticleFileSteps = ReticleFileStepsRecord();
+  FileSteps = FileStepsRecord();
   CloneAs("Copy");
-  const int steps = ReticleFileSteps.done;
+  const int steps = FileSteps.done;
   ASSERT_GE(steps, 7);
   for (int k = 0; k <= steps; ++k) {
     const std::string at = "killed after step " + std::to_string(k);
     for (const char* name : {"Copy.png", "Copy.txt"}) fs::remove(Folder() + name);
     for (const FolderEntry& e : ListFolder(Folder(), ".tolv-*")) fs::remove_all(Folder() + e.name);
     fs::remove_all(kept);
-    ReticleFileSteps = ReticleFileStepsRecord();
-    ReticleFileSteps.beforeStep = [&](int step) {
+    FileSteps = FileStepsRecord();
+    FileSteps.beforeStep = [&](int step) {
       if (step != k + 1) return;
       fs::copy(Folder(), kept, copy);
-      ReticleFileSteps.stopped = true;
+      FileSteps.stopped = true;
     };
     CloneAs("Copy");
-    ReticleFileSteps = ReticleFileStepsRecord();
+    FileSteps = FileStepsRecord();
     if (!fs::exists(kept)) fs::copy(Folder(), kept, copy);  // the clone ran to its end
 
     fs::remove_all(Folder());
@@ -845,13 +845,13 @@ TEST_F(ReticleManagerTest, ASecondCopyStartedDuringAnImportsQuestionLeavesItAlon
       EXPECT_FALSE(waiting.empty()) << at;
       EXPECT_EQ(FinishInterruptedReticleWork(), 0) << at;
       EXPECT_EQ(WorkingFiles(), waiting) << at;
-      if (killed) ReticleFileSteps.stopped = true;
+      if (killed) FileSteps.stopped = true;
     };
     Messages.clear();
     MessageAnswers.push_back(AnswerYes);
     Add(picked);
     WhileAsked = nullptr;
-    ReticleFileSteps = ReticleFileStepsRecord();
+    FileSteps = FileStepsRecord();
     EXPECT_TRUE(asked) << at;
     std::string now;
     ASSERT_TRUE(ReadFileBytes(Folder() + "Mine.txt", now));
