@@ -799,6 +799,32 @@ TEST_F(ProjectileDbTest, EmptiedOrCutFileIsKeptAsideAndTheRecordsHeldWritten) {
   }
 }
 
+// At a start, a file cut before the setup's projectile is kept aside and its whole
+// records written, as said; the setup's projectile, which it lacked, is then added, and
+// that is said too, with the count the file then holds: no count goes unsaid.
+TEST_F(ProjectileDbTest, TheSetupsProjectileAddedAfterADamagedFileIsSaidWithTheCount) {
+  const std::string builtIn = BuiltIn();
+  const size_t jsb = builtIn.find("1\tJSB Exact\t0.177\t");
+  ASSERT_NE(jsb, std::string::npos);
+  const std::string cut = builtIn.substr(0, jsb + 5);
+  const int64_t whole = static_cast<int64_t>(CountText(cut, "\n"));
+  WriteDb(cut);
+  ::Setup.projectileName = "JSB Exact";
+  ::Setup.CAL = 0.177f;
+  EnsureCurrentProjectileInDb();
+  EXPECT_EQ(static_cast<int64_t>(CountText(ReadBytes(ProjectileDbPath()), "\n")), whole + 1);
+  ASSERT_EQ(Messages().size(), 2u);
+  EXPECT_NE(Messages()[0].text.find("has written the " + std::to_string(whole) + " whole records it holds to\r"),
+            std::string::npos)
+      << Messages()[0].text;
+  EXPECT_EQ(Messages()[1].title, "Damaged Projectile Database...");
+  EXPECT_EQ(Messages()[1].text, "\rThe projectile of the current setup\r\"0.177, JSB Exact\"\rwas not among the records "
+                                "written in place of the damaged file.\rTOLV has added it:\r" +
+                                    ProjectileDbPath() + "\rnow holds " + std::to_string(whole + 1) + " records.");
+  EnsureCurrentProjectileInDb();
+  EXPECT_EQ(Messages().size(), 2u);
+}
+
 TEST_F(ProjectileDbTest, BackupRestoreAndReset) {
   LoadProjectileDb();
   ASSERT_TRUE(BackupProjectileDb());

@@ -281,6 +281,14 @@ TEST_F(ReticleFilesTest, AChangeCutShortIsSettledOnlyAgainstItsOwnFiles) {
   const std::string kept = home_ + "kept/";
   const auto copy = fs::copy_options::recursive | fs::copy_options::copy_symlinks;
   const std::string oldPicture = PictureBytes(8, 8), newPicture = PictureBytes(16, 16), other = PictureBytes(24, 24);
+  // a pair of the new pair's sizes: the picture another colour, the text the new one's
+  // but for its last line (the change's sums must cover every byte, not the size alone
+  // nor the start of a file)
+  std::vector<uint8_t> red;
+  ASSERT_TRUE(EncodePngMemory(MakeRgbaImage(16, 16, 255, 0, 0, 255), red));
+  const std::string samePicture(red.begin(), red.end());
+  ASSERT_EQ(samePicture.size(), newPicture.size());
+  ASSERT_NE(samePicture, newPicture);
   struct Case {
     const char* what;
     bool isDelete;
@@ -290,6 +298,7 @@ TEST_F(ReticleFilesTest, AChangeCutShortIsSettledOnlyAgainstItsOwnFiles) {
     std::set<std::string> files;  // afterwards
     const char* oldAs;            // the name the old reticle is listed under afterwards, "" none
     const char* said;             // "Reticle Files Kept", "" not said
+    const char* lastLine = nullptr;  // the text added ends in this line instead of its own
   };
   const Case cases[] = {
       {"replace cut after its new picture, its new pair added", false, 7, &newPicture, "K2 version 2",
@@ -298,6 +307,9 @@ TEST_F(ReticleFilesTest, AChangeCutShortIsSettledOnlyAgainstItsOwnFiles) {
        "since.\r\nK2 as it was before the change is kept as K2 (2).png and K2 (2).txt."},
       {"replace cut after its new picture, another pair added", false, 7, &other, "K2 again",
        {"K2.png", "K2.txt", "K2 (2).png", "K2 (3).png", "K2 (3).txt"}, "K2 (3)", "kept as K2 (3).png and K2 (3).txt."},
+      {"replace cut after its new picture, a pair of the same sizes added", false, 7, &samePicture, "K2 version 2",
+       {"K2.png", "K2.txt", "K2 (2).png", "K2 (3).png", "K2 (3).txt"}, "K2 (3)", "kept as K2 (3).png and K2 (3).txt.",
+       "DotArray(2)=-5\r"},
       {"replace cut after the old text, its new pair added", false, 5, &newPicture, "K2 version 2",
        {"K2.png", "K2.txt", "K2 (2).png", "K2 (2).txt"}, "K2 (2)", "kept as K2 (2).png and K2 (2).txt."},
       {"delete cut after the text, the same reticle added", true, 3, &oldPicture, "Old", {"K2.png", "K2.txt"}, "", ""},
@@ -323,8 +335,13 @@ TEST_F(ReticleFilesTest, AChangeCutShortIsSettledOnlyAgainstItsOwnFiles) {
     Start();  // within the minute: nothing is settled
     ASSERT_EQ(ReticleIdByFile("K2"), -1) << c.what;
     // the Add: a picture found alone gives way to its own bytes, another is kept aside
+    std::string addedText = CustomText(c.addedLabel);
+    if (c.lastLine != nullptr) {
+      addedText = addedText.substr(0, addedText.rfind('\r', addedText.size() - 2) + 1) + c.lastLine;
+      ASSERT_EQ(addedText.size(), CustomText(c.addedLabel).size());
+    }
     ASSERT_TRUE(WriteFileBytes(staged + "K2.png", *c.added));
-    ASSERT_TRUE(WriteFileBytes(staged + "K2.txt", CustomText(c.addedLabel)));
+    ASSERT_TRUE(WriteFileBytes(staged + "K2.txt", addedText));
     if (ReadAll(Config("K2.png")) != *c.added) {
       ASSERT_TRUE(RenameFile(Config("K2.png"), Config(LonePictureAsideName("K2") + ".png"))) << c.what;
     }
@@ -348,7 +365,9 @@ TEST_F(ReticleFilesTest, AChangeCutShortIsSettledOnlyAgainstItsOwnFiles) {
       said += saidKept(c.said);
       int width = 0;
       EXPECT_EQ(Listed("K2", width), c.addedLabel) << at;
-      EXPECT_EQ(width, c.added == &oldPicture ? 8 : c.added == &newPicture ? 16 : 24) << at;
+      EXPECT_EQ(width, c.added == &oldPicture ? 8 : c.added == &other ? 24 : 16) << at;
+      EXPECT_EQ(ReadAll(Config("K2.png")), *c.added) << at;
+      EXPECT_EQ(ReadAll(Config("K2.txt")), addedText) << at;
       if (*c.oldAs != 0) {
         EXPECT_EQ(Listed(c.oldAs, width), "Old") << at;
         EXPECT_EQ(width, 8) << at;
