@@ -44,6 +44,21 @@ class ProjectileMergeTest : public d3test::TempHomeTest {
   static std::string NothingFrom(const std::string& path, const std::string& cause) {
     return "Merge problem ...\r\n\r\nNothing was merged from\r\n" + path + "\r\n\r\n" + cause;
   }
+  // Merges text as a file of its own: "1 New record added." when refusal is "", else
+  // nothing merged for that reason on line 2, the database file left as disk.
+  void MergeAlone(const std::string& text, const std::string& refusal, const std::string& disk) {
+    Messages().clear();
+    const std::string path = MergeFile(text);
+    const bool taken = refusal.empty();
+    EXPECT_EQ(MergeProjectileDatabase(path), taken ? 1 : 0);
+    ASSERT_EQ(Messages().size(), 1u);
+    if (taken) {
+      EXPECT_EQ(Messages()[0].text, Added(1));
+      return;
+    }
+    EXPECT_EQ(Messages()[0].text, NothingFrom(path, "0 lines taken, 1 refused:\r\n1 " + refusal + " (line 2)"));
+    EXPECT_EQ(ReadBytes(ProjectileDbPath()), disk);
+  }
   // The records a save of the database file holds.
   static int64_t LinesOnDisk() { return CountText(ReadBytes(ProjectileDbPath()), "\n"); }
 };
@@ -184,17 +199,8 @@ TEST_F(ProjectileMergeTest, EachLineIsTakenOrRefusedWithItsReason) {
     cases.push_back({6, std::string(g) + "\tG " + g + "\t0.177\t8\t0.02\tGA2", OtherGroup, 0});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
-    Messages().clear();
-    const std::string path = MergeFile((c.fields == 6 ? "#\t\t\t\t\t\n" : "#\t\t\t\t\n") + c.line + "\n");
-    const bool taken = c.refusal.empty();
-    EXPECT_EQ(MergeProjectileDatabase(path), taken ? 1 : 0);
-    ASSERT_EQ(Messages().size(), 1u);
-    if (!taken) {
-      EXPECT_EQ(Messages()[0].text, NothingFrom(path, "0 lines taken, 1 refused:\r\n1 " + c.refusal + " (line 2)"));
-      EXPECT_EQ(ReadBytes(ProjectileDbPath()), disk);
-      continue;
-    }
-    EXPECT_EQ(Messages()[0].text, Added(1));
+    MergeAlone((c.fields == 6 ? "#\t\t\t\t\t\n" : "#\t\t\t\t\n") + c.line + "\n", c.refusal, disk);
+    if (!c.refusal.empty()) continue;
     EXPECT_EQ(LinesOnDisk(), 244);
     const std::string name = TextField(c.line, c.fields - 4, "\t");
     int64_t group = -1;
@@ -443,18 +449,10 @@ TEST_F(ProjectileMergeTest, EveryLineOfTheTableIsMergedAsTheReaderReadsIt) {
     const std::string withoutGroup = c.line.substr(c.line.find('\t') + 1);
     for (const std::string& text : {"#\t\t\t\t\t\n" + c.line + "\n", withoutGroup + "\n"}) {
       if (!taken && text == withoutGroup + "\n") continue;
-      Messages().clear();
       WriteBytes(ProjectileDbPath(), disk);
       LoadProjectileDb();
-      const std::string path = MergeFile(text);
-      EXPECT_EQ(MergeProjectileDatabase(path), taken ? 1 : 0);
-      ASSERT_EQ(Messages().size(), 1u);
-      if (!taken) {
-        EXPECT_EQ(Messages()[0].text, NothingFrom(path, "0 lines taken, 1 refused:\r\n1 " + c.merged + " (line 2)"));
-        EXPECT_EQ(ReadBytes(ProjectileDbPath()), disk);
-        continue;
-      }
-      EXPECT_EQ(Messages()[0].text, Added(1));
+      MergeAlone(text, c.merged, disk);
+      if (!taken) continue;
       ASSERT_NE(c.record, nullptr);
       EXPECT_EQ(gained(), c.record);
     }
