@@ -203,24 +203,26 @@ TEST_F(ProjectileDbTest, EveryLineOfTheTableIsReadAndWrittenBackAsItsRecord) {
     LoadProjectileDb();
     if (c.record == nullptr) {
       EXPECT_EQ(ProjectileDb.DbCount, 1);
-      ASSERT_EQ(Messages().size(), 1u);
+      EXPECT_EQ(Messages().size(), 1u);
+      if (Messages().empty()) continue;
       EXPECT_EQ(Messages()[0].title, "Damaged Projectile Database...");
       EXPECT_NE(Messages()[0].text.find("holds a line that is no record (line 2)"), std::string::npos);
       EXPECT_EQ(ReadBytes(aside), first + c.line + "\n");
       continue;
     }
     EXPECT_TRUE(Messages().empty());
-    ASSERT_EQ(ProjectileDb.DbCount, 2);
+    EXPECT_EQ(ProjectileDb.DbCount, 2);
+    if (ProjectileDb.DbCount != 2) continue;
     const int64_t i = ProjectileDb.DbName[0] == "AA First" ? 1 : 0;
     EXPECT_EQ(Line(i), c.record);
-    ASSERT_TRUE(SaveProjectileDb());
+    EXPECT_TRUE(SaveProjectileDb());
     const std::string saved = ReadBytes(ProjectileDbPath());
     EXPECT_NE(saved.find(ReplaceText(c.record, "|", "\t") + "\n"), std::string::npos) << saved;
     ForgetProjectileDbFile();
     LoadProjectileDb();
-    ASSERT_EQ(ProjectileDb.DbCount, 2);
+    EXPECT_EQ(ProjectileDb.DbCount, 2);
     EXPECT_EQ(Line(i), c.record);
-    ASSERT_TRUE(SaveProjectileDb());
+    EXPECT_TRUE(SaveProjectileDb());
     EXPECT_EQ(ReadBytes(ProjectileDbPath()), saved);
     EXPECT_TRUE(Messages().empty());
     EXPECT_FALSE(std::filesystem::exists(aside));
@@ -267,13 +269,14 @@ TEST_F(ProjectileDbTest, ALastLineCutToTheStartOfALineWrittenHereIsACut) {
     Messages().clear();
     LoadProjectileDb();
     const int64_t last = FindProjectile("Last", 0.177);
-    ASSERT_GE(last, 0);
-    EXPECT_EQ(DragLawName(ProjectileDb.DbDragLaw[last]), c.law);
+    EXPECT_GE(last, 0);
+    if (last >= 0) EXPECT_EQ(DragLawName(ProjectileDb.DbDragLaw[last]), c.law);
     if (!c.damaged) {
       EXPECT_TRUE(Messages().empty());
       continue;
     }
-    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages().size(), 1u);
+    if (Messages().empty()) continue;
     EXPECT_NE(Messages()[0].text.find("ends inside a line that is no whole record"), std::string::npos);
     EXPECT_EQ(ReadBytes(AppPaths.ProjectilesFolder + "projectiles (damaged 1).tsv"), cut);
   }
