@@ -270,7 +270,9 @@ TEST_F(ProjectileDbTest, ALastLineCutToTheStartOfALineWrittenHereIsACut) {
     LoadProjectileDb();
     const int64_t last = FindProjectile("Last", 0.177);
     EXPECT_GE(last, 0);
-    if (last >= 0) EXPECT_EQ(DragLawName(ProjectileDb.DbDragLaw[last]), c.law);
+    if (last >= 0) {
+      EXPECT_EQ(DragLawName(ProjectileDb.DbDragLaw[last]), c.law);
+    }
     if (!c.damaged) {
       EXPECT_TRUE(Messages().empty());
       continue;

@@ -128,7 +128,9 @@ TEST_F(ProjectileListRules, TheEditorTakesALinesFieldsAsTheReaderDoes) {
     SCOPED_TRACE(c.what);
     const std::string line = TextFromFileBytes(c.line);
     if (CountTextFields(line, "\t") < 6) continue;
-    if (c.record != nullptr) EXPECT_EQ(CleanProjectileName(TextField(line, 2, "\t")), TextField(c.record, 2, "|"));
+    if (c.record != nullptr) {
+      EXPECT_EQ(CleanProjectileName(TextField(line, 2, "\t")), TextField(c.record, 2, "|"));
+    }
     const std::string refused = std::string(" ") + c.editor + " ";
     for (int f = 0; f < 3; ++f) {
       SCOPED_TRACE(fieldNames[f]);
@@ -136,8 +138,11 @@ TEST_F(ProjectileListRules, TheEditorTakesALinesFieldsAsTheReaderDoes) {
       float value = -1.0f;
       const bool taken = EditorNumberTaken(typed, static_cast<EditorNumber>(f), value);
       EXPECT_EQ(taken, refused.find(std::string(" ") + fieldNames[f] + " ") == std::string::npos) << typed;
-      if (taken && c.record != nullptr) EXPECT_EQ(FormatReal(value, decimals[f]), TextField(c.record, 3 + f, "|"));
-      if (taken) EXPECT_EQ(FieldValue(typed, decimals[f]), value);
+      if (!taken) continue;
+      EXPECT_EQ(FieldValue(typed, decimals[f]), value);
+      if (c.record != nullptr) {
+        EXPECT_EQ(FormatReal(value, decimals[f]), TextField(c.record, 3 + f, "|"));
+      }
     }
   }
 }
