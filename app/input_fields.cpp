@@ -15,6 +15,7 @@
 #include "engine/bc_solve.h"
 #include "engine/derived.h"
 #include "engine/drag.h"
+#include "engine/number_fields.h"
 #include "engine/reticle_config.h"
 #include "engine/scope.h"
 #include "engine/state.h"
@@ -66,17 +67,31 @@ std::string FieldNumberText(const std::string& typed) {
   return text;
 }
 
-// Reads, takes |v| when asked and converts: the value in the internal unit, or false
-// when the text is no finite number or the selector has no valid entry.
-bool ReadInternal(int gadget, UnitKind kind, int selector, bool absolute, double& value) {
+// v at `decimals` decimals, as a field showing that many shows it.
+double AtDecimals(double v, int64_t decimals) { return ParseReal(FormatReal(v, static_cast<int>(decimals))); }
+
+// The typed number at the decimals its field shows in the entry it was typed in: a digit
+// beyond what the field shows is not taken.
+double AsShown(const NumberField& field, int64_t entry, double v) {
+  const UnitEntry* e = UnitEntryAt(field.units, field.unitCount, entry);
+  return e != nullptr ? AtDecimals(v, e->decimals) : v;
+}
+
+// Reads, takes |v| when asked, takes it as the field shows it and converts: the value in
+// the internal unit, or false when the text is no finite number or the selector has no
+// valid entry.
+bool ReadInternal(int gadget, const NumberField& field, UnitKind kind, int selector, bool absolute,
+                  double& value) {
   double v = 0.0;
   if (!ReadFieldNumber(gadget, v)) return false;
   if (absolute) v = std::fabs(v);
+  const int64_t entry = kind == UnitNone ? 0 : GetGadgetState(selector);
+  v = AsShown(field, entry, v);
   if (kind == UnitNone) {
     value = v;
     return true;
   }
-  if (!ConvertToInternal(kind, GetGadgetState(selector), v, value)) return false;
+  if (!ConvertToInternal(kind, entry, v, value)) return false;
   return !std::isnan(value);
 }
 
@@ -95,18 +110,25 @@ double Clamp(double v, double low, double high) {
 }
 
 // The common rule of most fields: read, convert, clamp to low..high and store.
-void ReadClamped(int gadget, UnitKind kind, int selector, bool absolute, double low, double high, float& store) {
+void ReadClamped(int gadget, const NumberField& field, UnitKind kind, int selector, bool absolute, double low,
+                 double high, float& store) {
   double v = 0.0;
-  if (!ReadInternal(gadget, kind, selector, absolute, v)) return;
+  if (!ReadInternal(gadget, field, kind, selector, absolute, v)) return;
   store = static_cast<float>(Clamp(ToSingle(v), low, high));
 }
 
-// Refused fields keep their value when the typed one lies outside low..high.
-void ReadRefused(int gadget, UnitKind kind, int selector, double low, double high, float& store) {
+// ... clamped to the field's own limits.
+void ReadWithinField(int gadget, const NumberField& field, UnitKind kind, int selector, bool absolute,
+                     float& store) {
+  ReadClamped(gadget, field, kind, selector, absolute, field.low, field.high, store);
+}
+
+// Refused fields keep their value when the typed one lies outside their limits.
+void ReadRefused(int gadget, const NumberField& field, UnitKind kind, int selector, float& store) {
   double v = 0.0;
-  if (!ReadInternal(gadget, kind, selector, true, v)) return;
+  if (!ReadInternal(gadget, field, kind, selector, true, v)) return;
   v = ToSingle(v);
-  if (v < low || v > high) return;
+  if (v < field.low || v > field.high) return;
   store = static_cast<float>(v);
 }
 
@@ -136,7 +158,7 @@ bool ReadFieldNumber(int gadget, double& value) {
 }
 
 void ReadMuzzleVelocity() {
-  ReadClamped(GadMV, UnitVelocity, SelMV, true, 250.0, 4000.0, Setup.MV);
+  ReadWithinField(GadMV, MuzzleVelocityField, UnitVelocity, SelMV, true, Setup.MV);
   const double limit = 0.05 * Setup.MV;
   if (Cond.MVV > limit) Cond.MVV = static_cast<float>(limit);
 }
@@ -146,14 +168,14 @@ void ReadBc() {
     Setup.BC = 0.004f;
     SetGadgetText(GadBC, FormatReal(Setup.BC, 4));
   }
-  ReadClamped(GadBC, UnitNone, 0, true, 0.004f, 1.2f, Setup.BC);
+  ReadClamped(GadBC, BcField, UnitNone, 0, true, 0.004f, 1.2f, Setup.BC);
   SetGadgetText(GadBC, FormatReal(Setup.BC, 4));
 }
 
 void ReadZeroRange() {
   const double limit = ComputeMaxZeroRange();
   double v = 0.0;
-  if (!ReadInternal(GadZR, UnitRange, SelZR, true, v)) return;
+  if (!ReadInternal(GadZR, ZeroRangeField, UnitRange, SelZR, true, v)) return;
   Setup.ZR = static_cast<float>(Clamp(ToSingle(v), -FLT_MAX, FLT_MAX));
   // The typed range is the near zero before the point of impact peaks in MoA,
   // otherwise the far zero; the zero field's caption follows it.
@@ -170,12 +192,12 @@ void ReadZeroRange() {
 }
 
 void ReadSightHeight() {
-  ReadClamped(GadSH, UnitLength, SelSH, true, 0.5, 6.0, Setup.SH);
+  ReadWithinField(GadSH, SightHeightField, UnitLength, SelSH, true, Setup.SH);
 }
 
 void ReadTargetRange() {
   double v = 0.0;
-  if (!ReadInternal(GadTR, UnitRange, SelTR, true, v)) return;
+  if (!ReadInternal(GadTR, TargetRangeField, UnitRange, SelTR, true, v)) return;
   v = ToSingle(v);
   if (v < 5.0) v = 5.0;
   // the upper limit last: a trajectory shorter than 5 yd ends at its last yard
@@ -184,9 +206,16 @@ void ReadTargetRange() {
 }
 
 void ReadMuzzleEnergy() {
+  double typed = 0.0;
   double e = 0.0;
-  if (!ReadInternal(GadKE, UnitEnergy, SelKE, true, e)) return;
-  MuzzleEnergy = static_cast<float>(Clamp(ToSingle(e), 0.36, 35521.0));
+  if (!ReadFieldNumber(GadKE, typed)) return;
+  typed = std::fabs(typed);
+  const int64_t entry = GetGadgetState(SelKE);
+  // the field shows its decimals by the size of the energy in ft.lbf
+  if (!ConvertToInternal(UnitEnergy, entry, typed, e)) return;
+  typed = AtDecimals(typed, EnergyDecimals(static_cast<float>(Clamp(ToSingle(e), 0.0, FLT_MAX))));
+  if (!ConvertToInternal(UnitEnergy, entry, typed, e)) return;
+  MuzzleEnergy = static_cast<float>(Clamp(ToSingle(e), EnergyField.low, EnergyField.high));
   if (!(Setup.WT > 0.0f)) return;  // no weight to derive a velocity from (damaged file)
   Setup.MV = static_cast<float>(std::sqrt(static_cast<double>(MuzzleEnergy) * 450436.7 / Setup.WT));
   if (Setup.MV > 4000.0f) {
@@ -200,36 +229,32 @@ void ReadMuzzleEnergy() {
 }
 
 void ReadReticleDots() {
-  ReadClamped(GadDots, UnitNone, 0, true, 0.1, 50.0, Setup.DOTS);
+  ReadWithinField(GadDots, DotsField, UnitNone, 0, true, Setup.DOTS);
   Setup.MOAT = static_cast<float>(Setup.DOTS * kMoaPerMil);
 }
 
 void ReadReticleMoa() {
-  ReadClamped(GadDots, UnitNone, 0, true, 1.0, 100.0, Setup.MOAT);
+  ReadWithinField(GadDots, MoaField, UnitNone, 0, true, Setup.MOAT);
   Setup.DOTS = static_cast<float>(Setup.MOAT / kMoaPerMil);
 }
 
-void ReadCalibrationMag() { ReadRefused(GadCalMag, UnitNone, 0, 0.1, 100.0, Setup.CMAG); }
+void ReadCalibrationMag() { ReadRefused(GadCalMag, MagnificationField, UnitNone, 0, Setup.CMAG); }
 
 void ReadMagnification() {
-  ReadRefused(GadSetMag, UnitNone, 0, 0.1, 100.0, Setup.MAG);
+  ReadRefused(GadSetMag, MagnificationField, UnitNone, 0, Setup.MAG);
   if (Setup.ScopeMode == 0) Setup.SMAG = Setup.MAG;
   if (Setup.ScopeMode == 2) Setup.FMAG = Setup.MAG;
 }
 
-void ReadWeight() { ReadRefused(GadWT, UnitWeight, SelWT, 4.0, 1000.0, Setup.WT); }
+void ReadWeight() { ReadRefused(GadWT, WeightField, UnitWeight, SelWT, Setup.WT); }
 
-void ReadCalibre() { ReadClamped(GadCAL, UnitCalibre, SelCAL, true, 0.1, 1.0, Setup.CAL); }
+void ReadCalibre() { ReadWithinField(GadCAL, CalibreField, UnitCalibre, SelCAL, true, Setup.CAL); }
 
-void ReadClickSize() {
-  ReadClamped(GadClick, UnitClickSize, SelClick, true, 0.5, 50.0, Setup.CPMOA);
-}
+void ReadClickSize() { ReadWithinField(GadClick, ClickSizeField, UnitClickSize, SelClick, true, Setup.CPMOA); }
 
-void ReadImpactZone() {
-  ReadClamped(GadIZ, UnitLength, SelIZ, true, -1e30, 36.0, Setup.IZ);
-}
+void ReadImpactZone() { ReadWithinField(GadIZ, ImpactZoneField, UnitLength, SelIZ, true, Setup.IZ); }
 
-void ReadWindSpeed() { ReadClamped(GadWS, UnitWindSpeed, SelWS, true, -1e30, 60.0, Cond.WS); }
+void ReadWindSpeed() { ReadWithinField(GadWS, WindSpeedField, UnitWindSpeed, SelWS, true, Cond.WS); }
 
 int64_t WrapAngleDegrees(double typed) {
   const double cut = std::trunc(Clamp(typed, -9.0e18, 9.0e18));
@@ -244,37 +269,39 @@ void ReadWindAngle() {
 
 void ReadSightBase() {
   if (AppSettings.UseSB == 1) {
-    ReadClamped(GadSB, UnitLength, SelSB, true, 0.0, 36.0, Setup.SB);
+    ReadWithinField(GadSB, SightBaseField, UnitLength, SelSB, true, Setup.SB);
   } else {
-    ReadClamped(GadSB, UnitLength, SelSB, true, 2.0, 36.0, Setup.BL);
+    ReadWithinField(GadSB, BarrelLengthField, UnitLength, SelSB, true, Setup.BL);
   }
 }
 
 void ReadMvSpread(int gadget) {
   const int selector = gadget == GadMVVPlots ? SelMVVPlots : SelMVVTables;
-  ReadClamped(gadget, UnitVelocity, selector, true, -1e30, 0.05 * Setup.MV, Cond.MVV);
+  ReadClamped(gadget, MvSpreadField, UnitVelocity, selector, true, 0.0, 0.05 * Setup.MV, Cond.MVV);
 }
 
-void ReadBcSpread(int gadget) { ReadClamped(gadget, UnitNone, 0, true, -1e30, 0.25 * Setup.BC, Cond.BCVAR); }
+void ReadBcSpread(int gadget) {
+  ReadClamped(gadget, BcSpreadField, UnitNone, 0, true, 0.0, 0.25 * Setup.BC, Cond.BCVAR);
+}
 
 void ReadPrintDiameter() {
-  ReadClamped(GadScopeCapDia, UnitLength, SelScopeCapDia, true, 0.5, 3.0, Reticle.SCD);
+  ReadWithinField(GadScopeCapDia, PrintDiameterField, UnitLength, SelScopeCapDia, true, Reticle.SCD);
   // a diameter typed in cm or mm is kept as the reticle's configuration will hold it
   Reticle.SCD = RealAsWritten(Reticle.SCD, ReticleScdDecimals);
 }
 
 void ReadTargetSize() {
-  ReadClamped(GadTargetSize, UnitTargetSize, SelTargetSize, true, 0.5, 500.0, Cond.TargetSize);
+  ReadWithinField(GadTargetSize, TargetSizeField, UnitTargetSize, SelTargetSize, true, Cond.TargetSize);
 }
 
-void ReadCg() { ReadClamped(GadCg, UnitNone, 0, false, -1.5, 1.5, Setup.Cg); }
+void ReadCg() { ReadWithinField(GadCg, CgField, UnitNone, 0, false, Setup.Cg); }
 
 void ReadCgAngle() {
-  ReadClamped(GadCgAngle, UnitNone, 0, false, -85.0, 85.0, Setup.CGANGLE);
+  ReadWithinField(GadCgAngle, CgAngleField, UnitNone, 0, false, Setup.CGANGLE);
   SetGadgetText(GadCgAngle, FormatReal(Setup.CGANGLE, 1) + "°");
 }
 
-void ReadPitch() { ReadClamped(GadPitch, UnitLength, SelPitch, true, 5.0, 100.0, Setup.PITCH); }
+void ReadPitch() { ReadWithinField(GadPitch, PitchField, UnitLength, SelPitch, true, Setup.PITCH); }
 
 void ReadCant(int gadget) {
   double v = 0.0;
@@ -282,28 +309,28 @@ void ReadCant(int gadget) {
   Cond.CANT = WrapAngleDegrees(v);
 }
 
-void ReadIncline(int gadget) { ReadClamped(gadget, UnitNone, 0, false, -75.0, 75.0, Cond.INCLINE); }
+void ReadIncline(int gadget) { ReadWithinField(gadget, InclineField, UnitNone, 0, false, Cond.INCLINE); }
 
 void ReadWindStart() {
   const double half = static_cast<double>(Traj.MaxValidRange) / 2.0;
-  ReadClamped(GadWindStart, UnitRange, SelTR, true, -1e30, half, Cond.STARTW);
+  ReadClamped(GadWindStart, WindZoneField, UnitRange, SelTR, true, 0.0, half, Cond.STARTW);
 }
 
 void ReadWindLength() {
   const double limit = static_cast<double>(Traj.MaxValidRange) / 2.0 - Cond.STARTW;
-  ReadClamped(GadWindLength, UnitRange, SelTR, true, -1e30, limit, Cond.LENW);
+  ReadClamped(GadWindLength, WindZoneField, UnitRange, SelTR, true, -1e30, limit, Cond.LENW);
 }
 
 void ReadPanelWidth() {
-  ReadClamped(GadCardWidth, UnitLength, SelCardWidth, true, 1.5, 4.0, DisplayOptions.RangeCardWidth);
+  ReadWithinField(GadCardWidth, PanelWidthField, UnitLength, SelCardWidth, true, DisplayOptions.RangeCardWidth);
 }
 
 void ReadTurretDiameter() {
-  ReadClamped(GadTapeDia, UnitLength, SelTapeUnit, true, 0.75, 2.0, Setup.ST_DIA);
+  ReadWithinField(GadTapeDia, TurretDiameterField, UnitLength, SelTapeUnit, true, Setup.ST_DIA);
 }
 
 void ReadTurretHeight() {
-  ReadClamped(GadTapeHeight, UnitLength, SelTapeUnit, true, 0.25, 1.0, Setup.ST_HEIGHT);
+  ReadWithinField(GadTapeHeight, TurretHeightField, UnitLength, SelTapeUnit, true, Setup.ST_HEIGHT);
 }
 
 void ReadTurretClicks() {

@@ -9,8 +9,9 @@
 // KCd, the database tie) and then the setup file over the preferences' copy of the
 // setup, read by the program's own routines. The options override both. Whatever
 // neither gives is the program's first-run value.
-// Output: a header line, one row per step from yard 0 to the last valid yard, then
-// "# name=value" lines with the derived ranges. The wind and spin drifts have the
+// Output: a header line, one row per step from yard 0 to the last valid yard (each the
+// window's value at that range: the last valid yard reads the yard before it, as every
+// range beyond that yard does), then "# name=value" lines with the derived ranges. The wind and spin drifts have the
 // window's sign (negative to the left): their sum is the drift the wind-drift plot
 // draws with the spin drift shown. A bad option or value prints one line on standard
 // error and exits with status 2.
@@ -150,7 +151,9 @@ void PrintUsage() {
       "                  [--temp C] [--pressure inHg] [--humidity %%] [--wind-speed mph]\n"
       "                  [--wind-angle deg] [--step yd]\n"
       "\n"
-      "The level-fire trajectory of one setup, every --step yards (1 when not given).\n"
+      "The level-fire trajectory of one setup, every --step yards (1 when not given),\n"
+      "as the window gives it at each range: the last valid yard (max_valid_range) reads\n"
+      "the values of the yard before it, as the window's Summary and tables do there.\n"
       "\n"
       "What the numbers depend on, and nothing else:\n"
       "  the muzzle velocity, BC, drag law, sight height and zero range;\n"
@@ -235,13 +238,16 @@ int ApplyOptions(int argc, char** argv) {
 
 void PrintResults() {
   std::printf("yd,poi_in,height_in,velocity_fps,time_s,energy_ftlb,wind_drift_in,spin_drift_in\n");
-  // The per-yard results as stored, every yard up to and including the last valid one.
+  // Every yard up to and including the last valid one, read as the window reads a range:
+  // the whole yards as stored, but the last valid yard, like any range beyond the yard
+  // before it, reads that yard (the Summary's "Maximum Valid Range" row and a table
+  // reaching it show the same). The spin drift is read as stored, as the window adds it.
   const TrajectoryResults& t = Traj;
   for (int64_t yd = 0; yd <= t.MaxValidRange; yd += RowStep) {
-    const float v = t.TrajVelocity[yd];
-    std::printf("%lld,%.3f,%.3f,%.2f,%.4f,%.3f,%.3f,%.3f\n", static_cast<long long>(yd), t.TrajPoI[yd],
-                t.TrajHeight[yd], v, t.TrajTime[yd], EnergyFtLbf(v, Setup.WT), ShownDrift(t.TrajWindDrift[yd]),
-                ShownDrift(t.TrajSpinDrift[yd]));
+    const float r = static_cast<float>(yd);
+    const float v = VelocityAt(r);
+    std::printf("%lld,%.3f,%.3f,%.2f,%.4f,%.3f,%.3f,%.3f\n", static_cast<long long>(yd), PoIAt(r), HeightAt(r), v,
+                TimeAt(r), EnergyFtLbf(v, Setup.WT), ShownDrift(WindDriftAt(r)), ShownDrift(t.TrajSpinDrift[yd]));
   }
   std::printf("# near_zero=%.3f\n", Traj.NearZeroRange);
   std::printf("# far_zero=%.3f\n", Traj.FarZeroRange);

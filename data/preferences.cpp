@@ -20,6 +20,7 @@
 #include "data/options.h"
 #include "data/paths.h"
 #include "data/setup_file.h"
+#include "engine/number_fields.h"
 #include "engine/state.h"
 #include "engine/units.h"
 #include "platform/base/files.h"
@@ -65,6 +66,7 @@ struct PrefKey {
   bool written = true;       // false for keys only read
   bool absolute = false;     // integer rows: the reader keeps the absolute value
   int listPosition = -1;     // drag-law switch rows: the list position
+  const NumberField* numberField = nullptr;  // reals: the number field that edits the value
 };
 
 PrefKey Text(const std::string& key, std::string* f, const std::string& def, DefaultFrom from = DefaultFrom::Fixed) {
@@ -103,6 +105,21 @@ PrefKey Within(PrefKey k, double lo, double hi) {
   k.lo = lo;
   k.hi = hi;
   return k;
+}
+
+// A real kept for a number field: the decimals that bring a value typed to the field's
+// decimals back as typed in every unit of the field (never fewer than the row's own);
+// OfField also the field's limits, unless the row has its own range.
+PrefKey KeptFor(PrefKey k, const NumberField& field) {
+  const int kept = static_cast<int>(KeptDecimals(field));
+  if (kept > k.decimals) k.decimals = kept;
+  k.numberField = &field;
+  return k;
+}
+
+PrefKey OfField(PrefKey k, const NumberField& field) {
+  k = KeptFor(k, field);
+  return k.guarded ? k : Within(k, field.low, field.high);
 }
 
 PrefKey Absolute(PrefKey k) {
@@ -146,44 +163,44 @@ void AddSetupAndConditionKeys(std::vector<PrefKey>& t) {
   t.push_back(Text("setupFileName$", &s.setupFileName, "177 Airgun.dat"));
   t.push_back(Text("downloadPath$", &AppPaths.downloadPath, "", DefaultFrom::Downloads));
   t.push_back(Text("UserPath$", &AppPaths.UserPath, "", DefaultFrom::Desktop));
-  t.push_back(Real("MV", &s.MV, 1, "783.0"));
-  t.push_back(Within(Real("MVV", &c.MVV, 1, "10.0"), 0, 200));  // at most 5 % of the fastest 4000 ft/s
-  t.push_back(Real("ZR", &s.ZR, 1, "30.0"));
-  t.push_back(Real("SH", &s.SH, 3, "1.750"));
-  t.push_back(Real("IZ", &s.IZ, 2, "0.50"));
-  t.push_back(Real("BC", &s.BC, 4, "0.0210"));
-  t.push_back(Real("TR", &s.TR, 1, "70.0"));
-  t.push_back(Real("Cg", &s.Cg, 4, "0.50"));
-  t.push_back(Within(Real("WS", &c.WS, 2, "5.0"), 0, 200));
+  t.push_back(OfField(Real("MV", &s.MV, 1, "783.0"), MuzzleVelocityField));
+  t.push_back(OfField(Real("MVV", &c.MVV, 1, "10.0"), MvSpreadField));  // at most 5 % of the fastest 4000 ft/s
+  t.push_back(OfField(Real("ZR", &s.ZR, 1, "30.0"), ZeroRangeField));
+  t.push_back(OfField(Real("SH", &s.SH, 3, "1.750"), SightHeightField));
+  t.push_back(OfField(Real("IZ", &s.IZ, 2, "0.50"), ImpactZoneField));
+  t.push_back(OfField(Real("BC", &s.BC, 4, "0.0210"), BcField));
+  t.push_back(OfField(Real("TR", &s.TR, 1, "70.0"), TargetRangeField));
+  t.push_back(OfField(Real("Cg", &s.Cg, 4, "0.50"), CgField));
+  t.push_back(OfField(Within(Real("WS", &c.WS, 2, "5.0"), 0, 200), WindSpeedField));
   t.push_back(Within(Real("WA", &c.WA, 0, "90"), -360, 360));
-  t.push_back(Real("MAG", &s.MAG, 2, "10.0"));
-  t.push_back(Real("CMAG", &s.CMAG, 2, "10.0"));
-  t.push_back(Real("SMAG", &s.SMAG, 2, "10.0"));
-  t.push_back(Real("FMAG", &s.FMAG, 2, "10.0"));
-  t.push_back(Real("MOAT", &s.MOAT, 2, "17.19"));
-  t.push_back(Real("DOTS", &s.DOTS, 3, "5.00"));
-  t.push_back(Real("CPMOA", &s.CPMOA, 4, "4.0000"));
+  t.push_back(OfField(Real("MAG", &s.MAG, 2, "10.0"), MagnificationField));
+  t.push_back(OfField(Real("CMAG", &s.CMAG, 2, "10.0"), MagnificationField));
+  t.push_back(OfField(Real("SMAG", &s.SMAG, 2, "10.0"), MagnificationField));
+  t.push_back(OfField(Real("FMAG", &s.FMAG, 2, "10.0"), MagnificationField));
+  t.push_back(OfField(Real("MOAT", &s.MOAT, 2, "17.19"), HoldoverMoaField));
+  t.push_back(OfField(Real("DOTS", &s.DOTS, 3, "5.00"), HoldoverDotsField));
+  t.push_back(OfField(Real("CPMOA", &s.CPMOA, 4, "4.0000"), ClickSizeField));
   // The air within the limits of the Environment fields and tolv-solve: a value
   // beyond them (a huge pressure, a humidity of thousands of percent) would make
   // the air density meaningless and every integration run to its step limit.
   AddAirKeys(t, c);
-  t.push_back(Real("PITCH", &s.PITCH, 1, "16.0"));
-  t.push_back(Real("CGANGLE", &s.CGANGLE, 1, "10.0"));
+  t.push_back(OfField(Real("PITCH", &s.PITCH, 1, "16.0"), PitchField));
+  t.push_back(OfField(Real("CGANGLE", &s.CGANGLE, 1, "10.0"), CgAngleField));
   // hundredths of an inch, as the print-size and target-size fields show them
   t.push_back(Real("PRINTSIZE", &DisplayOptions.PRINTSIZE, 2, "4.0"));
-  t.push_back(Within(Real("TargetSize", &c.TargetSize, 2, "3.6"), 0.5, 500));
+  t.push_back(OfField(Real("TargetSize", &c.TargetSize, 2, "3.6"), TargetSizeField));
   t.push_back(Within(Real("TableStep", &PanelState.TableStep, 1, "5.0"), 1, 1e9));
   t.push_back(Within(Real("CantStep", &PanelState.CantStep, 0, "5"), 1, 255));
-  t.push_back(Real("BCIncrement", &AppSettings.BCIncrement, 4, "0.001"));
-  // hundredths of a yard: a wind zone typed to the tenth of a foot comes back as typed
-  t.push_back(Within(Real("STARTW", &c.STARTW, 2, "10.0"), 0, 3520));
-  t.push_back(Within(Real("LENW", &c.LENW, 2, "40.0"), 0, 3520));
+  // one of the steps of the BC buttons' menu, 0.1 to 0.0001
+  t.push_back(Within(Real("BCIncrement", &AppSettings.BCIncrement, 4, "0.001"), 0.0001, 0.1));
+  t.push_back(OfField(Within(Real("STARTW", &c.STARTW, 1, "10.0"), 0, 3520), WindZoneField));
+  t.push_back(OfField(Within(Real("LENW", &c.LENW, 1, "40.0"), 0, 3520), WindZoneField));
   t.push_back(Within(Real("CANT", &c.CANT, 0, "5"), -360, 360));
   t.push_back(Within(Real("TOL", &c.TOL, 1, "1.6"), 0, 100));
-  PrefKey bcvar = Real("BCVAR", &c.BCVAR, 4, "");
+  PrefKey bcvar = OfField(Real("BCVAR", &c.BCVAR, 4, ""), BcSpreadField);
   bcvar.from = DefaultFrom::BcTenth;
   t.push_back(bcvar);
-  t.push_back(Within(Real("INCLINE", &c.INCLINE, 1, "30.0"), -75, 75));
+  t.push_back(OfField(Real("INCLINE", &c.INCLINE, 1, "30.0"), InclineField));
   t.push_back(Within(Int("CURVE", &s.CURVE, 5), 0, 10));
   t.push_back(Within(Int("appWidth", &WindowPlaces.appWidth, 771), 1, 1e6));
   t.push_back(Within(Int("appHeight", &WindowPlaces.appHeight, MinAppHeight), 1, 1e6));
@@ -321,7 +338,7 @@ void AddLateKeys(std::vector<PrefKey>& t) {
     t.push_back(k);
   }
   t.push_back(Within(Int("RC_START", &p.RC_START, 0), 0, 1e9));
-  t.push_back(Real("RangeCardWidth", &d.RangeCardWidth, 2, "2.00"));
+  t.push_back(KeptFor(Real("RangeCardWidth", &d.RangeCardWidth, 2, "2.00"), PanelWidthField));  // clamped after
   t.push_back(Int("ShowIZMode", &d.ShowIZMode, 1));
   t.push_back(Within(Int("ShowPage", &p.ShowPage, 2), 0, 2));
   t.push_back(Within(Int("RangeCardStep", &p.RangeCardStep, 5), 1, 1e9));
@@ -393,9 +410,12 @@ bool OutsideGuard(const PrefKey& k, double v) { return k.guarded && (v < k.lo ||
 // number within what its field holds and its row allows ("abc", "nan", "inf", 400
 // digits, 1e308 for a real, more than 64 bits for an integer), takes the row's default.
 
-// The value of a real field's row.
+// The value of a real field's row; a row written as an integer ("LineThickness") takes
+// its default for a text that is no integer ("1e5", "0x10").
 double ReadReal(const PrefKey& k) {
   double v = 0;
+  int64_t whole = 0;
+  if (k.form == Form::Integer && !ReadKeyWholeNumber(k.key, whole)) return DefaultNumber(k);
   if (!ReadKeyNumber(k.key, v) || !FitsFloat(v) || OutsideGuard(k, v)) return DefaultNumber(k);
   return v;
 }
@@ -403,8 +423,9 @@ double ReadReal(const PrefKey& k) {
 // The value of an integer field's row, before its guard.
 int64_t ReadInteger(const PrefKey& k) {
   const auto def = static_cast<int64_t>(DefaultNumber(k));
-  if (k.form == Form::Integer && k.from == DefaultFrom::Fixed) {
-    // the leading integer, exact: a 64-bit value need not survive a trip through double
+  if (k.form == Form::Integer) {
+    // the leading integer, exact: a 64-bit value need not survive a trip through double;
+    // a text that is no integer ("1e5", "0x10") takes the default
     int64_t i = 0;
     return ReadKeyWholeNumber(k.key, i) ? i : def;
   }
@@ -560,6 +581,22 @@ std::vector<std::string> PreferenceKeysInWriterOrder() {
   std::vector<std::string> keys;
   for (const PrefKey& k : KeyTable())
     if (k.written) keys.push_back(k.key);
+  return keys;
+}
+
+std::vector<PreferenceKeyInfo> PreferenceKeyTable() {
+  std::vector<PreferenceKeyInfo> keys;
+  for (const PrefKey& k : KeyTable()) {
+    const bool number = !std::holds_alternative<std::string*>(k.field);
+    PreferenceKeyInfo info{k.key,     nullptr,        nullptr,   nullptr, nullptr,   k.form == Form::Integer,
+                           k.decimals, k.numberField, k.guarded, k.lo,    k.hi,      k.written,
+                           number ? DefaultNumber(k) : 0.0};
+    if (auto* f = std::get_if<float*>(&k.field)) info.real = *f;
+    if (auto* i = std::get_if<int64_t*>(&k.field)) info.integer = *i;
+    if (auto* i = std::get_if<int32_t*>(&k.field)) info.integer32 = *i;
+    if (auto* b = std::get_if<uint8_t*>(&k.field)) info.byte = *b;
+    keys.push_back(info);
+  }
   return keys;
 }
 

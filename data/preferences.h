@@ -95,3 +95,26 @@ bool SavePreferences();
 
 // The keys in the writer's order (for tests and diagnostics).
 std::vector<std::string> PreferenceKeysInWriterOrder();
+
+struct NumberField;
+
+// One key the preferences reader reads (for tests and diagnostics): its field in the
+// records (a real, an integer of 64 or 32 bits or a byte; the others nullptr), whether
+// its value is written as an integer, the decimals a real is written with, the number
+// field that edits it (or nullptr), the range a value must lie in (guarded), whether
+// the writer writes it and its default as a number with the records as they are.
+struct PreferenceKeyInfo {
+  std::string key;
+  float* real;
+  int64_t* integer;
+  int32_t* integer32;
+  uint8_t* byte;
+  bool integerText;
+  int decimals;
+  const NumberField* field;
+  bool guarded;
+  double lo, hi;
+  bool written;
+  double byDefault;
+};
+std::vector<PreferenceKeyInfo> PreferenceKeyTable();

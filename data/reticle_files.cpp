@@ -233,24 +233,41 @@ bool KeptName(const std::string& change, const ChangeNote& note, bool back, std:
   aside = AsideReticleName(note.base, [&](const std::string& name) {
     for (const ChangeFile& f : kChangeFiles)
       if (!EndsInFolder(f, back) && InFolder(change, f) && PathTaken(ConfigPath(name + f.ext))) return false;
-    return HoldsOnlyChangesOwn(change, note, name);
+    return !PathTaken(ConfigPath(name + ReticleLoneTextSuffix)) && HoldsOnlyChangesOwn(change, note, name);
   });
   std::string why;
   return !aside.empty() && NoteKeptPicture(change, note.base, aside, why);
 }
 
-// Says once which files of `base` a change cut short keeps under the name aside.
+// Says once which files of `base` a change cut short keeps under the name aside: the
+// pair, the picture, or only the text, which is kept under a name the list skips.
 void SayChangeKept(const std::string& change, const std::string& base, const std::string& aside) {
   std::string files;
   for (const char* ext : {".png", ".txt"})
     if (PathTaken(ConfigPath(aside + ext))) files += (files.empty() ? "" : " and ") + aside + ext;
-  if (!files.empty())
+  const std::string loneText = aside + ReticleLoneTextSuffix;
+  const std::string cut = "A change of the reticle " + base + " was cut short, and other files named " + base +
+                          " have come into the reticle folder since.\r\n";
+  if (!files.empty()) {
+    ShowMessageBox("Reticle Files Kept", cut + base + " as it was before the change is kept as " + files + ".", 0);
+  } else if (PathTaken(ConfigPath(loneText))) {
     ShowMessageBox("Reticle Files Kept",
-                   "A change of the reticle " + base + " was cut short, and other files named " + base +
-                       " have come into the reticle folder since.\r\n" + base + " as it was before the change is kept as " +
-                       files + ".",
+                   cut + "Only the text of " + base + " as it was before the change could be kept, as " + loneText +
+                       ": its picture is gone, so it is no reticle and the reticle list leaves it out.",
                    0);
+  }
   RemoveFile(change + ReticleKeptNote);
+}
+
+// Where a file of the change goes under the kept name: a text whose picture is neither
+// there nor still to come goes where the reticle list does not take it up (a text
+// listed without its picture would say "Missing Image?" at every start).
+std::string KeptPath(const std::string& change, const std::string& aside, const ChangeFile& f) {
+  if (std::strcmp(f.ext, ".txt") != 0) return ConfigPath(aside + f.ext);
+  for (const ChangeFile& picture : kChangeFiles)
+    if (picture.old == f.old && std::strcmp(picture.ext, ".png") == 0 && InFolder(change, picture))
+      return ConfigPath(aside + f.ext);
+  return FileExists(ConfigPath(aside + ".png")) ? ConfigPath(aside + f.ext) : ConfigPath(aside + ReticleLoneTextSuffix);
 }
 
 // Puts the files that end in the Config folder there from the change folder, a picture
@@ -263,7 +280,9 @@ bool PutFilesBack(const std::string& change, const ChangeNote& note, bool back, 
   if (!home && !KeptName(change, note, back, name)) return false;
   for (int i = kChangeFileCount - 1; i >= 0; --i) {
     const ChangeFile& f = kChangeFiles[i];
-    if (!EndsInFolder(f, back) && InFolder(change, f) && !Move(change + f.name, ConfigPath(name + f.ext))) return false;
+    if (!EndsInFolder(f, back) && InFolder(change, f) &&
+        !Move(change + f.name, home ? ConfigPath(name + f.ext) : KeptPath(change, name, f)))
+      return false;
   }
   if (home) return true;
   if (ReticleFileSteps.stopped) return false;  // a killed copy says nothing: the next start does

@@ -37,6 +37,11 @@ constexpr int64_t ReticleWorkFolderMinAgeSeconds = 60;
 // the free name it gives.
 constexpr const char* ReticleKeptNote = "kept";
 
+// Added to the free name a text of a change cut short is kept under when its picture is
+// gone ("K2 (2).txt.kept"): the reticle list takes up only names ending in ".txt", and a
+// text listed without its picture would say "Missing Image?" at every start.
+constexpr const char* ReticleLoneTextSuffix = ".txt.kept";
+
 // Counts the file steps (folder made, file moved, note written, folder removed) of
 // the pair changes and of the start-up rename of waiting imports, so that a test can
 // stop the program's work after any step, as a kill would, or make one step fail.
@@ -87,7 +92,8 @@ void SayNotedKeptPicture(const std::string& work);
 
 // Start-up step: brings every change that a crash interrupted to its end or back to its
 // start ("Reticle Files Kept" names the old files kept under a free name when other
-// files have taken the reticle's name since), and removes the working folders that an import or unpacking left (nothing
+// files have taken the reticle's name since, or says that only the text could be kept
+// when the old picture is gone), and removes the working folders that an import or unpacking left (nothing
 // there was a reticle yet), once they are ReticleWorkFolderMinAgeSeconds old; a folder
 // that another running copy holds is left to that copy. A picture an import kept aside
 // under a free name before it was killed is said at once. Returns how many changes

@@ -12,6 +12,7 @@
 #include "data/projectile_db.h"
 #include "data/reticle_config_file.h"
 #include "data/reticle_library.h"
+#include "engine/number_fields.h"
 #include "engine/state.h"
 #include "platform/base/files.h"
 #include "platform/base/keyvalue.h"
@@ -46,34 +47,46 @@ struct SetupKey {
   float SetupState::*real;
   int64_t SetupState::*integer;
   uint8_t SetupState::*flag;
+  const NumberField* field;  // reals: the field that edits the value
 };
 
-#define REAL(k, f, d) {k, KeyReal, d, &SetupState::f, nullptr, nullptr}
-#define PINT(k, f) {k, KeyParsedInt, 0, nullptr, &SetupState::f, nullptr}
-#define INT(k, f) {k, KeyInt, 0, nullptr, &SetupState::f, nullptr}
-#define FLAG(k, f) {k, KeyFlag, 0, nullptr, nullptr, &SetupState::f}
-#define RFLAG(k, f) {k, KeyRoundFlag, 0, nullptr, nullptr, &SetupState::f}
+// A real's decimals: the file's own, or more where its field needs them to bring a
+// typed value back as typed in every unit (KeptDecimals).
+static constexpr int RealDecimals(int fileDecimals, const NumberField& field) {
+  const int64_t kept = KeptDecimals(field);
+  return kept > fileDecimals ? static_cast<int>(kept) : fileDecimals;
+}
+
+#define REAL(k, f, d, field) {k, KeyReal, RealDecimals(d, field), &SetupState::f, nullptr, nullptr, &field}
+#define PINT(k, f) {k, KeyParsedInt, 0, nullptr, &SetupState::f, nullptr, nullptr}
+#define INT(k, f) {k, KeyInt, 0, nullptr, &SetupState::f, nullptr, nullptr}
+#define FLAG(k, f) {k, KeyFlag, 0, nullptr, nullptr, &SetupState::f, nullptr}
+#define RFLAG(k, f) {k, KeyRoundFlag, 0, nullptr, nullptr, &SetupState::f, nullptr}
 
 // The 45 keys in the writer's order. The reader walks the same table; what it
 // reads depends only on keys before it (PITCH and Cg on MV, RetFile on RetID).
 //
-// A key keeps the digits that bring back, as typed, any value typed to the decimals
-// its field shows in any unit of its selector: the target range hundredths of a yard
-// (tenths of a foot), the sight base, barrel length and twist hundredths of an inch
-// (whole millimetres, tenths of a cm), the calibre ten-thousandths of an inch
-// (hundredths of a mm) and the click size five decimals of a click per MoA (four
-// decimals in c/Mil, MoA/c and Mil/c). The reader takes any number of decimals.
+// Each real names the field that edits it: the key keeps the digits that bring back, as
+// typed, any value typed to the decimals the field shows in any unit of its selector
+// (the zero and target range hundredths of a yard, for tenths of a foot; the calibre
+// ten-thousandths of an inch, for hundredths of a mm; ...), and the reader keeps it
+// within the field's limits. The reader takes any number of decimals.
 static const SetupKey SetupKeys[] = {
-    {"ProjectileName$", KeyText, 0, nullptr, nullptr, nullptr},
-    REAL("MV", MV, 1), REAL("ZR", ZR, 1), REAL("SH", SH, 2), REAL("BC", BC, 4), REAL("SB", SB, 2),
-    REAL("BL", BL, 2), REAL("MAG", MAG, 2), REAL("SMAG", SMAG, 2), REAL("FMAG", FMAG, 2),
-    REAL("CMAG", CMAG, 2), REAL("CPMOA", CPMOA, 5), REAL("DOTS", DOTS, 2), REAL("MOAT", MOAT, 2),
+    {"ProjectileName$", KeyText, 0, nullptr, nullptr, nullptr, nullptr},
+    REAL("MV", MV, 1, MuzzleVelocityField), REAL("ZR", ZR, 1, ZeroRangeField),
+    REAL("SH", SH, 2, SightHeightField), REAL("BC", BC, 4, BcField), REAL("SB", SB, 1, SightBaseField),
+    REAL("BL", BL, 1, BarrelLengthField), REAL("MAG", MAG, 2, MagnificationField),
+    REAL("SMAG", SMAG, 2, MagnificationField), REAL("FMAG", FMAG, 2, MagnificationField),
+    REAL("CMAG", CMAG, 2, MagnificationField), REAL("CPMOA", CPMOA, 4, ClickSizeField),
+    REAL("DOTS", DOTS, 2, HoldoverDotsField), REAL("MOAT", MOAT, 2, HoldoverMoaField),
     PINT("RetID", RetID), PINT("ReticleType", ReticleType),
-    {"RetFile", KeyRetFile, 0, nullptr, nullptr, nullptr},
-    PINT("CURVE", CURVE), REAL("TR", TR, 2), REAL("WT", WT, 2), REAL("CAL", CAL, 4), REAL("IZ", IZ, 1),
+    {"RetFile", KeyRetFile, 0, nullptr, nullptr, nullptr, nullptr},
+    PINT("CURVE", CURVE), REAL("TR", TR, 1, TargetRangeField), REAL("WT", WT, 2, WeightField),
+    REAL("CAL", CAL, 3, CalibreField), REAL("IZ", IZ, 1, ImpactZoneField),
     INT("ScopeMode", ScopeMode), RFLAG("ignorehw", ignorehw), RFLAG("ignoredv", ignoredv),
-    REAL("PITCH", PITCH, 2), REAL("CGANGLE", CGANGLE, 1), REAL("Cg", Cg, 4),
-    REAL("ST_DIA", ST_DIA, 2), REAL("ST_HEIGHT", ST_HEIGHT, 2), INT("ST_CPR", ST_CPR),
+    REAL("PITCH", PITCH, 1, PitchField), REAL("CGANGLE", CGANGLE, 1, CgAngleField), REAL("Cg", Cg, 4, CgField),
+    REAL("ST_DIA", ST_DIA, 2, TurretDiameterField), REAL("ST_HEIGHT", ST_HEIGHT, 2, TurretHeightField),
+    INT("ST_CPR", ST_CPR),
     INT("ST_TURNS", ST_TURNS), FLAG("StateReverseST", StateReverseST), INT("ST_STEP", ST_STEP),
     INT("StateCPMOA", StateCPMOA), INT("StateST_INCH", StateST_INCH), FLAG("StateBoldST", StateBoldST),
     FLAG("StateShowZeroST", StateShowZeroST), FLAG("StateShowLinesST", StateShowLinesST),
@@ -169,23 +182,14 @@ static int64_t InRangeOr(int64_t v, int64_t low, int64_t high, int64_t fallback)
   return v >= low && v <= high ? v : fallback;
 }
 
-// Brings values that the solver and the panels divide by or index with back into the
-// limits of the fields that edit them. Other values stay as read.
+// Brings every value back into the limits of the field that edits it (a real) or of
+// the table it indexes (an integer), so that nothing the solver and the panels divide
+// by, index with or show can be out of all bounds.
 static void BringSetupIntoRange(SetupState& s) {
-  s.MV = ClampSingle(s.MV, 250.0f, 4000.0f);
-  s.BC = ClampSingle(s.BC, 0.004f, 1.2f);
-  s.WT = ClampSingle(s.WT, 4.0f, 1000.0f);
-  s.CAL = ClampSingle(s.CAL, 0.1f, 1.0f);
-  s.ZR = ClampSingle(s.ZR, 1.0f, 3520.0f);
-  s.TR = ClampSingle(s.TR, 5.0f, 3520.0f);
-  s.MAG = ClampSingle(s.MAG, 0.1f, 100.0f);
-  s.SMAG = ClampSingle(s.SMAG, 0.1f, 100.0f);
-  s.FMAG = ClampSingle(s.FMAG, 0.1f, 100.0f);
-  s.CMAG = ClampSingle(s.CMAG, 0.1f, 100.0f);
-  s.CPMOA = ClampSingle(s.CPMOA, 0.5f, 50.0f);
-  s.PITCH = ClampSingle(s.PITCH, 5.0f, 100.0f);
-  s.ST_DIA = ClampSingle(s.ST_DIA, 0.75f, 2.0f);
-  s.ST_HEIGHT = ClampSingle(s.ST_HEIGHT, 0.25f, 1.0f);
+  for (const SetupKey& k : SetupKeys) {
+    if (k.kind != KeyReal || k.real == &SetupState::CGANGLE) continue;  // CGANGLE: the preferences'
+    s.*(k.real) = ClampSingle(s.*(k.real), static_cast<float>(k.field->low), static_cast<float>(k.field->high));
+  }
   s.ST_CPR = std::clamp<int64_t>(s.ST_CPR, 16, 120);
   s.ST_TURNS = std::clamp<int64_t>(s.ST_TURNS, 1, 2);
   const int64_t steps[] = {2, 5, 10, 20, 25};
@@ -325,6 +329,17 @@ int SetupFileDecimals(const float* field) {
   for (const SetupKey& k : SetupKeys)
     if (ReadBackReal(k) && &(Setup.*(k.real)) == field) return k.decimals;
   return -1;
+}
+
+std::vector<SetupKeyInfo> SetupKeyTable() {
+  std::vector<SetupKeyInfo> table;
+  for (const SetupKey& k : SetupKeys) {
+    float* real = k.real != nullptr ? &(Setup.*(k.real)) : nullptr;
+    int64_t* integer = k.integer != nullptr ? &(Setup.*(k.integer)) : nullptr;
+    uint8_t* flag = k.flag != nullptr ? &(Setup.*(k.flag)) : nullptr;
+    table.push_back({k.key, real, integer, flag, k.field, k.decimals});
+  }
+  return table;
 }
 
 void TakeSetupAsFileHolds() {

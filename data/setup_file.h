@@ -11,7 +11,9 @@
 // puts the tape options and selections back into their gadgets.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 // The setup file name every fallback uses.
 extern const char* const DefaultSetupFileName;  // "177 Airgun.dat"
@@ -73,6 +75,21 @@ float RealAsWritten(float value, int decimals);
 // The decimals the setup file writes a real of Setup with; -1 for any other field and
 // for CGANGLE, which the setup file writes but never reads back.
 int SetupFileDecimals(const float* field);
+
+struct NumberField;
+
+// One key of the setup file as its table has it (for tests and diagnostics): its field
+// in Setup (real, integer or flag; none for the name and RetFile), for a real the number
+// field that edits it and the decimals the file keeps it with.
+struct SetupKeyInfo {
+  std::string key;
+  float* real;
+  int64_t* integer;
+  uint8_t* flag;
+  const NumberField* field;
+  int decimals;
+};
+std::vector<SetupKeyInfo> SetupKeyTable();
 
 // Every real of Setup that the setup file reads back, as the file holds it.
 void TakeSetupAsFileHolds();

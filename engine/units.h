@@ -12,6 +12,8 @@
 
 #include <cstdint>
 
+#include "engine/scope.h"
+
 struct UnitSelections {
   int64_t StateMV = 0;        // "Ft/s", "m/s", "Mach"
   int64_t StateMVV = 0;       // "Ft/s", "m/s", "Mach"
@@ -87,6 +89,11 @@ inline constexpr UnitEntry WeightUnits[] = {{"Grain", 1.0, 2}, {"Gram", 0.064798
 inline constexpr UnitEntry TargetSizeUnits[] = {
     {"Metre", 0.0254, 3}, {"Yard", 1.0 / 36.0, 3}, {"Foot", 1.0 / 12.0, 2},
     {"Inch", 1.0, 2}, {"cm", 2.54, 1}, {"mm", 25.4, 0}};
+
+// internal clicks per MoA (click size). A negative factor marks a reciprocal entry,
+// which shows |factor| / value: MoA per click and mil per click.
+inline constexpr UnitEntry ClickSizeUnits[] = {
+    {"c/MoA", 1.0, 4}, {"MoA/c", -1.0, 4}, {"c/Mil", kMoaPerMil, 4}, {"Mil/c", -1.0 / kMoaPerMil, 4}};
 
 template <int64_t N>
 constexpr int64_t UnitCount(const UnitEntry (&)[N]) { return N; }

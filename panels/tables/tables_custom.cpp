@@ -167,17 +167,17 @@ bool CustomSlotsUse(std::initializer_list<int64_t> codes) {
 }
 
 void BuildCustomTable(const TableSetup& s, TableLines& lines) {
-  std::string titles = PadLeft("Range", 6, " ");
-  std::string units = PadLeft(s.rangeLabel, 6, " ");
+  std::vector<HeadingCell> titles = {{"Range", 6}};
+  std::vector<HeadingCell> units = {{s.rangeLabel, 6}};
   for (int slot = 0; slot < kSlots; ++slot) {
     const int64_t code = CustomColumns.CustomIndex[slot];
     if (!KnownCode(code)) continue;
     const ColumnHeader header = CustomHeader(code, s);
-    titles += TextCell(header.title, kWidth);
-    units += TextCell(header.unit, kWidth);
+    titles.push_back({header.title, kWidth});
+    units.push_back({header.unit, kWidth});
   }
-  lines.header.push_back(TrimTrailingSpaces(titles));
-  lines.header.push_back(TrimTrailingSpaces(units));
+  lines.header.push_back(TrimTrailingSpaces(HeadingLine(titles)));
+  lines.header.push_back(TrimTrailingSpaces(HeadingLine(units)));
   AddRangeRows(s, 6, [&](float r, float x) {
     std::string row;
     for (int slot = 0; slot < kSlots; ++slot) {

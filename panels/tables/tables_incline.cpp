@@ -53,8 +53,9 @@ std::string TitleLine(int64_t mode) {
 
 std::string UnitLine(int64_t mode, const TableSetup& s, const TablePanelTexts& texts) {
   const std::string labels[] = {s.lengthLabel, "(MoA)", "(Mil)", "(" + TableDotUnitName() + ")"};
-  std::string line = TextCell(s.rangeLabel, 6);
-  for (int i = 0; i < kAngles + 1; ++i) line += TextCell(labels[mode], kValueWidths[i]);
+  std::vector<HeadingCell> headings = {{s.rangeLabel, 6}};
+  for (int i = 0; i < kAngles + 1; ++i) headings.push_back({labels[mode], kValueWidths[i]});
+  std::string line = HeadingLine(headings);
   if (mode == 1 && Setup.ScopeMode != 1) line += "  " + texts.setMag + "/" + texts.calMag;
   return line;
 }

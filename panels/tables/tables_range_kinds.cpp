@@ -18,11 +18,12 @@ namespace {
 bool KnownReticle() { return Setup.ReticleType >= 0 && Setup.ReticleType <= 2; }
 bool DotReticle() { return Setup.ReticleType == 0; }
 
-// A header line: the range column's text in 6 characters, then one cell per column.
+// A header line: the range column's text in 6 characters, then one cell per column;
+// "(Metre)" runs on into the blanks of the next cell.
 std::string HeaderLine(const std::string& rangeText, const std::vector<std::string>& cells, int width) {
-  std::string line = PadLeft(rangeText, 6, " ");
-  for (const std::string& cell : cells) line += TextCell(cell, width);
-  return line;
+  std::vector<HeadingCell> headings = {{rangeText, 6}};
+  for (const std::string& cell : cells) headings.push_back({cell, width});
+  return HeadingLine(headings);
 }
 
 std::string Titles(const std::vector<std::string>& titles, int width) { return HeaderLine("Range", titles, width); }

@@ -41,3 +41,16 @@ std::string TrimTrailingSpaces(const std::string& text) {
   size_t end = text.find_last_not_of(' ');
   return end == std::string::npos ? std::string() : text.substr(0, end + 1);
 }
+
+std::string HeadingLine(const std::vector<HeadingCell>& cells) {
+  std::string line;
+  int64_t overrun = 0;  // characters the headings so far stand past their columns
+  for (const HeadingCell& cell : cells) {
+    const int64_t length = Utf8Length(cell.text);
+    const int64_t blanks = cell.width > length ? cell.width - length : 0;
+    const int64_t taken = std::min(overrun, blanks);
+    line += std::string(static_cast<size_t>(blanks - taken), ' ') + cell.text;
+    overrun += length + blanks - taken - cell.width;
+  }
+  return line;
+}

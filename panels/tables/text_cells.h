@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // text right-aligned in `width` characters, padded on the left with the first
 // character of fill. A longer text keeps its first `width` characters (a long number
@@ -19,3 +20,15 @@ std::string PadRight(const std::string& text, int64_t width, const std::string& 
 
 // text without its trailing spaces (body lines are added to the lists this way).
 std::string TrimTrailingSpaces(const std::string& text);
+
+// One heading of a table's header line: its text and the width of its column.
+struct HeadingCell {
+  std::string text;
+  int64_t width = 0;
+};
+
+// The headings right-aligned in their columns, as PadLeft puts them, but never cut: a
+// heading wider than its column ("(Metre)" over a range column of 6) takes the room it
+// lacks from the blanks the next headings begin with, so the columns after it keep
+// their places; only a heading with no blanks left after it makes the line longer.
+std::string HeadingLine(const std::vector<HeadingCell>& cells);

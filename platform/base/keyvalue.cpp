@@ -96,13 +96,27 @@ bool ReadKeyNumber(const std::string& key, double& value) {
   return text != nullptr && ParseRealChecked(*text, value);
 }
 
+// True when the text begins with a number in hexadecimal notation ("0x10", "-0X1F").
+static bool HexNotation(const std::string& text) {
+  size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  return i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X');
+}
+
 bool ReadKeyWholeNumber(const std::string& key, int64_t& value) {
   value = 0;
   double number = 0;
   if (!ReadKeyNumber(key, number) || std::fabs(number) > 0x1p63) return false;  // "1e30" too
   const std::string& text = *ValueOfKey(key);
-  if (!ParseIntegerChecked(text, value)) return true;  // ".5": no leading digits, the whole part 0
-  return ParseIntegerInRange(text, value);             // "9223372036854775808" is not
+  if (HexNotation(text)) return false;
+  int64_t whole = 0;
+  if (ParseIntegerChecked(text, whole) && !ParseIntegerInRange(text, whole)) return false;  // "9223372036854775808"
+  // ".5" has no leading digits: the whole part 0. "1e5" is 100000, no integer text,
+  // and not the 1 before its "e".
+  if (std::trunc(number) != static_cast<double>(whole)) return false;
+  value = whole;
+  return true;
 }
 
 void WriteKeyString(const std::string& key, const std::string& value) {

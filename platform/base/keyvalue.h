@@ -44,8 +44,9 @@ int64_t ReadKeyInteger(const std::string& key, int64_t defaultValue = 0);
 bool ReadKeyNumber(const std::string& key, double& value);
 
 // The leading integer of a key's value, as ReadKeyInteger reads it ("12.7" holds 12).
-// False as ReadKeyNumber is, and also when the number lies beyond 64 bits ("1e30",
-// twenty digits).
+// False as ReadKeyNumber is, also when the number lies beyond 64 bits ("1e30", twenty
+// digits), and when the value is no integer text: a number with an exponent whose
+// value is not its leading integer ("1e5"), or one in hexadecimal notation ("0x10").
 bool ReadKeyWholeNumber(const std::string& key, int64_t& value);
 
 // Append one key to a created store (ignored when no store was created).

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -16,6 +17,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
@@ -25,6 +27,7 @@
 #include <QTimer>
 #include <QProcess>
 #include <QUrl>
+#include <QWindow>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -218,34 +221,76 @@ bool WheelTakesTypedTextFirst(QWidget* widget, int window) {
 // on it (the quit question), which the key would answer. A key sent to a window that
 // closes on its press is worse: the window system never hears its release and repeats it
 // for ever. So each key belongs to the top-level window that took its press, of whatever
-// kind (ours, a message box, a file dialog, a prompt, a popup menu), until a window opens
-// or closes; its repeats and its release do nothing anywhere else, and nothing at all
-// once a window has come or gone. A repeat is a press marked as one, or one with the time
-// stamp of the key's release just before it (a window system that repeats by release and
-// press pairs).
+// kind (ours, a message box, a file dialog, a prompt, a popup menu), until another window
+// opens or closes; its repeats and its release do nothing anywhere else, and nothing at
+// all once a window has come or gone. A repeat is a press marked as one, or one with the
+// time stamp of the key's release just before it (a window system that repeats by release
+// and press pairs).
+// A popup of the key's window is part of it: the list a completer drops under a file name
+// as it is typed, a combo box's list, a submenu opened under a held arrow key. Its coming
+// and going leave the key to the window, and the repeats it takes while open act in it (a
+// completer's list passes them on to its field). A popup that took the press itself and
+// closes ends the key like any window: Escape held on a combo box's list closes the list
+// and nothing more.
 struct KeyOwner {
   QPointer<QWidget> window;  // took the press; none once a window came or went since
   quint64 releasedAt = 0;
 };
 std::map<int, KeyOwner> KeyOwners;  // by key
 
+// The top-level a popup drops from: its parent's, the field's a completer's list serves,
+// the one holding a menu's title, or the one it is transient for. None for other windows.
+QWidget* WindowOfPopup(const QWidget* popup) {
+  if (popup->windowType() != Qt::Popup) return nullptr;
+  if (QWidget* parent = popup->parentWidget()) return parent->window();
+  if (QWidget* field = popup->focusProxy()) return field->window();
+  if (auto* menu = qobject_cast<const QMenu*>(popup)) {
+    for (QObject* holder : menu->menuAction()->associatedObjects()) {
+      if (auto* widget = qobject_cast<QWidget*>(holder)) return widget->window();
+    }
+  }
+  QWindow* handle = popup->windowHandle();
+  QWindow* transient = handle ? handle->transientParent() : nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (transient && top->windowHandle() == transient) return top;
+  }
+  return nullptr;
+}
+
+// True when `window` is `owner` or one of its popups (or a popup of one of those).
+bool PartOfWindow(const QWidget* window, const QWidget* owner) {
+  for (int depth = 0; window && owner && depth < 16; ++depth) {
+    if (window == owner) return true;
+    window = WindowOfPopup(window);
+  }
+  return false;
+}
+
+// The window a press acts in: a completer's list passes its keys on to its field.
+QWidget* WindowTakingPress(QWidget* window) {
+  QWidget* field = window->windowType() == Qt::Popup ? window->focusProxy() : nullptr;
+  return field ? field->window() : window;
+}
+
 // True for a repeat or a release of a key whose press another window took.
 bool PressedElsewhere(QEvent::Type type, const QKeyEvent* key, QWidget* window) {
   KeyOwner& owner = KeyOwners[key->key()];
   if (type == QEvent::KeyRelease) {
     owner.releasedAt = key->timestamp();
-    return owner.window != window;
+    return !PartOfWindow(window, owner.window);
   }
   const bool repeat = key->isAutoRepeat() || (key->timestamp() != 0 && key->timestamp() == owner.releasedAt);
-  if (repeat) return owner.window != window;
-  if (type == QEvent::KeyPress) owner.window = window;
+  if (repeat) return !PartOfWindow(window, owner.window);
+  if (type == QEvent::KeyPress) owner.window = WindowTakingPress(window);
   return false;
 }
 
 // A tool tip is no window the user works in: it comes and goes under a key held in a field.
 void ForgetKeyOwnersWhenAWindowComesOrGoes(const QWidget* widget) {
   if (!widget || !widget->isWindow() || widget->windowType() == Qt::ToolTip) return;
-  for (auto& [key, owner] : KeyOwners) owner.window = nullptr;
+  for (auto& [key, owner] : KeyOwners) {
+    if (widget == owner.window || !PartOfWindow(widget, owner.window)) owner.window = nullptr;
+  }
 }
 
 bool IsKeyEvent(QEvent::Type type) {

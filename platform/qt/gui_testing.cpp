@@ -94,6 +94,7 @@ void SimulateKey(int window, int key) {
 void SimulateKeyEvent(int window, int key, bool press, uint64_t time, bool repeat) {
   QWidget* modal = QApplication::activeModalWidget();
   QWidget* target = window >= 0 ? KeyTarget(window) : modal && modal->focusWidget() ? modal->focusWidget() : modal;
+  if (QWidget* popup = QApplication::activePopupWidget()) target = popup->focusWidget() ? popup->focusWidget() : popup;
   if (!target) return;
   int qtKey = 0;
   Qt::KeyboardModifiers mods;

@@ -39,9 +39,10 @@ int QueuedEventCount();
 // Simulated user input that passes through the real widgets and the shortcut
 // table (focus, typing, keys, clicks). key uses the KeyCode numbers.
 void SimulateKey(int window, int key);
-// One key event as the window system delivers it to the focused widget of a window, or
+// One key event as the window system delivers it: to the focused widget of a window, or
 // with window -1 of the modal window open on top (a message box, a question, a file
-// dialog, a prompt): a press, with the shortcut override before it, or a release. time
+// dialog, a prompt), unless a popup is open (a list, a menu), which takes every key: a
+// press, with the shortcut override before it, or a release. time
 // is the window system's time stamp in milliseconds (0: none, as on a key sent to a
 // window); repeat marks an event of a key held down.
 void SimulateKeyEvent(int window, int key, bool press, uint64_t time, bool repeat);

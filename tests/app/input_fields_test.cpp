@@ -3,15 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <string>
 
 #include "app/input_fields.h"
 #include "data/options.h"
 #include "engine/atmosphere.h"
 #include "engine/accessors.h"
 #include "engine/derived.h"
+#include "engine/number_fields.h"
 #include "engine/reticle_config.h"
 #include "engine/state.h"
 #include "engine/trajectory.h"
+#include "platform/base/text.h"
 #include "shell_test_home.h"
 
 namespace {
@@ -57,7 +61,9 @@ TEST_F(InputFieldsTest, RealFieldsClampRefuseAndConvert) {
       {"SH high", ReadSightHeight, GadSH, SelSH, 0, "10", &::Setup.SH, 1.5f, 6, 0},
       {"SH zero", ReadSightHeight, GadSH, SelSH, 0, "0", &::Setup.SH, 1.5f, 0.5f, 0},
       {"SH only a sign", ReadSightHeight, GadSH, SelSH, 0, "-", &::Setup.SH, 1.5f, 1.5f, 0},
-      {"SH cm", ReadSightHeight, GadSH, SelSH, 1, "2.54", &::Setup.SH, 1.5f, 1, 1e-6},
+      {"SH cm", ReadSightHeight, GadSH, SelSH, 1, "2.5", &::Setup.SH, 1.5f, 2.5 / 2.54, 1e-6},
+      {"SH cm, taken at the tenth shown", ReadSightHeight, GadSH, SelSH, 1, "2.54", &::Setup.SH, 1.5f, 2.5 / 2.54,
+       1e-6},
       {"CMAG zero refused", ReadCalibrationMag, GadCalMag, -1, 0, "0", &::Setup.CMAG, 10, 10, 0},
       {"CMAG 150 refused", ReadCalibrationMag, GadCalMag, -1, 0, "150", &::Setup.CMAG, 10, 10, 0},
       {"CMAG lowest", ReadCalibrationMag, GadCalMag, -1, 0, "0.1x", &::Setup.CMAG, 10, 0.1f, 0},
@@ -89,6 +95,95 @@ TEST_F(InputFieldsTest, RealFieldsClampRefuseAndConvert) {
     c.handler();
     EXPECT_NEAR(*c.store, c.expected, c.tolerance) << c.what;
     EXPECT_FALSE(std::isnan(*c.store)) << c.what;
+  }
+}
+
+void BcSpreadPlots() { ReadBcSpread(GadBCVarPlots); }
+void SightBase() {
+  AppSettings.UseSB = 1;
+  ReadSightBase();
+}
+void BarrelLength() {
+  AppSettings.UseSB = 0;
+  ReadSightBase();
+  AppSettings.UseSB = 1;
+}
+void DotsHoldover() {
+  ::Setup.ReticleType = 0;
+  ReadReticleDots();
+}
+void MoaHoldover() {
+  ::Setup.ReticleType = 1;
+  ReadReticleMoa();
+}
+
+// A number field, the record it stores into and the field's units and limits.
+struct FieldCase {
+  const char* what;
+  void (*handler)();
+  int field;
+  int selector;  // -1: none
+  float* store;
+  const NumberField& units;
+};
+
+// A digit typed beyond the decimals a field shows in the unit it is typed in is not
+// taken: every number field, every unit of its selector, takes the value its own text
+// shows (the value the field holds, shown and typed again, with a "4" added).
+TEST_F(InputFieldsTest, ADigitBeyondWhatTheFieldShowsIsNotTaken) {
+  StartQuietly();
+  const FieldCase fields[] = {
+      {"muzzle velocity", ReadMuzzleVelocity, GadMV, SelMV, &::Setup.MV, MuzzleVelocityField},
+      {"BC", ReadBc, GadBC, -1, &::Setup.BC, BcField},
+      {"zero range", ReadZeroRange, GadZR, SelZR, &::Setup.ZR, ZeroRangeField},
+      {"sight height", ReadSightHeight, GadSH, SelSH, &::Setup.SH, SightHeightField},
+      {"target range", ReadTargetRange, GadTR, SelTR, &::Setup.TR, TargetRangeField},
+      {"holdover in dots", DotsHoldover, GadDots, -1, &::Setup.DOTS, DotsField},
+      {"holdover in MoA", MoaHoldover, GadDots, -1, &::Setup.MOAT, MoaField},
+      {"calibration magnification", ReadCalibrationMag, GadCalMag, -1, &::Setup.CMAG, MagnificationField},
+      {"magnification", ReadMagnification, GadSetMag, -1, &::Setup.MAG, MagnificationField},
+      {"weight", ReadWeight, GadWT, SelWT, &::Setup.WT, WeightField},
+      {"calibre", ReadCalibre, GadCAL, SelCAL, &::Setup.CAL, CalibreField},
+      {"click size", ReadClickSize, GadClick, SelClick, &::Setup.CPMOA, ClickSizeField},
+      {"impact zone", ReadImpactZone, GadIZ, SelIZ, &::Setup.IZ, ImpactZoneField},
+      {"wind speed", ReadWindSpeed, GadWS, SelWS, &Cond.WS, WindSpeedField},
+      {"sight base", SightBase, GadSB, SelSB, &::Setup.SB, SightBaseField},
+      {"barrel length", BarrelLength, GadSB, SelSB, &::Setup.BL, BarrelLengthField},
+      {"velocity spread", MvSpreadPlots, GadMVVPlots, SelMVVPlots, &Cond.MVV, MvSpreadField},
+      {"BC spread", BcSpreadPlots, GadBCVarPlots, -1, &Cond.BCVAR, BcSpreadField},
+      {"label diameter", ReadPrintDiameter, GadScopeCapDia, SelScopeCapDia, &Reticle.SCD, PrintDiameterField},
+      {"target size", ReadTargetSize, GadTargetSize, SelTargetSize, &Cond.TargetSize, TargetSizeField},
+      {"Cg", ReadCg, GadCg, -1, &::Setup.Cg, CgField},
+      {"deflection angle", ReadCgAngle, GadCgAngle, -1, &::Setup.CGANGLE, CgAngleField},
+      {"twist", ReadPitch, GadPitch, SelPitch, &::Setup.PITCH, PitchField},
+      {"incline", InclineTables, GadInclineTables, -1, &Cond.INCLINE, InclineField},
+      {"wind zone start", ReadWindStart, GadWindStart, SelTR, &Cond.STARTW, WindZoneField},
+      {"wind zone length", ReadWindLength, GadWindLength, SelTR, &Cond.LENW, WindZoneField},
+      {"panel width", ReadPanelWidth, GadCardWidth, SelCardWidth, &DisplayOptions.RangeCardWidth, PanelWidthField},
+      {"turret diameter", ReadTurretDiameter, GadTapeDia, SelTapeUnit, &::Setup.ST_DIA, TurretDiameterField},
+      {"turret height", ReadTurretHeight, GadTapeHeight, SelTapeUnit, &::Setup.ST_HEIGHT, TurretHeightField},
+  };
+  for (const FieldCase& f : fields) {
+    for (int64_t u = 0; u < f.units.unitCount; ++u) {
+      const UnitEntry& e = f.units.units[u];
+      if (f.selector >= 0) SetGadgetState(f.selector, static_cast<int>(u));
+      const double held = std::fabs(static_cast<double>(*f.store));
+      const double shown = e.factor < 0.0 ? -e.factor / held : held * UnitEntryFactor(e);
+      const auto decimals = static_cast<int>(e.decimals);
+      const std::string text = FormatReal(shown, decimals);
+      const std::string beyond = text + (decimals == 0 ? ".4" : "4");
+      const float before = *f.store;
+      SetGadgetText(f.field, text);
+      f.handler();
+      const float asShown = *f.store;
+      *f.store = before;
+      SetGadgetText(f.field, beyond);
+      f.handler();
+      EXPECT_EQ(std::memcmp(f.store, &asShown, sizeof(float)), 0)
+          << f.what << " in " << e.label << ": " << beyond << " stores " << *f.store << ", " << text << " "
+          << asShown;
+      *f.store = before;
+    }
   }
 }
 

@@ -30,6 +30,7 @@
 #include "engine/trajectory.h"
 #include "engine/units.h"
 #include "panels/plots/drawing/drawing.h"
+#include "platform/base/files.h"
 #include "platform/qt/gui.h"
 #include "platform/qt/gui_testing.h"
 
@@ -39,12 +40,11 @@ using command_tests::CommandTest;
 
 // ---- Snapshots of what a drawing step must leave alone ---------------------------
 
-// Every setup field but Cg and CGANGLE, which the Vertical Drift panel keeps up to
-// date with the wind as it draws.
+// Every setup field.
 #define TOLV_SETUP_FIELDS(X)                                                                                     \
   X(projectileName) X(MV) X(BC) X(CURVE) X(WT) X(CAL) X(Pellet) X(ZR) X(TR) X(SH) X(SB) X(BL) X(IZ) X(MAG)     \
   X(SMAG) X(FMAG) X(CMAG) X(CPMOA) X(DOTS) X(MOAT) X(RetID) X(ReticleType) X(ScopeMode) X(ignorehw) X(ignoredv) \
-  X(PITCH) X(Twist) X(ST_DIA) X(ST_HEIGHT) X(ST_CPR) X(ST_TURNS) X(StateReverseST) X(ST_STEP)  \
+  X(PITCH) X(CGANGLE) X(Cg) X(Twist) X(ST_DIA) X(ST_HEIGHT) X(ST_CPR) X(ST_TURNS) X(StateReverseST) X(ST_STEP)  \
   X(StateCPMOA) X(StateST_INCH) X(StateBoldST) X(StateShowZeroST) X(StateShowLinesST) X(StateShowColourST)       \
   X(StateMonoST) X(StateST_STEP) X(StateST_RANGE) X(setupFileName) X(SavedSetupText)
 
@@ -71,6 +71,7 @@ struct StateSnapshot {
   Conditions cond;
   ReticleConfig reticle;
   bool setupChanged;  // the title's mark of unsaved changes
+  std::string savedFile;  // the bytes a save of the setup writes now
   std::vector<unsigned char> units;
   std::vector<unsigned char> traj;
   std::vector<unsigned char> derived;
@@ -82,14 +83,23 @@ std::vector<unsigned char> BytesOf(const T& record) {
   return std::vector<unsigned char>(p, p + sizeof(T));
 }
 
+// What a save of the setup would write now, read back from a file of its own.
+std::string SavedSetupBytes() {
+  const std::string path = AppPaths.PrefsFolder + "tour-snapshot.dat";
+  std::string bytes;
+  if (!WriteSetupValues(path) || !ReadFileBytes(path, bytes)) return "(not written)";
+  return bytes;
+}
+
 StateSnapshot TakeSnapshot() {
-  return {::Setup, Cond, Reticle, SetupChanged(), BytesOf(Units), BytesOf(Traj), BytesOf(Derived)};
+  return {::Setup, Cond, Reticle, SetupChanged(), SavedSetupBytes(), BytesOf(Units), BytesOf(Traj), BytesOf(Derived)};
 }
 
 // The fields that differ, "" when none does; the unit selections only when asked.
 std::string Differences(const StateSnapshot& a, const StateSnapshot& b, bool units = true) {
   std::string out;
   if (a.setupChanged != b.setupChanged) out += " SetupChanged";
+  if (a.savedFile != b.savedFile) out += " the saved setup file";
   if (units && a.units != b.units) out += " Units";
 #define TOLV_CMP_SETUP(f) \
   if (!SameBits(a.setup.f, b.setup.f)) { out += " Setup." #f; }

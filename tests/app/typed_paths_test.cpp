@@ -273,21 +273,25 @@ TEST_F(TypedPathsTest, QuitAsksBeforeItWritesTheSetup) {
 }
 
 // A typed value counts as a change at the decimals the setup file keeps: a calibre of
-// 0.180 or 0.1772 marks the title, quitting asks about it and Yes writes it; 0.17702,
-// which the file holds as the 0.1770 it has, changes nothing and quitting asks nothing.
+// 0.180 in or 4.51 mm marks the title, quitting asks about it and Yes writes it; 0.1772
+// in, a digit beyond what the inch field shows, is taken as the 0.177 it shows, changes
+// nothing and quitting asks nothing.
 TEST_F(TypedPathsTest, TypedCalibreCountsAtTheDecimalsItsFileKeeps) {
   const struct {
     const char* typed;
+    int unit;  // of the calibre selector: 0 inch, 1 mm
     bool changed;
     const char* line;  // in the setup file after the quit
   } cases[] = {
-      {"0.180", true, "\nCAL = 0.1800\n"},
-      {"0.1772", true, "\nCAL = 0.1772\n"},
-      {"0.17702", false, "\nCAL = 0.177\n"},  // the built-in file as it was
+      {"0.180", 0, true, "\nCAL = 0.1800\n"},
+      {"4.51", 1, true, "\nCAL = 0.1776\n"},
+      {"0.1772", 0, false, "\nCAL = 0.177\n"},  // the built-in file as it was
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
     StartQuietly();
+    SetGadgetState(SelCAL, c.unit);
+    RefreshMainWindow(0);
     EXPECT_FALSE(Marked(Title())) << Title();
     TypeIntoField(GadCAL, c.typed);
     SimulateKey(MainWindow, KeyReturn);

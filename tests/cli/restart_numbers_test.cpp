@@ -18,6 +18,7 @@
 #include "app/services.h"
 #include "app/main_window.h"
 #include "app/startup.h"
+#include "data/setup_file.h"
 #include "engine/accessors.h"
 #include "engine/derived_tables.h"
 #include "engine/reticle_config.h"
@@ -363,6 +364,9 @@ TEST_F(RestartNumbersTest, AValueTypedToItsFieldsDecimalsComesBackAsTyped) {
       {"target size in inches", W::InputPanel, GadTargetSize, SelTargetSize, 3, "1.75"},
       {"target size in cm", W::InputPanel, GadTargetSize, SelTargetSize, 4, "4.4"},
       {"target size in mm", W::InputPanel, GadTargetSize, SelTargetSize, 5, "45"},
+      {"zero range in feet", W::InputPanel, GadZR, SelZR, 0, "100.1"},
+      {"zero range in feet, a far zero", W::InputPanel, GadZR, SelZR, 0, "130.3"},
+      {"zero range in metres", W::InputPanel, GadZR, SelZR, 2, "29.3"},
       {"target range in feet", W::InputPanel, GadTR, SelTR, 0, "100.1"},
       {"target range in yards", W::InputPanel, GadTR, SelTR, 1, "77.7"},
       {"target range in metres", W::InputPanel, GadTR, SelTR, 2, "63.4"},
@@ -426,6 +430,43 @@ TEST_F(RestartNumbersTest, AValueTypedToItsFieldsDecimalsComesBackAsTyped) {
     if (c.window == W::Environment) {
       EXPECT_EQ(DensityLineNow(), density);
     }
+    for (const RecordedMessage& m : Messages) ADD_FAILURE() << m.title << ": " << m.text;
+    Messages.clear();
+  }
+}
+
+// A digit typed beyond what the field shows is not taken: the field shows the value it
+// held, the setup is not changed (no " *") and the holdover stays where it was.
+TEST_F(RestartNumbersTest, ADigitBeyondWhatTheFieldShowsChangesNothing) {
+  const struct {
+    const char* what;
+    int field;
+    int selector;
+    int unit;
+    const char* text;
+    const char* shown;
+  } cases[] = {
+      {"target range in yards", GadTR, SelTR, 1, "50.04", "50.0"},
+      {"sight base in inches", GadSB, SelSB, 0, "15.04", "15.0"},
+      {"calibre in inches", GadCAL, SelCAL, 0, "0.1771", "0.177"},
+      {"click size in c/MoA", GadClick, SelClick, 0, "4.00001", "4.0000"},
+  };
+  bool first = true;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EndCaseBefore(first);
+    WriteQuietPreferences(true);
+    ASSERT_TRUE(StartUp(0, nullptr));
+    SetGadgetState(c.selector, c.unit);
+    RefreshMainWindow(0);
+    ASSERT_EQ(GetGadgetText(c.field), c.shown);
+    ASSERT_FALSE(SetupChanged());
+    const auto before = TakeShown();
+    TypeAndCommit(c.field, c.text);
+    RunQueuedPasses();
+    EXPECT_EQ(GetGadgetText(c.field), c.shown);
+    EXPECT_FALSE(SetupChanged());
+    ExpectSame(*before, *TakeShown());
     for (const RecordedMessage& m : Messages) ADD_FAILURE() << m.title << ": " << m.text;
     Messages.clear();
   }

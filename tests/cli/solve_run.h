@@ -46,18 +46,20 @@ inline SolveRun RunSolve(const std::string& home, const std::string& args) {
   return run;
 }
 
-// The solution in Traj as the command's rows, every yard: the wind and spin drifts
-// with the window's sign.
+// The solution in Traj as the command's rows, every yard, read as the window reads a
+// range (the last valid yard reads the yard before it): the wind and spin drifts with
+// the window's sign.
 inline std::vector<std::string> SolutionRows() {
   std::vector<std::string> rows;
   const TrajectoryResults& t = Traj;
   auto shown = [](float drift) { return drift == 0.0f ? 0.0f : -drift; };
   for (int64_t yd = 0; yd <= t.MaxValidRange; ++yd) {
-    const float v = t.TrajVelocity[yd];
+    const float r = static_cast<float>(yd);
+    const float v = VelocityAt(r);
     char row[256];
-    std::snprintf(row, sizeof row, "%lld,%.3f,%.3f,%.2f,%.4f,%.3f,%.3f,%.3f", static_cast<long long>(yd),
-                  t.TrajPoI[yd], t.TrajHeight[yd], v, t.TrajTime[yd], EnergyFtLbf(v, ::Setup.WT),
-                  shown(t.TrajWindDrift[yd]), shown(t.TrajSpinDrift[yd]));
+    std::snprintf(row, sizeof row, "%lld,%.3f,%.3f,%.2f,%.4f,%.3f,%.3f,%.3f", static_cast<long long>(yd), PoIAt(r),
+                  HeightAt(r), v, TimeAt(r), EnergyFtLbf(v, ::Setup.WT), shown(WindDriftAt(r)),
+                  shown(t.TrajSpinDrift[yd]));
     rows.push_back(row);
   }
   return rows;

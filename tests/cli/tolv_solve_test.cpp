@@ -285,6 +285,37 @@ TEST_F(TolvSolveTest, TheNumbersDependOnWhatTheHelpSaysAndNothingElse) {
   }
 }
 
+// A setup file holding huge numbers, no numbers or no integers where integers belong,
+// in one key or in all, is solved within its fields' limits: every number the command
+// prints is finite.
+TEST_F(TolvSolveTest, AHostileSetupGivesFiniteNumbers) {
+  std::vector<std::string> files = {"\nSH = 1e39\n", "\nSB = -1e39\nBL = 1e39\nIZ = 1e39\nDOTS = 1e39\nMOAT = -1e39\n"};
+  for (const char* value : {"1e39", "-1e39", "1e308", "nan", "inf", "1e5", "0x10"}) {
+    std::string text = "\n";
+    for (const SetupKeyInfo& k : SetupKeyTable())
+      if (k.real != nullptr || k.integer != nullptr || k.flag != nullptr) text += k.key + " = " + value + "\n";
+    files.push_back(text);
+  }
+  for (const std::string& text : files) {
+    SCOPED_TRACE(text.substr(0, 40));
+    ASSERT_TRUE(WriteFileBytes(AppPaths.DataFolder + "Hostile.dat", text.data(), text.size()));
+    const SolveRun run = RunSolve(home, "'Hostile.dat'");
+    ASSERT_EQ(run.status, 0);
+    ASSERT_GT(run.rows.size(), 1u);
+    for (const std::string& row : run.rows) {
+      for (const std::string& cell : Split(row, ',')) {
+        double v = 0;
+        ASSERT_TRUE(ParseRealChecked(cell, v) && std::isfinite(v)) << row;
+      }
+    }
+    for (const std::string& line : run.derived) {
+      const std::string value = line.substr(line.find('=') + 1);
+      double v = 0;
+      EXPECT_TRUE(ParseRealChecked(value, v) && std::isfinite(v)) << line;
+    }
+  }
+}
+
 // A setup named without a folder and found nowhere: the one line says where the command
 // looked, and before the window's first start, that the built-in setups appear there
 // then. An unreadable preferences file is named with the reason.

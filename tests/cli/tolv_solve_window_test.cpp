@@ -184,4 +184,43 @@ const SpinCase kSpinCases[] = {
 INSTANTIATE_TEST_SUITE_P(Twists, TolvSolveSpinDriftTest, testing::ValuesIn(kSpinCases),
                          [](const testing::TestParamInfo<SpinCase>& info) { return std::string(info.param.name); });
 
+// The Summary's range table row with that label, "" when there is none.
+std::string SummaryRow(const std::string& label) {
+  for (int i = 0; i < CountGadgetItems(ListSummary); ++i) {
+    const std::string line = GetGadgetItemText(ListSummary, i);
+    if (TrimSpaces(Utf8Left(line, 22)) == label && Utf8Length(line) > 60) return line;
+  }
+  return "";
+}
+
+// The command's row at yard yd, split into its cells; empty when it has none.
+std::vector<std::string> SolveRow(const SolveRun& run, int64_t yd) {
+  for (const std::string& row : run.rows)
+    if (row.rfind(std::to_string(yd) + ",", 0) == 0) return CsvCells(row);
+  return {};
+}
+
+// The Summary's "Maximum Valid Range" row gives what the command prints at that yard
+// (point of impact, velocity, energy), as every other landmark row does at its range:
+// the last valid yard reads the yard before it in both.
+TEST_F(ProgramTest, TheSummarysLastValidRangeRowIsTheCommandsRowThere) {
+  StartQuietly();
+  ASSERT_EQ(::Setup.setupFileName, "177 Airgun.dat");
+  PanelState.PanelTab = 10;
+  RefreshMainWindow(0);
+  const SolveRun run = RunSolve(home, "'177 Airgun.dat'");
+  ASSERT_EQ(run.status, 0);
+  const std::string shown = SummaryRow("Maximum Valid Range");
+  const std::vector<std::string> printed = SolveRow(run, Traj.MaxValidRange);
+  ASSERT_FALSE(shown.empty());
+  ASSERT_EQ(printed.size(), 8u);
+  // a label cell of 22 and a range cell of 8, then cells of 10
+  EXPECT_EQ(TrimSpaces(Utf8Mid(shown, 22, 8)), FormatReal(static_cast<double>(Traj.MaxValidRange), 1)) << shown;
+  // the Summary rounds to fewer decimals than the command prints
+  auto cell = [&](int at) { return ParseReal(TrimSpaces(Utf8Mid(shown, at, 10))); };
+  EXPECT_NEAR(cell(30), ParseReal(printed[1]), 0.0051) << shown;  // PoI, in
+  EXPECT_NEAR(cell(40), ParseReal(printed[3]), 0.051) << shown;   // velocity, ft/s
+  EXPECT_NEAR(cell(50), ParseReal(printed[5]), 0.0051) << shown;  // energy, ft.lbf
+}
+
 }  // namespace

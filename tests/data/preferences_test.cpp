@@ -23,9 +23,11 @@
 #include "data/paths.h"
 #include "data/preferences.h"
 #include "data/setup_file.h"
+#include "engine/number_fields.h"
 #include "engine/state.h"
 #include "engine/units.h"
 #include "platform/base/text.h"
+#include "tests/data/typed_in_units.h"
 #include "tests/platform/hang_guard.h"
 #include "tests/platform/unprivileged.h"
 
@@ -158,7 +160,7 @@ TEST_F(Preferences, WriterFormatAfterAnEmptyLoad) {
   const std::map<std::string, std::string> expected = {
       {"TableStep", "5.0"}, {"WA", "90"}, {"CantStep", "5"}, {"LineThickness", "2"},
       {"BC", "0.0210"}, {"BCVAR", "0.0021"}, {"SH", "1.750"}, {"DOTS", "5.000"},
-      {"CPMOA", "4.0000"}, {"RefKCd", "0.2040"}, {"RangeCardWidth", "2.00"}, {"PRINTSIZE", "4.00"},
+      {"CPMOA", "4.00000"}, {"RefKCd", "0.2040"}, {"RangeCardWidth", "2.00"}, {"PRINTSIZE", "4.00"},
       {"setupFileName$", "177 Airgun.dat"}, {"LastOption", "-1"}, {"LABFGC", "49152"},
       {"displayDragLaw(2)", "1"}, {"displayDragLaw(5)", "0"}, {"dALT", "0"}, {"winY(7)", "-1"},
   };
@@ -438,7 +440,7 @@ constexpr float Conditions::*kConditionReals[] = {
 
 // Every real taken as stored is what a start reads back, bit for bit: the preferences
 // first, then the setup file, whose decimals win for the values both keep (SH with 2
-// decimals, not the preferences' 3; IZ with 1, not 2), and CGANGLE from the preferences.
+// decimals, not the preferences' 3), and CGANGLE from the preferences.
 TEST_F(Preferences, ValuesTakenAsStoredAreWhatAStartReadsBack) {
   for (float SetupState::*f : kSetupReals) ::Setup.*f = ::Setup.*f * 1.0123457f + 0.0012345f;
   for (float Conditions::*f : kConditionReals) Cond.*f = Cond.*f * 1.0123457f;
@@ -450,7 +452,7 @@ TEST_F(Preferences, ValuesTakenAsStoredAreWhatAStartReadsBack) {
   const Conditions cond = Cond;
   const DisplayOptionsRecord display = DisplayOptions;
   EXPECT_EQ(::Setup.SH, 1.77f);
-  EXPECT_EQ(::Setup.IZ, 0.5f);
+  EXPECT_EQ(::Setup.IZ, 0.51f);  // hundredths of an inch, for a zone typed in cm or mm
   EXPECT_EQ(DisplayOptions.PRINTSIZE, 4.01f);  // hundredths of an inch, as its field shows it
 
   const std::string setupFile = (home_ / "Stored.dat").string();
@@ -629,6 +631,78 @@ TEST_F(Preferences, ConditionKeysReadWithinTheirFieldLimits) {
     LoadText(std::string("\xEF\xBB\xBF\n") + k.key + " = " + k.inside + "\n");
     EXPECT_DOUBLE_EQ(k.value(), static_cast<double>(static_cast<float>(std::strtod(k.inside, nullptr))))
         << k.key << " = " << k.inside << " is within the field's limits and kept";
+  }
+}
+
+// A value typed to the decimals its field shows, in any unit of the field's selector,
+// shows back as typed: as the refresh keeps it, and after a save and a load. Every real
+// key the file writes for a number field, every unit of the field, from the key table.
+// The BC spread, cut to a quarter of the BC as it is read, is typed with a BC of 0.96,
+// which lets it reach its widest.
+TEST_F(Preferences, AValueTypedToItsFieldsDecimalsInAnyUnitComesBackAsTyped) {
+  using namespace typedtest;
+  const std::vector<PreferenceKeyInfo> keys = PreferenceKeyTable();
+  for (const bool spread : {false, true}) {
+    std::vector<TypedKey<PreferenceKeyInfo>> typed;
+    for (const PreferenceKeyInfo& k : keys) {
+      if (k.real == nullptr || k.field == nullptr || !k.written || (k.key == "BCVAR") != spread) continue;
+      for (int64_t u = 0; u < k.field->unitCount; ++u)
+        typed.push_back({&k, k.real, &k.field->units[u], TypedValues(*k.field, k.field->units[u], 30)});
+    }
+    ExpectTypedValuesComeBack(
+        typed,
+        [spread] {
+          ResetRecords();
+          if (spread) ::Setup.BC = 0.96f;
+        },
+        [] { TakeValuesAsStored(); },
+        [] {
+          if (!SavePreferences()) return false;
+          ResetRecords();
+          LoadPreferences();
+          return true;
+        });
+  }
+}
+
+// Every key holding a value that is no number in its range (not a number, an infinity,
+// beyond the single or double range, 400 digits, beyond 64 bits, hexadecimal, an
+// exponent where an integer is expected, empty) takes its default or a value within
+// its range; nothing read is NaN or infinite, and a save writes neither.
+TEST_F(Preferences, AHostileValueOfAnyKeyTakesTheDefaultOrStaysWithinItsRange) {
+  const std::vector<std::string> hostile = typedtest::HostileTexts();
+  ResetRecords();
+  const std::vector<PreferenceKeyInfo> keys = PreferenceKeyTable();
+  for (const std::string& value : hostile) {
+    const std::string what = "every key = " + value.substr(0, 12);
+    std::string text = "\xEF\xBB\xBF\n";
+    for (const PreferenceKeyInfo& k : keys)
+      if (k.key.back() != '$') text += k.key + " = " + value + "\n";
+    LoadText(text);
+    for (const PreferenceKeyInfo& k : keys) {
+      if (k.key.back() == '$') continue;
+      double v = 0;
+      if (k.real != nullptr) v = static_cast<double>(*k.real);
+      if (k.integer != nullptr) v = static_cast<double>(*k.integer);
+      if (k.integer32 != nullptr) v = static_cast<double>(*k.integer32);
+      if (k.byte != nullptr) v = static_cast<double>(*k.byte);
+      EXPECT_TRUE(std::isfinite(v)) << what << ": " << k.key;
+      if (k.guarded) {
+        EXPECT_TRUE(v >= static_cast<double>(static_cast<float>(k.lo)) &&
+                    v <= static_cast<double>(static_cast<float>(k.hi)))
+            << what << ": " << k.key << " read as " << v;
+      }
+      // no integer text: the default (a byte keeps the low byte of it; some are limited after)
+      if (k.integerText && k.integer != nullptr) {
+        EXPECT_EQ(v, k.byDefault) << what << ": " << k.key;
+      }
+    }
+    ASSERT_TRUE(SavePreferences());
+    for (const auto& [key, written] : Lines(ReadAll(PrefsFile()))) {
+      double number = 0;
+      if (key.back() == '$') continue;
+      EXPECT_TRUE(ParseRealChecked(written, number)) << what << ": " << key << " written as " << written;
+    }
   }
 }
 

@@ -305,7 +305,9 @@ TEST_F(ReticleFilesTest, AnImportBesideALonePictureCutAtAnyStepStaysWhole) {
 // change deleted, or other files. The start a minute later moves nothing of the pair
 // added: it stays listed with its own picture. What the change would have brought back
 // is kept under a free name (beside the picture an Add kept aside, when that is its own)
-// and said once, also when that start is cut after any of its steps.
+// and said once, also when that start is cut after any of its steps. Another program
+// writing its own pair over the names leaves the change only its text: that is kept
+// where the list does not take it up, and said so, never "Missing Image?".
 TEST_F(ReticleFilesTest, AChangeCutShortIsSettledOnlyAgainstItsOwnFiles) {
   const std::string kept = home_ + "kept/";
   const auto copy = fs::copy_options::recursive | fs::copy_options::copy_symlinks;
@@ -319,6 +321,7 @@ TEST_F(ReticleFilesTest, AChangeCutShortIsSettledOnlyAgainstItsOwnFiles) {
     std::set<std::string> files;  // afterwards
     const char* oldAs;            // the name the old reticle is listed under afterwards, "" none
     const char* said;             // "Reticle Files Kept", "" not said
+    bool writtenOver = false;     // another program wrote its pair over the names
   };
   const Case cases[] = {
       {"replace cut after its new picture, its new pair added", false, 7, &newPicture, "K2 version 2",
@@ -332,6 +335,14 @@ TEST_F(ReticleFilesTest, AChangeCutShortIsSettledOnlyAgainstItsOwnFiles) {
       {"delete cut after the text, the same reticle added", true, 3, &oldPicture, "Old", {"K2.png", "K2.txt"}, "", ""},
       {"delete cut after the text, another pair added", true, 3, &other, "K2 again",
        {"K2.png", "K2.txt", "K2 (2).png"}, "", ""},
+      {"replace cut after the old text, another program's pair written over it", false, 5, &other, "K2 again",
+       {"K2.png", "K2.txt", "K2 (2).txt.kept"}, "",
+       "A change of the reticle K2 was cut short, and other files named K2 have come into the reticle folder "
+       "since.\r\nOnly the text of K2 as it was before the change could be kept, as K2 (2).txt.kept: its picture "
+       "is gone, so it is no reticle and the reticle list leaves it out.",
+       true},
+      {"delete cut after the text, another program's pair written over it", true, 3, &other, "K2 again",
+       {"K2.png", "K2.txt"}, "", "", true},
   };
   auto saidKept = [](const char* part) {
     int n = 0;
@@ -354,10 +365,15 @@ TEST_F(ReticleFilesTest, AChangeCutShortIsSettledOnlyAgainstItsOwnFiles) {
     // the Add: a picture found alone gives way to its own bytes, another is kept aside
     ASSERT_TRUE(WriteFileBytes(staged + "K2.png", *c.added));
     ASSERT_TRUE(WriteFileBytes(staged + "K2.txt", CustomText(c.addedLabel)));
-    if (ReadAll(Config("K2.png")) != *c.added) {
-      ASSERT_TRUE(RenameFile(Config("K2.png"), Config(LonePictureAsideName("K2") + ".png"))) << c.what;
+    if (c.writtenOver) {
+      Put("K2.png", *c.added);
+      Put("K2.txt", CustomText(c.addedLabel));
+    } else {
+      if (ReadAll(Config("K2.png")) != *c.added) {
+        ASSERT_TRUE(RenameFile(Config("K2.png"), Config(LonePictureAsideName("K2") + ".png"))) << c.what;
+      }
+      ASSERT_TRUE(PutReticlePair(staged, "K2")) << c.what;
     }
-    ASSERT_TRUE(PutReticlePair(staged, "K2")) << c.what;
     fs::remove_all(kept);
     fs::copy(AppPaths.ConfigFolder, kept, copy);
     const int steps = CountSteps([] {
@@ -385,6 +401,7 @@ TEST_F(ReticleFilesTest, AChangeCutShortIsSettledOnlyAgainstItsOwnFiles) {
       EXPECT_EQ(said, *c.said != 0 ? 1 : 0) << at;
       EXPECT_FALSE(SaidMissingImage()) << at;
       EXPECT_EQ(CustomEntries(), c.files) << at;
+      if (c.files.count("K2 (2).txt.kept") != 0) EXPECT_EQ(ReadAll(Config("K2 (2).txt.kept")), CustomText("Old")) << at;
     }
   }
   fs::remove_all(kept);

@@ -16,11 +16,13 @@
 #include "data/projectile_db.h"
 #include "data/reticle_library.h"
 #include "data/setup_file.h"
+#include "engine/number_fields.h"
 #include "engine/reticle_config.h"
 #include "engine/state.h"
 #include "platform/base/text.h"
 #include "resources/embedded.h"
 #include "tests/data/projectile_test_home.h"
+#include "tests/data/typed_in_units.h"
 #include "tests/platform/hang_guard.h"
 #include "tests/platform/unprivileged.h"
 
@@ -217,10 +219,10 @@ TEST_F(SetupFileTest, WriterFormatOfTheDefaultSetup) {
   ::Setup.CGANGLE = -0.04f;
   ASSERT_TRUE(WriteSetupValues(DataPath("Out.dat")));
   EXPECT_EQ(ReadBytes(DataPath("Out.dat")),
-            "\xEF\xBB\xBF\nProjectileName$ = JSB Exact\nMV = 783.4\nZR = 30.0\nSH = 1.75\nBC = 0.0195\nSB = 15.00\n"
+            "\xEF\xBB\xBF\nProjectileName$ = JSB Exact\nMV = 783.4\nZR = 30.00\nSH = 1.75\nBC = 0.0195\nSB = 15.00\n"
             "BL = 12.00\nMAG = 10.00\nSMAG = 10.00\nFMAG = 10.00\nCMAG = 10.00\nCPMOA = 4.00000\nDOTS = 5.00\n"
             "MOAT = 20.00\nRetID = 22\nReticleType = 1\nRetFile = Generic MOA\nCURVE = 5\nTR = 60.00\nWT = 8.44\n"
-            "CAL = 0.1770\nIZ = 0.5\nScopeMode = 0\nignorehw = 0\nignoredv = 0\nPITCH = 16.00\nCGANGLE = 0.0\n"
+            "CAL = 0.1770\nIZ = 0.50\nScopeMode = 0\nignorehw = 0\nignoredv = 0\nPITCH = 16.00\nCGANGLE = 0.0\n"
             "Cg = 0.2345\nST_DIA = 1.25\nST_HEIGHT = 0.40\nST_CPR = 60\nST_TURNS = 2\nStateReverseST = 0\n"
             "ST_STEP = 5\nStateCPMOA = 0\nStateST_INCH = 0\nStateBoldST = 1\nStateShowZeroST = 1\n"
             "StateShowLinesST = 1\nStateShowColourST = 1\nStateMonoST = 0\nStateST_STEP = 0\nStateST_RANGE = 0\n"
@@ -381,6 +383,70 @@ TEST_F(SetupFileTest, AValueThatIsNoNumberTakesTheDefault) {
     EXPECT_EQ(k.value(), k.otherReads) << k.key << " = " << k.other;
   }
   EXPECT_TRUE(Messages().empty());
+}
+
+// A value typed to the decimals its field shows, in any unit of the field's selector,
+// shows back as typed: as the refresh keeps it, and after a save and a load. Every real
+// key the reader takes back, every unit of its field, from the key table.
+TEST_F(SetupFileTest, AValueTypedToItsFieldsDecimalsInAnyUnitComesBackAsTyped) {
+  using namespace typedtest;
+  const std::string path = DataPath("Typed.dat");
+  const std::vector<SetupKeyInfo> keys = SetupKeyTable();
+  std::vector<TypedKey<SetupKeyInfo>> typed;
+  for (const SetupKeyInfo& k : keys) {
+    // CGANGLE is never read back; MAG is taken from SMAG, CMAG or FMAG by the scope type
+    if (k.field == nullptr || k.key == "CGANGLE" || k.key == "MAG") continue;
+    for (int64_t u = 0; u < k.field->unitCount; ++u)
+      typed.push_back({&k, k.real, &k.field->units[u], TypedValues(*k.field, k.field->units[u], 40)});
+  }
+  ExpectTypedValuesComeBack(
+      typed, [] { ::Setup = DefaultSetup; }, [] { TakeSetupAsFileHolds(); },
+      [&path] {
+        if (!WriteSetupValues(path)) return false;
+        ::Setup = DefaultSetup;
+        return LoadSetupFromPath(path);
+      });
+}
+
+// Every key holding a value that is no number in its range (not a number, an infinity,
+// beyond the single or double range, 400 digits, beyond 64 bits, hexadecimal, an
+// exponent where an integer is expected, empty) takes its default, or for a real a value
+// within its field's limits; nothing read is NaN or infinite, and a save writes neither.
+TEST_F(SetupFileTest, AHostileValueOfAnyKeyTakesTheDefaultOrStaysWithinTheFieldsLimits) {
+  const std::vector<std::string> hostile = typedtest::HostileTexts();
+  const std::string path = DataPath("Hostile.dat");
+  const std::vector<SetupKeyInfo> keys = SetupKeyTable();
+  // the reader's defaults: what a file without the keys gives
+  WriteBytes(path, "\n");
+  ::Setup = DefaultSetup;
+  LoadSetupFromPath(path);
+  std::vector<int64_t> byDefault;
+  for (const SetupKeyInfo& k : keys) byDefault.push_back(k.integer != nullptr ? *k.integer : 0);
+  for (const std::string& value : hostile) {
+    const std::string what = "every key = " + value.substr(0, 12);
+    std::string text = "\n";
+    for (const SetupKeyInfo& k : keys)
+      if (k.real != nullptr || k.integer != nullptr || k.flag != nullptr) text += k.key + " = " + value + "\n";
+    WriteBytes(path, text);
+    ::Setup = DefaultSetup;
+    ASSERT_TRUE(LoadSetupFromPath(path)) << what;
+    for (size_t n = 0; n < keys.size(); ++n) {
+      const SetupKeyInfo& k = keys[n];
+      if (k.integer != nullptr) {
+        EXPECT_EQ(*k.integer, byDefault[n]) << what << ": " << k.key;
+      }
+      if (k.flag != nullptr) {
+        EXPECT_LE(*k.flag, 1) << what << ": " << k.key;
+      }
+      if (k.field == nullptr || k.key == "CGANGLE") continue;
+      EXPECT_TRUE(*k.real >= static_cast<float>(k.field->low) && *k.real <= static_cast<float>(k.field->high))
+          << what << ": " << k.key << " " << *k.real << " outside " << k.field->low << " to " << k.field->high;
+    }
+    ASSERT_TRUE(WriteSetupValues(path));
+    const std::string written = AsciiLower(ReadBytes(path));
+    EXPECT_EQ(written.find("nan"), std::string::npos) << what;
+    EXPECT_EQ(written.find("inf"), std::string::npos) << what;
+  }
 }
 
 // The database's own values for the setup's projectile, when the switch asks for it;

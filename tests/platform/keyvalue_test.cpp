@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdint>
+#include <string>
 #include <sys/resource.h>
 
 namespace {
@@ -61,6 +63,34 @@ TEST(KeyValueReader, RulesOfTheReader) {
   EXPECT_EQ(ReadKeyString("MV", "d"), "d");
   EXPECT_EQ(ReadKeyInteger("MV", 3), 3);
   EXPECT_TRUE(CloseKeyValueFile());
+}
+
+// A whole number is the leading integer of an integer text; a number written with an
+// exponent or in hexadecimal, or beyond 64 bits, is none.
+TEST(KeyValueReader, WholeNumbers) {
+  ScratchFolder s;
+  const struct {
+    const char* text;
+    bool whole;
+    int64_t value;
+  } cases[] = {
+      {"12", true, 12},        {" -7 ", true, -7},      {"12.7", true, 12},     {"12abc", true, 12},
+      {".5", true, 0},         {"1e0", true, 1},        {"25e-1", false, 0},     {"1e5", false, 0},
+      {"-1e5", false, 0},      {"2E3", false, 0},       {"0x10", false, 0},     {"-0X1F", false, 0},
+      {"1e30", false, 0},      {"9223372036854775807", true, INT64_MAX},     {"9223372036854775808", false, 0},
+      {"1180591620717411303424", false, 0},            {"nan", false, 0},      {"inf", false, 0},
+      {"", false, 0},          {"abc", false, 0},
+  };
+  for (const auto& c : cases) {
+    WriteAll(s.path + "f.dat", std::string("\nKey = ") + c.text + "\n");
+    ASSERT_TRUE(OpenKeyValueFile(s.path + "f.dat"));
+    int64_t v = -99;
+    EXPECT_EQ(ReadKeyWholeNumber("Key", v), c.whole) << c.text;
+    if (c.whole) {
+      EXPECT_EQ(v, c.value) << c.text;
+    }
+    EXPECT_TRUE(CloseKeyValueFile());
+  }
 }
 
 TEST(KeyValueWriter, BytesOfTheFile) {

@@ -154,13 +154,13 @@ DeflectionPicture ComputeDeflectionPicture(int width, int height, const DriftVie
   return p;
 }
 
-std::vector<std::string> DeflectionTextLines(const DriftViewTexts& t) {
+std::vector<std::string> DeflectionTextLines(const DriftViewTexts& t, float angle) {
   return {"Horizontal and Vertical PoI @ various Cg/range/windage parameters",
           "(" + t.temperature + " " + t.temperatureUnit + ", " + FormatReal(Cond.PRES * UnitFactors.PressureUnit, 2) +
               " " + t.pressureUnit + ", " + t.humidity + " RH)",
           "MV: " + t.mv + " " + t.mvUnit + ", BC[" + t.dragLaw + "]: " + t.bc + ", Wind Speed: " + t.windSpeed + " " +
               t.windUnit,
-          "Cg: " + t.cg + ", 𝛂: " + FormatReal(Setup.CGANGLE, 1) + "° @ Range: " +
+          "Cg: " + t.cg + ", 𝛂: " + FormatReal(angle, 1) + "° @ Range: " +
               FormatReal(Setup.TR * UnitFactors.RangeUnit, 1) + " " + t.rangeUnit + ", Pitch: " + t.pitch + " " +
               t.pitchUnit};
 }

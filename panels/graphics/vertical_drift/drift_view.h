@@ -62,7 +62,7 @@ struct DeflectionPicture {
   bool current = false;            // the current wind's point and its texts are drawn
   DriftPoint point;                // the current wind's point (cx, cy without wind)
   std::vector<std::string> values; // T1 .. T4: direction, vertical, sideways, unit
-  bool angleShown = false;         // the deflection angle is rewritten
+  bool angleShown = false;         // the deflection angle is measured and shown
   bool angleDefined = false;       // sideways drift to measure against (else 90 and disabled)
   float cgAngle = 0.0f;            // degrees
 };
@@ -78,8 +78,8 @@ std::string SidewaysChangeText(double dh, double lengthUnit, int decimals);
 
 // The four black lines: title, conditions, setup and the Cg line (top to bottom as
 // drawn: the title at the top, the conditions under it, the setup at the bottom, the Cg
-// line above it).
-std::vector<std::string> DeflectionTextLines(const DriftViewTexts& texts);
+// line above it). The Cg line gives the deflection angle shown, degrees.
+std::vector<std::string> DeflectionTextLines(const DriftViewTexts& texts, float angle);
 // The red notes, top to bottom: "∆v ignored" above "HW ignored" when both are set.
 std::vector<std::string> DriftNotes();
 

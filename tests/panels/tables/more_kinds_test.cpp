@@ -129,13 +129,13 @@ TEST_F(DerivedKindsTest, GoldenLinesOfEachKindInBothUnitSystemsAndWithExtraDecim
         "   10      -0.323     -0.363      0.040         -0.358     -0.352     -0.345     -0.335     -0.323     -0.309     -0.293     -0.276     -0.257"}},
       {5, true, 0,
        {" Range   PoI:30.0°     PoI:0°     △ PoI         PoI:10°    PoI:15°    PoI:20°    PoI:25°    PoI:30°    PoI:35°    PoI:40°    PoI:45°    PoI:50°",
-        "(Metre       (mm)       (mm)       (mm)           (mm)       (mm)       (mm)       (mm)       (mm)       (mm)       (mm)       (mm)       (mm)"},
+        "(Metre)      (mm)       (mm)       (mm)           (mm)       (mm)       (mm)       (mm)       (mm)       (mm)       (mm)       (mm)       (mm)"},
        {"    0         -41        -41          0            -41        -41        -41        -41        -41        -41        -41        -41        -41",
         "    5         -21        -22          0            -21        -21        -21        -21        -21        -21        -21        -21        -21",
         "   10          -6         -7          1             -7         -7         -7         -6         -6         -5         -5         -4         -4"}},
       {5, true, 1,
        {" Range   PoI:30.0°     PoI:0°     △ PoI         PoI:10°    PoI:15°    PoI:20°    PoI:25°    PoI:30°    PoI:35°    PoI:40°    PoI:45°    PoI:50°",
-        "(Metre       (mm)       (mm)       (mm)           (mm)       (mm)       (mm)       (mm)       (mm)       (mm)       (mm)       (mm)       (mm)"},
+        "(Metre)      (mm)       (mm)       (mm)           (mm)       (mm)       (mm)       (mm)       (mm)       (mm)       (mm)       (mm)       (mm)"},
        {"    0       -40.6      -40.6        0.0          -40.6      -40.6      -40.6      -40.6      -40.6      -40.6      -40.6      -40.6      -40.6",
         "    5       -21.2      -21.5        0.3          -21.5      -21.4      -21.4      -21.3      -21.2      -21.1      -21.0      -20.9      -20.7",
         "   10        -5.9       -7.1        1.2           -6.9       -6.8       -6.5       -6.2       -5.9       -5.5       -5.0       -4.4       -3.9"}},
@@ -488,7 +488,7 @@ TEST_F(DerivedKindsTest, InclinedTitlesFollowUnitsReticleAndScope) {
   PanelState.TableType = 5;
   Units.StateTR = 2;
   TableLines lines = Build();
-  EXPECT_EQ(lines.header[1].substr(0, 6), "(Metre");
+  EXPECT_EQ(lines.header[1].substr(0, 7), "(Metre)");
   EXPECT_EQ(LineStartingWith(lines, "Zero Ranges"), "Zero Ranges (Metre)");
 
   Units.StateTR = 1;

@@ -4,7 +4,9 @@
 // the accessor values the other tests compare with.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -44,7 +46,7 @@ TEST_F(TablesTest, GoldenLinesOfEachKindInTwoUnitSystems) {
         "   35        -0.35       -0.94       -0.27       -0.27          -4"}},
       {"PoI metres", 0, true,
        {" Range         PoI         PoI         PoI         PoI         PoI",
-        "(Metre        (mm)       (MoA)       (Mil)     (m.dot)       (clk)"},
+        "(Metre)       (mm)       (MoA)       (Mil)     (m.dot)       (clk)"},
        {"    0          -44         ---         ---         ---         ---",
         "   15           -1       -0.18       -0.05       -0.05           0",
         "   30           -4       -0.49       -0.14       -0.14          -2"}},
@@ -56,7 +58,7 @@ TEST_F(TablesTest, GoldenLinesOfEachKindInTwoUnitSystems) {
         "   35     -1.30    -3.50    -1.02    -1.02      -14"}},
       {"Wind drift metres", 1, true,
        {" Range    Drift    Drift    Drift    Drift    Drift",
-        "(Metre     (mm)    (MoA)    (Mil)  (m.dot)    (clk)    (5.0 MPH @ 90)"},
+        "(Metre)    (mm)    (MoA)    (Mil)  (m.dot)    (clk)    (5.0 MPH @ 90)"},
        {"    0         0     0.00     0.00     0.00        0",
         "   20       -13    -2.15    -0.63    -0.63       -9"}},
       {"Practical yards", 2, false,
@@ -66,7 +68,7 @@ TEST_F(TablesTest, GoldenLinesOfEachKindInTwoUnitSystems) {
         "   25      676.9      8.59      0.15      0.56         2     -0.66     -2.47       -10      1.85"}},
       {"Practical metric", 2, true,
        {" Range  Velocity    Energy       PoI       PoI       PoI     Drift     Drift     Drift      Pen.",
-        "(Metre     (m/s)   (Joule)      (mm)     (MoA)     (clk)      (mm)     (MoA)     (clk)      (mm)"},
+        "(Metre)    (m/s)   (Joule)      (mm)     (MoA)     (clk)      (mm)     (MoA)     (clk)      (mm)"},
        {"    0      238.8     15.59       -44       ---       ---         0      0.00         0        63",
         "   10      223.6     13.67       -11     -3.49       -14        -3     -1.05        -4        55"}},
       {"Esoteric yards", 3, false,
@@ -76,7 +78,7 @@ TEST_F(TablesTest, GoldenLinesOfEachKindInTwoUnitSystems) {
         "   30      -2.88    0.0247    0.3234    0.6382    0.1257    0.0108    0.1149"}},
       {"Esoteric metric", 3, true,
        {" Range      Drop  Momentum    Cd.ref   Cd.proj   Elapsed     Dwell    Vacuum",
-        "(Metre      (mm)   (Lbf.s)     (GA2)     (GA2)     (Sec)     (Sec)     (Sec)"},
+        "(Metre)     (mm)   (Lbf.s)     (GA2)     (GA2)     (Sec)     (Sec)     (Sec)"},
        {"   15     -20.75    0.0266    0.3353    0.6618    0.0660    0.0032    0.0628"}},
       {"Custom yards", 10, false,
        {" Range       PoI       PoI     Drift     Drift  Velocity    Energy   Elapsed",
@@ -85,7 +87,7 @@ TEST_F(TablesTest, GoldenLinesOfEachKindInTwoUnitSystems) {
         "    15     -0.11     -0.69     -0.24     -1.46     716.5      9.62    0.0601"}},
       {"Custom metric", 10, true,
        {" Range       PoI       PoI     Drift     Drift  Velocity    Energy   Elapsed",
-        "(Metre      (mm)     (MoA)      (mm)     (MoA)     (m/s)   (Joule)     (sec)"},
+        "(Metre)     (mm)     (MoA)      (mm)     (MoA)     (m/s)   (Joule)     (sec)"},
        {"    30        -4     -0.49       -29     -3.27     197.6     10.67    0.1386"}},
   };
   for (const GoldenCase& c : cases) {
@@ -353,5 +355,47 @@ TEST_F(TablesTest, AnUnknownKindGivesTheTwoBlankLinesOnly) {
     const TableLines lines = Build();
     EXPECT_TRUE(lines.header.empty());
     EXPECT_EQ(lines.body, (std::vector<std::string>{"", ""}));
+  }
+}
+
+// Every kind's headings in imperial and metric units, with either kind of reticle, keep
+// their texts whole: each bracket opened is closed, and the range heading ("(Metre)"
+// too) stands whole while the columns after it keep their places.
+TEST_F(TablesTest, NoHeadingIsCutInAnyKindOrUnit) {
+  const struct {
+    const char* name;
+    int64_t range, length, velocity, energy, momentum;
+  } unitSets[] = {{"imperial", 1, 0, 0, 0, 0},
+                  {"metric", 2, 2, 1, 1, 2},
+                  {"feet, cm, Mach, grain-force", 0, 1, 2, 0, 1},
+                  {"metres, cm, grain-force", 2, 1, 1, 1, 1}};
+  const char* const rangeLabels[] = {"(Foot)", "(Yard)", "(Metre)"};
+  std::map<std::string, int64_t> imperialLength;  // of each unit line in the first set
+  for (const auto& u : unitSets) {
+    for (int64_t reticle : {0, 1}) {
+      for (int64_t kind = 0; kind <= 10; ++kind) {
+        const std::string at = std::string(u.name) + ", reticle type " + std::to_string(reticle) + ", kind " +
+                               std::to_string(kind);
+        Units = DefaultUnits;
+        Units.StateTR = u.range, Units.StateSH = u.length, Units.StateMV = u.velocity, Units.StateKE = u.energy;
+        PlotOptions.UseMomentumUnit = u.momentum;
+        ::Setup.ReticleType = reticle;
+        PanelState.TableType = kind;
+        const TableLines lines = Build();
+        for (const std::string& line : lines.header) {
+          EXPECT_EQ(std::count(line.begin(), line.end(), '('), std::count(line.begin(), line.end(), ')'))
+              << at << ": " << line;
+        }
+        // the kinds whose unit line begins with the range column of 6
+        if (kind != 0 && kind != 1 && kind != 2 && kind != 3 && kind != 5 && kind != 10) continue;
+        ASSERT_GE(lines.header.size(), 2u) << at;
+        const std::string& units = lines.header[1];
+        const std::string label = rangeLabels[u.range];
+        EXPECT_EQ(units.substr(0, label.size() + 1), label + " ") << at;
+        const std::string key = std::to_string(reticle) + "/" + std::to_string(kind);
+        if (imperialLength.count(key) == 0) imperialLength[key] = Utf8Length(units);
+        EXPECT_EQ(Utf8Length(units), imperialLength[key]) << at << ": " << units;
+      }
+    }
   }
 }

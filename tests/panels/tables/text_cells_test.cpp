@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "panels/tables/text_cells.h"
 #include "platform/base/text.h"
@@ -45,4 +46,26 @@ TEST(TextCells, CellsKeepInnerSpacesAndLinesLoseTrailingOnes) {
   EXPECT_EQ(TrimTrailingSpaces("  12  3   "), "  12  3");
   EXPECT_EQ(TrimTrailingSpaces("     "), "");
   EXPECT_EQ(TrimTrailingSpaces("Angle°  "), "Angle°");
+}
+
+// Headings are never cut: one wider than its column takes the blanks of the headings
+// after it, which keep their places while blanks are left.
+TEST(TextCells, HeadingsRunOnIntoTheBlanksOfTheNextColumns) {
+  const struct {
+    std::vector<HeadingCell> cells;
+    std::string line;
+  } cases[] = {
+      {{{"(Yard)", 6}, {"(mm)", 12}}, "(Yard)        (mm)"},
+      {{{"(Metre)", 6}, {"(mm)", 12}}, "(Metre)       (mm)"},
+      {{{"(Metre)", 6}, {"(m.dot)", 8}, {"(clk)", 6}}, "(Metre)(m.dot) (clk)"},  // the next gives up its blank
+      {{{"(Metre)", 6}, {"(Grainf.s)", 10}, {"(GA2)", 10}}, "(Metre)(Grainf.s)    (GA2)"},
+      {{{"(Metre)", 6}}, "(Metre)"},
+      {{{"∆ Vert", 4}, {"°", 3}}, "∆ Vert°"},  // characters, not bytes
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(HeadingLine(c.cells), c.line);
+    int64_t columns = 0;
+    for (const HeadingCell& cell : c.cells) columns += cell.width;
+    EXPECT_GE(Utf8Length(c.line), columns) << c.line;
+  }
 }

@@ -1,19 +1,31 @@
 // A key acts only in the window that took its press: Escape held on a box, sent to a box,
 // or held in the main window while a box opens on it, over every kind of window and box
 // the program shows (a tool window, a message box, a question, a file dialog, a prompt).
+// A popup of the key's window (a completer's list, a combo box's list, a submenu) and a
+// tool tip leave the key to its window; every other window that comes or goes ends it.
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
+#include <QCompleter>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
 #include <QTimer>
+#include <QToolTip>
 #include <QWidget>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/qt/gui_internal.h"
 #include "tests/platform/gui/gui_fixture.h"
 
 namespace {
 
-enum { MainWin = 1, ToolWin = 2, MainEscape = 2, ToolEscape = 7, Field = 10 };
+enum { MainWin = 1, ToolWin = 2, OtherWin = 3, MainEscape = 2, ToolEscape = 7, Field = 10, Combo = 12 };
+enum { UnitsMenu = 40, MetricItem = 41, RangeYards = 42, OtherItem = 43 };
 
 enum class Box { ToolWindow, Message, Question, FileDialog, TextPrompt };
 
@@ -95,6 +107,8 @@ class KeyOwnerTest : public GuiTest {
     GuiTest::SetUp();
     ASSERT_EQ(NewWindow(MainWin, 10, 10, 400, 300, "Main", WindowStandard | WindowStartsHidden), MainWin);
     CreateGadget(StringGadget, Field, 5, 5, 80, 25);
+    CreateGadget(ComboBoxGadget, Combo, 5, 40, 120, 25);
+    for (const char* entry : {"100 yd", "50 yd", "200 yd"}) AddGadgetItem(Combo, -1, entry);
     AddKeyShortcut(MainWin, KeyEscape, MainEscape);
     SetWindowHidden(MainWin, false);
     ActivateWindow(MainWin);
@@ -114,7 +128,11 @@ class KeyOwnerTest : public GuiTest {
   // One Escape; the tool window's own loop takes what it gives at once, as the program's does.
   void Send(Box box, const Escape& e) {
     if (e.to == To::CloseBox && box == Box::ToolWindow) SetWindowHidden(ToolWin, true);
-    if (e.to == To::CloseBox && box != Box::ToolWindow) QApplication::activeModalWidget()->close();
+    if (e.to == To::CloseBox && box != Box::ToolWindow) {
+      QWidget* dialog = QApplication::activeModalWidget();
+      ASSERT_NE(dialog, nullptr) << "the box closed before its close box was clicked";
+      dialog->close();
+    }
     if (e.to != To::CloseBox) {
       SimulateKeyEvent(e.to == To::Main ? MainWin : box == Box::ToolWindow ? ToolWin : -1, KeyEscape, e.press, e.time,
                        e.repeat);
@@ -152,6 +170,99 @@ class KeyOwnerTest : public GuiTest {
     }
     return false;
   }
+
+  // A key in the main window as the window system gives it (to a popup open on top): a
+  // press, repeats of it held down, its release; 40 ms apart.
+  uint64_t clock = 5000;
+  void Press(int key) { SimulateKeyEvent(MainWin, key, true, clock += 40, false); }
+  void Repeat(int key, int count) {
+    for (int i = 0; i < count; ++i) SimulateKeyEvent(MainWin, key, true, clock += 40, true);
+  }
+  void Release(int key) { SimulateKeyEvent(MainWin, key, false, clock += 40, false); }
+  void Tap(int key) {
+    Press(key);
+    Release(key);
+  }
+};
+
+QLineEdit* FieldEdit(int gadget) { return qobject_cast<QLineEdit*>(FindGadget(gadget)->widget.data()); }
+QComboBox* ComboBox(int gadget) { return qobject_cast<QComboBox*>(FindGadget(gadget)->widget.data()); }
+
+// Counts the key presses and releases that reach a widget past the key rule.
+class KeyEventCount : public QObject {
+ public:
+  explicit KeyEventCount(QObject* watched) { watched->installEventFilter(this); }
+  int presses = 0;
+  int releases = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    presses += event->type() == QEvent::KeyPress;
+    releases += event->type() == QEvent::KeyRelease;
+    return false;
+  }
+};
+
+// A list of setup file names that drops under the field as it is typed in.
+QCompleter* AttachNames(QLineEdit* edit, const QStringList& names) {
+  auto* completer = new QCompleter(names, edit);
+  edit->setCompleter(completer);
+  return completer;
+}
+
+void DetachNames(QLineEdit* edit) {
+  edit->completer()->popup()->hide();
+  edit->setCompleter(nullptr);  // the field deletes the completer it holds
+}
+
+QWidget* ShownToolTip() {
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (top->windowType() == Qt::ToolTip && top->isVisible()) return top;
+  }
+  return nullptr;
+}
+
+// Something that comes and goes under a key held in the main window's field: whether the
+// repeats that arrive while it is open type, and whether those after it closed do.
+struct Between {
+  const char* what;
+  std::function<QWidget*()> open;  // the window that opened
+  std::function<void()> close;
+  bool typesWhileOpen;
+  bool typesOnceClosed;
+};
+
+const Between Betweens[] = {
+    {"the field's list of names, which passes the keys on to the field",
+     [] {
+       QLineEdit* edit = FieldEdit(Field);
+       QCompleter* names = AttachNames(edit, {"5 yd.dat", "55 yd.dat", "555 yd.dat", "5555 yd.dat", "55555 yd.dat"});
+       names->setCompletionPrefix(edit->text());
+       names->complete();
+       return static_cast<QWidget*>(names->popup());
+     },
+     [] { DetachNames(FieldEdit(Field)); }, true, true},
+    {"the window's combo box list, which takes the keys itself",
+     [] {
+       ComboBox(Combo)->showPopup();
+       return QApplication::activePopupWidget();
+     },
+     [] { ComboBox(Combo)->hidePopup(); }, false, true},
+    {"a tool tip",
+     [] {
+       QToolTip::showText(QPoint(20, 20), "Range to the target");
+       return ShownToolTip();
+     },
+     [] {
+       if (QWidget* tip = ShownToolTip()) tip->hide();
+     },
+     true, true},
+    {"another window that leaves the keys to the main window",
+     [] {
+       SetWindowHidden(OtherWin, false);
+       return static_cast<QWidget*>(WindowWidget(OtherWin));
+     },
+     [] { SetWindowHidden(OtherWin, true); }, false, false},
 };
 
 TEST_F(KeyOwnerTest, AKeyActsOnlyInTheWindowThatTookItsPress) {
@@ -184,6 +295,129 @@ TEST_F(KeyOwnerTest, AKeyActsOnlyInTheWindowThatTookItsPress) {
       EXPECT_EQ(CountMenuEvents(DrainEvents(), MainWin, MainEscape), 1);
     }
   }
+}
+
+
+// "5" held in a field goes on typing across a popup of its window and a tool tip, and
+// stops for good at another window.
+TEST_F(KeyOwnerTest, AKeyHeldInAFieldOutlastsItsWindowsPopupsButNoOtherWindow) {
+  ASSERT_EQ(NewWindow(OtherWin, 500, 10, 200, 100, "Other", WindowStandard | WindowStartsHidden), OtherWin);
+  QLineEdit* edit = FieldEdit(Field);
+  for (const Between& c : Betweens) {
+    SCOPED_TRACE(c.what);
+    ActivateWindow(MainWin);
+    ActivateGadget(Field);
+    edit->clear();
+    Press('5');
+    Repeat('5', 2);
+    ASSERT_EQ(edit->text().toStdString(), "555");
+    const QPointer<QWidget> shown = c.open();
+    ASSERT_TRUE(shown && shown->isVisible()) << "nothing opened";
+    Repeat('5', 2);  // a tool tip goes at the first
+    c.close();
+    Repeat('5', 2);
+    Release('5');
+    const size_t typed = 3 + (c.typesWhileOpen ? 2 : 0) + (c.typesOnceClosed ? 2 : 0);
+    EXPECT_EQ(edit->text().toStdString(), std::string(typed, '5'));
+    DrainEvents();
+  }
+}
+
+// In the file name field, "2" opens the list of matching names: "5" held then types on
+// past the list closing, and Backspace held deletes on past the list opening again.
+TEST_F(KeyOwnerTest, AKeyHeldInAFieldTypesOnWhileItsListOfNamesComesAndGoes) {
+  QLineEdit* edit = FieldEdit(Field);
+  QCompleter* names = AttachNames(edit, {"177 Airgun.dat", "22 Air.dat", "25 Airgun.dat"});
+  KeyEventCount listKeys(names->popup());
+  Tap('2');
+  ASSERT_TRUE(names->popup()->isVisible()) << "the list of names did not open";
+  Press('5');
+  Repeat('5', 27);
+  Release('5');
+  EXPECT_EQ(edit->text().toStdString(), "2" + std::string(28, '5'));
+  EXPECT_GT(listKeys.presses, 1) << "the list took no repeat";
+  EXPECT_FALSE(names->popup()->isVisible());
+
+  listKeys.presses = 0;
+  Press(KeyBackspace);
+  Repeat(KeyBackspace, 28);
+  Release(KeyBackspace);
+  EXPECT_EQ(edit->text().toStdString(), "");
+  EXPECT_GT(listKeys.presses, 0) << "no repeat reached the list that opened on the way";
+  DrainEvents();
+}
+
+// Right held in a popup menu opens its submenu, and the next repeat that submenu's own.
+TEST_F(KeyOwnerTest, AnArrowHeldInAMenuWalksIntoTheSubmenusItOpens) {
+  ASSERT_EQ(NewPopupMenu(UnitsMenu), UnitsMenu);
+  BeginSubMenu("Units");
+  BeginSubMenu("Range");
+  AddMenuItem(RangeYards, "Yards");
+  EndSubMenu();
+  AddMenuItem(MetricItem, "Metric");
+  EndSubMenu();
+  AddMenuItem(OtherItem, "Other");
+  ShowPopupMenu(UnitsMenu, WindowHandle(MainWin), 10, 10);
+  auto* top = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_TRUE(top && top->isVisible());
+  QMenu* units = top->actions().front()->menu();
+  QMenu* range = units->actions().front()->menu();
+  Tap(KeyDown);  // onto "Units"
+  Press(KeyRight);
+  ASSERT_TRUE(units->isVisible()) << "Right did not open the submenu";
+  Repeat(KeyRight, 1);
+  EXPECT_TRUE(range->isVisible()) << "the repeat did not reach the submenu";
+  Release(KeyRight);
+  top->hide();
+  DrainEvents();
+}
+
+// Escape held on a combo box's list closes the list and nothing more: the list took the
+// press, and its repeats never reach the window below, where Escape quits.
+TEST_F(KeyOwnerTest, EscapeHeldOnAComboBoxListClosesOnlyTheList) {
+  ComboBox(Combo)->showPopup();
+  ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+  Press(KeyEscape);
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "Escape did not close the list";
+  Repeat(KeyEscape, 3);
+  Release(KeyEscape);
+  EXPECT_EQ(CountMenuEvents(DrainEvents(), MainWin, MainEscape), 0) << "the held Escape reached the main window";
+  Tap(KeyEscape);
+  EXPECT_EQ(CountMenuEvents(DrainEvents(), MainWin, MainEscape), 1);
+}
+
+// Escape closes the tool window that took its press; the window opened again while the
+// key is still down is a new window to it: the repeats do not close it again.
+TEST_F(KeyOwnerTest, AKeyDoesNothingInItsWindowOpenedAgain) {
+  SetWindowHidden(ToolWin, false);
+  ActivateWindow(ToolWin);
+  SimulateKeyEvent(ToolWin, KeyEscape, true, 1000, false);
+  ASSERT_EQ(CountMenuEvents(DrainEvents(), ToolWin, ToolEscape), 1);
+  SetWindowHidden(ToolWin, true);
+  SetWindowHidden(ToolWin, false);
+  ActivateWindow(ToolWin);
+  SimulateKeyEvent(ToolWin, KeyEscape, true, 1500, true);
+  SimulateKeyEvent(ToolWin, KeyEscape, false, 1540, false);
+  EXPECT_EQ(CountMenuEvents(DrainEvents(), ToolWin, ToolEscape), 0);
+  SetWindowHidden(ToolWin, true);
+}
+
+// A key pressed in the tool window, which closes on it: neither its repeats nor its
+// release reach the main window's field.
+TEST_F(KeyOwnerTest, AKeyPressedInAWindowThatClosedReachesNoOtherField) {
+  KeyEventCount mainKeys(FieldEdit(Field));
+  SetWindowHidden(ToolWin, false);
+  ActivateWindow(ToolWin);
+  SimulateKeyEvent(ToolWin, '5', true, 1000, false);
+  SetWindowHidden(ToolWin, true);
+  ActivateWindow(MainWin);
+  SimulateKeyEvent(MainWin, '5', true, 1040, true);
+  SimulateKeyEvent(MainWin, '5', false, 1080, false);
+  EXPECT_EQ(mainKeys.presses, 0);
+  EXPECT_EQ(mainKeys.releases, 0) << "the release of a key pressed elsewhere reached the field";
+  Tap('5');
+  EXPECT_EQ(mainKeys.releases, 1);
+  DrainEvents();
 }
 
 }  // namespace

@@ -49,9 +49,10 @@ int64_t EnvironmentUnit(int selector, int64_t recordValue) {
 
 double Centred(double cx, const std::string& text) { return cx - TextWidth(text) / 2.0; }
 
-// The angle field shows the deflection angle; disabled while it cannot be measured.
+// The angle field shows the deflection angle the view measured; disabled while it
+// cannot be measured. CGANGLE keeps the angle the user entered (the setup file and the
+// preferences store it): the field holds the measurement until a refresh shows CGANGLE.
 void ShowAngleField(float angle, bool defined) {
-  Setup.CGANGLE = angle;
   if (!GadgetExists(GadCgAngle)) return;
   SetGadgetText(GadCgAngle, FormatReal(angle, 1) + "°");
   DisableGadget(GadCgAngle, !defined);
@@ -74,7 +75,7 @@ void DrawCurrentPoint(const DeflectionPicture& p) {
 // The black lines, the red notes, the legend and the wind clock.
 void DrawDeflectionTexts(const DeflectionPicture& p, const DriftViewTexts& texts, float ws, int64_t wa) {
   SetDrawingMode(DrawingModeTransparent);
-  const std::vector<std::string> lines = DeflectionTextLines(texts);
+  const std::vector<std::string> lines = DeflectionTextLines(texts, p.angleShown ? p.cgAngle : Setup.CGANGLE);
   const double bottom = 2.0 * p.cy;
   PxText(Centred(p.cx, lines[0]), 5.0, lines[0], Black);
   PxText(Centred(p.cx, lines[1]), 5.0 + TextHeight(lines[1]), lines[1], Black);

@@ -42,8 +42,9 @@ TEST_F(DriftCommitTest, ACommittedAngleSearchesOnceAndOnlyThere) {
   EXPECT_EQ(BadAngles(), 1);
   EXPECT_NE(::Setup.Cg, cg);
   EXPECT_EQ(GetGadgetText(GadCg), FormatReal(::Setup.Cg, 4));
-  // the deflection view measures the angle of the Cg found
-  EXPECT_NEAR(::Setup.CGANGLE, 20.0f, 0.1f);
+  // the deflection view measures the angle of the Cg found; the setup keeps the one entered
+  EXPECT_EQ(::Setup.CGANGLE, 20.0f);
+  EXPECT_NEAR(std::stof(GetGadgetText(GadCgAngle)), 20.0f, 0.1f);
   // the same value committed again searches nothing
   ::Setup.Cg = 0.1f;
   ::Setup.CGANGLE = 20.0f;
@@ -51,9 +52,10 @@ TEST_F(DriftCommitTest, ACommittedAngleSearchesOnceAndOnlyThere) {
   EXPECT_EQ(::Setup.Cg, 0.1f);
 }
 
-// The view writes the measured angle to full precision and the field shows one
-// decimal: passing through the field with Tab or Return is no new measurement, keeps
-// Cg and raises no "Bad Angle!" (at the bounds of Cg the rounded angle lies out of reach).
+// The view shows the measured angle in the field with one decimal and leaves the angle
+// entered in the setup: passing through the field with Tab or Return is no new
+// measurement, keeps Cg and the angle entered and raises no "Bad Angle!" (at the bounds
+// of Cg the rounded angle lies out of reach).
 TEST_F(DriftCommitTest, TheAngleAsShownCommittedAgainKeepsCg) {
   StartQuietly();
   PanelState.PanelTab = 4;
@@ -66,12 +68,12 @@ TEST_F(DriftCommitTest, TheAngleAsShownCommittedAgainKeepsCg) {
       RefreshMainWindow(0);
       const float angle = ::Setup.CGANGLE;
       const std::string shown = GetGadgetText(GadCgAngle);
-      ASSERT_EQ(shown, FormatReal(angle, 1) + "°");
       Messages.clear();
       ActivateGadget(GadCgAngle);
       SimulateKey(MainWindow, key);
       RunQueuedPasses();
       EXPECT_EQ(::Setup.Cg, cg) << cg << " " << shown;
+      EXPECT_EQ(::Setup.CGANGLE, angle) << cg << " " << shown;
       EXPECT_EQ(BadAngles(), 0) << cg << " " << shown;
       EXPECT_EQ(GetGadgetText(GadCgAngle), shown);
     }

@@ -71,13 +71,14 @@ class DriftPanelTest : public GraphicsPanelTest {
     std::unique_ptr<TrajectoryResults> traj = std::make_unique<TrajectoryResults>(Traj);
     std::unique_ptr<DerivedTables> derived = std::make_unique<DerivedTables>(Derived);
     Conditions cond = Cond;
-    float cg = ::Setup.Cg, mv = ::Setup.MV, bc = ::Setup.BC;
+    float cg = ::Setup.Cg, cgAngle = ::Setup.CGANGLE, mv = ::Setup.MV, bc = ::Setup.BC;
   };
   static void ExpectUnchanged(const Snapshot& s, const std::string& what) {
     EXPECT_EQ(std::memcmp(s.traj.get(), &Traj, sizeof Traj), 0) << what;
     EXPECT_EQ(std::memcmp(s.derived.get(), &Derived, sizeof Derived), 0) << what;
     EXPECT_EQ(std::memcmp(&s.cond, &Cond, sizeof Cond), 0) << what;
     EXPECT_EQ(s.cg, ::Setup.Cg) << what;
+    EXPECT_EQ(s.cgAngle, ::Setup.CGANGLE) << what;
     EXPECT_EQ(s.mv, ::Setup.MV) << what;
     EXPECT_EQ(s.bc, ::Setup.BC) << what;
   }
@@ -91,17 +92,22 @@ TEST_F(DriftPanelTest, ValuesOfTheCurrentWindByDirection) {
     bool angleDefined;
   } cases[] = {
       {90, "90°", "←", true}, {270, "270°", "→", true}, {0, "0°", "↔︎", false}, {180, "180°", "↔︎", false}};
+  const float entered = ::Setup.CGANGLE;
   for (const auto& c : cases) {
     Cond.WA = c.wa;
-    const std::vector<RecordedText> values = Coloured(RecordDeflection(), DriftedColour);
+    const std::vector<std::string> calls = RecordDeflection();
+    const std::vector<RecordedText> values = Coloured(calls, DriftedColour);
     // T1 .. T4 and the legend line "● Drifted PoI"
     ASSERT_EQ(values.size(), 5u) << c.wa;
     EXPECT_EQ(values[0].text, c.direction);
     EXPECT_EQ(values[2].text.rfind(c.sideways, 0), 0u) << values[2].text;
     EXPECT_EQ(values[3].text, "Inch");
     for (int i = 1; i < 4; ++i) EXPECT_EQ(values[i].y - values[i - 1].y, 14) << c.wa;
-    if (!c.angleDefined) EXPECT_EQ(::Setup.CGANGLE, 90.0f) << c.wa;
-    else EXPECT_NE(::Setup.CGANGLE, 90.0f) << c.wa;
+    // the Cg line gives the angle measured; the angle entered stays in the setup
+    const std::string cgLine = Coloured(calls, 0).back().text;
+    if (!c.angleDefined) EXPECT_NE(cgLine.find(", 𝛂: 90.0° @"), std::string::npos) << cgLine;
+    else EXPECT_EQ(cgLine.find(", 𝛂: 90.0° @"), std::string::npos) << cgLine;
+    EXPECT_EQ(::Setup.CGANGLE, entered) << c.wa;
   }
   // a positive Cg lifts a wind from the right (a rise reads with the down arrow and
   // minus the rise) and lowers one from the left
