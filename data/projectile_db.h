@@ -78,11 +78,64 @@ int64_t CalibreGroup(double calibre);
 // name that has passed through here survives a save and reload unchanged.
 std::string CleanProjectileName(const std::string& name);
 
-// Whether a line of the file is a record: six TAB-separated fields, a whole integer for
-// the group, whole numbers for calibre, weight and BC (no "abc", "nan" or "8.44x"), one
-// of the nine drag-law names in any case, and no control byte. The values themselves
-// are not checked: a record of an older file whose values lie outside today's limits
-// stays as it is. A line that is no record never becomes one.
+// ---- A record and its line ----------------------------------------------------------
+// One definition of what a line of the database file (or of a merge file) is and what
+// values it gives, shared by the reader, the saver (every line it writes reads back to
+// the same line), the merge and the Select Projectile editor's fields.
+
+// The decimals the file keeps of a record's calibre, weight and BC.
+constexpr int CalibreDecimals = 3, WeightDecimals = 2, BCDecimals = 4;
+
+// The drag laws a record takes by name, as the editor offers them.
+constexpr const char* ProjectileLawNamesText = "G1, GA, GA2, GS, RA4, G7, SLG0, SLG1, WC0";
+
+// A number field as every number field of the program takes it: blanks around it, an
+// optional sign, digits with "." or "," as the decimal point ("8,14" is 8.14), an
+// optional exponent, and nothing else; a finite double. "8.44x", "nan", "1e999", "" are
+// no number (false, value 0).
+bool ReadProjectileNumber(const std::string& field, double& value);
+
+// A value as the file keeps it: written with its decimals and read back, in single
+// precision (held at the largest single value beyond it).
+float KeptProjectileNumber(double value, int decimals);
+
+// Whether a value, as the file keeps it, lies in low..high (the editor's limits): kept
+// is then that value. A value further than 1 from the limits is outside whatever the
+// rounding, and is not rounded.
+bool ProjectileValueWithin(double value, int decimals, float low, float high, float& kept);
+
+// The values a line gives.
+struct ProjectileLineValues {
+  int64_t group = 0;          // 0 for the layout without the group
+  std::string name;           // as CleanProjectileName leaves it (control bytes as spaces)
+  double calibre = 0, weight = 0, bc = 0;  // as written (the reader keeps them in single precision)
+  int64_t law = 0;            // 0..8; GL reads as G1
+};
+
+// What makes a line no record, as bits; 0 for a record.
+enum ProjectileLineFault : unsigned {
+  LineFewFields = 1u << 0,   // fewer fields than the layout's
+  LineManyFields = 1u << 1,  // a field after the last that holds more than blanks
+  LineNoGroup = 1u << 2,     // the group is no whole number of 1 or more
+  LineNoCalibre = 1u << 3,   // no number (ReadProjectileNumber)
+  LineNoWeight = 1u << 4,
+  LineNoBC = 1u << 5,
+  LineNoLaw = 1u << 6,       // none of the nine laws' names in any case, nor GL
+};
+
+// Reads a line (UTF-8, without its line end) of the database's layout (withGroup: group,
+// name, calibre, weight, BC, drag law, TAB-separated) or of the same without the group.
+// Blanks around a field are taken, and so are empty fields after the last (a trailing
+// TAB); a name's control bytes read as spaces, as the saver writes them. Returns the
+// faults (ProjectileLineFault); values holds what the fields that are sound give. The
+// values themselves are not checked against the editor's limits.
+unsigned ReadProjectileLine(const std::string& line, bool withGroup, ProjectileLineValues& values);
+
+// Whether a line of the file is a record: ReadProjectileLine of the database's layout
+// finds no fault. A group of 0 or less is none (the saver never writes one), and a last
+// "GA2" cut to "GA" is told by the file's reader from the line last written there. The
+// values themselves are not checked: a record of an older file whose values lie outside
+// today's limits stays as it is. A line that is no record never becomes one.
 bool IsProjectileRecordLine(const std::string& line);
 
 // Loads, saves and the quit look at the file at the database's path and treat it by one

@@ -76,8 +76,10 @@ struct FileText {
   bool cut = false;                  // the text ends inside a line that is no whole record
   std::string refusal;               // a line past the line limit: no database at all
 };
-FileText ReadFileText(const std::string& bytes);
-// Fills db from record lines; those past the capacity go to surplus.
+// A last line without its line end that reads as a record but is the start of a line of
+// baseLines (the version last read or written there) is a cut, not a record.
+FileText ReadFileText(const std::string& bytes, const std::vector<std::string>& baseLines = {});
+// Fills db from record lines; those past the capacity go to surplus, in the saver's form.
 void FillRecords(const std::vector<std::string>& lines, ProjectileDbRecord& db, std::vector<std::string>& surplus);
 
 // ---- The records held (data/projectile_records.cpp) --------------------------------

@@ -26,7 +26,7 @@ static std::string DamageOf(const FileText& text) {
 // The state of a file that could be read, by its text; its whole records go to
 // FileRecords.
 static void JudgeText(const std::string& path, const std::string& bytes, FileLook& look) {
-  const FileText text = ReadFileText(bytes);
+  const FileText text = ReadFileText(bytes, BaseLines(path));
   FillRecords(text.records, FileRecords(), FileSurplus);
   look.fileLines = SavedLines(FileRecords(), FileSurplus);
   // an empty file is whole only when it is what TOLV itself last read or wrote there

@@ -15,10 +15,12 @@
 //               that cut the file at a line end. An empty file is whole only when TOLV
 //               itself last read or wrote it empty.
 //   ReadOnly    a whole file, not a link, that the user may not write
-//   Damaged     empty; or it ends inside a line that is no whole record; or it holds lines
-//               that are no record (IsProjectileRecordLine: a field missing, no number
-//               where a number belongs, a drag law that is none, control bytes). A line
-//               that is no record never becomes one.
+//   Damaged     empty; or it ends inside a line that is no whole record (also a last line
+//               that reads as a record but is the start of the line TOLV last read or
+//               wrote there: "GA2" cut to "GA"); or it holds lines that are no record
+//               (IsProjectileRecordLine: a field missing or one too many, a group below 1,
+//               no number where a number belongs, a drag law that is none). A line that
+//               is no record never becomes one.
 //   Unreadable  a folder, a FIFO or a device; no permission to read; larger than 2 MiB or
 //               a line longer than 4096 bytes
 //   Link        a link to a whole file (a link to anything else takes that thing's state);

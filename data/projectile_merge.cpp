@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "data/projectile_db.h"
 #include "engine/drag.h"
@@ -121,11 +122,13 @@ int64_t CountFirstLineTabs(const std::string& path) {
 enum MergeVerdict {
   RefusedTooLong,
   RefusedFewFields,
+  RefusedManyFields,
   RefusedNoName,
   RefusedCalibre,
   RefusedGroup,
   RefusedWeight,
   RefusedBC,
+  RefusedLaw,
   MergeTaken,
 };
 
@@ -138,49 +141,56 @@ static std::string RefusalText(int verdict, int fields) {
   switch (verdict) {
     case RefusedTooLong: return "longer than " + FormatInteger(ProjectileDbLineLimit) + " bytes";
     case RefusedFewFields: return "with fewer than " + FormatInteger(fields) + " fields";
+    case RefusedManyFields: return "with more than " + FormatInteger(fields) + " fields";
     case RefusedNoName: return "with no name";
-    case RefusedCalibre: return "with a calibre outside " + LimitsText(MinCalibre, MaxCalibre, 3) + " inch";
+    case RefusedCalibre:
+      return "with a calibre outside " + LimitsText(MinCalibre, MaxCalibre, CalibreDecimals) + " inch";
     case RefusedGroup: return "with a group other than the one its calibre gives";
-    case RefusedWeight: return "with a weight outside " + LimitsText(MinWeight, MaxWeight, 2) + " grain";
-    default: return "with a BC outside " + LimitsText(MinBC, MaxBC, 4);
+    case RefusedWeight:
+      return "with a weight outside " + LimitsText(MinWeight, MaxWeight, WeightDecimals) + " grain";
+    case RefusedBC: return "with a BC outside " + LimitsText(MinBC, MaxBC, BCDecimals);
+    default: return std::string("with a drag law that is none of ") + ProjectileLawNamesText;
   }
 }
 
-// Whether a number field, as the database file keeps it with its decimals (what a save
-// and reload make of it, and what the editor's field takes), lies in low..high; kept
-// is that value. No number reads 0. A value further than 1 from the limits is outside
-// whatever the rounding, and is not rounded.
-static bool KeptWithin(const std::string& field, int decimals, float low, float high, float& kept) {
-  const double v = ParseReal(field);
-  if (!(v >= low - 1.0 && v <= high + 1.0)) return false;
-  kept = StoreSingle(ParseReal(FormatReal(v, decimals)));
-  return kept >= low && kept <= high;
+// The records held, by group and name, each to the last of them in the records' order:
+// the one a record of that group and name added after them sorts next to.
+using MergeLastOf = std::unordered_map<std::string, int64_t>;
+
+static std::string GroupAndName(int64_t group, const std::string& name) { return FormatInteger(group) + "\t" + name; }
+
+static MergeLastOf LastOfEachName() {
+  MergeLastOf last;
+  for (int64_t i = 0; i < ProjectileDb.DbCount && i < DbCapacity; ++i)
+    last[GroupAndName(ProjectileDb.DbGroup[i], ProjectileDb.DbName[i])] = i;
+  return last;
 }
 
-// Adds the record of a trimmed line of either layout after the last one, when the
-// editor would take its values, compared as the file keeps them; else says why not.
-// The database layout's group must be the one its calibre gives, so a record is never
-// filed where no group lists it. Each field is split off once and read only when its
-// test comes, so that a file of many refused lines costs little more than its reading.
-static MergeVerdict TakeMergeLine(const std::string& line, bool withGroup) {
-  const int off = withGroup ? 1 : 0;
-  std::string field[6];
-  size_t at = 0;
-  for (int i = 0; i < 5 + off; ++i) {
-    if (at > line.size()) return RefusedFewFields;
-    const size_t tab = std::min(line.find('\t', at), line.size());
-    field[i] = line.substr(at, tab - at);
-    at = tab + 1;
-  }
-  const std::string name = CleanProjectileName(field[off]);
-  if (name.empty()) return RefusedNoName;
+// A trimmed line of either layout, read as the database's reader reads a record
+// (ReadProjectileLine), taken when its values are those the editor takes, compared as the
+// file keeps them; else why not. The database layout's group must be the one its calibre
+// gives, so a record is never filed where no group lists it. A record the database holds
+// already (its group, name and calibre those of the record it would sort next to) is
+// taken but not added: the database's own stays as it is (*twin set).
+static MergeVerdict TakeMergeLine(const std::string& line, bool withGroup, MergeLastOf& lastOf, bool& twin) {
+  ProjectileLineValues v;
+  const unsigned faults = ReadProjectileLine(line, withGroup, v);
+  if ((faults & LineFewFields) != 0) return RefusedFewFields;
+  if ((faults & LineManyFields) != 0) return RefusedManyFields;
+  if (v.name.empty()) return RefusedNoName;
   float calibre = 0, weight = 0, bc = 0;
-  if (!KeptWithin(field[1 + off], 3, MinCalibre, MaxCalibre, calibre)) return RefusedCalibre;
+  if ((faults & LineNoCalibre) != 0 || !ProjectileValueWithin(v.calibre, CalibreDecimals, MinCalibre, MaxCalibre, calibre))
+    return RefusedCalibre;
   const int64_t group = CalibreGroup(calibre);
-  if (withGroup && TrimSpaces(field[0]) != FormatInteger(group)) return RefusedGroup;
-  if (!KeptWithin(field[2 + off], 2, MinWeight, MaxWeight, weight)) return RefusedWeight;
-  if (!KeptWithin(field[3 + off], 4, MinBC, MaxBC, bc)) return RefusedBC;
-  AddProjectileRecord(group, name, calibre, weight, bc, DragLawIndex(AsciiUpper(field[4 + off])));
+  if (withGroup && ((faults & LineNoGroup) != 0 || v.group != group)) return RefusedGroup;
+  if ((faults & LineNoWeight) != 0 || !ProjectileValueWithin(v.weight, WeightDecimals, MinWeight, MaxWeight, weight))
+    return RefusedWeight;
+  if ((faults & LineNoBC) != 0 || !ProjectileValueWithin(v.bc, BCDecimals, MinBC, MaxBC, bc)) return RefusedBC;
+  if ((faults & LineNoLaw) != 0) return RefusedLaw;
+  const std::string key = GroupAndName(group, v.name);
+  const auto last = lastOf.find(key);
+  twin = last != lastOf.end() && ProjectileDb.DbCalibre[last->second] == calibre;
+  if (!twin && AddProjectileRecord(group, v.name, calibre, weight, bc, v.law)) lastOf[key] = ProjectileDb.DbCount - 1;
   return MergeTaken;
 }
 
@@ -198,32 +208,32 @@ struct MergeTally {
   int64_t taken = 0;
   int64_t refused[MergeTaken] = {};        // per reason
   int64_t firstRefused[MergeTaken] = {};   // the line of the first one
-  int64_t held = 0;                        // taken lines that duplicate a record (of the database or the file)
+  int64_t held = 0;                        // taken lines whose record the database held already
   int64_t stoppedAfter = -1;               // the last line read when the database filled up first
   int64_t full = 0;                        // the records it then held
 };
 
 // Reads the lines from the one just read into new records at the end, until the file
-// ends or the database is full.
+// ends or the database is full: no line is taken while more than DbAddLimit records
+// are held, so a merge adds the 401st record at most, and a database it calls full
+// stays full for the next merge.
 static void ReadMergeLines(MergeReader& r, std::string raw, bool tooLong, MergeTally& t) {
+  MergeLastOf lastOf = LastOfEachName();
   do {
-    if (ProjectileDb.DbCount >= DbCapacity) {  // no room at all: nothing more is stored
+    const std::string line = tooLong ? std::string() : TrimLineSpaces(raw);
+    if (!tooLong && (line.empty() || line[0] == ';' || line[0] == '#')) continue;
+    if (ProjectileDb.DbCount > DbAddLimit) {
       t.stoppedAfter = r.line - 1;
       t.full = ProjectileDb.DbCount;
       return;
     }
-    const std::string line = tooLong ? std::string() : TrimLineSpaces(raw);
-    if (!tooLong && (line.empty() || line[0] == ';' || line[0] == '#')) continue;
-    const MergeVerdict v = tooLong ? RefusedTooLong : TakeMergeLine(line, t.fields == 6);
+    bool twin = false;
+    const MergeVerdict v = tooLong ? RefusedTooLong : TakeMergeLine(line, t.fields == 6, lastOf, twin);
     if (v == MergeTaken) {
       ++t.taken;
+      t.held += twin ? 1 : 0;
     } else if (t.refused[v]++ == 0) {
       t.firstRefused[v] = r.line;
-    }
-    if (ProjectileDb.DbCount > DbAddLimit) {
-      if (!MergeFileDone(r)) t.stoppedAfter = r.line;
-      t.full = ProjectileDb.DbCount;
-      return;
     }
   } while (NextMergeLine(r, raw, tooLong));
 }
@@ -234,18 +244,24 @@ static std::string Counted(int64_t n, const std::string& word) {
   return FormatInteger(n) + " " + word + (n == 1 ? "" : "s");
 }
 
-// "5 lines taken (1 duplicate), 3 refused:" with a line per reason, and
-// where reading stopped; "" when no line was refused and reading was not stopped.
+// "5 lines taken (1 duplicate), 3 refused:" with a line per reason, or, when every line
+// taken was a duplicate, "Nothing was added: 4 lines taken, all duplicates."; and where
+// reading stopped. "" when no line was refused or a duplicate and reading was not stopped.
 static std::string TallyText(const MergeTally& t) {
   int64_t refused = 0;
   for (int64_t n : t.refused) refused += n;
-  // a merge of nothing but new records, or of nothing but duplicates, says so in its own words
-  const bool counts = refused > 0 || (t.held > 0 && t.held < t.taken);
+  // a merge of nothing but new records says so in its own words
+  const bool counts = refused > 0 || t.held > 0;
   if (!counts && t.stoppedAfter < 0) return "";
   std::string text;
   if (counts) {
-    text = Counted(t.taken, "line") + " taken";
-    if (t.held > 0) text += " (" + Counted(t.held, "duplicate") + ")";
+    if (t.held > 0 && t.held == t.taken) {
+      text = "Nothing was added: " + Counted(t.taken, "line") + " taken, " +
+             (t.taken == 1 ? "a duplicate" : "all duplicates");
+    } else {
+      text = Counted(t.taken, "line") + " taken";
+      if (t.held > 0) text += " (" + Counted(t.held, "duplicate") + ")";
+    }
     text += refused > 0 ? ", " + FormatInteger(refused) + " refused:" : ".";
     // the reasons in the order the file first gives them
     int order[MergeTaken];
@@ -276,6 +292,17 @@ static int NothingMerged(const std::string& path, const std::string& cause) {
   return 0;
 }
 
+// The TABs of a first line that set the layout: a comment's all (a line such as "#" and
+// five TABs sets it without a record), a record's up to its last field that holds more
+// than blanks (a spreadsheet leaves an empty field after the last, as the records' reader
+// takes it).
+static int64_t LayoutTabs(const std::string& first) {
+  const std::string line = TrimLineSpaces(first);
+  if (line.empty() || line[0] == ';' || line[0] == '#') return CountText(first, "\t");
+  const size_t last = line.find_last_not_of(" \t");
+  return CountText(line.substr(0, last + 1), "\t");
+}
+
 // Why a file whose first line is this is no merge file; "" when it is one.
 static std::string FirstLineCause(const std::string& first, bool tooLong) {
   const std::string layouts =
@@ -285,9 +312,10 @@ static std::string FirstLineCause(const std::string& first, bool tooLong) {
   // ASCII in UTF-16 holds a NUL in every other byte; a byte-order mark says so too
   if (first.find('\0') != std::string::npos || first.rfind("\xFF\xFE", 0) == 0 || first.rfind("\xFE\xFF", 0) == 0)
     return "It is no UTF-8 or single-byte text (UTF-16 text, or no text at all): save it as UTF-8 and merge it again.";
-  const int64_t tabs = CountText(first, "\t");
+  const int64_t tabs = LayoutTabs(first);
   if (tabs == 4 || tabs == 5) return "";
-  return "Its first line holds " + (tabs == 0 ? std::string("no TAB") : Counted(tabs, "TAB")) + layouts;
+  const std::string before = CountText(first, "\t") == tabs ? "" : " up to its last field";
+  return "Its first line holds " + (tabs == 0 ? std::string("no TAB") : Counted(tabs, "TAB")) + before + layouts;
 }
 
 // Records that a save writes (group 1..5 and above; 0 and below are never written).
@@ -312,7 +340,7 @@ int MergeProjectileDatabase(const std::string& path) {
     return NothingMerged(path, PathTaken(path) ? "It cannot be read (" + UnreadFileReason(path, INT64_MAX) + ")."
                                                : std::string("There is no file of that name."));
   }
-  if (!NextMergeLine(r, first, tooLong) || (first.empty() && MergeFileDone(r))) {
+  if (!NextMergeLine(r, first, tooLong) || (!tooLong && first.empty() && MergeFileDone(r))) {
     CloseMergeFile(r);
     return NothingMerged(path, "It is empty.");
   }
@@ -322,7 +350,7 @@ int MergeProjectileDatabase(const std::string& path) {
     return NothingMerged(path, cause);
   }
   MergeTally t;
-  t.fields = CountText(first, "\t") == 5 ? 6 : 5;
+  t.fields = LayoutTabs(first) == 5 ? 6 : 5;
   ReadMergeLines(r, first, false, t);
   CloseMergeFile(r);
 

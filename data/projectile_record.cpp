@@ -1,6 +1,8 @@
 // A record of the projectile database and its line in the file: what a line is, what
 // values it gives, and the line the saver writes for a record.
+#include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <utility>
 
 #include "data/projectile_file.h"
@@ -41,47 +43,106 @@ static std::string SavedNumber(float value, int decimals) {
   return FormatReal(std::isnan(value) ? 0.0 : StoreSingle(value), decimals);
 }
 
-// True when a field, spaces around it aside, is one whole number: an optional sign and
-// digits, and unless integer an optional "." with digits and an exponent, within the
-// range of a double (what ParseReal reads whole). "8.44abc", "nan", "1e999" are none.
-static bool IsNumberField(const std::string& text, bool integer) {
-  const size_t n = text.size();
+// ---- One definition of a record's line ----------------------------------------------
+
+namespace {
+
+// A field without the blanks around it (TABs separate the fields).
+std::string_view Unblanked(std::string_view field) {
+  const size_t first = field.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return field.substr(first, field.find_last_not_of(' ') - first + 1);
+}
+
+// The digits from i on: how many.
+size_t SkipDigitsAt(const std::string& text, size_t& i) {
+  const size_t from = i;
+  while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+  return i - from;
+}
+
+// The group field: a whole number of 1 or more, within 64 bits.
+bool ReadGroupField(std::string_view field, int64_t& group) {
+  const std::string text(Unblanked(field));
   size_t i = 0;
-  auto digits = [&] {
-    const size_t from = i;
-    while (i < n && text[i] >= '0' && text[i] <= '9') ++i;
-    return i - from;
-  };
-  while (i < n && text[i] == ' ') ++i;
-  if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
-  size_t mantissa = digits();
-  if (!integer && i < n && text[i] == '.') {
-    ++i;
-    mantissa += digits();
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  if (SkipDigitsAt(text, i) == 0 || i != text.size()) return false;
+  return ParseIntegerInRange(text, group) && group >= 1;
+}
+
+// The drag-law field: one of the nine names the saver writes, in any case, or GL, which
+// the saver writes as G1.
+bool ReadLawField(std::string_view field, int64_t& law) {
+  const std::string name = AsciiUpper(std::string(Unblanked(field)));
+  law = DragLawIndex(name);
+  return name == "GL" || DragLawName(law) == name;
+}
+
+}  // namespace
+
+bool ReadProjectileNumber(const std::string& field, double& value) {
+  value = 0;
+  std::string text(Unblanked(field));
+  size_t i = 0;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  size_t mantissa = SkipDigitsAt(text, i);
+  if (i < text.size() && (text[i] == '.' || text[i] == ',')) {
+    text[i++] = '.';
+    mantissa += SkipDigitsAt(text, i);
   }
   if (mantissa == 0) return false;
-  if (!integer && i < n && (text[i] == 'e' || text[i] == 'E')) {
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
     ++i;
-    if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
-    if (digits() == 0) return false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    if (SkipDigitsAt(text, i) == 0) return false;
   }
-  while (i < n && text[i] == ' ') ++i;
-  double value = 0;
-  return i == n && (integer || ParseRealChecked(text, value));
+  return i == text.size() && ParseRealChecked(text, value);
+}
+
+float KeptProjectileNumber(double value, int decimals) {
+  return StoreSingle(ParseReal(FormatReal(value, decimals)));
+}
+
+bool ProjectileValueWithin(double value, int decimals, float low, float high, float& kept) {
+  if (!(value >= low - 1.0 && value <= high + 1.0)) return false;
+  const float k = KeptProjectileNumber(value, decimals);
+  if (!(k >= low && k <= high)) return false;
+  kept = k;
+  return true;
+}
+
+unsigned ReadProjectileLine(const std::string& line, bool withGroup, ProjectileLineValues& values) {
+  values = ProjectileLineValues();
+  const size_t wanted = withGroup ? 6 : 5;
+  std::string_view field[6];
+  size_t count = 0;
+  size_t at = 0;
+  for (;;) {
+    const size_t tab = std::min(line.find('\t', at), line.size());
+    const std::string_view f(line.data() + at, tab - at);
+    if (count < wanted) {
+      field[count++] = f;
+    } else if (!Unblanked(f).empty()) {
+      return LineManyFields;
+    }
+    if (tab == line.size()) break;
+    at = tab + 1;
+  }
+  if (count < wanted) return LineFewFields;
+  unsigned faults = 0;
+  size_t k = 0;
+  if (withGroup && !ReadGroupField(field[k++], values.group)) faults |= LineNoGroup;
+  values.name = CleanProjectileName(std::string(field[k++]));
+  if (!ReadProjectileNumber(std::string(field[k++]), values.calibre)) faults |= LineNoCalibre;
+  if (!ReadProjectileNumber(std::string(field[k++]), values.weight)) faults |= LineNoWeight;
+  if (!ReadProjectileNumber(std::string(field[k++]), values.bc)) faults |= LineNoBC;
+  if (!ReadLawField(field[k], values.law)) faults |= LineNoLaw;
+  return faults;
 }
 
 bool IsProjectileRecordLine(const std::string& line) {
-  for (const char ch : line) {
-    const unsigned char c = static_cast<unsigned char>(ch);
-    if ((c < 0x20 && c != '\t') || c == 0x7F) return false;
-  }
-  if (CountTextFields(line, "\t") != 6) return false;
-  if (!IsNumberField(TextField(line, 1, "\t"), true)) return false;
-  for (int field = 3; field <= 5; ++field) {
-    if (!IsNumberField(TextField(line, field, "\t"), false)) return false;
-  }
-  const std::string law = TextField(line, 6, "\t");
-  return AsciiUpper(law) == DragLawName(DragLawIndex(law));
+  ProjectileLineValues values;
+  return ReadProjectileLine(line, true, values) == 0;
 }
 
 static bool BlankLine(const std::string& line) { return line.find_first_not_of(" \t") == std::string::npos; }
@@ -89,12 +150,14 @@ static bool BlankLine(const std::string& line) { return line.find_first_not_of("
 namespace projectile_file {
 
 void FillRecordFromLine(ProjectileDbRecord& db, int64_t n, const std::string& line) {
-  db.DbGroup[n] = ParseInteger(TextField(line, 1, "\t"));
-  db.DbName[n] = TrimSpaces(TextField(line, 2, "\t"));
-  db.DbCalibre[n] = StoreSingle(ParseReal(TextField(line, 3, "\t")));
-  db.DbWeight[n] = StoreSingle(ParseReal(TextField(line, 4, "\t")));
-  db.DbBC[n] = StoreSingle(ParseReal(TextField(line, 5, "\t")));
-  db.DbDragLaw[n] = DragLawIndex(TextField(line, 6, "\t"));
+  ProjectileLineValues v;
+  ReadProjectileLine(line, true, v);
+  db.DbGroup[n] = v.group;
+  db.DbName[n] = std::move(v.name);
+  db.DbCalibre[n] = StoreSingle(v.calibre);
+  db.DbWeight[n] = StoreSingle(v.weight);
+  db.DbBC[n] = StoreSingle(v.bc);
+  db.DbDragLaw[n] = v.law;
   db.DbRowToRecord[n] = -1;
 }
 
@@ -109,8 +172,8 @@ void CopyRecordFields(ProjectileDbRecord& dst, int64_t to, const ProjectileDbRec
 
 std::string SavedLine(const ProjectileDbRecord& db, int64_t i) {
   return FormatInteger(db.DbGroup[i]) + "\t" + CleanProjectileName(db.DbName[i]) + "\t" +
-         SavedNumber(db.DbCalibre[i], 3) + "\t" + SavedNumber(db.DbWeight[i], 2) + "\t" +
-         SavedNumber(db.DbBC[i], 4) + "\t" + DragLawName(db.DbDragLaw[i]);
+         SavedNumber(db.DbCalibre[i], CalibreDecimals) + "\t" + SavedNumber(db.DbWeight[i], WeightDecimals) + "\t" +
+         SavedNumber(db.DbBC[i], BCDecimals) + "\t" + DragLawName(db.DbDragLaw[i]);
 }
 
 std::vector<std::string> SavedLines(const ProjectileDbRecord& db, const std::vector<std::string>& surplus) {
@@ -138,7 +201,23 @@ std::string LineLimitRefusal(const std::vector<std::string>& lines) {
   return "";
 }
 
-FileText ReadFileText(const std::string& bytes) {
+// True when a record line is the start of a line of base and not one of them: the
+// file was cut inside that line and what is left still reads as a record ("GA2" cut to
+// "GA"). Told by the line as the saver writes it, which is how base keeps its lines.
+static bool StartOfABaseLine(const std::string& line, const std::vector<std::string>& base) {
+  if (base.empty()) return false;
+  static ProjectileDbRecord one;
+  FillRecordFromLine(one, 0, line);
+  const std::string saved = SavedLine(one, 0);
+  bool start = false;
+  for (const std::string& b : base) {
+    if (b == saved || b == line) return false;
+    for (const std::string* s : {&saved, &line}) start = start || (b.size() > s->size() && b.compare(0, s->size(), *s) == 0);
+  }
+  return start;
+}
+
+FileText ReadFileText(const std::string& bytes, const std::vector<std::string>& baseLines) {
   FileText text;
   const std::vector<std::string> lines = SplitLines(bytes);
   text.refusal = LineLimitRefusal(lines);
@@ -147,9 +226,10 @@ FileText ReadFileText(const std::string& bytes) {
   for (size_t i = 0; i < lines.size(); ++i) {
     std::string line = TextFromFileBytes(lines[i]);
     if (BlankLine(line)) continue;
-    if (IsProjectileRecordLine(line)) {
+    const bool last = !ended && i + 1 == lines.size();  // without its line end
+    if (IsProjectileRecordLine(line) && !(last && StartOfABaseLine(line, baseLines))) {
       text.records.push_back(std::move(line));
-    } else if (!ended && i + 1 == lines.size()) {
+    } else if (last) {
       text.cut = true;
     } else if (text.noRecord++ == 0) {
       text.firstNoRecord = static_cast<int64_t>(i) + 1;
@@ -158,12 +238,15 @@ FileText ReadFileText(const std::string& bytes) {
   return text;
 }
 
+// Lines past the capacity are kept in the saver's form, as every line it writes.
 void FillRecords(const std::vector<std::string>& lines, ProjectileDbRecord& db, std::vector<std::string>& surplus) {
+  static ProjectileDbRecord one;
   db.DbCount = 0;
   surplus.clear();
   for (const std::string& line : lines) {
     if (db.DbCount >= DbCapacity) {
-      surplus.push_back(line);
+      FillRecordFromLine(one, 0, line);
+      surplus.push_back(SavedLine(one, 0));
       continue;
     }
     FillRecordFromLine(db, db.DbCount, line);

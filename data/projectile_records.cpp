@@ -148,10 +148,22 @@ int64_t RemoveDuplicateProjectiles(void (*removing)(int64_t record)) {
   return removed;
 }
 
+// Says that the setup's projectile was added to the records a load had just written in
+// place of a damaged file, so that the count that message gave and the file agree.
+static void SayAddedAfterDamage() {
+  ShowMessageBox("Damaged Projectile Database...",
+                 "\rThe projectile of the current setup\r\"" + FormatReal(Setup.CAL, CalibreDecimals) + ", " +
+                     Setup.projectileName + "\"\rwas not among the records written in place of the damaged file.\r" +
+                     "TOLV has added it:\r" + ProjectileDbPath() + "\rnow holds " +
+                     Counted(static_cast<int64_t>(HeldLines().size()), "record", "records") + ".",
+                 8);
+}
+
 // Adds the setup's projectile, sorts, saves and tells the user it was put back. When
 // the file could not be written nothing was put back, and nothing is claimed: the
 // record stays owed for the next save. Right after a damaged file was found, the
-// record is missing for that, not because the user deleted it: nothing blames a deletion.
+// record is missing for that, not because the user deleted it: nothing blames a deletion,
+// and when the load said what it wrote, the addition is said with the count it makes.
 static void AddSetupProjectileToDb(int64_t damageSaidBefore) {
   // a database that could not be read is left as it is: nothing is put back into it, so
   // nothing is owed to it at the quit that the setup file does not hold already
@@ -161,7 +173,10 @@ static void AddSetupProjectileToDb(int64_t damageSaidBefore) {
     return;  // the arrays are full: nothing can be added
   }
   SortProjectileDb();
-  if (!SaveProjectileDb() || DbFile.DamageSaid != damageSaidBefore) return;
+  const bool damageAtLoad = DbFile.DamageSaid != damageSaidBefore;
+  if (!SaveProjectileDb()) return;
+  if (damageAtLoad) SayAddedAfterDamage();
+  if (DbFile.DamageSaid != damageSaidBefore) return;
   ShowMessageBox("Replaced Deleted Record...",
                  "Replaced \"" + FormatReal(Setup.CAL, 3) + ", " + Setup.projectileName + "\"\r" +
                      "which had previously been deleted\r" + "(but is used by the current setup).",

@@ -160,6 +160,11 @@ def make_texts():
     write("projectile_db", "cut-inside-a-line.tsv", b"\n".join(db[:3]) + b"\n" + db[3][:12])
     write("projectile_db", "cut-then-grown.tsv", b"\n".join(db[:2]) + b"\n" + db[2][:9] + b"\n" + db[4] + b"\n")
     write("projectile_db", "old-values.tsv", b"7\tOld Group\t0.05\t5000\t0\tG7\n1\tExp\t1.77e-1\t+8\t.02\tSLG1\n")
+    # names with control bytes as the previous version's merge wrote them, and lines as a
+    # spreadsheet leaves them: blanks around fields, a trailing TAB, decimal commas, GL
+    write("projectile_db", "control-bytes-and-spreadsheet.tsv",
+          b"1\tVT\x0bPellet\t0.177\t8.44\t0.0195\tGA2\n3\tESC\x1b Slug\x7f\t0.220\t15.89\t0.0280\tGA2\n"
+          b" 1 \t Blanks \t 0.177 \t 8.44 \t 0.0195 \t ga2 \t\n1\tComma\t0,177\t8,14\t0,0195\tGL\t \t\n")
 
     texts = sorted(n for n in os.listdir(os.path.join(ROOT, "resources", "reticles")) if n.endswith(".txt"))
     for name in texts[:6]:

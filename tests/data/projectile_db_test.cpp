@@ -17,6 +17,7 @@
 #include "engine/drag.h"
 #include "platform/base/text.h"
 #include "resources/embedded.h"
+#include "tests/data/projectile_lines.h"
 #include "tests/data/projectile_test_home.h"
 #include "tests/platform/hang_guard.h"
 #include "tests/platform/unprivileged.h"
@@ -140,11 +141,10 @@ TEST_F(ProjectileDbTest, CalibreGroupBoundsAreInclusiveInSinglePrecision) {
   for (const auto& c : cases) EXPECT_EQ(CalibreGroup(c.cal), c.group) << c.cal;
 }
 
-// The reader's leniency: short lines skipped, missing fields empty, law names
-// upper-cased but not trimmed, no range checks.
-// A record is six TAB-separated fields with whole numbers where numbers belong and a
-// drag law; its values are not checked, so a record of an older file whose values lie
-// outside today's limits stays as it is. Anything else never becomes a record.
+// A record is six TAB-separated fields (blank ones after the last aside) with a group of
+// 1 or more, whole numbers where numbers belong and a drag law; its values are not
+// checked, so a record of an older file whose values lie outside today's limits stays as
+// it is. Anything else never becomes a record. (More lines: tests/data/projectile_lines.h.)
 TEST_F(ProjectileDbTest, OnlyLinesThatAreRecordsBecomeRecords) {
   const struct {
     const char* line;
@@ -159,8 +159,8 @@ TEST_F(ProjectileDbTest, OnlyLinesThatAreRecordsBecomeRecords) {
       {"5\tX", false},
       {"1\tRifle Field Series", false},
       {"1\tPadded\t0.177\tabc\t-1\tWC0", false},
-      {"1\tSpace\t0.177\t8\t0.02\tG7 ", false},
-      {"3\tGL law\t0.22\t15\t0.03\tGL", false},
+      {"1\tSpace\t0.177\t8\t0.02\tG7 ", true},
+      {"3\tGL law\t0.22\t15\t0.03\tGL", true},
       {"1\tJSB Exact\t0.177\t8.44\t0.0195\tG", false},
       {"1\tJSB Exact\t0.177\t8.44\t0.0195\t", false},
       {"1\tNot a number\t0.177\tnan\t0.02\tG1", false},
@@ -168,8 +168,10 @@ TEST_F(ProjectileDbTest, OnlyLinesThatAreRecordsBecomeRecords) {
       {"1\tTail\t0.177\t8.44x\t0.02\tG1", false},
       {"1.5\tFraction\t0.177\t8\t0.02\tG1", false},
       {"1\tSeven\t0.177\t8\t0.02\tG1\textra", false},
-      {"1\tBin\x01\t0.177\t8\t0.02\tG1", false},
-      {"5\t\x7f\x02\t0.000\t0.00\t0.0000\tG1", false},
+      {"1\tBin\x01\t0.177\t8\t0.02\tG1", true},
+      {"5\t\x7f\x02\t0.000\t0.00\t0.0000\tG1", true},
+      {"5\t\x7f\x02\t0.000\t0.00\x02\t0.0000\tG1", false},
+      {"0\tNo Group\t0.177\t8\t0.02\tG1", false},
   };
   for (const auto& c : lines) EXPECT_EQ(IsProjectileRecordLine(c.line), c.record) << c.line;
   WriteDb(std::string(lines[0].line) + "\n" + lines[1].line + "\r\n" + lines[2].line + "\r" + lines[3].line + "\n" +
@@ -183,6 +185,103 @@ TEST_F(ProjectileDbTest, OnlyLinesThatAreRecordsBecomeRecords) {
   EXPECT_EQ(Line(2), "1|Lower|0.177|8.00|0.0200|GA2");
   EXPECT_EQ(Line(3), "1|Padded|0.177|8.50|-1.0000|WC0");
   EXPECT_EQ(Line(4), "7|Old Group|0.050|5000.00|0.0000|G7");
+}
+
+// Every line of the table of lines, after a first record: a record is read with the
+// values the table gives, without a word, and the saver writes it as a line that reads
+// back, from a start, to the same record, and then to the same bytes; a line that is no
+// record makes the file damaged: it is kept aside whole and the message names the line.
+TEST_F(ProjectileDbTest, EveryLineOfTheTableIsReadAndWrittenBackAsItsRecord) {
+  const std::string first = "1\tAA First\t0.177\t8.00\t0.0200\tGA2\n";
+  const std::string aside = AppPaths.ProjectilesFolder + "projectiles (damaged 1).tsv";
+  for (const d3test::ProjectileLineCase& c : d3test::ProjectileLineCases()) {
+    SCOPED_TRACE(c.what);
+    ForgetProjectileDbFile();
+    std::filesystem::remove(aside);
+    Messages().clear();
+    WriteDb(first + c.line + "\n");
+    LoadProjectileDb();
+    if (c.record == nullptr) {
+      EXPECT_EQ(ProjectileDb.DbCount, 1);
+      EXPECT_EQ(Messages().size(), 1u);
+      if (Messages().empty()) continue;
+      EXPECT_EQ(Messages()[0].title, "Damaged Projectile Database...");
+      EXPECT_NE(Messages()[0].text.find("holds a line that is no record (line 2)"), std::string::npos);
+      EXPECT_EQ(ReadBytes(aside), first + c.line + "\n");
+      continue;
+    }
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(ProjectileDb.DbCount, 2);
+    if (ProjectileDb.DbCount != 2) continue;
+    const int64_t i = ProjectileDb.DbName[0] == "AA First" ? 1 : 0;
+    EXPECT_EQ(Line(i), c.record);
+    EXPECT_TRUE(SaveProjectileDb());
+    const std::string saved = ReadBytes(ProjectileDbPath());
+    EXPECT_NE(saved.find(ReplaceText(c.record, "|", "\t") + "\n"), std::string::npos) << saved;
+    ForgetProjectileDbFile();
+    LoadProjectileDb();
+    EXPECT_EQ(ProjectileDb.DbCount, 2);
+    EXPECT_EQ(Line(i), c.record);
+    EXPECT_TRUE(SaveProjectileDb());
+    EXPECT_EQ(ReadBytes(ProjectileDbPath()), saved);
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_FALSE(std::filesystem::exists(aside));
+  }
+}
+
+// A file that ends, without its line end, inside a line TOLV last wrote or read there is
+// cut, also where what is left reads as a record ("GA2" cut to "GA"): the load keeps it
+// aside and the record keeps its law. A last line without its line end that is a whole
+// line of that version, or that no version read or written here began, stands as it is.
+TEST_F(ProjectileDbTest, ALastLineCutToTheStartOfALineWrittenHereIsACut) {
+  const std::string a = "1\tA\t0.177\t8.00\t0.0200\tG1\n";
+  const std::string ga2 = "1\tLast\t0.177\t8.44\t0.0195\tGA2\n";
+  const std::string ga = "1\tLast\t0.177\t8.44\t0.0195\tGA\n";
+  enum Here { Read, Written, Nothing };
+  const struct {
+    const char* what;
+    Here here;          // how TOLV came to know the file before it was cut
+    std::string file;   // as TOLV knew it
+    size_t cut;         // bytes cut off its end
+    bool damaged;
+    const char* law;    // of "Last" afterwards
+  } cases[] = {
+      {"GA2 cut to GA, read here", Read, a + ga2, 2, true, "GA2"},
+      {"GA2 cut to GA, written here", Written, a + ga2, 2, true, "GA2"},
+      {"GA2 cut to GA in a file written in another form", Read, a + " 1\tLast\t0.177\t8.44\t0.0195\tGA2\r\n", 3,
+       true, "GA2"},
+      {"only the line end cut", Read, a + ga2, 1, false, "GA2"},
+      {"a law of GA, its line end cut", Written, a + ga, 1, false, "GA"},
+      {"GA2 cut to GA with nothing read here", Nothing, a + ga2, 2, false, "GA"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    WriteDb(c.file);
+    if (c.here != Nothing) LoadProjectileDb();
+    if (c.here == Written) {
+      ProjectileDb.DbWeight[FindProjectile("A", 0.177)] = 9.0f;
+      ASSERT_TRUE(SaveProjectileDb());
+    }
+    const std::string cut = ReadBytes(ProjectileDbPath()).substr(0, ReadBytes(ProjectileDbPath()).size() - c.cut);
+    WriteDb(cut);
+    Messages().clear();
+    LoadProjectileDb();
+    const int64_t last = FindProjectile("Last", 0.177);
+    EXPECT_GE(last, 0);
+    if (last >= 0) {
+      EXPECT_EQ(DragLawName(ProjectileDb.DbDragLaw[last]), c.law);
+    }
+    if (!c.damaged) {
+      EXPECT_TRUE(Messages().empty());
+      continue;
+    }
+    EXPECT_EQ(Messages().size(), 1u);
+    if (Messages().empty()) continue;
+    EXPECT_NE(Messages()[0].text.find("ends inside a line that is no whole record"), std::string::npos);
+    EXPECT_EQ(ReadBytes(AppPaths.ProjectilesFolder + "projectiles (damaged 1).tsv"), cut);
+  }
 }
 
 // Whatever a record holds (a name with control bytes from a merge, a value that is no
@@ -722,6 +821,32 @@ TEST_F(ProjectileDbTest, EmptiedOrCutFileIsKeptAsideAndTheRecordsHeldWritten) {
               std::string::npos)
         << Messages()[0].text;
   }
+}
+
+// At a start, a file cut before the setup's projectile is kept aside and its whole
+// records written, as said; the setup's projectile, which it lacked, is then added, and
+// that is said too, with the count the file then holds: no count goes unsaid.
+TEST_F(ProjectileDbTest, TheSetupsProjectileAddedAfterADamagedFileIsSaidWithTheCount) {
+  const std::string builtIn = BuiltIn();
+  const size_t jsb = builtIn.find("1\tJSB Exact\t0.177\t");
+  ASSERT_NE(jsb, std::string::npos);
+  const std::string cut = builtIn.substr(0, jsb + 5);
+  const int64_t whole = static_cast<int64_t>(CountText(cut, "\n"));
+  WriteDb(cut);
+  ::Setup.projectileName = "JSB Exact";
+  ::Setup.CAL = 0.177f;
+  EnsureCurrentProjectileInDb();
+  EXPECT_EQ(static_cast<int64_t>(CountText(ReadBytes(ProjectileDbPath()), "\n")), whole + 1);
+  ASSERT_EQ(Messages().size(), 2u);
+  EXPECT_NE(Messages()[0].text.find("has written the " + std::to_string(whole) + " whole records it holds to\r"),
+            std::string::npos)
+      << Messages()[0].text;
+  EXPECT_EQ(Messages()[1].title, "Damaged Projectile Database...");
+  EXPECT_EQ(Messages()[1].text, "\rThe projectile of the current setup\r\"0.177, JSB Exact\"\rwas not among the records "
+                                "written in place of the damaged file.\rTOLV has added it:\r" +
+                                    ProjectileDbPath() + "\rnow holds " + std::to_string(whole + 1) + " records.");
+  EnsureCurrentProjectileInDb();
+  EXPECT_EQ(Messages().size(), 2u);
 }
 
 TEST_F(ProjectileDbTest, BackupRestoreAndReset) {

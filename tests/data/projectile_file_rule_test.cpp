@@ -418,7 +418,16 @@ TEST_F(ProjectileFileRuleTest, NoMomentLosesEitherSide) {
         const std::vector<std::string> written = m == Start ? started : Plus(held, gained);
         EXPECT_EQ(SortedLines(ReadBytes(Db())), written);
         EXPECT_EQ(HeldLines(), written);
-        ASSERT_EQ(Messages().size(), 1u) << said;
+        // at a start, the setup's projectile put back into what was written is said after
+        // it, with the count the file then holds
+        const bool putBack = m == Start && std::find(file.begin(), file.end(), Held) == file.end();
+        ASSERT_EQ(Messages().size(), putBack ? 2u : 1u) << said;
+        if (putBack) {
+          EXPECT_NE(Messages()[1].text.find("\rnow holds " + std::to_string(written.size()) +
+                                            (written.size() == 1 ? " record." : " records.")),
+                    std::string::npos)
+              << said;
+        }
         EXPECT_EQ(Messages()[0].title, "Damaged Projectile Database...");
         const std::string& text = Messages()[0].text;
         EXPECT_NE(text.find("\r" + Db() + "\r"), std::string::npos) << text;

@@ -8,7 +8,9 @@
 
 #include "data/projectile_db.h"
 #include "data/projectile_merge.h"
+#include "engine/drag.h"
 #include "platform/base/text.h"
+#include "tests/data/projectile_lines.h"
 #include "tests/data/projectile_test_home.h"
 
 using d3test::Messages;
@@ -42,9 +44,31 @@ class ProjectileMergeTest : public d3test::TempHomeTest {
   static std::string NothingFrom(const std::string& path, const std::string& cause) {
     return "Merge problem ...\r\n\r\nNothing was merged from\r\n" + path + "\r\n\r\n" + cause;
   }
+  // Merges text as a file of its own: "1 New record added." when refusal is "", else
+  // nothing merged for that reason on line 2, the database file left as disk.
+  void MergeAlone(const std::string& text, const std::string& refusal, const std::string& disk) {
+    Messages().clear();
+    const std::string path = MergeFile(text);
+    const bool taken = refusal.empty();
+    EXPECT_EQ(MergeProjectileDatabase(path), taken ? 1 : 0);
+    ASSERT_EQ(Messages().size(), 1u);
+    if (taken) {
+      EXPECT_EQ(Messages()[0].text, Added(1));
+      return;
+    }
+    EXPECT_EQ(Messages()[0].text, NothingFrom(path, "0 lines taken, 1 refused:\r\n1 " + refusal + " (line 2)"));
+    EXPECT_EQ(ReadBytes(ProjectileDbPath()), disk);
+  }
   // The records a save of the database file holds.
   static int64_t LinesOnDisk() { return CountText(ReadBytes(ProjectileDbPath()), "\n"); }
 };
+
+// The bytes the process has read so far ("rchar" of /proc/self/io); -1 when unknown.
+int64_t BytesReadByTheProcess() {
+  const std::string io = ReadBytes("/proc/self/io");
+  const size_t at = io.find("rchar:");
+  return at == std::string::npos ? -1 : ParseInteger(io.substr(at + 6));
+}
 
 const std::string WeightOutside = "with a weight outside 4.00 to 1000.00 grain";
 const std::string CalibreOutside = "with a calibre outside 0.100 to 1.000 inch";
@@ -101,6 +125,9 @@ TEST_F(ProjectileMergeTest, AFileThatIsNoMergeFileSaysWhy) {
       {"a\tb\tc\td\n" + good, "Its first line holds 3 TABs" + Layouts},
       {"a\tb\n" + good, "Its first line holds 1 TAB" + Layouts},
       {std::string(5000, 'x') + "\t\t\t\t\n" + good, "Its first line is longer than 4096 bytes" + Layouts},
+      {std::string(5000, 'x'), "Its first line is longer than 4096 bytes" + Layouts},  // its only line
+      {std::string(5000, 'x') + "\n", "Its first line is longer than 4096 bytes" + Layouts},
+      {"a\tb\tc\td\t \t\n" + good, "Its first line holds 3 TABs up to its last field" + Layouts},
       {"", "It is empty."},
       {"\xEF\xBB\xBF", "It is empty."},
       {"\xFF\xFE" + wide, utf16},  // UTF-16 with its byte-order mark
@@ -172,17 +199,8 @@ TEST_F(ProjectileMergeTest, EachLineIsTakenOrRefusedWithItsReason) {
     cases.push_back({6, std::string(g) + "\tG " + g + "\t0.177\t8\t0.02\tGA2", OtherGroup, 0});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
-    Messages().clear();
-    const std::string path = MergeFile((c.fields == 6 ? "#\t\t\t\t\t\n" : "#\t\t\t\t\n") + c.line + "\n");
-    const bool taken = c.refusal.empty();
-    EXPECT_EQ(MergeProjectileDatabase(path), taken ? 1 : 0);
-    ASSERT_EQ(Messages().size(), 1u);
-    if (!taken) {
-      EXPECT_EQ(Messages()[0].text, NothingFrom(path, "0 lines taken, 1 refused:\r\n1 " + c.refusal + " (line 2)"));
-      EXPECT_EQ(ReadBytes(ProjectileDbPath()), disk);
-      continue;
-    }
-    EXPECT_EQ(Messages()[0].text, Added(1));
+    MergeAlone((c.fields == 6 ? "#\t\t\t\t\t\n" : "#\t\t\t\t\n") + c.line + "\n", c.refusal, disk);
+    if (!c.refusal.empty()) continue;
     EXPECT_EQ(LinesOnDisk(), 244);
     const std::string name = TextField(c.line, c.fields - 4, "\t");
     int64_t group = -1;
@@ -217,14 +235,15 @@ TEST_F(ProjectileMergeTest, RefusedLinesBesideGoodOnesAreCountedByReason) {
 
 // The number reported is what the file gained: duplicates the database held before
 // and records of no group (never saved) do not make a new record look like a twin.
+// (A line of group 0 is no record: the load keeps that file aside and says so first.)
 TEST_F(ProjectileMergeTest, TheCountIsWhatTheFileGained) {
   WriteBytes(ProjectileDbPath(),
              "0\tNo Group\t0.177\t8.00\t0.0200\tGA2\n1\tTwin\t0.177\t8.00\t0.0200\tGA2\n"
              "1\tTwin\t0.177\t8.00\t0.0200\tGA2\n");
-  LoadProjectileDb();
   EXPECT_EQ(MergeProjectileDatabase(MergeFile("Fresh\t0.177\t8.00\t0.0200\tGA2\n")), 1);
-  ASSERT_EQ(Messages().size(), 1u);
-  EXPECT_EQ(Messages()[0].text, Added(1));
+  ASSERT_EQ(Messages().size(), 2u);
+  EXPECT_EQ(Messages()[0].title, "Damaged Projectile Database...");
+  EXPECT_EQ(Messages()[1].text, Added(1));
   EXPECT_EQ(ReadBytes(ProjectileDbPath()), "1\tFresh\t0.177\t8.00\t0.0200\tGA2\n1\tTwin\t0.177\t8.00\t0.0200\tGA2\n");
 }
 
@@ -238,9 +257,39 @@ TEST_F(ProjectileMergeTest, OnlyDuplicatesGiveTheMergeProblem) {
             0);
   ASSERT_EQ(Messages().size(), 1u);
   EXPECT_EQ(Messages()[0].title, "Database management");
-  EXPECT_EQ(Messages()[0].text, MergeProblem);
+  EXPECT_EQ(Messages()[0].text, std::string(MergeProblem) + "\r\n\r\nNothing was added: 2 lines taken, all duplicates.");
   EXPECT_EQ(ReadBytes(ProjectileDbPath()), disk);
   EXPECT_EQ(ProjectileDb.DbCount, 243);
+
+  // beside refused lines, the count says that nothing was added, not only what was taken
+  Messages().clear();
+  EXPECT_EQ(MergeProjectileDatabase(MergeFile("1\tJSB Exact\t0.177\t8.44\t0.0195\tGA2\n"
+                                              "1\tLight\t0.177\t-5\t0.0200\tGA2\n"
+                                              "1\tJSB Exact\t0.177\t9.00\t0.0200\tG1\n")),
+            0);
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_EQ(Messages()[0].text, std::string(MergeProblem) +
+                                    "\r\n\r\nNothing was added: 2 lines taken, all duplicates, 1 refused:\r\n1 " +
+                                    WeightOutside + " (line 2)");
+  EXPECT_EQ(ReadBytes(ProjectileDbPath()), disk);
+}
+
+// A line whose record the database holds is a duplicate however its weight, BC or law
+// differ: the database's record stays as it was, and so does one line of the file
+// repeated.
+TEST_F(ProjectileMergeTest, ADuplicateLeavesTheDatabasesRecordAsItIs) {
+  LoadProjectileDb();
+  const std::string path = MergeFile(
+      "1\tJSB Exact\t0.177\t9.99\t0.0300\tG1\n1\tFresh\t0.177\t8.00\t0.0200\tGA2\n"
+      "1\tFresh\t0.177\t8.50\t0.0200\tGA2\n");
+  EXPECT_EQ(MergeProjectileDatabase(path), 1);
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_EQ(Messages()[0].text, Added(1) + "\r\n\r\n3 lines taken (2 duplicates).");
+  const int64_t jsb = FindProjectile("JSB Exact", 0.177);
+  EXPECT_EQ(ProjectileDb.DbWeight[jsb], 8.44f);
+  EXPECT_EQ(DragLawName(ProjectileDb.DbDragLaw[jsb]), "GA2");
+  EXPECT_EQ(ProjectileDb.DbWeight[FindProjectile("Fresh", 0.177)], 8.0f);
+  EXPECT_EQ(LinesOnDisk(), 244);
 }
 
 // A name held with two calibres in one group keeps its twins apart after the sort,
@@ -260,17 +309,27 @@ TEST_F(ProjectileMergeTest, ReadingStopsAbove400Records) {
             Added(3) + "\r\n\r\nReading stopped after line 3: the database is full (401 records).");
   EXPECT_EQ(ProjectileDb.DbCount, 401);
 
-  // already above the limit: one line is read and the merge stops; at capacity nothing is stored
-  DbOf(401);
-  EXPECT_EQ(MergeProjectileDatabase(MergeFile(ten)), 1);
-  EXPECT_EQ(ProjectileDb.DbCount, 402);
-  EXPECT_EQ(Messages().back().text,
-            Added(1) + "\r\n\r\nReading stopped after line 1: the database is full (402 records).");
-  DbOf(402);
-  const std::string path = MergeFile(ten);
-  EXPECT_EQ(MergeProjectileDatabase(path), 0);
-  EXPECT_EQ(ProjectileDb.DbCount, 402);
-  EXPECT_EQ(Messages().back().text, NothingFrom(path, "Nothing was read: the database is full (402 records)."));
+  // a database the merge called full stays full: the next merge takes nothing, as at
+  // the capacity
+  for (int held : {401, 402}) {
+    SCOPED_TRACE(held);
+    if (held == 402) DbOf(402);
+    const std::string path = MergeFile(ten);
+    EXPECT_EQ(MergeProjectileDatabase(path), 0);
+    EXPECT_EQ(ProjectileDb.DbCount, held);
+    EXPECT_EQ(LinesOnDisk(), held);
+    EXPECT_EQ(Messages().back().text, NothingFrom(path, "Nothing was read: the database is full (" +
+                                                            std::to_string(held) + " records)."));
+  }
+
+  // duplicates are not counted against the room: the database fills with new records
+  DbOf(398);
+  std::string twins;
+  for (int i = 0; i < 5; ++i) twins += "Rec1000\t0.177\t8.44\t0.0195\tGA2\n";
+  EXPECT_EQ(MergeProjectileDatabase(MergeFile(twins + ten)), 1);
+  EXPECT_EQ(Messages().back().text, Added(3) + "\r\n\r\n8 lines taken (5 duplicates).\r\n\r\n"
+                                               "Reading stopped after line 8: the database is full (401 records).");
+  EXPECT_EQ(LinesOnDisk(), 401);
 
   // the line that fills the database is the last: nothing was left unread
   DbOf(398);
@@ -281,16 +340,22 @@ TEST_F(ProjectileMergeTest, ReadingStopsAbove400Records) {
 // A file far larger than any database whose first lines fill the database is read
 // only that far, one piece: here a sparse file of 300 MiB, past what a whole read would
 // take.
+// The bound is the bytes the whole process reads meanwhile, as the system counts them,
+// against a megabyte: not what the merge says it read, nor its own piece size.
 TEST_F(ProjectileMergeTest, ALargeFileIsReadOnlyUntilTheDatabaseIsFull) {
   std::string ten;
   for (int i = 0; i < 10; ++i) ten += "Add" + std::to_string(i) + "\t0.22\t15\t0.03\tGA2\n";
   DbOf(398);
   const std::string path = MergeFile(ten);
   std::filesystem::resize_file(path, std::uintmax_t{300} << 20);
+  const int64_t megabyte = int64_t{1} << 20;
+  int64_t before = BytesReadByTheProcess();
+  ASSERT_GE(before, 0);
   EXPECT_EQ(CountFirstLineTabs(path), 4);
-  EXPECT_LE(MergeBytesRead(), static_cast<int64_t>(MergeReadBytes));
+  EXPECT_LT(BytesReadByTheProcess() - before, megabyte);
+  before = BytesReadByTheProcess();
   EXPECT_EQ(MergeProjectileDatabase(path), 1);
-  EXPECT_LE(MergeBytesRead(), static_cast<int64_t>(MergeReadBytes));
+  EXPECT_LT(BytesReadByTheProcess() - before, megabyte);
   EXPECT_EQ(Messages().back().text,
             Added(3) + "\r\n\r\nReading stopped after line 3: the database is full (401 records).");
   EXPECT_EQ(ProjectileDb.DbCount, 401);
@@ -359,6 +424,39 @@ TEST_F(ProjectileMergeTest, Latin1AndHostileLines) {
   EXPECT_EQ(MergeProjectileDatabase(MergeFile(text)), 1);
   EXPECT_GE(FindProjectile("M\xC3\xBCller", 0.177), 0);
   for (int64_t i = 0; i < ProjectileDb.DbCount; ++i) EXPECT_TRUE(IsValidUtf8(ProjectileDb.DbName[i]));
+}
+
+// Every line of the table of lines, merged alone after a first line that sets the
+// database's layout, is taken with the values the database's reader gives it, or refused
+// with its reason (a line the reader takes may hold values the editor does not); taken,
+// the same line without its group is taken alike.
+TEST_F(ProjectileMergeTest, EveryLineOfTheTableIsMergedAsTheReaderReadsIt) {
+  DbOf(2);
+  const std::string disk = ReadBytes(ProjectileDbPath());
+  // the record the database gained, "group|name|calibre|weight|BC|law"
+  auto gained = [] {
+    for (int64_t i = 0; i < ProjectileDb.DbCount; ++i) {
+      const ProjectileDbRecord& db = ProjectileDb;
+      if (db.DbName[i].rfind("Rec", 0) == 0) continue;
+      return FormatInteger(db.DbGroup[i]) + "|" + db.DbName[i] + "|" + FormatReal(db.DbCalibre[i], 3) + "|" +
+             FormatReal(db.DbWeight[i], 2) + "|" + FormatReal(db.DbBC[i], 4) + "|" + DragLawName(db.DbDragLaw[i]);
+    }
+    return std::string("none");
+  };
+  for (const d3test::ProjectileLineCase& c : d3test::ProjectileLineCases()) {
+    SCOPED_TRACE(c.what);
+    const bool taken = c.merged.empty();
+    const std::string withoutGroup = c.line.substr(c.line.find('\t') + 1);
+    for (const std::string& text : {"#\t\t\t\t\t\n" + c.line + "\n", withoutGroup + "\n"}) {
+      if (!taken && text == withoutGroup + "\n") continue;
+      WriteBytes(ProjectileDbPath(), disk);
+      LoadProjectileDb();
+      MergeAlone(text, c.merged, disk);
+      if (!taken) continue;
+      ASSERT_NE(c.record, nullptr);
+      EXPECT_EQ(gained(), c.record);
+    }
+  }
 }
 
 // A merge whose save fails is not reported as merged, and the old file stays; the

@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <zlib.h>
+
 #include <chrono>
 #include <map>
 #include <set>
@@ -105,6 +107,33 @@ class ReticleFilesTest : public ReticleFolderTest {
     return false;
   }
 };
+
+// A PNG of w x h transparent black pixels but the last, of alpha `last`, its pixels
+// stored uncompressed: pictures of one size are files of one size, and these differ
+// only near their end.
+std::string StoredPicture(int w, int h, uint8_t last) {
+  std::string rows;
+  for (int y = 0; y < h; ++y) rows += std::string(1, '\0') + std::string(static_cast<size_t>(w) * 4, '\0');
+  rows.back() = static_cast<char>(last);
+  auto be32 = [](uint32_t v) {
+    return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+                       static_cast<char>(v)};
+  };
+  auto bytes = [](const std::string& s) { return reinterpret_cast<const Bytef*>(s.data()); };
+  auto chunk = [&](const std::string& kind, const std::string& body) {
+    const std::string all = kind + body;
+    return be32(static_cast<uint32_t>(body.size())) + all +
+           be32(static_cast<uint32_t>(crc32(0, bytes(all), static_cast<uInt>(all.size()))));
+  };
+  const uint16_t n = static_cast<uint16_t>(rows.size());  // one stored block
+  std::string z = "\x78\x01\x01";
+  z += std::string{static_cast<char>(n & 0xFF), static_cast<char>(n >> 8), static_cast<char>(~n & 0xFF),
+                   static_cast<char>((~n >> 8) & 0xFF)};
+  z += rows + be32(static_cast<uint32_t>(adler32(1, bytes(rows), static_cast<uInt>(rows.size()))));
+  const std::string header = be32(static_cast<uint32_t>(w)) + be32(static_cast<uint32_t>(h)) + "\x08\x06" +
+                             std::string(3, '\0');
+  return "\x89PNG\r\n\x1a\n" + chunk("IHDR", header) + chunk("IDAT", z) + chunk("IEND", "");
+}
 
 // The steps a whole run of `work` takes.
 template <typename Work>
@@ -378,6 +407,35 @@ TEST_F(ReticleFilesTest, AChangeCutShortIsSettledOnlyAgainstItsOwnFiles) {
     }
   }
   fs::remove_all(kept);
+}
+
+// A replace cut after its new picture went into place, whose picture another program
+// then rewrote in place (an image editor saving it at its size): a start a minute later
+// takes it for no file of the change's, as its bytes differ from the new picture's though
+// its size and its first bytes are the same. It stays as it is, and the old pair comes
+// back beside it under a free name.
+TEST_F(ReticleFilesTest, APictureRewrittenAtItsSizeIsNotTakenForTheChangesOwn) {
+  RemoveCustomEntries();
+  Put("K2.png", PictureBytes(8, 8));
+  Put("K2.txt", CustomText("Old"));
+  const std::string staged = home_ + "staged/";
+  ASSERT_TRUE(MakeFolder(staged));
+  const std::string newPicture = StoredPicture(64, 64, 0), edited = StoredPicture(64, 64, 255);
+  ASSERT_GT(edited.size(), size_t{4096});
+  ASSERT_EQ(edited.size(), newPicture.size());
+  ASSERT_TRUE(WriteFileBytes(staged + "K2.png", newPicture));
+  ASSERT_TRUE(WriteFileBytes(staged + "K2.txt", CustomText("K2 version 2")));
+  Arm(Stop, 7);
+  EXPECT_FALSE(PutReticlePair(staged, "K2"));
+  Start();  // within the minute: nothing is settled
+  ASSERT_EQ(ReadAll(Config("K2.png")), newPicture);
+  ASSERT_TRUE(WriteFileBytes(Config("K2.png"), edited));
+  StartAMinuteLater();
+  EXPECT_EQ(ReadAll(Config("K2.png")), edited);
+  EXPECT_EQ(CustomEntries(), (std::set<std::string>{"K2.png", "K2 (2).png", "K2 (2).txt"}));
+  int width = 0;
+  EXPECT_EQ(Listed("K2 (2)", width), "Old");
+  EXPECT_EQ(width, 8);
 }
 
 // A folder in the place of a reticle's file is never moved aside (it would go with

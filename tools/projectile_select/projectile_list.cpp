@@ -64,7 +64,21 @@ std::string SelectProjectileCaption(int64_t group) {
 }
 
 float FieldValue(const std::string& text, int decimals) {
-  return static_cast<float>(ParseReal(FormatReal(ParseReal(text), decimals)));
+  double v = 0;
+  return ReadProjectileNumber(text, v) ? KeptProjectileNumber(v, decimals) : 0.0f;
+}
+
+bool EditorNumberTaken(const std::string& text, EditorNumber which, float& value) {
+  struct Field {
+    int decimals;
+    float low, high;
+  };
+  const Field fields[] = {{CalibreDecimals, MinCalibre, MaxCalibre},
+                          {WeightDecimals, MinWeight, MaxWeight},
+                          {BCDecimals, MinBC, MaxBC}};
+  const Field& f = fields[which];
+  double v = 0;
+  return ReadProjectileNumber(text, v) && ProjectileValueWithin(v, f.decimals, f.low, f.high, value);
 }
 
 CalibreVerdict CheckCalibre(float d, int64_t group) {

@@ -29,9 +29,19 @@ std::string ProjectileRowText(int64_t rec);
 // "<rows> of " before the total. Reads DbGroupLow, DbGroupHigh and DbGroupCount.
 std::string SelectProjectileCaption(int64_t group);
 
-// A number field's text read, written with the field's decimals and read again, in
-// single precision (8.444 with 2 decimals is 8.44). A text without a number is 0.
+// A number field's text read as the database's reader reads a record's field
+// (ReadProjectileNumber: blanks around it, "," or "." as the decimal point, nothing after
+// the number), written with the field's decimals and read again, in single precision
+// (8.444 with 2 decimals is 8.44). A text that is no number ("", "abc", "8.44x") is 0.
 float FieldValue(const std::string& text, int decimals);
+
+// The editor's number fields, each a value of the record.
+enum EditorNumber { EditorCalibre, EditorWeight, EditorBC };
+// Whether a text typed into one of them gives a value the editor takes for a record: a
+// number as FieldValue reads it, kept with the file's decimals, within the record limits
+// (MinCalibre..MaxCalibre, MinWeight..MaxWeight, MinBC..MaxBC); value is then that value.
+// The calibre's group view is CheckCalibre's.
+bool EditorNumberTaken(const std::string& text, EditorNumber which, float& value);
 
 // How a calibre typed into the editor fares in a group view.
 enum CalibreVerdict { CalibreTaken, CalibreOutOfRange, CalibreWrongGroup };

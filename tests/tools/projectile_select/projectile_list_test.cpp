@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <string>
 
 #include "data/projectile_db.h"
 #include "engine/drag.h"
 #include "platform/base/text.h"
+#include "tests/data/projectile_lines.h"
 
 namespace {
 
@@ -95,7 +97,8 @@ TEST_F(ProjectileListRules, EditorValuesAreRoundedThenChecked) {
     float value;
   };
   const Case cases[] = {{"0.17749", 3, 0.177f}, {"8.444", 2, 8.44f},   {"3.999", 2, 4.0f},
-                        {"3.994", 2, 3.99f},    {"0.00449", 4, 0.0045f}, {"abc", 2, 0.0f}};
+                        {"3.994", 2, 3.99f},    {"0.00449", 4, 0.0045f}, {"abc", 2, 0.0f},
+                        {" 8,14 ", 2, 8.14f},   {"8.44x", 2, 0.0f},      {"1e308", 2, FLT_MAX}};
   for (const Case& c : cases) EXPECT_FLOAT_EQ(FieldValue(c.typed, c.decimals), c.value) << c.typed;
 
   struct CalibreCase {
@@ -113,6 +116,35 @@ TEST_F(ProjectileListRules, EditorValuesAreRoundedThenChecked) {
   }
   SetGroupBounds(2);
   EXPECT_EQ(WrongGroupText(), "Wrong Group!\rCalibre for this group must be\rBetween 0.191\" and 0.210\"");
+}
+
+// The lines of the table of lines typed into the editor field by field: a name is
+// taken as the database's reader takes it, and a number field with the value the
+// record shows (a decimal comma, blanks around it), or refused where the table says so.
+TEST_F(ProjectileListRules, TheEditorTakesALinesFieldsAsTheReaderDoes) {
+  const char* fieldNames[] = {"calibre", "weight", "BC"};
+  const int decimals[] = {3, 2, 4};
+  for (const d3test::ProjectileLineCase& c : d3test::ProjectileLineCases()) {
+    SCOPED_TRACE(c.what);
+    const std::string line = TextFromFileBytes(c.line);
+    if (CountTextFields(line, "\t") < 6) continue;
+    if (c.record != nullptr) {
+      EXPECT_EQ(CleanProjectileName(TextField(line, 2, "\t")), TextField(c.record, 2, "|"));
+    }
+    const std::string refused = std::string(" ") + c.editor + " ";
+    for (int f = 0; f < 3; ++f) {
+      SCOPED_TRACE(fieldNames[f]);
+      const std::string typed = TextField(line, 3 + f, "\t");
+      float value = -1.0f;
+      const bool taken = EditorNumberTaken(typed, static_cast<EditorNumber>(f), value);
+      EXPECT_EQ(taken, refused.find(std::string(" ") + fieldNames[f] + " ") == std::string::npos) << typed;
+      if (!taken) continue;
+      EXPECT_EQ(FieldValue(typed, decimals[f]), value);
+      if (c.record != nullptr) {
+        EXPECT_EQ(FormatReal(value, decimals[f]), TextField(c.record, 3 + f, "|"));
+      }
+    }
+  }
 }
 
 TEST_F(ProjectileListRules, PrintedRowsCarrySectionalDensityAndFormFactor) {

@@ -572,8 +572,8 @@ void ShowProjectileInEditor(int64_t rec) {
 
 void CommitCalibreEdit(int64_t rec, int64_t group) {
   if (rec < 0 || rec >= Db().DbCount || !GadgetTextEdited(SpCalibre)) return;
-  const float d = FieldValue(GetGadgetText(SpCalibre), 3);
-  switch (CheckCalibre(d, group)) {
+  float d = 0;
+  switch (EditorNumberTaken(GetGadgetText(SpCalibre), EditorCalibre, d) ? CheckCalibre(d, group) : CalibreOutOfRange) {
     case CalibreTaken:
       Db().DbCalibre[rec] = d;
       Db().DbGroup[rec] = CalibreGroup(d);
@@ -596,12 +596,13 @@ void CommitNameEdit(int64_t rec) {
 
 namespace {
 
-// A number field into its record value within low..high (inclusive); otherwise the
-// record's value comes back into the field, without a message.
-void CommitNumberEdit(int field, int decimals, float low, float high, float& value) {
+// A number field nobody typed in is not read; a typed one goes into its record value when
+// the editor takes it (EditorNumberTaken); otherwise the record's value comes back into
+// the field, without a message.
+void CommitNumberEdit(int field, EditorNumber which, int decimals, float& value) {
   if (!GadgetTextEdited(field)) return;
-  const float d = FieldValue(GetGadgetText(field), decimals);
-  if (d >= low && d <= high) {
+  float d = 0;
+  if (EditorNumberTaken(GetGadgetText(field), which, d)) {
     value = d;
   } else {
     SetGadgetText(field, FormatReal(value, decimals));
@@ -611,11 +612,11 @@ void CommitNumberEdit(int field, int decimals, float low, float high, float& val
 }  // namespace
 
 void CommitWeightEdit(int64_t rec) {
-  if (rec >= 0 && rec < Db().DbCount) CommitNumberEdit(SpWeight, 2, MinWeight, MaxWeight, Db().DbWeight[rec]);
+  if (rec >= 0 && rec < Db().DbCount) CommitNumberEdit(SpWeight, EditorWeight, WeightDecimals, Db().DbWeight[rec]);
 }
 
 void CommitBcEdit(int64_t rec) {
-  if (rec >= 0 && rec < Db().DbCount) CommitNumberEdit(SpBC, 4, MinBC, MaxBC, Db().DbBC[rec]);
+  if (rec >= 0 && rec < Db().DbCount) CommitNumberEdit(SpBC, EditorBC, BCDecimals, Db().DbBC[rec]);
 }
 
 void CommitDragLawEdit(int64_t rec, int64_t group) {
