@@ -274,8 +274,14 @@ class ProjectileFileRuleTest : public d3test::TempHomeTest {
       } else {
         EXPECT_EQ(SortedLines(ReadBytes(ProjectileDbBackupPath())), held);
       }
-      ExpectOtherSideKept(s, s.load == Aside ? Beside("damaged") : Db());
-      EXPECT_EQ(Messages().size(), s.load == Aside || (diskFull && s.bytes != BuiltIn()) ? 1u : 0u) << said;
+      if (s.load == Mend) {
+        // nothing in the file to keep: the records the load holds took its place
+        EXPECT_EQ(SortedLines(ReadBytes(Db())), held);
+      } else {
+        ExpectOtherSideKept(s, s.load == Aside ? Beside("damaged") : Db());
+      }
+      const bool damageSaid = s.load == Aside || s.load == Mend;
+      EXPECT_EQ(Messages().size(), damageSaid || (diskFull && s.bytes != BuiltIn()) ? 1u : 0u) << said;
       return;
     }
     const std::vector<std::string> chosen = m == Restore ? Plus(base, {BackedUp}) : base;
