@@ -79,7 +79,7 @@ TEST_F(RangeCardProgramTest, TheStartFieldTakesTheAbsoluteWholeNumberUpTo100OnRe
   const struct {
     const char* typed;
     int64_t stored;
-  } cases[] = {{"-20", 20}, {"250", 100}, {"abc", 0}, {"  35", 35}};
+  } cases[] = {{"-20", 20}, {"250", 100}, {"abc", 0}, {"  35", 35}, {"12.7", 13}, {"12.4", 12}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
     Run([&] {
