@@ -88,7 +88,9 @@ void OpenSelectProjectileOnOneRecord(const std::string& line) {
 }
 
 // A record whose group does not fit its calibre (group 2 takes 0.191 to 0.210 in).
-void OpenSelectProjectileOnAnOddRecord() { OpenSelectProjectileOnOneRecord("2\tOdd Pellet\t0.177\t8.44\t0.0195\tGA2\n"); }
+void OpenSelectProjectileOnAnOddRecord() {
+  OpenSelectProjectileOnOneRecord("2\tOdd Pellet\t0.177\t8.44\t0.0195\tGA2\n");
+}
 
 void OpenPreferencesInMillimetres() {
   Units.StatePRINTSIZE = 2;  // 4.0 in shows as 102 mm

@@ -43,8 +43,8 @@ bool TypedNumber(const std::string& text, const NumberField& field, int64_t unit
 
 // A value within its limits is taken as the preferences keep it: the window then shows,
 // and its density line uses, the air the program flies with and reads back at a start.
-bool StoreWithin(double value, double low, double high, float& target) {
-  if (!(value >= low && value <= high)) return false;
+bool StoreWithin(double value, const NumberField& field, float& target) {
+  if (!(value >= field.low && value <= field.high)) return false;
   target = AsStored(&target, static_cast<float>(value));
   return true;
 }
@@ -101,28 +101,29 @@ double FeetFromUnit(double value, int64_t unit) { return unit == 1 ? value / kMe
 
 bool ReadEnvTemperature(const std::string& text, int64_t unit) {
   double v = 0.0;
-  return TypedNumber(text, TemperatureField, unit, v) && StoreWithin(CelsiusFromUnit(v, unit), -20.0, 60.0, Cond.TMP);
+  return TypedNumber(text, TemperatureField, unit, v) && StoreWithin(CelsiusFromUnit(v, unit), TemperatureField, Cond.TMP);
 }
 
 bool ReadEnvPressure(const std::string& text, int64_t unit) {
   double v = 0.0;
-  return TypedNumber(text, PressureField, unit, v) && StoreWithin(InHgFromUnit(std::fabs(v), unit), 19.0, 35.0, Cond.PRES);
+  return TypedNumber(text, PressureField, unit, v) && StoreWithin(InHgFromUnit(std::fabs(v), unit), PressureField, Cond.PRES);
 }
 
 bool ReadEnvMslp(const std::string& text, int64_t unit) {
   double v = 0.0;
-  return TypedNumber(text, SeaLevelPressureField, unit, v) && StoreWithin(InHgFromUnit(v, unit), 20.0, 35.0, Cond.MSLP);
+  return TypedNumber(text, SeaLevelPressureField, unit, v) &&
+         StoreWithin(InHgFromUnit(v, unit), SeaLevelPressureField, Cond.MSLP);
 }
 
 bool ReadEnvAltitude(const std::string& text, int64_t unit) {
   double v = 0.0;
-  return TypedNumber(text, AltitudeField, unit, v) && StoreWithin(FeetFromUnit(v, unit), -200.0, 10000.0, Cond.ALT);
+  return TypedNumber(text, AltitudeField, unit, v) && StoreWithin(FeetFromUnit(v, unit), AltitudeField, Cond.ALT);
 }
 
 bool ReadEnvHumidity(const std::string& text) {
   double v = 0.0;
   if (!TypedNumber(text, HumidityField, 0, v)) return false;
-  Cond.HUMID = AsStored(&Cond.HUMID, static_cast<float>(std::min(std::fabs(v), 100.0)));
+  Cond.HUMID = AsStored(&Cond.HUMID, static_cast<float>(std::min(std::fabs(v), HumidityField.high)));
   return true;
 }
 
