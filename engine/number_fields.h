@@ -83,7 +83,7 @@ inline constexpr NumberField RangeCardStartField = Field(NoUnit0, 0, 100);
 inline constexpr NumberField ChronographErrorField = Field(NoUnit1, 0, 5);
 // The BC calculator's point of impact and drop (inches below the line) and its velocity
 // at the target; the solve, not the field, refuses what no BC gives. Its time field
-// shows its decimals by the size of the time (BcTimeDecimals).
+// shows its decimals by the size of the time (3, 4 or 5 of a second; 3 fewer in mSec).
 inline constexpr NumberField MeasuredDropField = Field(SightHeightUnits, 0, 1e30);
 inline constexpr NumberField MeasuredVelocityField = Field(VelocityUnits, 0, 4000);
 
