@@ -69,6 +69,31 @@ inline constexpr NumberField TurretHeightField = Field(TapeLengthUnits, 0.25, 1)
 inline constexpr NumberField HoldoverDotsField = Field(NoUnit1, -50, 50);
 inline constexpr NumberField HoldoverMoaField = Field(NoUnit0, -100, 100);
 
+// The tool windows' fields. The temperature entries convert with an offset as well
+// (CelsiusFromUnit): their factor is the size of one degree.
+inline constexpr UnitEntry TemperatureUnits[] = {{"°C", 1.0, 1}, {"°F", 1.8, 1}, {"°K", 1.0, 1}, {"°R", 1.8, 1}};
+inline constexpr UnitEntry AltitudeUnits[] = {{"Foot", 1.0, 0}, {"Metre", 0.3048, 0}};
+inline constexpr NumberField TemperatureField = Field(TemperatureUnits, -20, 60);
+inline constexpr NumberField PressureField = Field(PressureUnits, 19, 35);
+inline constexpr NumberField SeaLevelPressureField = Field(PressureUnits, 20, 35);
+inline constexpr NumberField AltitudeField = Field(AltitudeUnits, -200, 10000);
+inline constexpr NumberField HumidityField = Field(NoUnit0, 0, 100);
+inline constexpr NumberField PrintSizeField = Field(TapeLengthUnits, 2, 6);
+inline constexpr NumberField RangeCardStartField = Field(NoUnit0, 0, 100);
+inline constexpr NumberField ChronographErrorField = Field(NoUnit1, 0, 5);
+// The BC calculator's point of impact and drop (inches below the line) and its velocity
+// at the target; the solve, not the field, refuses what no BC gives. Its time field
+// shows its decimals by the size of the time (3, 4 or 5 of a second; 3 fewer in mSec).
+inline constexpr NumberField MeasuredDropField = Field(SightHeightUnits, 0, 1e30);
+inline constexpr NumberField MeasuredVelocityField = Field(VelocityUnits, 0, 4000);
+
+// v at `decimals` decimals, as a field showing that many shows it and reads it back.
+double AtDecimals(double v, int64_t decimals);
+// A typed number at the decimals its field shows in the entry it was typed in (a digit
+// beyond them is not taken); before any conversion. An entry outside the field's units
+// leaves it as typed.
+double TypedAsShown(const NumberField& field, int64_t entry, double typed);
+
 // The largest Mach factor: the speed of sound stays above 900 ft/s in the coldest air
 // the program takes (-50 °C gives 982 ft/s).
 inline constexpr double MachFactorAtMost = 1.0 / 900.0;

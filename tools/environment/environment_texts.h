@@ -46,8 +46,10 @@ double InHgFromUnit(double value, int64_t unit);
 double FeetFromUnit(double value, int64_t unit);
 
 // Field readers: a text without a number, or a value outside the field's limits,
-// changes nothing and returns false; otherwise the value is stored in Cond as the
-// preferences keep it (AsStored), so that what the window shows is what a start reads.
+// changes nothing and returns false; otherwise the number is taken at the decimals its
+// field shows in the unit it was typed in (29.954 inHg is 29.95, 0.4 ft is 0), converted
+// and stored in Cond as the preferences keep it (AsStored), so that what the window shows
+// is what a start reads.
 //   temperature -20..60 degC, signed; station pressure 19..35 inHg, sign dropped;
 //   sea-level pressure 20..35 inHg, signed; altitude -200..10000 ft, signed;
 //   humidity: sign dropped, above 100 taken as 100.

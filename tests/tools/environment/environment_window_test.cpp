@@ -116,6 +116,41 @@ TEST_F(EnvironmentWindowTest, AltitudeAndStationPressureFollowEachOther) {
   EXPECT_EQ(Units.StateALT, 1);
 }
 
+// A typed value is kept as its field shows it in the unit typed: the linked values are
+// worked out from what the fields show, not from a digit the field does not show.
+TEST_F(EnvironmentWindowTest, ATypedValueIsKeptAsItsFieldShowsIt) {
+  StartQuietly();
+  const struct {
+    int field;
+    const char* typed;
+    float* value;
+    float kept;
+    const char* altitudeShown;
+  } cases[] = {
+      {GadStationPressure, "29.954", &Cond.PRES, 29.95f, "0"},  // not -3 ft under 29.95 inHg at sea level
+      {GadTemperature, "20.04", &Cond.TMP, 20.0f, "0"},
+      {GadHumidity, "50.4", &Cond.HUMID, 50.0f, "0"},
+      {GadAltitude, "0.4", &Cond.ALT, 0.0f, "0"},  // not 1 ft
+      {GadSeaLevelPressure, "29.946", &Cond.MSLP, 29.95f, "0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    Cond.TMP = 15.0f;
+    Cond.HUMID = 30.0f;
+    Cond.MSLP = 29.95f;
+    Cond.ALT = 0.0f;
+    Cond.PRES = 29.95f;
+    Open();
+    Type(c.field, c.typed);
+    EXPECT_EQ(*c.value, AsStored(c.value, c.kept));
+    EXPECT_EQ(Text(GadAltitude), c.altitudeShown);
+    EXPECT_EQ(Text(GadStationPressure), "29.95");
+    Accept();
+    EXPECT_EQ(*c.value, AsStored(c.value, c.kept));
+    EXPECT_EQ(Cond.ALT, 0.0f);
+  }
+}
+
 TEST_F(EnvironmentWindowTest, TheLowestAcceptedPressureUnderTheHighestSeaLevelPressure) {
   StartQuietly();
   Cond.MSLP = 35.0f;

@@ -47,8 +47,8 @@ TEST_F(StatsFieldsTest, ItemFieldsAreReadWithoutSignAndClamped) {
     SetGadgetText(GadStatsFirst, "1");
     SetGadgetText(GadStatsLast, "25");
     SetGadgetText(c.field, c.typed);
-    if (c.field == GadStatsFirst) ReadStatsFirstItem();
-    else ReadStatsLastItem();
+    if (c.field == GadStatsFirst) ReadStatsFirstItem(c.typed);
+    else ReadStatsLastItem(c.typed);
     EXPECT_EQ(StatsOptions.STATS_FIRST, c.first) << c.typed;
     EXPECT_EQ(StatsOptions.STATS_LAST, c.last) << c.typed;
     EXPECT_EQ(GetGadgetText(GadStatsFirst), c.shownFirst) << c.typed;

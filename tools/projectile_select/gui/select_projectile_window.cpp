@@ -190,7 +190,8 @@ bool ChangedHere(int value) {
 
 void MarkChangedHere(int gadget) {
   if (Run.setupRec < 0 || Run.rec != Run.setupRec) return;
-  if (gadget != SpDragLaw && !GadgetTextEdited(gadget)) return;  // a field shows what the record holds
+  std::string typed;
+  if (gadget != SpDragLaw && !TypedGadgetText(gadget, typed)) return;  // a field shows what the record holds
   switch (gadget) {
     case SpCalibre: Run.changedHere[ValueCalibre] = true; break;
     case SpWeight: Run.changedHere[ValueWeight] = true; break;
@@ -571,9 +572,10 @@ void ShowProjectileInEditor(int64_t rec) {
 }
 
 void CommitCalibreEdit(int64_t rec, int64_t group) {
-  if (rec < 0 || rec >= Db().DbCount || !GadgetTextEdited(SpCalibre)) return;
+  std::string typed;
+  if (rec < 0 || rec >= Db().DbCount || !TypedGadgetText(SpCalibre, typed)) return;
   float d = 0;
-  switch (EditorNumberTaken(GetGadgetText(SpCalibre), EditorCalibre, d) ? CheckCalibre(d, group) : CalibreOutOfRange) {
+  switch (EditorNumberTaken(typed, EditorCalibre, d) ? CheckCalibre(d, group) : CalibreOutOfRange) {
     case CalibreTaken:
       Db().DbCalibre[rec] = d;
       Db().DbGroup[rec] = CalibreGroup(d);
@@ -585,8 +587,9 @@ void CommitCalibreEdit(int64_t rec, int64_t group) {
 }
 
 void CommitNameEdit(int64_t rec) {
-  if (rec < 0 || rec >= Db().DbCount || !GadgetTextEdited(SpName)) return;
-  const std::string t = CleanProjectileName(GetGadgetText(SpName));
+  std::string typed;
+  if (rec < 0 || rec >= Db().DbCount || !TypedGadgetText(SpName, typed)) return;
+  const std::string t = CleanProjectileName(typed);
   if (!t.empty()) {
     Db().DbName[rec] = t;
   } else {
@@ -596,13 +599,15 @@ void CommitNameEdit(int64_t rec) {
 
 namespace {
 
-// A number field nobody typed in is not read; a typed one goes into its record value when
-// the editor takes it (EditorNumberTaken); otherwise the record's value comes back into
-// the field, without a message.
+// A number field nobody typed in hands over no text, so a record value with more digits
+// than the field shows (8.444 from another program) keeps them; a typed one goes into its
+// record value when the editor takes it (EditorNumberTaken); otherwise the record's value
+// comes back into the field, without a message.
 void CommitNumberEdit(int field, EditorNumber which, int decimals, float& value) {
-  if (!GadgetTextEdited(field)) return;
+  std::string typed;
+  if (!TypedGadgetText(field, typed)) return;
   float d = 0;
-  if (EditorNumberTaken(GetGadgetText(field), which, d)) {
+  if (EditorNumberTaken(typed, which, d)) {
     value = d;
   } else {
     SetGadgetText(field, FormatReal(value, decimals));

@@ -23,8 +23,8 @@ void ShowStretch() {
 }
 
 // The item number typed into a field, without its sign.
-int64_t TypedItem(int field) {
-  const int64_t v = ParseInteger(GetGadgetText(field));
+int64_t TypedItem(const std::string& typed) {
+  const int64_t v = ParseInteger(typed);
   if (v == std::numeric_limits<int64_t>::min()) return std::numeric_limits<int64_t>::max();
   return v < 0 ? -v : v;
 }
@@ -48,13 +48,13 @@ void ComputeStretchStatistics() {
 
 void NormaliseStatsEditor() { SetGadgetText(EdStats, NormaliseStatsText(GetGadgetText(EdStats))); }
 
-void ReadStatsFirstItem() {
-  StatsOptions.STATS_FIRST = TypedItem(GadStatsFirst);
+void ReadStatsFirstItem(const std::string& typed) {
+  StatsOptions.STATS_FIRST = TypedItem(typed);
   ClampStatsRange();
 }
 
-void ReadStatsLastItem() {
-  StatsOptions.STATS_LAST = TypedItem(GadStatsLast);
+void ReadStatsLastItem(const std::string& typed) {
+  StatsOptions.STATS_LAST = TypedItem(typed);
   ClampStatsRange();
 }
 
