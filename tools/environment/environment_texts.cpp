@@ -127,6 +127,25 @@ bool ReadEnvHumidity(const std::string& text) {
   return true;
 }
 
+namespace {
+
+// A station pressure worked out, as the preferences keep it (to the thousandth) and so
+// that its field shows it as worked out in the unit it is shown in: 24.8949 inHg (29.92
+// at 5000 ft) kept as 24.895 would show 24.90, not 24.89, so the thousandth on its other
+// side, 24.894, is kept.
+float StationPressureAsKept(float pressure, int64_t shownUnit) {
+  const std::string shown = PressureFieldText(pressure, shownUnit);
+  const float kept = AsStored(&Cond.PRES, pressure);
+  if (PressureFieldText(kept, shownUnit) == shown) return kept;
+  for (double step : {-0.001, 0.001}) {
+    const float neighbour = AsStored(&Cond.PRES, static_cast<float>(pressure + step));
+    if (PressureFieldText(neighbour, shownUnit) == shown) return neighbour;
+  }
+  return kept;
+}
+
+}  // namespace
+
 double AltitudeFromPressure() {
   // the station pressure falls steadily with the altitude, so the first foot that
   // reaches PRES is the answer
@@ -136,7 +155,7 @@ double AltitudeFromPressure() {
   return MaxSearchAltitude;
 }
 
-void ReconcileEnvironment() {
+void ReconcileEnvironment(int64_t pressureUnit) {
   if (Cond.MSLP != EnvPrev.MSLP || Cond.ALT != EnvPrev.ALT) {
     if (!(Cond.ALT >= MinSearchAltitude)) Cond.ALT = static_cast<float>(MinSearchAltitude);
     if (!(Cond.ALT <= MaxSearchAltitude)) Cond.ALT = static_cast<float>(MaxSearchAltitude);
@@ -146,7 +165,7 @@ void ReconcileEnvironment() {
     // the altitude from the pressure as worked out (1000 ft stays 1000 ft), the pressure
     // then as the preferences keep it: the density line uses what the program will use
     Cond.ALT = static_cast<float>(AltitudeFromPressure());
-    Cond.PRES = AsStored(&Cond.PRES, Cond.PRES);
+    Cond.PRES = StationPressureAsKept(Cond.PRES, pressureUnit);
   }
   EnvPrev = {Cond.TMP, Cond.PRES, Cond.MSLP, Cond.ALT, Cond.HUMID};
 }

@@ -83,8 +83,10 @@ extern EnvironmentShownRecord EnvPrev;
 // Brings the three linked values together after a change: a new sea-level pressure or
 // altitude sets the station pressure (an altitude outside the search range is first
 // held at its end), then a new station pressure sets the altitude and is taken as the
-// preferences keep it. Then EnvPrev := Cond.
-void ReconcileEnvironment();
+// preferences keep it, to the thousandth that shows as the pressure worked out does in
+// the station pressure's unit `pressureUnit` (29.92 inHg at 5000 ft shows 24.89, not the
+// 24.90 of its nearest thousandth 24.895). Then EnvPrev := Cond.
+void ReconcileEnvironment(int64_t pressureUnit = 0);
 
 // The density and speed-of-sound line, two lines joined by CR LF; metric with
 // showMetric 1.

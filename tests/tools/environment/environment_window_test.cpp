@@ -151,6 +151,27 @@ TEST_F(EnvironmentWindowTest, ATypedValueIsKeptAsItsFieldShowsIt) {
   }
 }
 
+// MSLP typed at 5000 ft: the station pressure shows as the standard atmosphere gives it,
+// and the program flies with the pressure the window showed.
+TEST_F(EnvironmentWindowTest, ASeaLevelPressureTypedAt5000FtGivesTheStandardStationPressure) {
+  StartQuietly();
+  struct Case {
+    const char* mslp;
+    const char* pressure;  // inHg
+  };
+  const Case cases[] = {{"29.92", "24.89"}, {"29.91", "24.89"}, {"29.93", "24.90"},
+                        {"29.90", "24.88"}, {"30.00", "24.96"}, {"29.00", "24.13"}};
+  for (const Case& c : cases) {
+    Open();
+    Type(GadAltitude, "5000");
+    Type(GadSeaLevelPressure, c.mslp);
+    EXPECT_EQ(Text(GadStationPressure), c.pressure) << c.mslp;
+    EXPECT_EQ(Text(GadAltitude), "5000") << c.mslp;
+    Accept();
+    EXPECT_EQ(PressureFieldText(Cond.PRES, 0), c.pressure) << c.mslp;
+  }
+}
+
 TEST_F(EnvironmentWindowTest, TheLowestAcceptedPressureUnderTheHighestSeaLevelPressure) {
   StartQuietly();
   Cond.MSLP = 35.0f;

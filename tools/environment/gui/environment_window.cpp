@@ -223,7 +223,7 @@ void BuildEnvironmentDialog() {
 }
 
 void RefreshEnvironmentDialog() {
-  ReconcileEnvironment();
+  ReconcileEnvironment(Selection(GadUnitPRES));
   SetGadgetText(GadTemperature, TemperatureFieldText(Cond.TMP, Selection(GadUnitTMP)));
   SetGadgetText(GadAltitude, AltitudeFieldText(Cond.ALT, Selection(GadUnitALT)));
   SetGadgetText(GadSeaLevelPressure, PressureFieldText(Cond.MSLP, Selection(GadUnitMSLP)));

@@ -52,6 +52,7 @@ struct RunState {
   // them the user typed into or chose here
   int64_t setupRec = -1;
   ProjectileValues setupRecAtEntry;
+  std::string setupRecNameAtEntry;
   bool changedHere[ProjectileValueCount] = {};
 };
 RunState Run;
@@ -468,12 +469,39 @@ void ReportRemovedDuplicates() {
 
 }  // namespace
 
+namespace {
+
+std::string RecordName(float calibre, const std::string& name) { return "\"" + FormatReal(calibre, 3) + ", " + name + "\""; }
+
+// The editor edits the record it shows in place: typing another name or calibre over the
+// setup's own record renames it. When the setup keeps its projectile all the same (Close,
+// Escape), the record comes back beside the renamed one with the values it had on entry,
+// not with the setup's own (a BC from the BC Calculator), and the message says so.
+// "" when nothing was put back.
+std::string PutBackRenamedSetupRecord() {
+  if (Run.setupRec < 0 || Run.setupRec >= Db().DbCount) return "";
+  if (FindProjectile(Setup.projectileName, Setup.CAL) >= 0) return "";
+  const ProjectileValues& was = Run.setupRecAtEntry;
+  const std::string renamed = RecordName(Db().DbCalibre[Run.setupRec], Db().DbName[Run.setupRec]);
+  const std::string name = RecordName(was.calibre, Run.setupRecNameAtEntry);
+  if (!AddProjectileRecord(CalibreGroup(was.calibre), Run.setupRecNameAtEntry, was.calibre, was.weight, was.bc,
+                           was.law))
+    return "";
+  SortProjectileDb();
+  return "\rThe record " + name + "\rwas renamed " + renamed + " here,\rbut the current setup uses " + name +
+         ":\rit is back in the database as it was.";
+}
+
+}  // namespace
+
 void CloseSelectProjectileWindow() {
+  const std::string putBack = PutBackRenamedSetupRecord();  // before a sort moves the records
   RemoveDuplicatesNoted();
   SaveDatabase();
   HideToolWindow(SelectProjectileWindow, WindowSlot);
   RefreshMainWindow(Run.accepted ? 1 : 0);
   ReportRemovedDuplicates();
+  if (!putBack.empty()) ShowMessageBox("Renamed Record...", putBack, 0);
 }
 
 namespace {
@@ -707,6 +735,7 @@ void OpenSelectProjectileWindow(int64_t group) {
   const int64_t own = FindProjectile(Setup.projectileName, Setup.CAL);
   Run.setupRec = own >= 0 && own == Run.rec ? own : -1;
   Run.setupRecAtEntry = RecordValues(Run.setupRec);
+  if (Run.setupRec >= 0) Run.setupRecNameAtEntry = Db().DbName[Run.setupRec];
   SetGadgetColor(SpSetupNote, GadgetFrontColour, DisplayOptions.LABFGC);
   ShowSetupNote();
   AddShortcuts();

@@ -46,7 +46,12 @@ void ComputeStretchStatistics() {
   ComputeStretchResults();
 }
 
-void NormaliseStatsEditor() { SetGadgetText(EdStats, NormaliseStatsText(GetGadgetText(EdStats))); }
+// Lines that are no numbers leave the editor with the analysis, and are named.
+void NormaliseStatsEditor() {
+  std::vector<RefusedStatsLine> refused;
+  SetGadgetText(EdStats, NormaliseStatsText(GetGadgetText(EdStats), &refused));
+  if (!refused.empty()) ShowMessageBox("Lines Left Out", RefusedStatsLinesText(refused), 0);
+}
 
 void ReadStatsFirstItem(const std::string& typed) {
   StatsOptions.STATS_FIRST = TypedItem(typed);
