@@ -194,6 +194,14 @@ void ReportUnsavedProjectileDb(const std::string& besidePath = "", const std::st
 // and then nothing is said.
 void CheckProjectileDbAtQuit();
 
+// At a start, before anything reads the database: settles what writes cut short by a
+// kill left beside it (the database's own write is put in its place where the database
+// is missing, empty or damaged; every other file stands as it was, and a temporary whose
+// records no file holds is kept as "projectiles (unsaved 1).tsv" and said), then writes
+// the built-in database and its backup where nothing is there (a link that leads
+// nowhere is kept aside as it is). Returns how many of the two it wrote.
+int ProvisionProjectileFiles();
+
 // Forgets every version of the file read or written here and the records owed, as at a
 // start: the next load holds nothing.
 void ForgetProjectileDbFile();
