@@ -353,40 +353,29 @@ std::vector<std::string> BuiltInLines() {
 
 // ---- Writes cut short by a kill ------------------------------------------------------
 
-// A temporary a write cut short by a kill left beside the database.
-struct LeftWrite {
-  std::string temp;
-  std::string target;              // the name of the file it was for
-  std::vector<std::string> lines;  // its whole records, in the saver's lines
-  bool saves = false;              // a write of the database's own records (WriteSaves)
-  FileStamp stamp;
-};
-
-std::vector<LeftWrite> LeftWrites(const std::string& path) {
-  const std::string folder = FolderPart(path);
-  const std::string saves = TemporaryName(path, WriteSaves);
-  std::vector<LeftWrite> left;
-  for (const FolderEntry& e : ListFolder(folder, "." + FileNamePart(path, NameWithoutExtension) + "*.tolv-*-??????")) {
-    LeftWrite w;
-    w.temp = folder + e.name;
+// The records of each file beside the database whose name matches pattern.
+std::vector<std::set<std::string>> RecordsBeside(const std::string& path, const std::string& pattern) {
+  std::vector<std::set<std::string>> files;
+  for (const FolderEntry& e : ListFolder(FolderPart(path), pattern)) {
     std::string bytes;
-    if (e.type != EntryFile || !LinkTarget(w.temp).empty() || !QueryFileStamp(w.temp, w.stamp)) continue;
-    ReadFileBytes(w.temp, bytes, ProjectileDbByteLimit);
-    w.target = e.name.substr(1, e.name.rfind(".tolv-") - 1);
-    w.lines = RecordLinesOf(bytes);
-    w.saves = e.name.size() == saves.size() + 6 && e.name.rfind(saves, 0) == 0;
-    left.push_back(std::move(w));
+    if (e.type != EntryFile || !ReadFileBytes(FolderPart(path) + e.name, bytes, ProjectileDbByteLimit)) continue;
+    const std::vector<std::string> lines = RecordLinesOf(bytes);
+    files.emplace_back(lines.begin(), lines.end());
   }
-  return left;
+  return files;
 }
 
-// The database's own write, cut short while the database is missing, empty or damaged
+bool HoldsAll(const std::set<std::string>& file, const std::vector<std::string>& lines) {
+  return std::all_of(lines.begin(), lines.end(), [&](const std::string& line) { return file.count(line) > 0; });
+}
+
+// The database's own write, cut short where the database is missing, empty or damaged
 // (a kill during the damaged file's write-back): its records are put in the database's
 // place whole, by the rule, as records owed. When that is refused the start goes on as
-// it would have, and the temporary is kept beside the database.
-void PutLeftWriteInPlace(const std::string& path, const LeftWrite& w) {
-  FillRecords(w.lines, ProjectileDb, DbFile.SurplusLines);
-  LastRead() = {path, w.lines};
+// it would have.
+void PutInPlace(const std::string& path, const std::vector<std::string>& lines) {
+  FillRecords(lines, ProjectileDb, DbFile.SurplusLines);
+  LastRead() = {path, lines};
   DbFile.OwedPath = path;
   const FileLook look = JudgeProjectileFile(path, false);
   if (look.state == ProjectileFileState::Missing || look.state == ProjectileFileState::Damaged) ActOnLoad(path, look);
@@ -397,52 +386,40 @@ void PutLeftWriteInPlace(const std::string& path, const LeftWrite& w) {
   LastRead() = {};
 }
 
-// The records of each file beside the database (the database, its backup, the files
-// kept beside it) and of the built-in database.
-std::vector<std::set<std::string>> RecordsOfFilesBeside(const std::string& path) {
-  std::vector<std::set<std::string>> files;
-  const std::string folder = FolderPart(path);
-  for (const FolderEntry& e : ListFolder(folder, FileNamePart(path, NameWithoutExtension) + "*")) {
-    std::string bytes;
-    if (e.type != EntryFile || !ReadFileBytes(folder + e.name, bytes, ProjectileDbByteLimit)) continue;
-    const std::vector<std::string> lines = RecordLinesOf(bytes);
-    files.emplace_back(lines.begin(), lines.end());
-  }
-  const std::vector<std::string> builtIn = BuiltInLines();
-  files.emplace_back(builtIn.begin(), builtIn.end());
-  return files;
-}
-
 // At a start, before the database is read: every file stands as it was before a write
 // that a kill cut short, but for the database's own write where the database is
-// missing, empty or damaged, which is put in its place. A temporary whose records some
-// file holds is removed; any other is kept as "projectiles (unsaved 1).tsv" and said.
-// Nothing is done while another running copy writes (the temporaries are its own), and
-// nothing is said while the folder's lock is held.
+// missing, empty or damaged, which is put in its place. A temporary whose records one
+// file holds (the database, its backup, a file kept beside them, the built-in database)
+// is removed; any other is kept as "projectiles (unsaved 1).tsv" and said. Nothing is
+// done while another running copy writes (the temporaries are its own), and nothing is
+// said while the folder's lock is held.
 void SettleInterruptedWrites(const std::string& path) {
-  std::vector<LeftWrite> left = LeftWrites(path);
+  const std::string stem = FileNamePart(path, NameWithoutExtension);
+  const std::vector<FolderEntry> left = ListFolder(FolderPart(path), "." + stem + "*.tolv-*??????");
   if (left.empty() || !HoldDatabaseLock(path, false)) return;
   ReleaseDatabaseLock();
-  const LeftWrite* newest = nullptr;
-  for (const LeftWrite& w : left) {
-    const bool later = newest == nullptr || w.stamp.modifiedSeconds > newest->stamp.modifiedSeconds ||
-                       (w.stamp.modifiedSeconds == newest->stamp.modifiedSeconds &&
-                        w.stamp.modifiedNanoseconds > newest->stamp.modifiedNanoseconds);
-    if (w.saves && !w.lines.empty() && later) newest = &w;
+  std::vector<std::vector<std::string>> lines;
+  for (const FolderEntry& e : left) {
+    std::string bytes;
+    if (e.type == EntryFile && LinkTarget(FolderPart(path) + e.name).empty()) {
+      ReadFileBytes(FolderPart(path) + e.name, bytes, ProjectileDbByteLimit);
+    }
+    lines.push_back(RecordLinesOf(bytes));
+    const bool saves = MatchNamePattern(e.name, TemporaryName(path, false) + "??????");
+    if (saves && !lines.back().empty()) PutInPlace(path, lines.back());
   }
-  if (newest != nullptr) PutLeftWriteInPlace(path, *newest);
   if (!HoldDatabaseLock(path, false)) return;
-  const std::vector<std::set<std::string>> files = RecordsOfFilesBeside(path);
+  std::vector<std::set<std::string>> files = RecordsBeside(path, stem + "*");
+  const std::vector<std::string> builtIn = BuiltInLines();
+  files.emplace_back(builtIn.begin(), builtIn.end());
   std::string kept;
-  for (const LeftWrite& w : left) {
-    const bool held = std::any_of(files.begin(), files.end(), [&](const std::set<std::string>& f) {
-      return std::all_of(w.lines.begin(), w.lines.end(), [&](const std::string& line) { return f.count(line) > 0; });
-    });
+  for (size_t i = 0; i < left.size(); ++i) {
+    const bool held = std::any_of(files.begin(), files.end(), [&](const auto& f) { return HoldsAll(f, lines[i]); });
     const std::string beside = held ? std::string() : FreeNameBeside(path, "unsaved");
-    if (!held && beside.empty()) continue;  // thousands of names taken: it stays for a later start
-    if (SettleTemporary(w.temp, beside) && !held) {
-      kept += "\r\rThe write of " + w.target + " held " +
-              Counted(static_cast<int64_t>(w.lines.size()), "record", "records") + ", kept as\r" + beside;
+    if ((held || !beside.empty()) && SettleTemporary(FolderPart(path) + left[i].name, beside) && !held) {
+      const std::string& name = left[i].name;
+      kept += "\r\rThe write of " + name.substr(1, name.rfind(".tolv-") - 1) + " held " +
+              Counted(static_cast<int64_t>(lines[i].size()), "record", "records") + ", kept as\r" + beside;
     }
   }
   ReleaseDatabaseLock();
@@ -597,27 +574,14 @@ void ReportUnsavedProjectileDb(const std::string& besidePath, const std::string&
 
 namespace {
 
-// The records of every unsaved copy an earlier quit left beside the database.
-std::set<std::string> RecordsOfEarlierCopies(const std::string& path) {
-  std::set<std::string> lines;
-  const std::string folder = FolderPart(path);
-  const std::string ext = ExtensionPart(path).empty() ? "" : "." + ExtensionPart(path);
-  const std::string pattern = FileNamePart(path, NameWithoutExtension) + " (unsaved *)" + ext;
-  for (const FolderEntry& entry : ListFolder(folder, pattern)) {
-    std::string bytes;
-    if (entry.type != EntryFile || !ReadFileBytes(folder + entry.name, bytes, ProjectileDbByteLimit)) continue;
-    for (std::string& line : RecordLinesOf(bytes)) lines.insert(std::move(line));
-  }
-  return lines;
-}
-
 // WriteBeside: at the quit, the records owed go beside the database, when they hold a
 // record that neither the file there nor an earlier copy holds; then it is said.
 void WriteBeside(const std::string& path, const FileLook& look) {
-  std::set<std::string> known = RecordsOfEarlierCopies(path);
-  known.insert(look.fileLines.begin(), look.fileLines.end());
+  std::set<std::string> known(look.fileLines.begin(), look.fileLines.end());
+  for (const std::set<std::string>& copy : RecordsBeside(path, FileNamePart(path, NameWithoutExtension) + " (unsaved *).tsv"))
+    known.insert(copy.begin(), copy.end());
   const std::vector<std::string> held = HeldLines();
-  if (std::all_of(held.begin(), held.end(), [&](const std::string& line) { return known.count(line) > 0; })) return;
+  if (HoldsAll(known, held)) return;
   std::string why;
   const std::string beside = FreeNameBeside(path, "unsaved");
   if (beside.empty()) why = "no free name beside it";
@@ -660,7 +624,7 @@ bool ReplaceDatabase(const std::vector<std::string>& lines, std::string& why, st
   } else if (keep && aside.empty()) {
     why = "no free name beside the database to keep it under";
   } else {
-    done = PutFile(path, JoinedLines(lines), aside, why, nullptr, WriteReplaces);
+    done = PutFile(path, JoinedLines(lines), aside, why, nullptr, true);
   }
   if (done) {
     LastRead() = {path, lines};

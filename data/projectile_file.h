@@ -157,21 +157,14 @@ inline constexpr const char* ProjectileFileLocked = "another copy of TOLV is wri
 // under its writes, before it gives up with ProjectileFileChanged.
 constexpr int ProjectileLookRounds = 3;
 
-// What a write puts in a file's place, as its temporary's name says it
-// ("." + the file's name + ".tolv-" + kind + "-" and six random characters): a start
-// tells by it what a write that a kill cut short was for (kind nullptr: a save at the
-// database's path, a copy at any other). Only the database's own
-// "save" (a save, a merge's save, the damaged file's write-back, the built-in records)
-// may be put in the database's place at a start; a "replace" (a restore, a reset) puts
-// chosen records there, and a "copy" is any other file (the backup, a copy beside).
-inline constexpr const char* WriteSaves = "save";
-inline constexpr const char* WriteReplaces = "replace";
-inline constexpr const char* WriteCopies = "copy";
-// The start of the name of a temporary for path (".projectiles.tsv.tolv-save-").
-std::string TemporaryName(const std::string& path, const char* kind);
+// A temporary's name says which file it is for and whether it replaces that file with
+// chosen records (a restore, a reset): ".projectiles.tsv.tolv-write-" or
+// ".projectiles.tsv.tolv-replace-", then six random characters. A start tells by it what
+// a write that a kill cut short was for.
+std::string TemporaryName(const std::string& path, bool replacing);
 
 // Puts bytes in path's place as a new file, the one way the module writes a file: a
-// temporary beside it (named for path and kind), synced, then renamed over it; a link
+// temporary beside it (TemporaryName), synced, then renamed over it; a link
 // there is replaced, never written through. When aside is not "", what is at path is
 // first given that name as well (a link stays a link), so that it is kept whole: a kill
 // between any two steps leaves path holding the old version or the new one. The running
@@ -181,7 +174,7 @@ std::string TemporaryName(const std::string& path, const char* kind);
 // before the rename: a file changed since is not replaced (why: ProjectileFileChanged,
 // and DbFile.LookOutdated set). False, with the reason, when it is not done.
 bool PutFile(const std::string& path, const std::string& bytes, const std::string& aside, std::string& why,
-             const FileStamp* looked = nullptr, const char* kind = nullptr);
+             const FileStamp* looked = nullptr, bool replacing = false);
 // A temporary a killed write left, removed (keepAs "") or kept under a free name beside
 // the database; a file step like those of PutFile. False when it was not done.
 bool SettleTemporary(const std::string& temp, const std::string& keepAs);

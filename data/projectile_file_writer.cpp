@@ -57,8 +57,8 @@ static bool ChangedSinceTheLook(const std::string& path, const FileStamp& looked
 
 // The steps of PutFile, with this copy holding the database's lock.
 static bool PutLocked(const std::string& path, const std::string& bytes, const std::string& aside, std::string& why,
-               const FileStamp* looked, const char* kind) {
-  const std::string temp = WriteTemporaryFor(path, bytes, &why, TemporaryName(path, kind));
+               const FileStamp* looked, bool replacing) {
+  const std::string temp = WriteTemporaryFor(path, bytes, &why, TemporaryName(path, replacing));
   if (temp.empty()) return false;
   bool moved = false;
   if (!aside.empty()) {
@@ -125,14 +125,13 @@ std::string FreeNameBeside(const std::string& path, const char* what) {
   return "";
 }
 
-std::string TemporaryName(const std::string& path, const char* kind) {
-  return "." + FileNamePart(path) + ".tolv-" + kind + "-";
+std::string TemporaryName(const std::string& path, bool replacing) {
+  return "." + FileNamePart(path) + (replacing ? ".tolv-replace-" : ".tolv-write-");
 }
 
 bool PutFile(const std::string& path, const std::string& bytes, const std::string& aside, std::string& why,
-             const FileStamp* looked, const char* kind) {
+             const FileStamp* looked, bool replacing) {
   why.clear();
-  if (kind == nullptr) kind = path == ProjectileDbPath() ? WriteSaves : WriteCopies;
   if (!FileStep()) return UndoPut("", path, "", false, why);
   // the running copies take turns at every file of the folder: a start settles only
   // temporaries that no running copy is writing
@@ -140,7 +139,7 @@ bool PutFile(const std::string& path, const std::string& bytes, const std::strin
     why = ProjectileFileLocked;
     return false;
   }
-  const bool put = PutLocked(path, bytes, aside, why, looked, kind);
+  const bool put = PutLocked(path, bytes, aside, why, looked, replacing);
   ReleaseDatabaseLock();
   DbFile.LookOutdated = !put && why == ProjectileFileChanged;
   return put;

@@ -795,6 +795,10 @@ TEST_F(ProjectileFileRuleTest, AWriteStoppedAfterAnyStepLeavesTheOldFileOrTheNew
         const bool done = k >= commandSteps[c];
         const bool intoPlace = done && c != Backup;
         const std::string said = StartAfterKill(change);
+        if (c == DamageWriteBack && change == NoChange && k < commandSteps[c]) {
+          // the damaged file kept aside and the records written: one box says it all
+          EXPECT_EQ(said.rfind("Damaged Projectile Database...|", 0), 0u) << said;
+        }
         // killed before its first step, a write held nothing yet; a database written whole
         // and then replaced by another program holds what that program wrote
         const bool replacedSince = done && c != Backup && change == ChangedElsewhere;
@@ -803,6 +807,87 @@ TEST_F(ProjectileFileRuleTest, AWriteStoppedAfterAnyStepLeavesTheOldFileOrTheNew
       }
     }
   }
+}
+
+// Whether the folder's lock was free when the last message box was shown: a box waits on
+// the user, and another running copy must not wait on it.
+bool LockFreeAtTheBox = false;
+int RecordWithTheLock(const std::string& title, const std::string& text, int flags) {
+  const int lock = LockFolder(AppPaths.ProjectilesFolder);
+  LockFreeAtTheBox = lock >= 0;
+  UnlockFolder(lock);
+  return d3test::RecordMessage(title, text, flags);
+}
+
+// A start that cannot put a killed save's records in the place of a missing database (a
+// full disk) keeps them as an unsaved copy beside it, and says so once, with their count,
+// the folder's lock given up before it says so.
+TEST_F(ProjectileFileRuleTest, AStartThatCannotWriteAKilledSaveKeepsItBeside) {
+  LoadProjectileDb();
+  ProjectileDb.DbWeight[FindProjectile("JSB Exact", 0.177)] = 8.55f;
+  FileSteps = {};
+  FileSteps.stopAfter = 1;  // killed once the temporary is synced
+  EXPECT_FALSE(SaveProjectileDb());
+  FileSteps = {};
+  fs::remove(Db());
+  Messages().clear();
+  ForgetProjectileDbFile();
+  SimulateDiskSpace(0);
+  SetMessageBoxHook(RecordWithTheLock);
+  LoadProjectileDb();
+  SetMessageBoxHook(d3test::RecordMessage);
+  SimulateDiskSpace(-1);
+  EXPECT_TRUE(LockFreeAtTheBox);
+  const std::vector<std::string> held = Replaced(SortedLines(BuiltIn()), Held, Edited);
+  EXPECT_EQ(SortedLines(ReadBytes(Beside("unsaved"))), held);
+  EXPECT_EQ(LeftTemporaries(), 0);
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_EQ(Messages()[0].title, "Interrupted Projectile Save...");
+  EXPECT_EQ(Messages()[0].text, "\rTOLV was ended while it wrote in\r" + AppPaths.ProjectilesFolder +
+                                    "\rThe files there stand as they were before those writes.\r\rThe write of "
+                                    "projectiles.tsv held 243 records, kept as\r" +
+                                    Beside("unsaved") + ".");
+  // said once: the next start finds nothing more of it
+  Messages().clear();
+  ForgetProjectileDbFile();
+  LoadProjectileDb();
+  EXPECT_EQ(SortedLines(ReadBytes(Db())), SortedLines(BuiltIn()));
+  EXPECT_TRUE(Messages().empty());
+}
+
+// The temporaries of other writes are removed once stale, in the Projectiles folder as
+// in any other, whatever records they hold: only the database's own temporaries are left
+// to its start, which never takes another's for the database.
+TEST_F(ProjectileFileRuleTest, StaleTemporariesOfOtherWritesGoWhateverTheyHold) {
+  LoadProjectileDb();
+  const std::string records = BuiltIn() + "1\tOnly Here\t0.177\t9.40\t0.0240\tGA2\n";
+  const std::string others[] = {AppPaths.ProjectilesFolder + ".tolv-write-abcdef",
+                                AppPaths.DataFolder + ".tolv-write-abcdef",
+                                AppPaths.ProjectilesFolder + ".projectiles.tsv.bak.tolv-write-abcdef"};
+  const std::string own = AppPaths.ProjectilesFolder + ".projectiles.tsv.tolv-write-abcdef";
+  const time_t then = ::time(nullptr) - 120;
+  const timespec aged[2] = {{then, 0}, {then, 0}};
+  for (const std::string& temp : {others[0], others[1], others[2], own}) {
+    WriteBytes(temp, records);
+    ::utimensat(AT_FDCWD, temp.c_str(), aged, 0);
+  }
+  RemoveStaleTemporaries();
+  EXPECT_FALSE(fs::exists(others[0]));
+  EXPECT_FALSE(fs::exists(others[1]));
+  EXPECT_TRUE(fs::exists(others[2]));
+  EXPECT_TRUE(fs::exists(own));
+  // the start: the database stands as it was, and the two writes of the database's
+  // folder that no file holds are kept beside it
+  Messages().clear();
+  ForgetProjectileDbFile();
+  LoadProjectileDb();
+  EXPECT_EQ(SortedLines(ReadBytes(Db())), SortedLines(BuiltIn()));
+  EXPECT_EQ(LeftTemporaries(), 0);
+  EXPECT_EQ(ReadBytes(Beside("unsaved")), records);
+  EXPECT_EQ(ReadBytes(AppPaths.ProjectilesFolder + "projectiles (unsaved 2).tsv"), records);
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_NE(Messages()[0].text.find("The write of projectiles.tsv.bak held 244 records, kept as\r"), std::string::npos);
+  EXPECT_NE(Messages()[0].text.find("The write of projectiles.tsv held 244 records, kept as\r"), std::string::npos);
 }
 
 // What every cell of the rule makes happen, seen from outside: the file at the path the
