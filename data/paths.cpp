@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "data/projectile_db.h"
 #include "platform/base/files.h"
 #include "platform/base/message.h"
 #include "resources/embedded.h"
@@ -130,10 +131,7 @@ int ProvisionBuiltInFilesAt(const std::string& home) {
     written += RestoreDefaultSetups();
   }
 
-  const EmbeddedFile* db = FindEmbeddedFile(EmbeddedProjectileDbName);
-  const std::string dbPath = AppPaths.ProjectilesFolder + "projectiles.tsv";
-  written += WriteWhenMissing(db, dbPath);
-  written += WriteWhenMissing(db, dbPath + ".bak");  // the built-in database, not a copy of the user's
+  written += ProvisionProjectileFiles();
 
   written += WriteReticleFiles(".txt");
   written += WriteReticleFiles(".png");

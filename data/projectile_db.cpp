@@ -126,11 +126,41 @@ void TakeFile(const std::string& path, const FileLook& look) {
   LastRead() = {path, look.fileLines};
 }
 
+// A record changed both here and by the other side (clashes): TOLV's version is held,
+// and the file as the other side left it is kept whole beside the database and said.
+// False, with why, when it could not be kept.
+bool KeepOtherVersion(const std::string& path, const FileLook& look, const std::vector<std::string>& clashes,
+                      std::string& why) {
+  const std::string kept = FreeNameBeside(path, "changed");
+  if (kept.empty()) {
+    why = "no free name beside it to keep it under";
+    return false;
+  }
+  if (!PutFile(kept, look.bytes, "", why)) return false;
+  std::string names;
+  for (const std::string& clash : clashes) names += "\r" + clash;
+  ShowMessageBox("Projectile Changed Elsewhere...",
+                 "\rAnother program or another copy of TOLV has changed" + names + "\rin\r" + path +
+                     "\rwhich TOLV had changed too. TOLV keeps its own version of " +
+                     (clashes.size() == 1 ? "that record" : "those records") +
+                     " and has kept the file as the other side left it, as\r" + kept + ".",
+                 8);
+  return true;
+}
+
 // TakeChanges: the records held take in the file's changes; it becomes the version
-// the next save compares with.
-void TakeChanges(const std::string& path, const FileLook& look) {
-  TakeChangesMadeElsewhere(BaseLines(path), look.fileLines, true);
+// the next save compares with. A file whose changes clash with those made here is kept
+// beside it first; when that fails it stays the version compared with no more than
+// before (false: the next look finds the clash again) and a save is refused.
+bool TakeChanges(const std::string& path, const FileLook& look) {
+  const std::vector<std::string> clashes = TakeChangesMadeElsewhere(BaseLines(path), look.fileLines, true);
+  std::string why;
+  if (!clashes.empty() && !KeepOtherVersion(path, look, clashes, why)) {
+    DbFile.SaveRefusal = "the file as another program left it could not be kept beside it: " + why;
+    return false;
+  }
   LastRead() = {path, look.fileLines};
+  return true;
 }
 
 // WriteBuiltIn: the built-in database in the file's place, then its records. When it
@@ -152,7 +182,10 @@ void WriteBuiltIn(const std::string& path, const FileLook& look) {
 
 // WriteHeld: the records held take in the file's changes and are written.
 bool WriteHeld(const std::string& path, const FileLook& look) {
-  if (look.state != ProjectileFileState::Missing) TakeChanges(path, look);
+  if (look.state != ProjectileFileState::Missing && !TakeChanges(path, look)) {
+    DbFile.OwedPath = path;
+    return false;
+  }
   SortProjectileDb();
   return WriteLines(path, HeldLines(), look.target, DbFile.SaveRefusal, &look.stamp);
 }
@@ -304,7 +337,124 @@ void ActOnLoad(const std::string& path, const FileLook& look) {
   }
 }
 
+// The saver's lines of every record in a file's text.
+std::vector<std::string> RecordLinesOf(const std::string& bytes) {
+  static ProjectileDbRecord scratch;
+  std::vector<std::string> surplus;
+  FillRecords(ReadFileText(bytes).records, scratch, surplus);
+  return SavedLines(scratch, surplus);
+}
+
+std::vector<std::string> BuiltInLines() {
+  const EmbeddedFile* f = FindEmbeddedFile(EmbeddedProjectileDbName);
+  return f == nullptr ? std::vector<std::string>()
+                      : RecordLinesOf(std::string(reinterpret_cast<const char*>(f->data), f->size));
+}
+
+// ---- Writes cut short by a kill ------------------------------------------------------
+
+// The records of each file beside the database whose name matches pattern.
+std::vector<std::set<std::string>> RecordsBeside(const std::string& path, const std::string& pattern) {
+  std::vector<std::set<std::string>> files;
+  for (const FolderEntry& e : ListFolder(FolderPart(path), pattern)) {
+    std::string bytes;
+    if (e.type != EntryFile || !ReadFileBytes(FolderPart(path) + e.name, bytes, ProjectileDbByteLimit)) continue;
+    const std::vector<std::string> lines = RecordLinesOf(bytes);
+    files.emplace_back(lines.begin(), lines.end());
+  }
+  return files;
+}
+
+bool HoldsAll(const std::set<std::string>& file, const std::vector<std::string>& lines) {
+  return std::all_of(lines.begin(), lines.end(), [&](const std::string& line) { return file.count(line) > 0; });
+}
+
+// The database's own write, cut short where the database is missing, empty or damaged
+// (a kill during the damaged file's write-back): its records are put in the database's
+// place whole, by the rule, as records owed. When that is refused the start goes on as
+// it would have.
+void PutInPlace(const std::string& path, const std::vector<std::string>& lines) {
+  FillRecords(lines, ProjectileDb, DbFile.SurplusLines);
+  LastRead() = {path, lines};
+  DbFile.OwedPath = path;
+  const FileLook look = JudgeProjectileFile(path, false);
+  if (look.state == ProjectileFileState::Missing || look.state == ProjectileFileState::Damaged) ActOnLoad(path, look);
+  if (DbFile.OwedPath.empty()) return;
+  ProjectileDb.DbCount = 0;
+  DbFile.SurplusLines.clear();
+  DbFile.OwedPath.clear();
+  LastRead() = {};
+}
+
+// At a start, before the database is read: every file stands as it was before a write
+// that a kill cut short, but for the database's own write where the database is
+// missing, empty or damaged, which is put in its place. A temporary whose records one
+// file holds (the database, its backup, a file kept beside them, the built-in database)
+// is removed; any other is kept as "projectiles (unsaved 1).tsv" and said. Nothing is
+// done while another running copy writes (the temporaries are its own), and nothing is
+// said while the folder's lock is held.
+void SettleInterruptedWrites(const std::string& path) {
+  const std::string stem = FileNamePart(path, NameWithoutExtension);
+  const std::vector<FolderEntry> left = ListFolder(FolderPart(path), "." + stem + "*.tolv-*??????");
+  if (left.empty() || !HoldDatabaseLock(path, false)) return;
+  ReleaseDatabaseLock();
+  std::vector<std::vector<std::string>> lines;
+  for (const FolderEntry& e : left) {
+    std::string bytes;
+    if (e.type == EntryFile && LinkTarget(FolderPart(path) + e.name).empty()) {
+      ReadFileBytes(FolderPart(path) + e.name, bytes, ProjectileDbByteLimit);
+    }
+    lines.push_back(RecordLinesOf(bytes));
+    const bool saves = MatchNamePattern(e.name, TemporaryName(path, false) + "??????");
+    if (saves && !lines.back().empty()) PutInPlace(path, lines.back());
+  }
+  if (!HoldDatabaseLock(path, false)) return;
+  std::vector<std::set<std::string>> files = RecordsBeside(path, stem + "*");
+  const std::vector<std::string> builtIn = BuiltInLines();
+  files.emplace_back(builtIn.begin(), builtIn.end());
+  std::string kept;
+  for (size_t i = 0; i < left.size(); ++i) {
+    const bool held = std::any_of(files.begin(), files.end(), [&](const auto& f) { return HoldsAll(f, lines[i]); });
+    const std::string beside = held ? std::string() : FreeNameBeside(path, "unsaved");
+    if ((held || !beside.empty()) && SettleTemporary(FolderPart(path) + left[i].name, beside) && !held) {
+      const std::string& name = left[i].name;
+      kept += "\r\rThe write of " + name.substr(1, name.rfind(".tolv-") - 1) + " held " +
+              Counted(static_cast<int64_t>(lines[i].size()), "record", "records") + ", kept as\r" + beside;
+    }
+  }
+  ReleaseDatabaseLock();
+  if (kept.empty()) return;
+  ShowMessageBox("Interrupted Projectile Save...",
+                 "\rTOLV was ended while it wrote in\r" + FolderPart(path) +
+                     "\rThe files there stand as they were before those writes." + kept + ".",
+                 8);
+}
+
 }  // namespace
+
+int ProvisionProjectileFiles() {
+  const std::string path = ProjectileDbPath();
+  if (path.empty()) return 0;
+  SettleInterruptedWrites(path);
+  int written = 0;
+  // nothing there, or a link that leads nowhere (kept aside as it is, never written through)
+  if (QueryFileSize(path) == -1) {
+    const FileLook look = JudgeProjectileFile(path, false);
+    if (look.state == ProjectileFileState::Missing) ActOnLoad(path, look);
+    written += QueryFileSize(path) >= 0 ? 1 : 0;
+  }
+  // the backup of a first start is the built-in database, not a copy of the user's
+  const std::string backup = ProjectileDbBackupPath();
+  const EmbeddedFile* f = FindEmbeddedFile(EmbeddedProjectileDbName);
+  if (f != nullptr && QueryFileSize(backup) == -1) {
+    const std::string target = LinkTarget(backup);
+    const std::string aside = target.empty() ? std::string() : FreeNameBeside(backup, "link");
+    std::string why;
+    const std::string bytes(reinterpret_cast<const char*>(f->data), f->size);
+    if ((target.empty() || !aside.empty()) && PutFile(backup, bytes, aside, why)) ++written;
+  }
+  return written;
+}
 
 std::string ProjectileDbRefusal() { return DbFile.Refusal; }
 std::string ProjectileDbSaveRefusal() { return DbFile.SaveRefusal; }
@@ -342,8 +492,8 @@ void LoadProjectileDb() {
     ProjectileDb.DbCount = 0;
     DbFile.SurplusLines.clear();
   } else {
-    // a start takes what a save cut short by a kill had written beside the file
-    if (DbFile.OwedPath != path && LastRead().path != path) TakeInterruptedWrites(path);
+    // a start settles what writes cut short by a kill left beside the file
+    if (DbFile.OwedPath != path && LastRead().path != path) SettleInterruptedWrites(path);
     for (int round = 1; round <= ProjectileLookRounds; ++round) {
       DbFile.LookOutdated = false;
       look = JudgeProjectileFile(path, false);
@@ -424,35 +574,14 @@ void ReportUnsavedProjectileDb(const std::string& besidePath, const std::string&
 
 namespace {
 
-// The saver's lines of every record in a file's text.
-std::vector<std::string> RecordLinesOf(const std::string& bytes) {
-  static ProjectileDbRecord scratch;
-  std::vector<std::string> surplus;
-  FillRecords(ReadFileText(bytes).records, scratch, surplus);
-  return SavedLines(scratch, surplus);
-}
-
-// The records of every unsaved copy an earlier quit left beside the database.
-std::set<std::string> RecordsOfEarlierCopies(const std::string& path) {
-  std::set<std::string> lines;
-  const std::string folder = FolderPart(path);
-  const std::string ext = ExtensionPart(path).empty() ? "" : "." + ExtensionPart(path);
-  const std::string pattern = FileNamePart(path, NameWithoutExtension) + " (unsaved *)" + ext;
-  for (const FolderEntry& entry : ListFolder(folder, pattern)) {
-    std::string bytes;
-    if (entry.type != EntryFile || !ReadFileBytes(folder + entry.name, bytes, ProjectileDbByteLimit)) continue;
-    for (std::string& line : RecordLinesOf(bytes)) lines.insert(std::move(line));
-  }
-  return lines;
-}
-
 // WriteBeside: at the quit, the records owed go beside the database, when they hold a
 // record that neither the file there nor an earlier copy holds; then it is said.
 void WriteBeside(const std::string& path, const FileLook& look) {
-  std::set<std::string> known = RecordsOfEarlierCopies(path);
-  known.insert(look.fileLines.begin(), look.fileLines.end());
+  std::set<std::string> known(look.fileLines.begin(), look.fileLines.end());
+  for (const std::set<std::string>& copy : RecordsBeside(path, FileNamePart(path, NameWithoutExtension) + " (unsaved *).tsv"))
+    known.insert(copy.begin(), copy.end());
   const std::vector<std::string> held = HeldLines();
-  if (std::all_of(held.begin(), held.end(), [&](const std::string& line) { return known.count(line) > 0; })) return;
+  if (HoldsAll(known, held)) return;
   std::string why;
   const std::string beside = FreeNameBeside(path, "unsaved");
   if (beside.empty()) why = "no free name beside it";
@@ -495,7 +624,7 @@ bool ReplaceDatabase(const std::vector<std::string>& lines, std::string& why, st
   } else if (keep && aside.empty()) {
     why = "no free name beside the database to keep it under";
   } else {
-    done = PutFile(path, JoinedLines(lines), aside, why);
+    done = PutFile(path, JoinedLines(lines), aside, why, nullptr, true);
   }
   if (done) {
     LastRead() = {path, lines};
@@ -504,12 +633,6 @@ bool ReplaceDatabase(const std::vector<std::string>& lines, std::string& why, st
   }
   LoadProjectileDb();
   return done;
-}
-
-std::vector<std::string> BuiltInLines() {
-  const EmbeddedFile* f = FindEmbeddedFile(EmbeddedProjectileDbName);
-  return f == nullptr ? std::vector<std::string>()
-                      : RecordLinesOf(std::string(reinterpret_cast<const char*>(f->data), f->size));
 }
 
 }  // namespace

@@ -166,9 +166,10 @@ void LoadProjectileDb();
 // per record of group 1..5, names as UTF-8 (plain ASCII stays byte for byte what it
 // was), then the lines kept past the capacity. Another program may have changed the
 // file since it was read here: the save first takes those changes into the records
-// (lines it added are kept, lines it removed stay removed, a record changed both there
-// and here is kept in both versions; the Select Projectile window's duplicate removal
-// later keeps one and names the one that goes). A damaged file is kept aside first and
+// (lines it added are kept, lines it removed stay removed; of a record changed both there
+// and here the version held is written, and the file as the other side left it is kept
+// beside the database as "projectiles (changed 1).tsv" and said, "Projectile Changed
+// Elsewhere..."). A damaged file is kept aside first and
 // said ("Damaged Projectile Database..."), a link moved aside and said. Records that the
 // file holds already are no write: nothing is written, nothing owed, and the save is
 // done, read-only file or not. False when
@@ -193,6 +194,14 @@ void ReportUnsavedProjectileDb(const std::string& besidePath = "", const std::st
 // Records that the file or an earlier such copy holds already are not written again,
 // and then nothing is said.
 void CheckProjectileDbAtQuit();
+
+// At a start, before anything reads the database: settles what writes cut short by a
+// kill left beside it (the database's own write is put in its place where the database
+// is missing, empty or damaged; every other file stands as it was, and a temporary whose
+// records no file holds is kept as "projectiles (unsaved 1).tsv" and said), then writes
+// the built-in database and its backup where nothing is there (a link that leads
+// nowhere is kept aside as it is). Returns how many of the two it wrote.
+int ProvisionProjectileFiles();
 
 // Forgets every version of the file read or written here and the records owed, as at a
 // start: the next load holds nothing.
@@ -244,9 +253,9 @@ bool CloneProjectileRecord(int64_t i);
 bool AddProjectileRecord(int64_t group, const std::string& name, float calibre, float weight,
                          float bc, int64_t law);
 
-// Sorts, then removes the first of every neighbouring pair equal in calibre (the
-// stored single-precision value) and name, walking while the next record's group is
-// at least 1. Returns how many were removed. removing, when given, is called with each
+// Sorts, then removes the first of every pair equal in calibre (the stored
+// single-precision value) and name, neighbours or not, walking while the next record's
+// group is at least 1. Returns how many were removed. removing, when given, is called with each
 // record's index just before it goes (to say which version went, with its values).
 int64_t RemoveDuplicateProjectiles(void (*removing)(int64_t record) = nullptr);
 

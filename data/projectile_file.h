@@ -89,10 +89,12 @@ std::vector<std::string> HeldLines();
 // Takes what another program changed in the file since the version last read or written
 // here (none: everything in the file counts as added) into the records held: its lines
 // that are gone are taken out (unless removals is false), its new lines put in (past the
-// capacity as surplus lines). Every change made here stays: a record changed both here
-// and there is kept in both versions.
-void TakeChangesMadeElsewhere(const std::vector<std::string>& baseLines, const std::vector<std::string>& fileLines,
-                              bool removals);
+// capacity as surplus lines). The records held keep one record per calibre and name: a
+// line the other side added whose calibre and name a record held has already is not
+// taken, and when it is another version of that record (changed on both sides), it is
+// returned ("\"0.177, JSB Exact\""), for the caller to keep the other side's file.
+std::vector<std::string> TakeChangesMadeElsewhere(const std::vector<std::string>& baseLines,
+                                                  const std::vector<std::string>& fileLines, bool removals);
 
 // ---- Looking at the file (data/projectile_file_judge.cpp) --------------------------
 
@@ -155,18 +157,27 @@ inline constexpr const char* ProjectileFileLocked = "another copy of TOLV is wri
 // under its writes, before it gives up with ProjectileFileChanged.
 constexpr int ProjectileLookRounds = 3;
 
+// A temporary's name says which file it is for and whether it replaces that file with
+// chosen records (a restore, a reset): ".projectiles.tsv.tolv-write-" or
+// ".projectiles.tsv.tolv-replace-", then six random characters. A start tells by it what
+// a write that a kill cut short was for.
+std::string TemporaryName(const std::string& path, bool replacing);
+
 // Puts bytes in path's place as a new file, the one way the module writes a file: a
-// temporary beside it, synced, then renamed over it; a link there is replaced, never
-// written through. When aside is not "", what is at path is first given that name as
-// well (a link stays a link), so that it is kept whole: a kill between any two steps
-// leaves path holding the old version or the new one. The running copies of TOLV take
-// turns at the database's path (its lock; ProjectileFileLocked when another holds it
-// too long). With looked, the stamp of
+// temporary beside it (TemporaryName), synced, then renamed over it; a link
+// there is replaced, never written through. When aside is not "", what is at path is
+// first given that name as well (a link stays a link), so that it is kept whole: a kill
+// between any two steps leaves path holding the old version or the new one. The running
+// copies of TOLV take turns at the folder's files (its lock; ProjectileFileLocked when
+// another holds it too long). With looked, the stamp of
 // the file a look found, the file is looked at again once the temporary is synced and
 // before the rename: a file changed since is not replaced (why: ProjectileFileChanged,
 // and DbFile.LookOutdated set). False, with the reason, when it is not done.
 bool PutFile(const std::string& path, const std::string& bytes, const std::string& aside, std::string& why,
-             const FileStamp* looked = nullptr);
+             const FileStamp* looked = nullptr, bool replacing = false);
+// A temporary a killed write left, removed (keepAs "") or kept under a free name beside
+// the database; a file step like those of PutFile. False when it was not done.
+bool SettleTemporary(const std::string& temp, const std::string& keepAs);
 // The database's lock (an advisory lock on its folder), held by this copy while it looks
 // and writes; nested holds count. With wait, another copy's hold is waited on a short
 // while. False when another copy holds it; true also where the system keeps no locks.
@@ -177,12 +188,6 @@ void ForgetDatabaseLock();
 // A file beside path kept aside as damaged earlier ("projectiles (damaged 2).tsv") that
 // holds exactly these bytes; "" when none does.
 std::string KeptBefore(const std::string& path, const std::string& bytes);
-// At a start (nothing held): the temporaries that writes of the database cut short by a
-// kill left beside it, holding whole records the file lacks, are taken: their records
-// and the file's are written as a save writes them, and it is said; when that write is
-// refused each is kept under a free name ("projectiles (unsaved 1).tsv") and said. Runs
-// only while no other running copy writes. Such temporaries are never removed as stale.
-void TakeInterruptedWrites(const std::string& path);
 // Says that a link in the database's place was kept aside and the database written
 // in its place.
 void SayLinkKept(const std::string& path, const std::string& target, const std::string& aside, int64_t written);

@@ -58,8 +58,9 @@
 //                 backup's records as those it puts in the database's place)
 //   WriteBuiltIn  the built-in database is written in the file's place, then taken
 //   TakeChanges   the records held take in what another program changed in the file since
-//                 TOLV last read or wrote it (lines it removed go, lines it added come, a
-//                 record changed on both sides is kept in both versions); nothing is written
+//                 TOLV last read or wrote it (lines it removed go, lines it added come; of a
+//                 record changed on both sides TOLV's version stays, and the file is kept
+//                 whole beside it, "projectiles (changed 1).tsv"); nothing is written
 //   WriteHeld     the same, then the records are written as the database
 //   KeepAside     the file is kept whole under the first free name beside it, "projectiles
 //                 (damaged 1).tsv", ... (its name moved; a link is moved as a link); the

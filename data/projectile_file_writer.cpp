@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <map>
 #include <thread>
 
 #include "data/file_steps.h"
@@ -58,8 +57,8 @@ static bool ChangedSinceTheLook(const std::string& path, const FileStamp& looked
 
 // The steps of PutFile, with this copy holding the database's lock.
 static bool PutLocked(const std::string& path, const std::string& bytes, const std::string& aside, std::string& why,
-               const FileStamp* looked) {
-  const std::string temp = WriteTemporaryFor(path, bytes, &why);
+               const FileStamp* looked, bool replacing) {
+  const std::string temp = WriteTemporaryFor(path, bytes, &why, TemporaryName(path, replacing));
   if (temp.empty()) return false;
   bool moved = false;
   if (!aside.empty()) {
@@ -83,97 +82,6 @@ static bool PutLocked(const std::string& path, const std::string& bytes, const s
   }
   if (!PlaceTemporary(temp, path, &why)) return UndoPut("", path, aside, moved, why);
   return true;
-}
-
-// ---- Writes cut short: their temporaries at the next start ---------------------------
-
-// The whole records a file's bytes hold, in the saver's lines.
-static std::vector<std::string> WholeLinesOf(const std::string& bytes) {
-  static ProjectileDbRecord records;
-  std::vector<std::string> surplus;
-  FillRecords(ReadFileText(bytes).records, records, surplus);
-  return SavedLines(records, surplus);
-}
-
-// The lines of a that b does not hold (as many times as a holds them more often).
-static std::vector<std::string> LinesLacking(const std::vector<std::string>& a, const std::vector<std::string>& b) {
-  std::map<std::string, int64_t> count;
-  for (const std::string& line : b) ++count[line];
-  std::vector<std::string> lacking;
-  for (const std::string& line : a) {
-    if (count[line]-- <= 0) lacking.push_back(line);
-  }
-  return lacking;
-}
-
-// The records of a temporary that a write of the database left when it was cut short,
-// in the saver's lines: none when it is no temporary of the database (a line that is
-// no record), else its whole records.
-static std::vector<std::string> TemporaryLines(const std::string& temp) {
-  std::string bytes;
-  if (!LinkTarget(temp).empty() || !ReadFileBytes(temp, bytes, ProjectileDbByteLimit)) return {};
-  const FileText text = ReadFileText(bytes);
-  if (!text.refusal.empty() || text.noRecord > 0) return {};
-  return WholeLinesOf(bytes);
-}
-
-// The whole records the database file at path holds, in the saver's lines.
-static std::vector<std::string> DatabaseLines(const std::string& path) {
-  std::string bytes;
-  return ReadFileBytes(path, bytes, ProjectileDbByteLimit) ? WholeLinesOf(bytes) : std::vector<std::string>();
-}
-
-// A temporary beside the database that holds records it lacks stays, for the next start
-// to take, however old it is.
-static bool KeepsProjectileTemporary(const std::string& temp) {
-  const std::string path = ProjectileDbPath();
-  if (path.empty() || FolderPart(temp) != FolderPart(path)) return false;
-  const std::vector<std::string> lines = TemporaryLines(temp);
-  return !lines.empty() && !LinesLacking(lines, DatabaseLines(path)).empty();
-}
-
-static const bool KeeperSet = (SetWriteTemporaryKeeper(KeepsProjectileTemporary), true);
-
-// Says what became of the records of writes cut short: written with the file's, or kept
-// beside it (kept: the names) when the write was refused.
-static void SayInterruptedWrite(const std::string& path, int64_t gained, const std::string& kept) {
-  std::string text = "\rTOLV was ended while it saved the projectile database\r" + path + "\r\r";
-  if (kept.empty()) {
-    text += "It has taken the " + Counted(gained, "record", "records") +
-            " that save held and the file lacked, and has written the " +
-            Counted(static_cast<int64_t>(HeldLines().size()), "record", "records") + " to\r" + path + ".";
-  } else {
-    text += "It could not write the " + Counted(gained, "record", "records") +
-            " that save held and the file lacks (" + DbFile.SaveRefusal + "),\rso it has kept them as" + kept;
-  }
-  ShowMessageBox("Interrupted Projectile Save...", text, 8);
-}
-
-// The records of the temporaries taken (lines: the file's whole records, then theirs)
-// are written as a save writes them; when that is refused, each temporary is kept
-// under a free name and the records held are dropped again, for the load to start as
-// it would have.
-static void TakeTemporaries(const std::string& path, const std::vector<std::string>& fileLines,
-                            const std::vector<std::string>& lines, const std::vector<std::string>& taken) {
-  const int64_t gained = static_cast<int64_t>(lines.size() - fileLines.size());
-  FillRecords(lines, ProjectileDb, DbFile.SurplusLines);
-  LastRead() = {path, fileLines};
-  DbFile.OwedPath = path;
-  if (SaveProjectileDb()) {
-    for (const std::string& temp : taken) RemoveFile(temp);
-    SayInterruptedWrite(path, gained, "");
-    return;
-  }
-  std::string kept;
-  for (const std::string& temp : taken) {
-    const std::string beside = FreeNameBeside(path, "unsaved");
-    if (!beside.empty() && RenameFile(temp, beside)) kept += "\r" + beside;
-  }
-  ProjectileDb.DbCount = 0;
-  DbFile.SurplusLines.clear();
-  DbFile.OwedPath.clear();
-  LastRead() = {};
-  if (!kept.empty()) SayInterruptedWrite(path, gained, kept);
 }
 
 namespace projectile_file {
@@ -217,18 +125,22 @@ std::string FreeNameBeside(const std::string& path, const char* what) {
   return "";
 }
 
+std::string TemporaryName(const std::string& path, bool replacing) {
+  return "." + FileNamePart(path) + (replacing ? ".tolv-replace-" : ".tolv-write-");
+}
+
 bool PutFile(const std::string& path, const std::string& bytes, const std::string& aside, std::string& why,
-             const FileStamp* looked) {
+             const FileStamp* looked, bool replacing) {
   why.clear();
   if (!FileStep()) return UndoPut("", path, "", false, why);
-  // the database's own writes take turns; a copy beside it has a name of its own
-  const bool locking = path == ProjectileDbPath();
-  if (locking && !HoldDatabaseLock(path, true)) {
+  // the running copies take turns at every file of the folder: a start settles only
+  // temporaries that no running copy is writing
+  if (!HoldDatabaseLock(path, true)) {
     why = ProjectileFileLocked;
     return false;
   }
-  const bool put = PutLocked(path, bytes, aside, why, looked);
-  if (locking) ReleaseDatabaseLock();
+  const bool put = PutLocked(path, bytes, aside, why, looked, replacing);
+  ReleaseDatabaseLock();
   DbFile.LookOutdated = !put && why == ProjectileFileChanged;
   return put;
 }
@@ -257,6 +169,11 @@ bool WriteLines(const std::string& path, const std::vector<std::string>& lines, 
   return false;
 }
 
+bool SettleTemporary(const std::string& temp, const std::string& keepAs) {
+  if (!FileStep()) return false;
+  return keepAs.empty() ? RemoveFile(temp) : RenameFile(temp, keepAs);
+}
+
 std::string KeptBefore(const std::string& path, const std::string& bytes) {
   const std::string folder = FolderPart(path);
   const std::string ext = ExtensionPart(path).empty() ? "" : "." + ExtensionPart(path);
@@ -269,22 +186,6 @@ std::string KeptBefore(const std::string& path, const std::string& bytes) {
     }
   }
   return "";
-}
-
-void TakeInterruptedWrites(const std::string& path) {
-  const std::string folder = FolderPart(path);
-  if (ListFolder(folder, WriteTemporaryNames).empty() || !HoldDatabaseLock(path, false)) return;
-  const std::vector<std::string> fileLines = DatabaseLines(path);
-  std::vector<std::string> lines = fileLines;
-  std::vector<std::string> taken;
-  for (const FolderEntry& e : ListFolder(folder, WriteTemporaryNames)) {
-    const std::vector<std::string> lacking = LinesLacking(TemporaryLines(folder + e.name), lines);
-    if (lacking.empty()) continue;
-    lines.insert(lines.end(), lacking.begin(), lacking.end());
-    taken.push_back(folder + e.name);
-  }
-  if (!taken.empty()) TakeTemporaries(path, fileLines, lines, taken);
-  ReleaseDatabaseLock();
 }
 
 }  // namespace projectile_file

@@ -20,8 +20,17 @@ namespace projectile_file {
 
 std::vector<std::string> HeldLines() { return SavedLines(ProjectileDb, DbFile.SurplusLines); }
 
-void TakeChangesMadeElsewhere(const std::vector<std::string>& baseLines, const std::vector<std::string>& fileLines,
-                              bool removals) {
+// A held record of the calibre and name of record j of db (another version, or the same
+// line); -1 when none.
+static int64_t HeldTwin(const ProjectileDbRecord& db, int64_t j) {
+  for (int64_t i = 0; i < ProjectileDb.DbCount; ++i) {
+    if (ProjectileDb.DbCalibre[i] == db.DbCalibre[j] && ProjectileDb.DbName[i] == db.DbName[j]) return i;
+  }
+  return -1;
+}
+
+std::vector<std::string> TakeChangesMadeElsewhere(const std::vector<std::string>& baseLines,
+                                                  const std::vector<std::string>& fileLines, bool removals) {
   std::map<std::string, int64_t> gone;  // > 0: removed there; < 0: added there
   for (const std::string& line : baseLines) ++gone[line];
   for (const std::string& line : fileLines) --gone[line];
@@ -39,9 +48,18 @@ void TakeChangesMadeElsewhere(const std::vector<std::string>& baseLines, const s
     }
     std::erase_if(DbFile.SurplusLines, [&](const std::string& line) { return takeOne(line, 1); });
   }
+  std::vector<std::string> clashes;
   const ProjectileDbRecord& file = FileRecords();
   for (int64_t j = 0; j < file.DbCount; ++j) {
     if (file.DbGroup[j] <= 0 || !takeOne(SavedLine(file, j), -1)) continue;
+    // one record per calibre and name: the version held stays
+    const int64_t twin = HeldTwin(file, j);
+    if (twin >= 0) {
+      if (SavedLine(db, twin) != SavedLine(file, j)) {
+        clashes.push_back("\"" + FormatReal(file.DbCalibre[j], CalibreDecimals) + ", " + file.DbName[j] + "\"");
+      }
+      continue;
+    }
     if (db.DbCount >= DbCapacity) {
       DbFile.SurplusLines.push_back(SavedLine(file, j));
       continue;
@@ -51,9 +69,11 @@ void TakeChangesMadeElsewhere(const std::vector<std::string>& baseLines, const s
     ++db.DbCount;
   }
   for (const std::string& line : FileSurplus) {
-    if (takeOne(line, -1)) DbFile.SurplusLines.push_back(line);
+    const bool held = std::find(DbFile.SurplusLines.begin(), DbFile.SurplusLines.end(), line) != DbFile.SurplusLines.end();
+    if (takeOne(line, -1) && !held) DbFile.SurplusLines.push_back(line);
   }
   CountProjectilesByGroup();
+  return clashes;
 }
 
 }  // namespace projectile_file
@@ -137,7 +157,14 @@ int64_t RemoveDuplicateProjectiles(void (*removing)(int64_t record)) {
   int64_t removed = 0;
   int64_t i = 0;
   while (i + 1 < db.DbCount && db.DbGroup[i + 1] >= 1) {
-    if (db.DbCalibre[i] == db.DbCalibre[i + 1] && db.DbName[i] == db.DbName[i + 1]) {
+    // the sort puts every record of a group and name together: a later one of the same
+    // calibre among them makes record i a duplicate
+    bool twin = false;
+    for (int64_t j = i + 1; j < db.DbCount && db.DbGroup[j] == db.DbGroup[i] && db.DbName[j] == db.DbName[i] && !twin;
+         ++j) {
+      twin = db.DbCalibre[j] == db.DbCalibre[i];
+    }
+    if (twin) {
       if (removing != nullptr) removing(i);
       DeleteProjectileRecord(i);
       ++removed;

@@ -354,11 +354,6 @@ bool FileClose(int handle, std::string* why) {
   return ok;
 }
 
-// Asked before a stale temporary is removed (SetWriteTemporaryKeeper); nullptr: none.
-static bool (*WriteTemporaryKeeper)(const std::string& temp) = nullptr;
-
-void SetWriteTemporaryKeeper(bool (*keeper)(const std::string& temp)) { WriteTemporaryKeeper = keeper; }
-
 int RemoveStaleWriteTemporaries(const std::string& folder, int64_t minAgeSeconds) {
   if (folder.empty()) return 0;
   const std::string base = folder.back() == '/' ? folder : folder + "/";
@@ -369,7 +364,6 @@ int RemoveStaleWriteTemporaries(const std::string& folder, int64_t minAgeSeconds
     const std::string path = base + e.name;
     if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
     if (static_cast<int64_t>(now - st.st_mtime) < minAgeSeconds) continue;
-    if (WriteTemporaryKeeper != nullptr && WriteTemporaryKeeper(path)) continue;
     if (::unlink(path.c_str()) == 0) ++removed;
   }
   return removed;
@@ -403,7 +397,8 @@ void SimulateDiskSpace(int64_t bytes) { SimulatedSpace = bytes < 0 ? -1 : bytes;
 
 // ---- Replacing a file itself, never through a link --------------------------
 
-std::string WriteTemporaryFor(const std::string& path, const std::string& bytes, std::string* why) {
+std::string WriteTemporaryFor(const std::string& path, const std::string& bytes, std::string* why,
+                              const std::string& name) {
   if (path.empty() || path.back() == '/') {
     FailWrite(why, "", path.empty() ? ENOENT : EISDIR);
     return "";
@@ -411,7 +406,7 @@ std::string WriteTemporaryFor(const std::string& path, const std::string& bytes,
   struct stat st {};
   const mode_t mode =
       ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? ((st.st_mode & 07777) | S_IWUSR) : NewFileMode();
-  std::string temp = WriteFolder(path) + WriteTemporaryPrefix + "XXXXXX";
+  std::string temp = WriteFolder(path) + name + "XXXXXX";
   const int fd = ::mkstemp(temp.data());
   if (fd < 0) {
     FailWrite(why, "Its folder", errno);

@@ -125,12 +125,6 @@ int RemoveStaleWriteTemporaries(const std::string& folder, int64_t minAgeSeconds
 // random characters.
 constexpr const char* WriteTemporaryNames = ".tolv-write-??????";
 
-// A temporary that a killed write left may hold what its file lacks (the records of a
-// save cut short before its rename). The keeper, when set, is asked about every
-// temporary RemoveStaleWriteTemporaries would remove: one it returns true for stays,
-// for its owner to take at its next look. nullptr: every stale temporary goes.
-void SetWriteTemporaryKeeper(bool (*keeper)(const std::string& temp));
-
 // Writes a whole file in one go through the temporary file; true once it is in
 // place, else false with the reason in why (as FileCreate gives it). Every file the
 // user asked for (exports, pictures, the PDF of a print) is written so.
@@ -163,10 +157,13 @@ void SimulateDiskSpace(int64_t bytes);
 // Writes bytes into a new temporary file in path's folder, synced, with the mode of
 // the regular file at path itself (plus the owner's write permission) or the mode new
 // files get. Returns its path for PlaceTemporary; "" when it cannot be written, with
-// the reason in why as FileCreate gives it (nothing is left behind). A temporary never
-// placed (its write was killed) is removed like those of FileCreate: by
-// RemoveStaleWriteTemporaries, which the start runs on the program's folders.
-std::string WriteTemporaryFor(const std::string& path, const std::string& bytes, std::string* why = nullptr);
+// the reason in why as FileCreate gives it (nothing is left behind). The temporary's
+// name is name followed by six random characters; with the default, a temporary never
+// placed (its write was killed) is removed like those of FileCreate, by
+// RemoveStaleWriteTemporaries, which the start runs on the program's folders. A caller
+// that names its temporaries otherwise settles what its killed writes left itself.
+std::string WriteTemporaryFor(const std::string& path, const std::string& bytes, std::string* why = nullptr,
+                              const std::string& name = ".tolv-write-");
 
 // Renames a temporary of WriteTemporaryFor over path itself: whatever file or symbolic
 // link is there is replaced (a link is never followed: the file it leads to stays as it

@@ -370,15 +370,18 @@ TEST_F(ProjectileDbTest, CloneAppendsAFullStopAndDeleteShiftsDown) {
   EXPECT_EQ(ProjectileDb.DbCount, 243);
 }
 
-TEST_F(ProjectileDbTest, DuplicateRemovalComparesNeighboursOnly) {
-  WriteDb("1\tA\t0.177\t1\t0\tG1\n1\tA\t0.177\t2\t0\tG1\n1\tA\t0.177\t3\t0\tG1\n1\tA\t0.178\t4\t0\tG1\n"
+// Every pair equal in calibre and name goes, not only neighbours: a record of the same
+// name and another calibre between them keeps no twin alive. The last of a run survives.
+TEST_F(ProjectileDbTest, DuplicateRemovalFindsEveryPair) {
+  WriteDb("1\tA\t0.177\t1\t0\tG1\n1\tA\t0.177\t2\t0\tG1\n1\tA\t0.178\t3\t0\tG1\n1\tA\t0.177\t4\t0\tG1\n"
           "5\tJSB Exact\t0.300\t1\t0\tGA2\n5\tJSB Exact\t0.350\t2\t0\tGA2\n5\tJSB Exact\t0.300\t3\t0\tGA2\n");
   LoadProjectileDb();
-  EXPECT_EQ(RemoveDuplicateProjectiles(), 2);
-  ASSERT_EQ(ProjectileDb.DbCount, 5);
-  EXPECT_EQ(Line(0), "1|A|0.177|3.00|0.0000|G1");  // the last of a run survives
-  EXPECT_EQ(Line(1), "1|A|0.178|4.00|0.0000|G1");
-  EXPECT_EQ(ProjectileDb.DbName[4], "JSB Exact");
+  EXPECT_EQ(RemoveDuplicateProjectiles(), 3);
+  ASSERT_EQ(ProjectileDb.DbCount, 4);
+  EXPECT_EQ(Line(0), "1|A|0.178|3.00|0.0000|G1");
+  EXPECT_EQ(Line(1), "1|A|0.177|4.00|0.0000|G1");
+  EXPECT_EQ(Line(2), "5|JSB Exact|0.350|2.00|0.0000|GA2");
+  EXPECT_EQ(Line(3), "5|JSB Exact|0.300|3.00|0.0000|GA2");
   EXPECT_EQ(RemoveDuplicateProjectiles(), 0);
 }
 
@@ -693,8 +696,10 @@ TEST_F(ProjectileDbTest, SameSizeRewriteKeepingTheTimeIsRead) {
 
 // A save after another program changed the file since it was read here keeps what
 // that program did (a line added, a line removed, a record changed) along with what
-// was done here (a record changed, deleted, added); a record changed on both sides is
-// kept in both versions. A file that has become unreadable by then is not written over.
+// was done here (a record changed, deleted, added). Of a record changed on both sides
+// the version typed here is written, never both: the file as the other program left it
+// is kept whole beside the database, and said. A file that has become unreadable by then
+// is not written over.
 TEST_F(ProjectileDbTest, SaveKeepsChangesMadeElsewhereSinceTheRead) {
   auto line = [](const std::string& name, const std::string& weight) {
     return "1\t" + name + "\t0.177\t" + weight + "\t0.0200\tGA2\n";
@@ -707,12 +712,21 @@ TEST_F(ProjectileDbTest, SaveKeepsChangesMadeElsewhereSinceTheRead) {
   DeleteProjectileRecord(FindProjectile("C", 0.177));
   ASSERT_TRUE(AddProjectileRecord(1, "E", 0.177f, 8.0f, 0.02f, 5));
   // elsewhere: A and G weigh 7, D is deleted, F is added
-  WriteDb(line("A", "7.00") + line("B", "8.00") + line("C", "8.00") + line("G", "7.00") + line("F", "8.00"));
+  const std::string elsewhere =
+      line("A", "7.00") + line("B", "8.00") + line("C", "8.00") + line("G", "7.00") + line("F", "8.00");
+  WriteDb(elsewhere);
   ASSERT_TRUE(SaveProjectileDb());
-  const std::string merged =
-      line("A", "7.00") + line("B", "9.00") + line("E", "8.00") + line("F", "8.00") + line("G", "9.00") + line("G", "7.00");
+  const std::string merged = line("A", "7.00") + line("B", "9.00") + line("E", "8.00") + line("F", "8.00") + line("G", "9.00");
   EXPECT_EQ(ReadBytes(ProjectileDbPath()), merged);
-  EXPECT_EQ(ProjectileDb.DbCount, 6);
+  EXPECT_EQ(ProjectileDb.DbCount, 5);
+  const std::string kept = AppPaths.ProjectilesFolder + "projectiles (changed 1).tsv";
+  EXPECT_EQ(ReadBytes(kept), elsewhere);
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_EQ(Messages()[0].title, "Projectile Changed Elsewhere...");
+  EXPECT_EQ(Messages()[0].text, "\rAnother program or another copy of TOLV has changed\r\"0.177, G\"\rin\r" +
+                                    ProjectileDbPath() +
+                                    "\rwhich TOLV had changed too. TOLV keeps its own version of that record and "
+                                    "has kept the file as the other side left it, as\r" + kept + ".");
   // the records in memory are the file's: a second save changes nothing
   ASSERT_TRUE(SaveProjectileDb());
   EXPECT_EQ(ReadBytes(ProjectileDbPath()), merged);
@@ -727,7 +741,7 @@ TEST_F(ProjectileDbTest, SaveKeepsChangesMadeElsewhereSinceTheRead) {
   } spoilt[] = {
       {"past the size limit", merged + std::string(static_cast<size_t>(ProjectileDbByteLimit), '\n'),
        "it is larger than 2 MiB"},
-      {"a line past the line limit", longLine, "line 7 is longer than 4096 bytes"},
+      {"a line past the line limit", longLine, "line 6 is longer than 4096 bytes"},
   };
   for (const auto& c : spoilt) {
     SCOPED_TRACE(c.what);

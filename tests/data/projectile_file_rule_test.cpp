@@ -20,6 +20,7 @@
 
 #include "data/file_steps.h"
 #include "data/projectile_db.h"
+#include "data/projectile_merge.h"
 #include "engine/drag.h"
 #include "platform/base/text.h"
 #include "resources/embedded.h"
@@ -82,9 +83,18 @@ std::vector<std::string> HeldLines() {
 const std::string Held = "1\tJSB Exact\t0.177\t8.44\t0.0195\tGA2";    // the setup's projectile
 const std::string Edited = "1\tJSB Exact\t0.177\t8.55\t0.0195\tGA2";  // its weight typed here since
 
-// The temporary files of writes left in the Projectiles folder.
+// The temporary files of writes left in the Projectiles folder (the database's, its
+// backup's, and those of any other write there).
 int LeftTemporaries() {
-  return static_cast<int>(ListFolder(AppPaths.ProjectilesFolder, ".tolv-write-*").size());
+  return static_cast<int>(ListFolder(AppPaths.ProjectilesFolder, ".*").size());
+}
+
+// No two lines of a file's records with the same calibre and name.
+bool NoRecordTwice(const std::vector<std::string>& lines) {
+  std::vector<std::string> keys;
+  for (const std::string& line : lines) keys.push_back(TextField(line, 3, "\t") + "\t" + TextField(line, 2, "\t"));
+  std::sort(keys.begin(), keys.end());
+  return std::adjacent_find(keys.begin(), keys.end()) == keys.end();
 }
 
 // A second copy of TOLV, as a child process: one that holds the database's lock until
@@ -255,6 +265,90 @@ class ProjectileFileRuleTest : public d3test::TempHomeTest {
   }
   bool done = false;
   std::string why;
+
+  // What another program or a second copy does between a kill and the next start.
+  enum Change { NoChange, ChangedElsewhere, SecondCopySaved };
+  // Another program's version: AA Field Heavy 10.34 -> 11.11 and ten records deleted.
+  std::string Elsewhere() const {
+    std::vector<std::string> lines = SortedLines(BuiltIn());
+    std::string text;
+    int deleted = 0;
+    for (const std::string& line : SplitLines(BuiltIn())) {
+      if (line.rfind("1\tAA Field Heavy\t0.177\t10.34", 0) == 0) {
+        text += "1\tAA Field Heavy\t0.177\t11.11\t0.0225\tGA2\n";
+      } else if (line.rfind("2\t", 0) == 0 && deleted < 10) {
+        ++deleted;
+      } else {
+        text += line + "\n";
+      }
+    }
+    return text;
+  }
+  static constexpr const char* SecondCopy = "1\tSecond Copy\t0.177\t9.20\t0.0220\tGA2";
+
+  // The next start after a kill, a minute later (every temporary is that old), and after
+  // the change made meanwhile. Returns what the start said.
+  std::string StartAfterKill(Change change) {
+    const time_t then = ::time(nullptr) - 120;
+    const timespec aged[2] = {{then, 0}, {then, 0}};
+    for (const FolderEntry& e : ListFolder(AppPaths.ProjectilesFolder, ".*")) {
+      ::utimensat(AT_FDCWD, (AppPaths.ProjectilesFolder + e.name).c_str(), aged, 0);
+    }
+    RemoveStaleTemporaries();
+    if (change == ChangedElsewhere) WriteBytes(Db(), Elsewhere());
+    if (change == SecondCopySaved) EXPECT_EQ(SaveInASecondCopy(SecondCopy), 1);
+    Messages().clear();
+    ForgetProjectileDbFile();
+    LoadProjectileDb();
+    std::string said;
+    for (const d3test::ShownMessage& msg : Messages()) said += msg.title + "|" + msg.text + "\n";
+    return said;
+  }
+
+  // After that start: the database holds no record twice; it holds the other side's
+  // change whole (nothing it deleted comes back), and else what it held before the cut
+  // write (left) or that write's records (cut short where the database had to be put
+  // back in place, or done); the records the write held (meant) are all in some file; no
+  // temporary is left, a temporary kept aside is said once with its count, at most one
+  // box is shown, and a second start says nothing.
+  void ExpectStartSettled(Change change, const std::vector<std::string>& left, const std::vector<std::string>& meant,
+                          const std::string& said) {
+    const std::vector<std::string> started = SortedLines(ReadBytes(Db()));
+    EXPECT_EQ(HeldLines(), started);
+    EXPECT_TRUE(NoRecordTwice(started)) << said;
+    if (change == ChangedElsewhere) {
+      EXPECT_EQ(started, SortedLines(Elsewhere()));
+    } else {
+      EXPECT_EQ(change == SecondCopySaved ? Minus(started, {SecondCopy}) : started, left);
+    }
+    std::vector<std::vector<std::string>> files = {SortedLines(BuiltIn())};
+    for (const FolderEntry& e : ListFolder(AppPaths.ProjectilesFolder, "projectiles*")) {
+      files.push_back(SortedLines(ReadBytes(AppPaths.ProjectilesFolder + e.name)));
+    }
+    EXPECT_TRUE(std::any_of(files.begin(), files.end(),
+                            [&](const std::vector<std::string>& f) { return Minus(meant, f).empty(); }))
+        << said;
+    EXPECT_EQ(LeftTemporaries(), 0);
+    EXPECT_LE(Messages().size(), 1u) << said;
+    if (fs::exists(Beside("unsaved")) && change != SecondCopySaved) {
+      const std::vector<std::string> kept = SortedLines(ReadBytes(Beside("unsaved")));
+      EXPECT_EQ(kept, meant);
+      EXPECT_NE(said.find("Interrupted Projectile Save...|\rTOLV was ended while it wrote in\r" +
+                          AppPaths.ProjectilesFolder + "\rThe files there stand as they were before those writes."),
+                std::string::npos)
+          << said;
+      EXPECT_NE(said.find(" held " + std::to_string(kept.size()) + " records, kept as\r" + Beside("unsaved") + "."),
+                std::string::npos)
+          << said;
+    }
+    if (left.empty()) return;  // an empty database with nothing to write is said at every start
+    EXPECT_EQ(said.find("has started an empty database"), std::string::npos) << said;
+    Messages().clear();
+    ForgetProjectileDbFile();
+    LoadProjectileDb();
+    EXPECT_EQ(HeldLines(), started);
+    EXPECT_TRUE(Messages().empty());
+  }
 
   // A backup, a restore or a reset in the file's state: it writes the records a load
   // holds as the backup, or puts the backup's (the built-in) records in the database's
@@ -629,42 +723,171 @@ TEST_F(ProjectileFileRuleTest, AWriteStoppedAfterAnyStepLeavesTheOldFileOrTheNew
           EXPECT_EQ(SortedLines(ReadBytes(Db())), held);
           continue;
         }
-        // the program was killed: a start a minute later finds what the steps left, and
-        // takes the records the write had put in its temporary file
-        const time_t then = ::time(nullptr) - 120;
-        const timespec aged[2] = {{then, 0}, {then, 0}};
-        for (const FolderEntry& e : ListFolder(AppPaths.ProjectilesFolder, ".tolv-write-*")) {
-          ::utimensat(AT_FDCWD, (AppPaths.ProjectilesFolder + e.name).c_str(), aged, 0);
-        }
-        RemoveStaleTemporaries();
-        Messages().clear();
-        ForgetProjectileDbFile();
-        LoadProjectileDb();
-        std::string said;
-        for (const d3test::ShownMessage& msg : Messages()) said += msg.title + "|" + msg.text + "\n";
-        const std::vector<std::string> started = SortedLines(ReadBytes(Db()));
-        EXPECT_EQ(HeldLines(), started);
-        // a write done is the database; one cut short leaves its records to the start
-        if (done) {
-          EXPECT_EQ(started, held);
-        }
-        for (const std::vector<std::string>* side : {&whole, k >= 1 ? &held : &whole}) {
-          if (!done) {
-            EXPECT_TRUE(Minus(*side, started).empty()) << said;
-          }
-        }
-        EXPECT_EQ(LeftTemporaries(), 0);
-        if (k == 0) continue;
-        EXPECT_EQ(said.find("has started an empty database"), std::string::npos) << said;
-        // a second start finds nothing more to do
-        Messages().clear();
-        ForgetProjectileDbFile();
-        LoadProjectileDb();
-        EXPECT_EQ(HeldLines(), started);
-        EXPECT_TRUE(Messages().empty());
+        // the program was killed: a start a minute later finds what the steps left; the
+        // write's records are put in the database's place only where it was damaged
+        const std::string said = StartAfterKill(NoChange);
+        const std::vector<std::string> cutWrite = k >= 1 ? held : whole;
+        ExpectStartSettled(NoChange, done || s.damaged ? cutWrite : whole, cutWrite, said);
       }
     }
   }
+
+  // A kill at each step of every command that writes, then another program's change or a
+  // second copy's save, then the start: none of them doubles, brings back or loses a record.
+  enum Command { Save, DamageWriteBack, Backup, Restore, Reset, Merge };
+  const char* const commandNames[] = {"a save of an edit", "a start's write-back of a damaged file", "a backup",
+                                      "a restore", "a reset", "a merge"};
+  const int commandSteps[] = {2, 3, 2, 3, 3, 2};
+  const char* const changeNames[] = {"nothing", "another program's change", "a second copy's save"};
+  const std::string merged = "1\tMerged In\t0.177\t9.30\t0.0230\tGA2";
+  for (Command c : {Save, DamageWriteBack, Backup, Restore, Reset, Merge}) {
+    for (Change change : {NoChange, ChangedElsewhere, SecondCopySaved}) {
+      for (int k = 0; k <= commandSteps[c]; ++k) {
+        SCOPED_TRACE(std::string(commandNames[c]) + " killed after step " + std::to_string(k) + ", then " +
+                     changeNames[change]);
+        TearDown();
+        SetUp();
+        FileSteps = {};
+        LoadProjectileDb();
+        if (c != Save && c != DamageWriteBack) {
+          // the edit is in the database before the command
+          ProjectileDb.DbWeight[FindProjectile("JSB Exact", 0.177)] = 8.55f;
+          ASSERT_TRUE(SaveProjectileDb());
+        }
+        if (c == Restore) WriteBytes(ProjectileDbBackupPath(), builtIn + BackedUp + "\n");
+        if (c == DamageWriteBack) {
+          WriteBytes(Db(), builtIn.substr(0, 4000));
+          ForgetProjectileDbFile();
+        }
+        if (c == Merge) WriteBytes(home_ + "/merge.tsv", merged + "\n");
+        const std::vector<std::string> before = SortedLines(ReadBytes(Db()));
+        std::vector<std::string> meant;
+        FileSteps = {};
+        FileSteps.stopAfter = k;
+        switch (c) {
+          case Save:
+            ProjectileDb.DbWeight[FindProjectile("JSB Exact", 0.177)] = 8.55f;
+            meant = held;
+            SaveProjectileDb();
+            break;
+          case DamageWriteBack:
+            meant = SortedLines(builtIn.substr(0, builtIn.rfind('\n', 4000) + 1));
+            LoadProjectileDb();
+            break;
+          case Backup:
+            meant = held;
+            BackupProjectileDb();
+            break;
+          case Restore:
+            meant = Plus(base, {BackedUp});
+            RestoreProjectileDbFromBackup();
+            break;
+          case Reset:
+            meant = base;
+            ResetProjectileDb();
+            break;
+          case Merge:
+            meant = Plus(held, {merged});
+            MergeProjectileDatabase(home_ + "/merge.tsv");
+            break;
+        }
+        FileSteps = {};
+        const bool done = k >= commandSteps[c];
+        const bool intoPlace = done && c != Backup;
+        const std::string said = StartAfterKill(change);
+        if (c == DamageWriteBack && change == NoChange && k < commandSteps[c]) {
+          // the damaged file kept aside and the records written: one box says it all
+          EXPECT_EQ(said.rfind("Damaged Projectile Database...|", 0), 0u) << said;
+        }
+        // killed before its first step, a write held nothing yet; a database written whole
+        // and then replaced by another program holds what that program wrote
+        const bool replacedSince = done && c != Backup && change == ChangedElsewhere;
+        ExpectStartSettled(change, intoPlace || c == DamageWriteBack ? meant : before,
+                           k == 0 || replacedSince ? std::vector<std::string>() : meant, said);
+      }
+    }
+  }
+}
+
+// Whether the folder's lock was free when the last message box was shown: a box waits on
+// the user, and another running copy must not wait on it.
+bool LockFreeAtTheBox = false;
+int RecordWithTheLock(const std::string& title, const std::string& text, int flags) {
+  const int lock = LockFolder(AppPaths.ProjectilesFolder);
+  LockFreeAtTheBox = lock >= 0;
+  UnlockFolder(lock);
+  return d3test::RecordMessage(title, text, flags);
+}
+
+// A start that cannot put a killed save's records in the place of a missing database (a
+// full disk) keeps them as an unsaved copy beside it, and says so once, with their count,
+// the folder's lock given up before it says so.
+TEST_F(ProjectileFileRuleTest, AStartThatCannotWriteAKilledSaveKeepsItBeside) {
+  LoadProjectileDb();
+  ProjectileDb.DbWeight[FindProjectile("JSB Exact", 0.177)] = 8.55f;
+  FileSteps = {};
+  FileSteps.stopAfter = 1;  // killed once the temporary is synced
+  EXPECT_FALSE(SaveProjectileDb());
+  FileSteps = {};
+  fs::remove(Db());
+  Messages().clear();
+  ForgetProjectileDbFile();
+  SimulateDiskSpace(0);
+  SetMessageBoxHook(RecordWithTheLock);
+  LoadProjectileDb();
+  SetMessageBoxHook(d3test::RecordMessage);
+  SimulateDiskSpace(-1);
+  EXPECT_TRUE(LockFreeAtTheBox);
+  const std::vector<std::string> held = Replaced(SortedLines(BuiltIn()), Held, Edited);
+  EXPECT_EQ(SortedLines(ReadBytes(Beside("unsaved"))), held);
+  EXPECT_EQ(LeftTemporaries(), 0);
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_EQ(Messages()[0].title, "Interrupted Projectile Save...");
+  EXPECT_EQ(Messages()[0].text, "\rTOLV was ended while it wrote in\r" + AppPaths.ProjectilesFolder +
+                                    "\rThe files there stand as they were before those writes.\r\rThe write of "
+                                    "projectiles.tsv held 243 records, kept as\r" +
+                                    Beside("unsaved") + ".");
+  // said once: the next start finds nothing more of it
+  Messages().clear();
+  ForgetProjectileDbFile();
+  LoadProjectileDb();
+  EXPECT_EQ(SortedLines(ReadBytes(Db())), SortedLines(BuiltIn()));
+  EXPECT_TRUE(Messages().empty());
+}
+
+// The temporaries of other writes are removed once stale, in the Projectiles folder as
+// in any other, whatever records they hold: only the database's own temporaries are left
+// to its start, which never takes another's for the database.
+TEST_F(ProjectileFileRuleTest, StaleTemporariesOfOtherWritesGoWhateverTheyHold) {
+  LoadProjectileDb();
+  const std::string records = BuiltIn() + "1\tOnly Here\t0.177\t9.40\t0.0240\tGA2\n";
+  const std::string others[] = {AppPaths.ProjectilesFolder + ".tolv-write-abcdef",
+                                AppPaths.DataFolder + ".tolv-write-abcdef",
+                                AppPaths.ProjectilesFolder + ".projectiles.tsv.bak.tolv-write-abcdef"};
+  const std::string own = AppPaths.ProjectilesFolder + ".projectiles.tsv.tolv-write-abcdef";
+  const time_t then = ::time(nullptr) - 120;
+  const timespec aged[2] = {{then, 0}, {then, 0}};
+  for (const std::string& temp : {others[0], others[1], others[2], own}) {
+    WriteBytes(temp, records);
+    ::utimensat(AT_FDCWD, temp.c_str(), aged, 0);
+  }
+  RemoveStaleTemporaries();
+  EXPECT_FALSE(fs::exists(others[0]));
+  EXPECT_FALSE(fs::exists(others[1]));
+  EXPECT_TRUE(fs::exists(others[2]));
+  EXPECT_TRUE(fs::exists(own));
+  // the start: the database stands as it was, and the two writes of the database's
+  // folder that no file holds are kept beside it
+  Messages().clear();
+  ForgetProjectileDbFile();
+  LoadProjectileDb();
+  EXPECT_EQ(SortedLines(ReadBytes(Db())), SortedLines(BuiltIn()));
+  EXPECT_EQ(LeftTemporaries(), 0);
+  EXPECT_EQ(ReadBytes(Beside("unsaved")), records);
+  EXPECT_EQ(ReadBytes(AppPaths.ProjectilesFolder + "projectiles (unsaved 2).tsv"), records);
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_NE(Messages()[0].text.find("The write of projectiles.tsv.bak held 244 records, kept as\r"), std::string::npos);
+  EXPECT_NE(Messages()[0].text.find("The write of projectiles.tsv held 244 records, kept as\r"), std::string::npos);
 }
 
 // What every cell of the rule makes happen, seen from outside: the file at the path the

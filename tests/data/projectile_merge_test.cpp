@@ -292,12 +292,14 @@ TEST_F(ProjectileMergeTest, ADuplicateLeavesTheDatabasesRecordAsItIs) {
   EXPECT_EQ(LinesOnDisk(), 244);
 }
 
-// A name held with two calibres in one group keeps its twins apart after the sort,
-// so they are not recognised and count as added.
-TEST_F(ProjectileMergeTest, TwinsSeparatedBySortOrderAreKept) {
+// A name held with two calibres in one group keeps its twins apart after the sort;
+// they are found all the same, and nothing is added twice.
+TEST_F(ProjectileMergeTest, TwinsSeparatedBySortOrderAreFound) {
   LoadProjectileDb();
-  EXPECT_EQ(MergeProjectileDatabase(MergeFile("5\tJSB Exact\t0.300\t47.00\t0.0420\tGA2\n")), 1);
-  EXPECT_EQ(ProjectileDb.DbCount, 244);
+  EXPECT_EQ(MergeProjectileDatabase(MergeFile("5\tJSB Exact\t0.300\t47.00\t0.0420\tGA2\n")), 0);
+  EXPECT_NE(Messages().back().text.find("Some records to be merged already exist."), std::string::npos);
+  EXPECT_EQ(ProjectileDb.DbCount, 243);
+  EXPECT_EQ(LinesOnDisk(), 243);
 }
 
 TEST_F(ProjectileMergeTest, ReadingStopsAbove400Records) {

@@ -220,6 +220,27 @@ TEST_F(Provision, RegularFileNamedData) {
   EXPECT_TRUE(recorded.texts.empty());
 }
 
+// A link that leads nowhere in the place of the database or its backup is kept aside as
+// it is, never written through, and the built-in database written in its place.
+TEST_F(Provision, ALinkThatLeadsNowhereIsKeptAside) {
+  const fs::path folder = Tolv() / "Projectiles";
+  fs::create_directories(folder);
+  const fs::path nowhere = home_ / "nowhere.tsv";
+  fs::create_symlink(nowhere, folder / "projectiles.tsv");
+  fs::create_symlink(nowhere, folder / "projectiles.tsv.bak");
+  ProvisionBuiltInFilesAt(home_.string());
+  const EmbeddedFile* db = FindEmbeddedFile(EmbeddedProjectileDbName);
+  for (const char* name : {"projectiles.tsv", "projectiles.tsv.bak"}) {
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(folder / name))) << name;
+    EXPECT_TRUE(SameBytes(folder / name, db)) << name;
+  }
+  for (const char* kept : {"projectiles (link 1).tsv", "projectiles.tsv (link 1).bak"}) {
+    ASSERT_TRUE(fs::is_symlink(folder / kept)) << kept;
+    EXPECT_EQ(fs::read_symlink(folder / kept), nowhere);
+  }
+  EXPECT_FALSE(fs::exists(nowhere));
+}
+
 TEST_F(Provision, DeletingTheDataFolderBringsBackTheDefaultSetups) {
   const auto setups = ListEmbeddedFolder(EmbeddedSetupFolder);
   ASSERT_FALSE(setups.empty()) << "no default setups carried";

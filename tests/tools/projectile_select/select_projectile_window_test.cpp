@@ -608,9 +608,11 @@ TEST_F(SelectProjectileTest, AFileEmptiedOrCutKeepsTheRecordsHeld) {
   sayOnlyTheDamage();
 }
 
-// A record changed both in the window and by another program is kept in both versions at
-// Close; the next opening keeps one, and names the one that went, with its values.
-TEST_F(SelectProjectileTest, OfTwoVersionsOfARecordTheOneThatGoesIsNamed) {
+// A record changed both in the window and by another program: Close writes the version
+// typed here, keeps the file as the other program left it beside the database and says
+// so, and the next opening finds no duplicate. A file another program left with two
+// records of one calibre and name keeps one at the opening, which names the one that went.
+TEST_F(SelectProjectileTest, OfTwoVersionsOfARecordTheOneTypedHereIsWritten) {
   StartQuietly();
   Open(1);
   Key(KeyUp | KeyShift);  // AA Field
@@ -618,11 +620,26 @@ TEST_F(SelectProjectileTest, OfTwoVersionsOfARecordTheOneThatGoesIsNamed) {
   Key(KeyReturn);
   std::string file = DbFile();
   const std::string there = "1\tAA Field\t0.177\t8.40\t0.0200\tGA2\n";
+  const std::string mine = "1\tAA Field\t0.177\t9.99\t0.0195\tGA2\n";
   file.replace(file.find("1\tAA Field\t"), there.size(), there);
   ASSERT_TRUE(WriteFileBytes(ProjectileDbPath(), file));
+  Messages.clear();
   Finish([] { SimulateClick(SpClose, LeftClick); });
-  EXPECT_NE(DbFile().find("1\tAA Field\t0.177\t9.99\t0.0195\tGA2\n"), std::string::npos);
-  EXPECT_NE(DbFile().find(there), std::string::npos);
+  EXPECT_NE(DbFile().find(mine), std::string::npos);
+  EXPECT_EQ(DbFile().find(there), std::string::npos);
+  std::string kept;
+  EXPECT_TRUE(ReadFileBytes(AppPaths.ProjectilesFolder + "projectiles (changed 1).tsv", kept));
+  EXPECT_EQ(kept, file);
+  ASSERT_EQ(Messages.size(), 1u);
+  EXPECT_EQ(Messages[0].title, "Projectile Changed Elsewhere...");
+  Messages.clear();
+  Open(1);
+  EXPECT_TRUE(Messages.empty());
+  Escape();
+
+  std::string twins = DbFile();
+  twins.replace(twins.find(mine), mine.size(), mine + there);
+  ASSERT_TRUE(WriteFileBytes(ProjectileDbPath(), twins));
   Messages.clear();
   Open(1);
   ASSERT_EQ(Messages.size(), 1u);
@@ -631,7 +648,8 @@ TEST_F(SelectProjectileTest, OfTwoVersionsOfARecordTheOneThatGoesIsNamed) {
             "\rDuplicate records (same calibre And name) make everything messy and may corrupt the indexes so ...\r\n"
             "1 record has been deleted:\r\n0.177  AA Field  9.99 gr  BC 0.0195  GA2");
   Escape();
-  EXPECT_EQ(DbFile(), file);
+  twins.erase(twins.find(mine), mine.size());
+  EXPECT_EQ(DbFile(), twins);
 }
 
 TEST_F(SelectProjectileTest, NoRecordMeansNothingIsTouched) {

@@ -739,7 +739,7 @@ void OpenSelectProjectileWindow(int64_t group) {
   SetGadgetColor(SpSetupNote, GadgetFrontColour, DisplayOptions.LABFGC);
   ShowSetupNote();
   AddShortcuts();
-  // a record changed both here and by another program was kept in both versions: the
+  // a file another program left with two records of one calibre and name keeps one: the
   // one that went is named, with its values
   ReportRemovedDuplicates();
 }
