@@ -64,6 +64,36 @@ inline constexpr NumberField PanelWidthField = Field(TapeLengthUnits, 1.5, 4);
 inline constexpr NumberField TurretDiameterField = Field(TapeLengthUnits, 0.75, 2);
 inline constexpr NumberField TurretHeightField = Field(TapeLengthUnits, 0.25, 1);
 
+// The wind angle and the cant take whole degrees and keep the typed angle's remainder
+// of a turn, in either sign.
+inline constexpr NumberField WindAngleField = Field(NoUnit0, -359, 359);
+inline constexpr NumberField CantField = Field(NoUnit0, -359, 359);
+
+// Steps chosen from a menu, kept as a number: the tables' range step (1 to 100 display
+// range units), the cant table's step (1 to 30 degrees) and the BC buttons' step.
+inline constexpr NumberField TableStepField = Field(NoUnit0, 1, 100);
+inline constexpr NumberField CantStepField = Field(NoUnit0, 1, 30);
+inline constexpr NumberField BcIncrementField = Field(NoUnit4, 0.0001, 0.1);
+
+// The Preferences window's minimum print size, inch.
+inline constexpr NumberField PrintSizeField = Field(TapeLengthUnits, 2, 6);
+
+// The BC Calculator's chronograph error bound, %.
+inline constexpr NumberField ChronographErrorField = Field(NoUnit1, 0, 5);
+
+// The Environment window's fields, internal deg C, inHg, ft and %. A temperature unit
+// moves by 1.8 (deg F, deg R) or 1 (K) per deg C; its offset shifts the value shown but
+// takes no digit, so each entry is given by its scale alone. The altitude is also worked
+// out from the two pressures: it keeps what that search reaches (-2000 to 16000 ft),
+// beyond what can be typed.
+inline constexpr UnitEntry TemperatureScales[] = {{"°C", 1.0, 1}, {"°F", 1.8, 1}, {"°K", 1.0, 1}, {"°R", 1.8, 1}};
+inline constexpr UnitEntry AltitudeUnits[] = {{"Foot", 1.0, 0}, {"Metre", 0.3048, 0}};
+inline constexpr NumberField TemperatureField = Field(TemperatureScales, -20, 60);
+inline constexpr NumberField PressureField = Field(PressureUnits, 19, 35);
+inline constexpr NumberField SeaLevelPressureField = Field(PressureUnits, 20, 35);
+inline constexpr NumberField AltitudeField = Field(AltitudeUnits, -2000, 16000);
+inline constexpr NumberField HumidityField = Field(NoUnit0, 0, 100);
+
 // The holdover keys hold the holdover the refresh derives, in either sign; the field
 // shows and takes its size.
 inline constexpr NumberField HoldoverDotsField = Field(NoUnit1, -50, 50);
