@@ -474,7 +474,6 @@ void ApplyReadLimits() {
   PanelStateRecord& p = PanelState;
   DisplayOptionsRecord& d = DisplayOptions;
   AppSettingsRecord& a = AppSettings;
-  if (a.EnableKCd != 0) a.EnableKCd = 1;
   a.NRUNS = std::max<int64_t>(a.NRUNS, 0);  // a count of runs; the file may hold anything
   a.RefKCd = std::fabs(a.RefKCd);
   if (a.RefKCd > 1.0f) a.RefKCd = 0.204f;
