@@ -1,6 +1,7 @@
 #include "app/event_loop.h"
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "app/file_commands.h"
@@ -236,7 +237,7 @@ bool FieldFocusGroup(int f, int& first, int& last) {
 }
 
 // Fields of the display panels.
-void CommitPanelField(int f, int id, int first, int last) {
+void CommitPanelField(int f, int id, int first, int last, const std::string& typed) {
   switch (f) {
     case GadMVVPlots: case GadMVVTables: ReadMvSpread(f); break;
     case GadBCVarPlots: case GadBCVarTables: ReadBcSpread(f); break;
@@ -266,8 +267,8 @@ void CommitPanelField(int f, int id, int first, int last) {
     case GadTapeDia: ReadTurretDiameter(); break;
     case GadTapeHeight: ReadTurretHeight(); break;
     case GadTapeClicks: ReadTurretClicks(); break;
-    case GadStatsFirst: ReadStatsFirstItem(); break;
-    case GadStatsLast: ReadStatsLastItem(); break;
+    case GadStatsFirst: ReadStatsFirstItem(typed); break;
+    case GadStatsLast: ReadStatsLastItem(typed); break;
     default: return;
   }
   if (first >= 0) FocusStep(f, first, last, id);
@@ -621,7 +622,8 @@ void CommitField(int f, int id) {
   // stored value rounded in its unit, or a result (1.5 for 1.457 dots), and reading it
   // back would store the rounded value or solve for a new magnification or zero. Tab
   // and Shift+Tab still move the focus; nothing else changes, so nothing is redrawn.
-  if (!GadgetTextEdited(f)) {
+  std::string typed;
+  if (!TypedGadgetText(f, typed)) {
     if (first >= 0) FocusStep(f, first, last, id);
     return;
   }
@@ -629,7 +631,7 @@ void CommitField(int f, int id) {
     CommitInputPanelField(f, id);
     return;
   }
-  CommitPanelField(f, id, first, last);
+  CommitPanelField(f, id, first, last, typed);
 }
 
 void CommitFocusedField(int id) { CommitField(FocusedGadget(MainWindow), id); }
@@ -646,13 +648,15 @@ void CommitLeftField(int field) {
 
 int FieldLeftWithTypedText(int window, int kind) {
   if (kind != GadgetEvent || CurrentEventWindow() != window || CurrentEventSubKind() != EditedTextLeft) return -1;
+  std::string typed;
   const int field = CurrentEventGadget();
-  return GadgetTextEdited(field) ? field : -1;
+  return TypedGadgetText(field, typed) ? field : -1;
 }
 
 int FocusedFieldWithTypedText(int window) {
+  std::string typed;
   const int field = FocusedGadget(window);
-  return field >= 0 && GadgetTextEdited(field) ? field : -1;
+  return field >= 0 && TypedGadgetText(field, typed) ? field : -1;
 }
 
 void HandleMenuEvent(int item) {

@@ -67,16 +67,6 @@ std::string FieldNumberText(const std::string& typed) {
   return text;
 }
 
-// v at `decimals` decimals, as a field showing that many shows it.
-double AtDecimals(double v, int64_t decimals) { return ParseReal(FormatReal(v, static_cast<int>(decimals))); }
-
-// The typed number at the decimals its field shows in the entry it was typed in: a digit
-// beyond what the field shows is not taken.
-double AsShown(const NumberField& field, int64_t entry, double v) {
-  const UnitEntry* e = UnitEntryAt(field.units, field.unitCount, entry);
-  return e != nullptr ? AtDecimals(v, e->decimals) : v;
-}
-
 // Reads, takes |v| when asked, takes it as the field shows it and converts: the value in
 // the internal unit, or false when the text is no finite number or the selector has no
 // valid entry.
@@ -86,7 +76,7 @@ bool ReadInternal(int gadget, const NumberField& field, UnitKind kind, int selec
   if (!ReadFieldNumber(gadget, v)) return false;
   if (absolute) v = std::fabs(v);
   const int64_t entry = kind == UnitNone ? 0 : GetGadgetState(selector);
-  v = AsShown(field, entry, v);
+  v = TypedAsShown(field, entry, v);
   if (kind == UnitNone) {
     value = v;
     return true;

@@ -325,11 +325,23 @@ bool HandleSelector(int gadget) {
   return true;
 }
 
+// The print size typed in field 35, as the field shows it in the selected unit (12.74 cm
+// is 12.7 cm), clamped to 2..6 in; text that is no number gives 0 and so 2.
+void CommitPrintSize(const std::string& typed) {
+  const int64_t unit = SelectorEntry(PrefPrintSizeUnit);
+  const double factor = unit >= 0 && unit < 3 ? PrintUnitFactors[unit] : 1.0;
+  double inches = TypedAsShown(PrintSizeField, unit, std::fabs(ParseReal(typed))) / factor;
+  if (!(inches >= MinPrintSize)) inches = MinPrintSize;  // also text that is no number
+  if (inches > MaxPrintSize) inches = MaxPrintSize;
+  DisplayOptions.PRINTSIZE = AsStored(&DisplayOptions.PRINTSIZE, static_cast<float>(inches));
+}
+
 // The print size typed into its field, taken by Return, Tab, a click elsewhere or Accept.
-// A field that still shows what the window wrote is not read: 102 mm is not 4 in.
+// A field nobody typed in hands over no text: 102 mm is not 4 in.
 void TakePrintSize() {
-  if (!GadgetTextEdited(PrefPrintSize)) return;
-  CommitPrintSize();
+  std::string typed;
+  if (!TypedGadgetText(PrefPrintSize, typed)) return;
+  CommitPrintSize(typed);
   SyncPreferencesControls();
 }
 
@@ -472,15 +484,6 @@ void SyncPreferencesControls() {
   SetGadgetText(PrefPrintSize, FormatReal(DisplayOptions.PRINTSIZE * factor, PrintUnitDecimals[u]));
   SetToolTip(PrefPrintSize, "Minimum Print Size: " + FormatReal(MinPrintSize * factor, PrintUnitDecimals[u]) + " - " +
                                 FormatReal(MaxPrintSize * factor, PrintUnitDecimals[u]) + " " + PrintUnitNames[u]);
-}
-
-void CommitPrintSize() {
-  const int64_t unit = SelectorEntry(PrefPrintSizeUnit);
-  const double factor = unit >= 0 && unit < 3 ? PrintUnitFactors[unit] : 1.0;
-  double inches = std::fabs(ParseReal(GetGadgetText(PrefPrintSize))) / factor;
-  if (!(inches >= MinPrintSize)) inches = MinPrintSize;  // also text that is no number
-  if (inches > MaxPrintSize) inches = MaxPrintSize;
-  DisplayOptions.PRINTSIZE = AsStored(&DisplayOptions.PRINTSIZE, static_cast<float>(inches));
 }
 
 void ApplyPlotTint() {

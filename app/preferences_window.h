@@ -58,9 +58,6 @@ void RunPreferencesLoop();
 // highlight colour from its selector.
 void SyncPreferencesControls();
 
-// Takes the print size typed in field 35 in the selected unit; clamped to 2..6 in.
-void CommitPrintSize();
-
 // TintColour from the tint selector (its saved entry before the window exists),
 // then the highlight colour on the main window's six highlighted labels, the
 // panel icons and the menu check marks.

@@ -72,8 +72,10 @@ void CustomReticleManager();
 // Draws the statistics of the current samples on canvases 124 and 125.
 void DrawStatisticsPanel();
 void NormaliseStatsEditor();
-void ReadStatsFirstItem();
-void ReadStatsLastItem();
+// The analysed stretch from the text typed into the first or last item field (the shell
+// hands over only a field the user typed in).
+void ReadStatsFirstItem(const std::string& typed);
+void ReadStatsLastItem(const std::string& typed);
 void ClampStatsRange();
 // Returns 1 when a file was loaded, 0 otherwise.
 int OpenStatsFile();

@@ -28,7 +28,7 @@ constexpr int Width = 1600, Height = 1000;
 constexpr int BenchImage = 903, BenchWindow = 53;
 
 // The program's state with the built-in .177 setup loaded and solved, once per run.
-bool StartOnce() {
+bool StartPlotsOnce() {
   static const bool ready = [] {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     if (!InitPlatform()) return false;
@@ -51,7 +51,7 @@ bool StartOnce() {
 }
 
 void DrawPlotKind(benchmark::State& state, int64_t kind) {
-  if (!StartOnce()) {
+  if (!StartPlotsOnce()) {
     state.SkipWithError("the plots could not be set up");
     return;
   }
@@ -69,7 +69,7 @@ void DrawPlotKind(benchmark::State& state, int64_t kind) {
 // Kind 9 at the long end: the 192-velocity Mach sweep with the target at 300 yd, each
 // velocity integrated out to the target on every drawing.
 void DrawDriftSweepAt300Yards(benchmark::State& state) {
-  if (!StartOnce()) {
+  if (!StartPlotsOnce()) {
     state.SkipWithError("the plots could not be set up");
     return;
   }

@@ -220,7 +220,7 @@ void RecalcOf(benchmark::State& state, const TypedSetup& s) {
   RefreshMainWindow(1);
 }
 
-const bool kRegistered = [] {
+const bool kTypedRegistered = [] {
   for (const TypedSetup& s : kTypedSetups) {
     benchmark::RegisterBenchmark((std::string("Recalc/") + s.name).c_str(), RecalcOf, s)
         ->Unit(benchmark::kMillisecond)

@@ -146,13 +146,13 @@ void AddAirKeys(std::vector<PrefKey>& t, Conditions& c) {
   t.push_back(OfField(Real("TMP", &c.TMP, 1, "20.0"), TemperatureField));
   t.push_back(OfField(Real("PRES", &c.PRES, 2, "29.95"), PressureField));
   t.push_back(OfField(Real("MSLP", &c.MSLP, 2, "29.95"), SeaLevelPressureField));
-  t.push_back(OfField(Real("ALT", &c.ALT, 1, "0"), AltitudeField));
+  t.push_back(OfField(Real("ALT", &c.ALT, 1, "0"), WorkedOutAltitudeField));
   t.push_back(OfField(Real("HUMID", &c.HUMID, 1, "50.0"), HumidityField));
   t.push_back(OfField(Real("dTMP", &c.dTMP, 1, "20.0"), TemperatureField));
   t.push_back(OfField(Real("dPRES", &c.dPRES, 2, "29.95"), PressureField));
   t.push_back(OfField(Real("dMSLP", &c.dMSLP, 2, "29.95"), SeaLevelPressureField));
   t.push_back(OfField(Real("dHUMID", &c.dHUMID, 1, "50.0"), HumidityField));
-  t.push_back(Within(Int("dALT", &c.dALT, 0), AltitudeField.low, AltitudeField.high));
+  t.push_back(Within(Int("dALT", &c.dALT, 0), WorkedOutAltitudeField.low, WorkedOutAltitudeField.high));
 }
 
 void AddSetupAndConditionKeys(std::vector<PrefKey>& t) {

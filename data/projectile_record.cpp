@@ -7,6 +7,7 @@
 
 #include "data/projectile_file.h"
 #include "engine/drag.h"
+#include "engine/number_fields.h"
 #include "platform/base/text.h"
 
 using namespace projectile_file;
@@ -100,7 +101,7 @@ bool ReadProjectileNumber(const std::string& field, double& value) {
 }
 
 float KeptProjectileNumber(double value, int decimals) {
-  return StoreSingle(ParseReal(FormatReal(value, decimals)));
+  return StoreSingle(AtDecimals(value, decimals));
 }
 
 bool ProjectileValueWithin(double value, int decimals, float low, float high, float& kept) {

@@ -521,7 +521,8 @@ std::string AsideReticleName(const std::string& label, const std::function<bool(
 
 std::string LonePictureAsideName(const std::string& label) {
   return AsideReticleName(label, [](const std::string& aside) {
-    return !PathTaken(ConfigPath(aside + ".png")) && !PathTaken(ConfigPath(aside + ".txt"));
+    return !PathTaken(ConfigPath(aside + ".png")) && !PathTaken(ConfigPath(aside + ".txt")) &&
+           !PathTaken(ConfigPath(aside + ReticleLoneTextSuffix));
   });
 }
 

@@ -135,7 +135,8 @@ std::string AsideReticleName(const std::string& label, const std::function<bool(
 
 // The name a picture label.png found without its text (so no reticle) is kept under,
 // to make way for a reticle of that name: the first aside name whose picture and text
-// are both free, so that it never joins another text; "" when none is free.
+// are both free, and whose text no change cut short kept alone ("K2 (2).txt.kept"), so
+// that it never joins another text; "" when none is free.
 std::string LonePictureAsideName(const std::string& label);
 
 // Says once that label.png, found without its text, is kept as aside.png ("Reticle

@@ -75,29 +75,38 @@ inline constexpr NumberField TableStepField = Field(NoUnit0, 1, 100);
 inline constexpr NumberField CantStepField = Field(NoUnit0, 1, 30);
 inline constexpr NumberField BcIncrementField = Field(NoUnit4, 0.0001, 0.1);
 
-// The Preferences window's minimum print size, inch.
-inline constexpr NumberField PrintSizeField = Field(TapeLengthUnits, 2, 6);
-
-// The BC Calculator's chronograph error bound, %.
-inline constexpr NumberField ChronographErrorField = Field(NoUnit1, 0, 5);
-
-// The Environment window's fields, internal deg C, inHg, ft and %. A temperature unit
-// moves by 1.8 (deg F, deg R) or 1 (K) per deg C; its offset shifts the value shown but
-// takes no digit, so each entry is given by its scale alone. The altitude is also worked
-// out from the two pressures: it keeps what that search reaches (-2000 to 16000 ft),
-// beyond what can be typed.
-inline constexpr UnitEntry TemperatureScales[] = {{"°C", 1.0, 1}, {"°F", 1.8, 1}, {"°K", 1.0, 1}, {"°R", 1.8, 1}};
-inline constexpr UnitEntry AltitudeUnits[] = {{"Foot", 1.0, 0}, {"Metre", 0.3048, 0}};
-inline constexpr NumberField TemperatureField = Field(TemperatureScales, -20, 60);
-inline constexpr NumberField PressureField = Field(PressureUnits, 19, 35);
-inline constexpr NumberField SeaLevelPressureField = Field(PressureUnits, 20, 35);
-inline constexpr NumberField AltitudeField = Field(AltitudeUnits, -2000, 16000);
-inline constexpr NumberField HumidityField = Field(NoUnit0, 0, 100);
-
 // The holdover keys hold the holdover the refresh derives, in either sign; the field
 // shows and takes its size.
 inline constexpr NumberField HoldoverDotsField = Field(NoUnit1, -50, 50);
 inline constexpr NumberField HoldoverMoaField = Field(NoUnit0, -100, 100);
+
+// The tool windows' fields. The temperature entries convert with an offset as well
+// (CelsiusFromUnit): their factor is the size of one degree.
+inline constexpr UnitEntry TemperatureUnits[] = {{"°C", 1.0, 1}, {"°F", 1.8, 1}, {"°K", 1.0, 1}, {"°R", 1.8, 1}};
+inline constexpr UnitEntry AltitudeUnits[] = {{"Foot", 1.0, 0}, {"Metre", 0.3048, 0}};
+inline constexpr NumberField TemperatureField = Field(TemperatureUnits, -20, 60);
+inline constexpr NumberField PressureField = Field(PressureUnits, 19, 35);
+inline constexpr NumberField SeaLevelPressureField = Field(PressureUnits, 20, 35);
+inline constexpr NumberField AltitudeField = Field(AltitudeUnits, -200, 10000);
+inline constexpr NumberField HumidityField = Field(NoUnit0, 0, 100);
+inline constexpr NumberField PrintSizeField = Field(TapeLengthUnits, 2, 6);
+inline constexpr NumberField RangeCardStartField = Field(NoUnit0, 0, 100);
+inline constexpr NumberField ChronographErrorField = Field(NoUnit1, 0, 5);
+// The altitude is also worked out from the two pressures: its key keeps what that search
+// reaches (-2000 to 16000 ft), beyond what can be typed.
+inline constexpr NumberField WorkedOutAltitudeField = Field(AltitudeUnits, -2000, 16000);
+// The BC calculator's point of impact and drop (inches below the line) and its velocity
+// at the target; the solve, not the field, refuses what no BC gives. Its time field
+// shows its decimals by the size of the time (3, 4 or 5 of a second; 3 fewer in mSec).
+inline constexpr NumberField MeasuredDropField = Field(SightHeightUnits, 0, 1e30);
+inline constexpr NumberField MeasuredVelocityField = Field(VelocityUnits, 0, 4000);
+
+// v at `decimals` decimals, as a field showing that many shows it and reads it back.
+double AtDecimals(double v, int64_t decimals);
+// A typed number at the decimals its field shows in the entry it was typed in (a digit
+// beyond them is not taken); before any conversion. An entry outside the field's units
+// leaves it as typed.
+double TypedAsShown(const NumberField& field, int64_t entry, double typed);
 
 // The largest Mach factor: the speed of sound stays above 900 ft/s in the coldest air
 // the program takes (-50 °C gives 982 ft/s).

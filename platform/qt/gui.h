@@ -221,9 +221,13 @@ void DisableGadget(int gadget, bool disabled);
 // entry), list (the selected row's first column).
 void SetGadgetText(int gadget, const std::string& text);
 std::string GetGadgetText(int gadget);
-// A string gadget holds other text than the program last put there (on creation or
-// with SetGadgetText): a typed change. Text typed and then typed back as it was is none.
-bool GadgetTextEdited(int gadget);
+// The only way a commit takes a field's text: true, with the text, when the user typed
+// in the string gadget (it holds other text than the program last put there, on creation
+// or with SetGadgetText); false, with "", for a field nobody typed in. Such a field only
+// shows a kept value in its unit and decimals (or a result), and reading it back would
+// store the rounded value: so no window reads it, however the field is left. Text typed
+// and then typed back as it was is no typed text.
+bool TypedGadgetText(int gadget, std::string& typed);
 // State: check box and option 0/1; combo box and list the selected entry (-1
 // none); image gadget an image handle. Setting it posts no event.
 void SetGadgetState(int gadget, int64_t state);

@@ -232,8 +232,13 @@ bool WheelTakesTypedTextFirst(QWidget* widget, int window) {
 // completer's list passes them on to its field). A popup that took the press itself and
 // closes ends the key like any window: Escape held on a combo box's list closes the list
 // and nothing more.
+// The menus of a menu bar are one window to a key pressed in one of them: an arrow held
+// there walks on as taps do, from a menu into its submenu, on to the bar (a menu passes
+// an arrow it has no use for to its bar) and into the next menu of the bar, which the bar
+// opens while the last one closes.
 struct KeyOwner {
   QPointer<QWidget> window;  // took the press; none once a window came or went since
+  QPointer<QMenuBar> bar;    // the menu bar of the menu that took the press, if any
   quint64 releasedAt = 0;
 };
 std::map<int, KeyOwner> KeyOwners;  // by key
@@ -266,6 +271,32 @@ bool PartOfWindow(const QWidget* window, const QWidget* owner) {
   return false;
 }
 
+// The menu bar a menu drops from, through the menus it is a submenu of; none for a popup
+// menu of its own (a context menu) and for any other window.
+QMenuBar* BarOfMenu(const QWidget* window) {
+  const auto* menu = qobject_cast<const QMenu*>(window);
+  for (int depth = 0; menu && depth < 16; ++depth) {
+    const QMenu* above = nullptr;
+    for (QObject* holder : menu->menuAction()->associatedObjects()) {
+      if (auto* bar = qobject_cast<QMenuBar*>(holder)) return bar;
+      if (auto* m = qobject_cast<QMenu*>(holder)) above = m;
+    }
+    menu = above;
+  }
+  return nullptr;
+}
+
+// True when a repeat or a release reaching `widget` acts where its key was pressed: in
+// the window that took the press or a popup of it; for a press in a menu of a menu bar,
+// also in every menu of that bar, and in the bar itself while one of them is open.
+bool ActsWhereOwned(const KeyOwner& owner, QWidget* widget) {
+  QWidget* window = widget->window();
+  if (PartOfWindow(window, owner.window)) return true;
+  if (!owner.bar) return false;
+  if (BarOfMenu(window) == owner.bar) return true;
+  return widget == owner.bar && BarOfMenu(QApplication::activePopupWidget()) == owner.bar;
+}
+
 // The window a press acts in: a completer's list passes its keys on to its field.
 QWidget* WindowTakingPress(QWidget* window) {
   QWidget* field = window->windowType() == Qt::Popup ? window->focusProxy() : nullptr;
@@ -273,15 +304,18 @@ QWidget* WindowTakingPress(QWidget* window) {
 }
 
 // True for a repeat or a release of a key whose press another window took.
-bool PressedElsewhere(QEvent::Type type, const QKeyEvent* key, QWidget* window) {
+bool PressedElsewhere(QEvent::Type type, const QKeyEvent* key, QWidget* widget) {
   KeyOwner& owner = KeyOwners[key->key()];
   if (type == QEvent::KeyRelease) {
     owner.releasedAt = key->timestamp();
-    return !PartOfWindow(window, owner.window);
+    return !ActsWhereOwned(owner, widget);
   }
   const bool repeat = key->isAutoRepeat() || (key->timestamp() != 0 && key->timestamp() == owner.releasedAt);
-  if (repeat) return !PartOfWindow(window, owner.window);
-  if (type == QEvent::KeyPress) owner.window = WindowTakingPress(window);
+  if (repeat) return !ActsWhereOwned(owner, widget);
+  if (type == QEvent::KeyPress) {
+    owner.window = WindowTakingPress(widget->window());
+    owner.bar = BarOfMenu(widget->window());
+  }
   return false;
 }
 
@@ -289,7 +323,11 @@ bool PressedElsewhere(QEvent::Type type, const QKeyEvent* key, QWidget* window) 
 void ForgetKeyOwnersWhenAWindowComesOrGoes(const QWidget* widget) {
   if (!widget || !widget->isWindow() || widget->windowType() == Qt::ToolTip) return;
   for (auto& [key, owner] : KeyOwners) {
-    if (widget == owner.window || !PartOfWindow(widget, owner.window)) owner.window = nullptr;
+    if (owner.bar && BarOfMenu(widget) == owner.bar) continue;
+    if (widget == owner.window || !PartOfWindow(widget, owner.window)) {
+      owner.window = nullptr;
+      owner.bar = nullptr;
+    }
   }
 }
 
@@ -333,7 +371,7 @@ class InputFilter : public QObject {
     if (!IsInputEvent(type)) return false;
     auto* widget = qobject_cast<QWidget*>(receiver);
     if (!widget) return false;
-    if (IsKeyEvent(type) && PressedElsewhere(type, static_cast<QKeyEvent*>(event), widget->window())) {
+    if (IsKeyEvent(type) && PressedElsewhere(type, static_cast<QKeyEvent*>(event), widget)) {
       event->accept();  // an override taken here keeps the key from firing a shortcut of the window
       return true;
     }

@@ -408,10 +408,14 @@ void SetGadgetText(int gadget, const std::string& text) {
   }
 }
 
-bool GadgetTextEdited(int gadget) {
+bool TypedGadgetText(int gadget, std::string& typed) {
+  typed.clear();
   GadgetRecord* record = FindGadget(gadget);
   if (!record || record->kind != StringGadget) return false;
-  return static_cast<QLineEdit*>(record->widget.data())->text() != record->setText;
+  const QString text = static_cast<QLineEdit*>(record->widget.data())->text();
+  if (text == record->setText) return false;
+  typed = FromQ(text);
+  return true;
 }
 
 std::string GetGadgetText(int gadget) {

@@ -170,7 +170,7 @@ TEST_F(EventLoopTest, FieldRulesThroughTheQueue) {
     if (c.how != Leave::Tab) {
       EXPECT_EQ(FocusedGadget(MainWindow), focus);
     }
-    EXPECT_FALSE(GadgetTextEdited(c.field));
+    EXPECT_FALSE(HoldsTypedText(c.field));
     const std::string shown = GetGadgetText(c.field);
     RefreshMainWindow(0);
     EXPECT_EQ(shown, GetGadgetText(c.field));

@@ -149,7 +149,7 @@ TEST_F(PreferencesWindowTest, PrintSizeInTheSelectedUnit) {
   };
   const Case cases[] = {
       {1, "12.7", 5.0f, "12.7"}, {1, "20", 6.0f, "15.2"},  {0, "-3", 3.0f, "3.00"},
-      {0, "abc", 2.0f, "2.00"},  {2, "76.2", 3.0f, "76"}, {0, "1", 2.0f, "2.00"},
+      {0, "abc", 2.0f, "2.00"},  {2, "76.2", 2.99f, "76"}, {0, "1", 2.0f, "2.00"},  // 76.2 mm shows as 76
       // kept to the preferences' hundredths of an inch, as a start reads it back: what
       // was typed to the field's decimals stays as typed
       {2, "130", 5.12f, "130"},  {1, "13.9", 5.47f, "13.9"}, {0, "4.25", 4.25f, "4.25"},

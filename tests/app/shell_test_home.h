@@ -137,6 +137,12 @@ inline void TypeIntoField(int field, const std::string& text) {
   SimulateTyping(field, text);
 }
 
+// Whether a field would hand a commit any text: only while it holds text the user typed.
+inline bool HoldsTypedText(int field) {
+  std::string typed;
+  return TypedGadgetText(field, typed);
+}
+
 // The ways a user leaves a field holding typed text before Accept: Tab, the mouse (a
 // press on another control, which takes the focus) and none at all (Accept at once).
 struct FieldLeaving {

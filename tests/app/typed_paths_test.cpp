@@ -70,7 +70,7 @@ Outcome Run(ProgramTest& t, const Typed& typed, const Way& way, bool returnFirst
   t.RunQueuedPasses();
   Outcome o = Take();
   EXPECT_FLOAT_EQ(::Setup.*typed.value, typed.expected) << (returnFirst ? "after Return" : "left typed");
-  EXPECT_FALSE(GadgetTextEdited(typed.field));
+  EXPECT_FALSE(HoldsTypedText(typed.field));
   EndRun();
   return o;
 }
@@ -151,7 +151,7 @@ TEST_F(TypedPathsTest, AWheelOverAUnitSelectorTakesTheTextInItsOwnUnit) {
       RunQueuedPasses();
       EXPECT_FLOAT_EQ(::Setup.MV, 950.0f) << "read " << read;
       EXPECT_EQ(GetGadgetState(SelMV), c.units[read]) << "read " << read;
-      EXPECT_FALSE(GadgetTextEdited(GadMV)) << "read " << read;
+      EXPECT_FALSE(HoldsTypedText(GadMV)) << "read " << read;
     }
     EndRun();
   }

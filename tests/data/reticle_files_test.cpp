@@ -307,7 +307,8 @@ TEST_F(ReticleFilesTest, AnImportBesideALonePictureCutAtAnyStepStaysWhole) {
 // is kept under a free name (beside the picture an Add kept aside, when that is its own)
 // and said once, also when that start is cut after any of its steps. Another program
 // writing its own pair over the names leaves the change only its text: that is kept
-// where the list does not take it up, and said so, never "Missing Image?".
+// where the list does not take it up, and said so, never "Missing Image?". A name whose
+// lone text an earlier change kept is taken by none of them: that text stays as it was.
 TEST_F(ReticleFilesTest, AChangeCutShortIsSettledOnlyAgainstItsOwnFiles) {
   const std::string kept = home_ + "kept/";
   const auto copy = fs::copy_options::recursive | fs::copy_options::copy_symlinks;
@@ -322,6 +323,7 @@ TEST_F(ReticleFilesTest, AChangeCutShortIsSettledOnlyAgainstItsOwnFiles) {
     const char* oldAs;            // the name the old reticle is listed under afterwards, "" none
     const char* said;             // "Reticle Files Kept", "" not said
     bool writtenOver = false;     // another program wrote its pair over the names
+    bool olderLoneText = false;   // "K2 (2).txt.kept" was kept by an earlier change
   };
   const Case cases[] = {
       {"replace cut after its new picture, its new pair added", false, 7, &newPicture, "K2 version 2",
@@ -343,6 +345,12 @@ TEST_F(ReticleFilesTest, AChangeCutShortIsSettledOnlyAgainstItsOwnFiles) {
        true},
       {"delete cut after the text, another program's pair written over it", true, 3, &other, "K2 again",
        {"K2.png", "K2.txt"}, "", "", true},
+      {"replace cut after the old text, its new pair added, an older lone text beside", false, 5, &newPicture,
+       "K2 version 2", {"K2.png", "K2.txt", "K2 (2).txt.kept", "K2 (3).png", "K2 (3).txt"}, "K2 (3)",
+       "kept as K2 (3).png and K2 (3).txt.", false, true},
+      {"replace cut after the old text, another program's pair written over it, an older lone text beside", false,
+       5, &other, "K2 again", {"K2.png", "K2.txt", "K2 (2).txt.kept", "K2 (3).txt.kept"}, "",
+       "could be kept, as K2 (3).txt.kept: its picture", true, true},
   };
   auto saidKept = [](const char* part) {
     int n = 0;
@@ -354,6 +362,7 @@ TEST_F(ReticleFilesTest, AChangeCutShortIsSettledOnlyAgainstItsOwnFiles) {
     RemoveCustomEntries();
     Put("K2.png", oldPicture);
     Put("K2.txt", CustomText("Old"));
+    if (c.olderLoneText) Put("K2 (2).txt.kept", CustomText("Older"));
     const std::string staged = home_ + "staged/";
     ASSERT_TRUE(MakeFolder(staged));
     ASSERT_TRUE(WriteFileBytes(staged + "K2.png", newPicture));
@@ -401,8 +410,11 @@ TEST_F(ReticleFilesTest, AChangeCutShortIsSettledOnlyAgainstItsOwnFiles) {
       EXPECT_EQ(said, *c.said != 0 ? 1 : 0) << at;
       EXPECT_FALSE(SaidMissingImage()) << at;
       EXPECT_EQ(CustomEntries(), c.files) << at;
-      if (c.files.count("K2 (2).txt.kept") != 0) {
-        EXPECT_EQ(ReadAll(Config("K2 (2).txt.kept")), CustomText("Old")) << at;
+      for (const char* lone : {"K2 (2).txt.kept", "K2 (3).txt.kept"}) {
+        const bool older = c.olderLoneText && std::string(lone) == "K2 (2).txt.kept";
+        if (c.files.count(lone) != 0) {
+          EXPECT_EQ(ReadAll(Config(lone)), CustomText(older ? "Older" : "Old")) << at;
+        }
       }
     }
   }

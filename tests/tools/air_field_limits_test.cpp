@@ -4,6 +4,7 @@
 // so that what the window takes, the next start reads back.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "data/preferences.h"
@@ -24,29 +25,26 @@ TEST(AirFieldLimits, EachEnvironmentReaderTakesItsFieldsLimits) {
       {"temperature", ReadEnvTemperature, TemperatureField},
       {"pressure", ReadEnvPressure, PressureField},
       {"sea-level pressure", ReadEnvMslp, SeaLevelPressureField},
+      {"altitude", ReadEnvAltitude, AltitudeField},
   };
   for (const auto& r : readers) {
     for (const double limit : {r.field.low, r.field.high}) {
       Cond = DefaultConditions;
       EXPECT_TRUE(r.read(FormatReal(limit, 2), 0)) << r.name << " " << limit;
     }
+    // one digit of the first unit beyond
+    const auto decimals = static_cast<int>(r.field.units[0].decimals);
+    const double digit = std::pow(10.0, -decimals);
     Cond = DefaultConditions;
-    EXPECT_FALSE(r.read(FormatReal(r.field.low - 0.01, 2), 0)) << r.name;
-    EXPECT_FALSE(r.read(FormatReal(r.field.high + 0.01, 2), 0)) << r.name;
+    EXPECT_FALSE(r.read(FormatReal(r.field.low - digit, decimals), 0)) << r.name;
+    EXPECT_FALSE(r.read(FormatReal(r.field.high + digit, decimals), 0)) << r.name;
   }
-  // a typed altitude lies within what the altitude key keeps, which is what the search
-  // from the two pressures reaches
-  EXPECT_EQ(MinSearchAltitude, AltitudeField.low);
-  EXPECT_EQ(MaxSearchAltitude, AltitudeField.high);
-  for (const double typed : {AltitudeField.low, AltitudeField.high}) {
-    Cond = DefaultConditions;
-    if (ReadEnvAltitude(FormatReal(typed, 0), 0)) {
-      EXPECT_EQ(Cond.ALT, static_cast<float>(typed));
-    }
-  }
-  Cond = DefaultConditions;
-  EXPECT_FALSE(ReadEnvAltitude(FormatReal(AltitudeField.low - 1, 0), 0));
-  EXPECT_FALSE(ReadEnvAltitude(FormatReal(AltitudeField.high + 1, 0), 0));
+  // the altitude key keeps what the search from the two pressures reaches, a typed
+  // altitude among it
+  EXPECT_EQ(MinSearchAltitude, WorkedOutAltitudeField.low);
+  EXPECT_EQ(MaxSearchAltitude, WorkedOutAltitudeField.high);
+  EXPECT_LE(WorkedOutAltitudeField.low, AltitudeField.low);
+  EXPECT_GE(WorkedOutAltitudeField.high, AltitudeField.high);
   // the humidity is capped at the field's top
   ASSERT_TRUE(ReadEnvHumidity(FormatReal(HumidityField.high + 50, 0)));
   EXPECT_EQ(Cond.HUMID, static_cast<float>(HumidityField.high));

@@ -4,9 +4,12 @@
 // opened on values that its fields show rounded, or that reading the shown text back
 // would change; each field is left each way and the window closed by Accept: the
 // values, the setup, the fields and the title are as the opening left them, and no
-// message is shown.
+// message is shown. And a field keeps what it shows: a value typed with a digit beyond
+// the decimals its field shows in the unit typed is kept as the field shows it.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -20,6 +23,7 @@
 #include "engine/atmosphere.h"
 #include "panels/graphics/range_card/gui/reverse_columns_window.h"
 #include "panels/graphics/range_card/range_card.h"
+#include "platform/base/text.h"
 #include "tests/app/program_outcome.h"
 #include "tools/bc_calculator/bc_calculator.h"
 #include "tools/bc_calculator/gui/bc_calculator_window.h"
@@ -28,6 +32,9 @@
 
 namespace {
 
+constexpr int NoSelector = -1;  // a number field without a unit selector
+constexpr int NoNumber = -2;    // a text field
+
 struct ToolWindow {
   const char* name;
   int window;
@@ -35,6 +42,9 @@ struct ToolWindow {
   int elsewhere;  // a gadget outside the fields, for a click that lands on no field
   std::function<void()> open;  // the values, then the window opened
   std::function<void()> acceptAndRun;  // Accept (or Close) queued, then the window's loop to its close
+  std::vector<int> selectors;  // per field: its unit selector, NoSelector or NoNumber
+  std::function<void()> showAgain;  // the window writes its fields anew, in the units now chosen
+  std::vector<const char*> typed;  // per field: a value to type; none: the shown one a last digit up
 };
 
 // Values the fields show rounded: the stored values differ from what their texts read.
@@ -60,22 +70,26 @@ void OpenEnvironmentOnItsValues() {
   OpenEnvironmentWindow();
 }
 
-// A record whose group does not fit its calibre (group 2 takes 0.191 to 0.210 in): the
-// group's only record, shown on opening.
-void OpenSelectProjectileOnAnOddRecord() {
+// The database with `line` as the only record of group 2, shown on opening.
+void OpenSelectProjectileOnOneRecord(const std::string& line) {
   std::string file;
   ASSERT_TRUE(ReadFileBytes(ProjectileDbPath(), file));
   std::string kept;
   size_t from = 0;
   while (from < file.size()) {
     const size_t end = file.find('\n', from);
-    const std::string line = file.substr(from, end == std::string::npos ? std::string::npos : end - from + 1);
-    if (line.rfind("2\t", 0) != 0) kept += line;
+    const std::string l = file.substr(from, end == std::string::npos ? std::string::npos : end - from + 1);
+    if (l.rfind("2\t", 0) != 0) kept += l;
     from = end == std::string::npos ? file.size() : end + 1;
   }
-  ASSERT_TRUE(WriteFileBytes(ProjectileDbPath(), kept + "2\tOdd Pellet\t0.177\t8.44\t0.0195\tGA2\n"));
+  ASSERT_TRUE(WriteFileBytes(ProjectileDbPath(), kept + line));
   OpenSelectProjectileWindow(2);
   ASSERT_EQ(GetGadgetText(SpName), "Odd Pellet");
+}
+
+// A record whose group does not fit its calibre (group 2 takes 0.191 to 0.210 in).
+void OpenSelectProjectileOnAnOddRecord() {
+  OpenSelectProjectileOnOneRecord("2\tOdd Pellet\t0.177\t8.44\t0.0195\tGA2\n");
 }
 
 void OpenPreferencesInMillimetres() {
@@ -99,7 +113,10 @@ std::vector<ToolWindow> ToolWindows() {
        [] {
          SimulateClick(BcAcceptButton, LeftClick);
          RunBcCalculatorLoop();
-       }},
+       },
+       {BcPoIUnit, BcVelocityUnit, BcDropUnit, BcTimeUnit, NoSelector},
+       RefreshBcCalculator,
+       {}},
       {"Environment",
        EnvironmentWindow,
        {GadTemperature, GadStationPressure, GadSeaLevelPressure, GadAltitude, GadHumidity},
@@ -108,7 +125,10 @@ std::vector<ToolWindow> ToolWindows() {
        [] {
          SimulateClick(GadEnvAccept, LeftClick);
          RunEnvironmentLoop();
-       }},
+       },
+       {GadUnitTMP, GadUnitPRES, GadUnitMSLP, GadUnitALT, NoSelector},
+       RefreshEnvironmentDialog,
+       {}},
       {"Select Projectile",
        SelectProjectileWindow,
        {SpCalibre, SpName, SpWeight, SpBC},
@@ -118,7 +138,10 @@ std::vector<ToolWindow> ToolWindows() {
          // Close, which keeps the setup: Accept would make the odd record the setup's
          SimulateClick(SpClose, LeftClick);
          RunSelectProjectileLoop();
-       }},
+       },
+       {NoSelector, NoNumber, NoSelector, NoSelector},
+       [] {},
+       {"0.200", nullptr, nullptr, nullptr}},  // a calibre the group takes
       {"Preferences",
        PreferencesWindow,
        {PrefPrintSize},
@@ -127,7 +150,10 @@ std::vector<ToolWindow> ToolWindows() {
        [] {
          SimulateClick(PrefAccept, LeftClick);
          RunPreferencesLoop();
-       }},
+       },
+       {PrefPrintSizeUnit},
+       SyncPreferencesControls,
+       {}},
       {"Reverse Panel Columns",
        ReverseColumnsWindow,
        {ReverseColumnsStart},
@@ -136,7 +162,10 @@ std::vector<ToolWindow> ToolWindows() {
        [] {
          SimulateClick(ReverseColumnsAccept, LeftClick);
          RunRangeCardColumnsLoop();
-       }},
+       },
+       {NoSelector},
+       [] {},
+       {"12"}},  // a start the field takes
   };
 }
 
@@ -237,6 +266,118 @@ TEST_F(UntypedFieldsTest, AFieldNobodyTypedInChangesNothingInAnyWindowHoweverItI
     EndPlatform();
   }
   EXPECT_EQ(left, 16 * 6);
+}
+
+// A window's commit gets no text from a field nobody typed in: Return in the editor
+// commits all of its fields, and Accept takes the record, yet a weight and a BC with more
+// digits than the editor shows (8.444 as 8.44) keep them.
+TEST_F(UntypedFieldsTest, AWindowGetsNoTextFromAFieldNobodyTypedIn) {
+  StartAfresh();
+  // with more digits than the editor shows, as another program may write them
+  OpenSelectProjectileOnOneRecord("2\tOdd Pellet\t0.177\t8.444\t0.01954\tGA2\n");
+  if (HasFatalFailure()) return;
+  const int64_t rec = ProjectileDb.DbRowToRecord[0];
+  ASSERT_EQ(GetGadgetText(SpWeight), "8.44");
+  ASSERT_EQ(ProjectileDb.DbWeight[rec], 8.444f);
+  const auto handleQueued = [] {
+    bool closing = false;
+    while (!closing && QueuedEventCount() > 0) closing = HandleSelectProjectileEvent(WaitForEvent(0));
+    return closing;
+  };
+  ActivateGadget(SpWeight);
+  SimulateKey(SelectProjectileWindow, KeyReturn);
+  EXPECT_FALSE(handleQueued());
+  EXPECT_EQ(ProjectileDb.DbWeight[rec], 8.444f);
+  EXPECT_EQ(ProjectileDb.DbBC[rec], 0.01954f);
+  SimulateClick(SpAccept, LeftClick);
+  EXPECT_TRUE(handleQueued());
+  // the setup takes the record's values (the save then writes the file's decimals)
+  EXPECT_EQ(::Setup.WT, 8.444f);
+  EXPECT_EQ(::Setup.BC, 0.01954f);
+  CloseSelectProjectileWindow();
+  EndPlatform();
+}
+
+// The decimals a field shows in its text ("0.12345" 5, "1.6%" 1, "56%" 0).
+int ShownDecimals(const std::string& shown) {
+  const size_t point = shown.find('.');
+  if (point == std::string::npos) return 0;
+  int decimals = 0;
+  while (point + 1 + decimals < shown.size() && std::isdigit(static_cast<unsigned char>(shown[point + 1 + decimals])))
+    ++decimals;
+  return decimals;
+}
+
+// What the field shows, one in its last digit up: a value the field takes as typed.
+std::string ShownOneDigitUp(const std::string& shown) {
+  const int decimals = ShownDecimals(shown);
+  return FormatReal(ParseReal(shown) + std::pow(10.0, -decimals), decimals);
+}
+
+// Everything the tool windows and the main window keep, to put back between two runs.
+struct KeptState {
+  SetupState setup = ::Setup;
+  Conditions cond = Cond;
+  UnitSelections units = Units;
+  DisplayOptionsRecord display = DisplayOptions;
+  PanelStateRecord panel = PanelState;
+  BcCalcState bc = BcCalc;
+  void PutBack() const {
+    ::Setup = setup, Cond = cond, Units = units, DisplayOptions = display, PanelState = panel, BcCalc = bc;
+    RefreshMainWindow(1);
+  }
+};
+
+TEST_F(UntypedFieldsTest, ADigitBeyondWhatAFieldShowsIsNotTakenInAnyWindowHoweverItIsLeft) {
+  const std::vector<Leaving> ways = WaysOut();
+  int typed = 0;
+  for (const ToolWindow& w : ToolWindows()) {
+    SCOPED_TRACE(w.name);
+    StartAfresh();
+    const KeptState start;
+    for (size_t f = 0; f < w.fields.size(); ++f) {
+      const int selector = w.selectors[f];
+      if (selector == NoNumber) continue;
+      for (int64_t u = 0; u < (selector == NoSelector ? 1 : CountGadgetItems(selector)); ++u) {
+        for (const Leaving& way : ways) {
+          SCOPED_TRACE("field " + std::to_string(w.fields[f]) + ", unit " + std::to_string(u) + ", " + way.way);
+          // the same value typed as the field shows it, then with one digit more
+          std::string text;
+          ToolOutcome outcomes[2];
+          for (int run = 0; run < 2; ++run) {
+            start.PutBack();
+            w.open();
+            if (HasFatalFailure()) return;
+            if (selector != NoSelector) {
+              SetGadgetState(selector, u);
+              w.showAgain();
+            }
+            if (run == 0) {
+              const char* given = f < w.typed.size() ? w.typed[f] : nullptr;
+              text = given != nullptr ? given : ShownOneDigitUp(GetGadgetText(w.fields[f]));
+            }
+            const std::string beyond = text + (ShownDecimals(text) == 0 ? ".4" : "4");
+            Messages.clear();
+            TypeIntoField(w.fields[f], run == 0 ? text : beyond);
+            ASSERT_EQ(FocusedGadget(w.window), w.fields[f]) << "the field takes no focus";
+            way.leave(w, f);
+            w.acceptAndRun();
+            ASSERT_TRUE(IsWindowHidden(w.window));
+            for (const RecordedMessage& m : Messages) ADD_FAILURE() << "message: " << m.title << ": " << m.text;
+            outcomes[run] = TakeToolOutcome(w);
+            // a typed text the way out did not take (Close) stays in its field as typed
+            if (HoldsTypedText(w.fields[f])) outcomes[run].program.texts.clear();
+            FlushEvents();
+          }
+          ++typed;
+          SCOPED_TRACE("typed " + text);
+          ExpectSameToolOutcome(outcomes[0], outcomes[1]);
+        }
+      }
+    }
+    EndPlatform();
+  }
+  EXPECT_EQ(typed, (12 + 13 + 3 + 3 + 1) * 6);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "engine/bc_solve.h"
 #include "engine/drag.h"
+#include "engine/number_fields.h"
 #include "engine/state.h"
 #include "platform/base/text.h"
 #include "tools/projectile_select/projectile_list.h"
@@ -51,21 +52,28 @@ float* BcMethodQuantity(int64_t method) {
 }
 
 float BcTypedToInternal(int64_t method, double typed, int64_t unitEntry, float mv, float speedOfSound) {
-  const double x = std::fabs(typed);
+  const double magnitude = std::fabs(typed);
   switch (method) {
     case BcMethodPoI:
-    case BcMethodDrop:
+    case BcMethodDrop: {
       // a measured PoI or drop always lies below the line
-      return Rounded(-(x / LengthFactors[EntryOf(unitEntry, 3)]));
+      const int64_t e = EntryOf(unitEntry, 3);
+      return Rounded(-(TypedAsShown(MeasuredDropField, e, magnitude) / LengthFactors[e]));
+    }
     case BcMethodVelocity: {
       const int64_t e = EntryOf(unitEntry, 3);
+      const double x = TypedAsShown(MeasuredVelocityField, e, magnitude);
       double v = x;
       if (e == 1) v = x / 0.3048;
       if (e == 2) v = x * speedOfSound;
       return v >= mv ? mv : Rounded(v);
     }
     case BcMethodTime: {
-      const double t = EntryOf(unitEntry, 2) == 1 ? x / 1000.0 : x;
+      // the field shows its decimals by the size of the time, three fewer in mSec
+      const bool milliseconds = EntryOf(unitEntry, 2) == 1;
+      const double scale = milliseconds ? 1000.0 : 1.0;
+      const int shown = TimeDecimals(static_cast<float>(magnitude / scale)) - (milliseconds ? 3 : 0);
+      const double t = AtDecimals(magnitude, shown) / scale;
       return t < 0.001 ? 0.001f : Rounded(t);
     }
     default: return 0.0f;
@@ -186,6 +194,6 @@ std::string BcPoINoteTip(bool available) {
 }
 
 float ChronographErrorOf(const std::string& text) {
-  const double tol = std::fabs(ParseReal(text));
+  const double tol = TypedAsShown(ChronographErrorField, 0, std::fabs(ParseReal(text)));
   return tol > MaxChronographError ? MaxChronographError : static_cast<float>(tol);
 }

@@ -46,8 +46,9 @@ int64_t BcMethodKind(int64_t method);
 float* BcMethodQuantity(int64_t method);
 
 // What a reader stores for a typed number (its absolute value is taken) in the unit
-// entry of the field's selector: PoI and drop -x in inches (Inch, cm, mm); velocity in
-// ft/s (Ft/s, m/s, Mach x speedOfSound), held at mv; time in s (Second, mSec), at
+// entry of the field's selector, taken at the decimals the field shows in that unit
+// (BcQuantityText) and then converted: PoI and drop -x in inches (Inch, cm, mm); velocity
+// in ft/s (Ft/s, m/s, Mach x speedOfSound), held at mv; time in s (Second, mSec), at
 // least 0.001 s. An unknown entry reads as the first.
 float BcTypedToInternal(int64_t method, double typed, int64_t unitEntry, float mv, float speedOfSound);
 
@@ -106,6 +107,6 @@ bool BcPoIMethodAvailable(float targetRange, float farZeroRange);
 std::string BcPoINote(bool available, float farZeroRange, float rangeUnit, const std::string& rangeUnitText);
 std::string BcPoINoteTip(bool available);
 
-// The chronograph error typed in the panel: its absolute value, at most 5; text
-// without a number gives 0.
+// The chronograph error typed in the panel: its absolute value at the one decimal the
+// field shows, at most 5; text without a number gives 0.
 float ChronographErrorOf(const std::string& text);

@@ -5,6 +5,7 @@
 
 #include "data/preferences.h"
 #include "engine/atmosphere.h"
+#include "engine/number_fields.h"
 #include "engine/state.h"
 #include "engine/units.h"
 #include "platform/base/text.h"
@@ -32,13 +33,18 @@ double CelsiusOfFahrenheit(double fahrenheit) { return (fahrenheit - 32.0) / 1.8
 
 bool ValidUnit(int64_t unit, int count) { return unit >= 0 && unit < count; }
 
-// The number of a field's text; false for a text that holds none.
-bool TypedNumber(const std::string& text, double& value) { return ParseRealChecked(text, value); }
+// The number of a field's text at the decimals the field shows in the unit it was typed
+// in; false for a text that holds none.
+bool TypedNumber(const std::string& text, const NumberField& field, int64_t unit, double& value) {
+  if (!ParseRealChecked(text, value)) return false;
+  value = TypedAsShown(field, unit, value);
+  return true;
+}
 
 // A value within its limits is taken as the preferences keep it: the window then shows,
 // and its density line uses, the air the program flies with and reads back at a start.
-bool StoreWithin(double value, double low, double high, float& target) {
-  if (!(value >= low && value <= high)) return false;
+bool StoreWithin(double value, const NumberField& field, float& target) {
+  if (!(value >= field.low && value <= field.high)) return false;
   target = AsStored(&target, static_cast<float>(value));
   return true;
 }
@@ -95,30 +101,50 @@ double FeetFromUnit(double value, int64_t unit) { return unit == 1 ? value / kMe
 
 bool ReadEnvTemperature(const std::string& text, int64_t unit) {
   double v = 0.0;
-  return TypedNumber(text, v) && StoreWithin(CelsiusFromUnit(v, unit), -20.0, 60.0, Cond.TMP);
+  return TypedNumber(text, TemperatureField, unit, v) && StoreWithin(CelsiusFromUnit(v, unit), TemperatureField, Cond.TMP);
 }
 
 bool ReadEnvPressure(const std::string& text, int64_t unit) {
   double v = 0.0;
-  return TypedNumber(text, v) && StoreWithin(InHgFromUnit(std::fabs(v), unit), 19.0, 35.0, Cond.PRES);
+  return TypedNumber(text, PressureField, unit, v) && StoreWithin(InHgFromUnit(std::fabs(v), unit), PressureField, Cond.PRES);
 }
 
 bool ReadEnvMslp(const std::string& text, int64_t unit) {
   double v = 0.0;
-  return TypedNumber(text, v) && StoreWithin(InHgFromUnit(v, unit), 20.0, 35.0, Cond.MSLP);
+  return TypedNumber(text, SeaLevelPressureField, unit, v) &&
+         StoreWithin(InHgFromUnit(v, unit), SeaLevelPressureField, Cond.MSLP);
 }
 
 bool ReadEnvAltitude(const std::string& text, int64_t unit) {
   double v = 0.0;
-  return TypedNumber(text, v) && StoreWithin(FeetFromUnit(v, unit), -200.0, 10000.0, Cond.ALT);
+  return TypedNumber(text, AltitudeField, unit, v) && StoreWithin(FeetFromUnit(v, unit), AltitudeField, Cond.ALT);
 }
 
 bool ReadEnvHumidity(const std::string& text) {
   double v = 0.0;
-  if (!TypedNumber(text, v)) return false;
-  Cond.HUMID = AsStored(&Cond.HUMID, static_cast<float>(std::min(std::fabs(v), 100.0)));
+  if (!TypedNumber(text, HumidityField, 0, v)) return false;
+  Cond.HUMID = AsStored(&Cond.HUMID, static_cast<float>(std::min(std::fabs(v), HumidityField.high)));
   return true;
 }
+
+namespace {
+
+// A station pressure worked out, as the preferences keep it (to the thousandth) and so
+// that its field shows it as worked out in the unit it is shown in: 24.8949 inHg (29.92
+// at 5000 ft) kept as 24.895 would show 24.90, not 24.89, so the thousandth on its other
+// side, 24.894, is kept.
+float StationPressureAsKept(float pressure, int64_t shownUnit) {
+  const std::string shown = PressureFieldText(pressure, shownUnit);
+  const float kept = AsStored(&Cond.PRES, pressure);
+  if (PressureFieldText(kept, shownUnit) == shown) return kept;
+  for (double step : {-0.001, 0.001}) {
+    const float neighbour = AsStored(&Cond.PRES, static_cast<float>(pressure + step));
+    if (PressureFieldText(neighbour, shownUnit) == shown) return neighbour;
+  }
+  return kept;
+}
+
+}  // namespace
 
 double AltitudeFromPressure() {
   // the station pressure falls steadily with the altitude, so the first foot that
@@ -129,7 +155,7 @@ double AltitudeFromPressure() {
   return MaxSearchAltitude;
 }
 
-void ReconcileEnvironment() {
+void ReconcileEnvironment(int64_t pressureUnit) {
   if (Cond.MSLP != EnvPrev.MSLP || Cond.ALT != EnvPrev.ALT) {
     if (!(Cond.ALT >= MinSearchAltitude)) Cond.ALT = static_cast<float>(MinSearchAltitude);
     if (!(Cond.ALT <= MaxSearchAltitude)) Cond.ALT = static_cast<float>(MaxSearchAltitude);
@@ -139,7 +165,7 @@ void ReconcileEnvironment() {
     // the altitude from the pressure as worked out (1000 ft stays 1000 ft), the pressure
     // then as the preferences keep it: the density line uses what the program will use
     Cond.ALT = static_cast<float>(AltitudeFromPressure());
-    Cond.PRES = AsStored(&Cond.PRES, Cond.PRES);
+    Cond.PRES = StationPressureAsKept(Cond.PRES, pressureUnit);
   }
   EnvPrev = {Cond.TMP, Cond.PRES, Cond.MSLP, Cond.ALT, Cond.HUMID};
 }

@@ -46,8 +46,10 @@ double InHgFromUnit(double value, int64_t unit);
 double FeetFromUnit(double value, int64_t unit);
 
 // Field readers: a text without a number, or a value outside the field's limits,
-// changes nothing and returns false; otherwise the value is stored in Cond as the
-// preferences keep it (AsStored), so that what the window shows is what a start reads.
+// changes nothing and returns false; otherwise the number is taken at the decimals its
+// field shows in the unit it was typed in (29.954 inHg is 29.95, 0.4 ft is 0), converted
+// and stored in Cond as the preferences keep it (AsStored), so that what the window shows
+// is what a start reads.
 //   temperature -20..60 degC, signed; station pressure 19..35 inHg, sign dropped;
 //   sea-level pressure 20..35 inHg, signed; altitude -200..10000 ft, signed;
 //   humidity: sign dropped, above 100 taken as 100.
@@ -81,8 +83,10 @@ extern EnvironmentShownRecord EnvPrev;
 // Brings the three linked values together after a change: a new sea-level pressure or
 // altitude sets the station pressure (an altitude outside the search range is first
 // held at its end), then a new station pressure sets the altitude and is taken as the
-// preferences keep it. Then EnvPrev := Cond.
-void ReconcileEnvironment();
+// preferences keep it, to the thousandth that shows as the pressure worked out does in
+// the station pressure's unit `pressureUnit` (29.92 inHg at 5000 ft shows 24.89, not the
+// 24.90 of its nearest thousandth 24.895). Then EnvPrev := Cond.
+void ReconcileEnvironment(int64_t pressureUnit = 0);
 
 // The density and speed-of-sound line, two lines joined by CR LF; metric with
 // showMetric 1.

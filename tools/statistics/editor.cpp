@@ -31,37 +31,50 @@ void CutDecimals(std::string& text) {
   if (dot != std::string::npos && text.size() - dot - 1 > MostDecimals) text.resize(dot + 1 + MostDecimals);
 }
 
-// The accepted lines among the first 200 of an editor's text, as they will show.
-std::vector<std::string> AcceptedStatsLines(const std::string& text) {
+// The accepted lines among the first 200 of an editor's text, as they will show; the
+// lines among them that hold something other than a number go to `refused`.
+std::vector<std::string> AcceptedStatsLines(const std::string& text, std::vector<RefusedStatsLine>* refused = nullptr) {
   std::vector<std::string> lines = SplitLines(text);
   if (lines.size() > StatsMaxSamples) lines.resize(StatsMaxSamples);
   std::vector<std::string> accepted;
-  for (const std::string& line : lines) {
-    std::string number = AcceptStatsLine(line);
-    if (!number.empty()) accepted.push_back(std::move(number));
+  for (size_t i = 0; i < lines.size(); ++i) {
+    std::string number = AcceptStatsLine(lines[i]);
+    if (!number.empty()) {
+      accepted.push_back(std::move(number));
+    } else if (refused != nullptr && !TrimSpaces(lines[i]).empty()) {
+      refused->push_back({static_cast<int64_t>(i) + 1, lines[i]});
+    }
   }
   return accepted;
+}
+
+// A refused line as the message quotes it: blanks and tabs around it off, cut when long.
+std::string QuotedLine(const std::string& line) {
+  constexpr size_t Longest = 24;
+  std::string text = TrimSpaces(line);
+  for (char& c : text)
+    if (c == '\t') c = ' ';
+  if (text.size() > Longest) text = text.substr(0, Longest) + "...";
+  return "\"" + text + "\"";
 }
 
 }  // namespace
 
 std::string SanitiseStatsNumber(const std::string& input) {
   std::string text = input;
+  std::replace(text.begin(), text.end(), ',', '.');  // a decimal comma, as in every field
   if (text.empty() || !OnlyNumberCharacters(text)) return "";
   if (!CutToLongest(text)) return "";
   if (text.find_first_of("0123456789") == std::string::npos) return "";  // ".", "-.", ",," ...
   if (text.rfind('-') != std::string::npos && text.rfind('-') != 0) return "";  // "5-", "-5-3"
-  if (std::count(text.begin(), text.end(), '.') > 1) return "";
+  if (std::count(text.begin(), text.end(), '.') > 1) return "";  // "1.2.3", "1,2.3", "7,,"
   CutDecimals(text);
-  const size_t comma = text.find(',');
-  if (comma != std::string::npos && comma != text.size() - 1) return "";  // "12,5" is not 12
   return text;
 }
 
 std::string AcceptStatsLine(const std::string& line) {
   std::string text = SanitiseStatsNumber(TrimSpaces(line));
   if (text.empty()) return "";
-  if (text.back() == ',') text.pop_back();
   if (text.front() == '.') text.insert(text.begin(), '0');
   return text;
 }
@@ -100,12 +113,12 @@ bool StatsReadingsUnsaved(const std::string& editorText) {
   return readings.size() >= 3 && readings != StatsReadingsOf(Stats.StatsFileReadings);
 }
 
-std::string NormaliseStatsText(const std::string& editorText) {
+std::string NormaliseStatsText(const std::string& editorText, std::vector<RefusedStatsLine>* refused) {
   float values[StatsMaxSamples];
   int64_t count = 0;
   double largest = -12345678.0;
   int typed = 0;
-  for (const std::string& accepted : AcceptedStatsLines(editorText)) {
+  for (const std::string& accepted : AcceptedStatsLines(editorText, refused)) {
     values[count] = static_cast<float>(ParseReal(accepted));
     largest = std::max(largest, static_cast<double>(values[count]));
     typed = std::max(typed, DecimalsTyped(accepted));
@@ -116,5 +129,15 @@ std::string NormaliseStatsText(const std::string& editorText) {
   ComputeStatistics();
   std::string text = StatsSampleLines("\n");
   if (!text.empty()) text.pop_back();
+  return text;
+}
+
+std::string RefusedStatsLinesText(const std::vector<RefusedStatsLine>& refused) {
+  constexpr size_t Listed = 10;
+  std::string text = refused.size() == 1 ? "This line is no number and is left out of the analysis:"
+                                         : "These lines are no numbers and are left out of the analysis:";
+  for (size_t i = 0; i < refused.size() && i < Listed; ++i)
+    text += "\rline " + FormatInteger(refused[i].number) + ": " + QuotedLine(refused[i].text);
+  if (refused.size() > Listed) text += "\rand " + FormatInteger(static_cast<int64_t>(refused.size() - Listed)) + " more";
   return text;
 }

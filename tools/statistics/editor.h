@@ -3,24 +3,38 @@
 // the editor's text goes in and comes out as one string of lines.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
-// One trimmed line in; the accepted number text (possibly cut to four decimals, or to
-// nine characters when only decimals go) or "" when the line is refused. Only digits,
-// one leading "-", one "." and one trailing "," are taken, and at least one digit must
-// be there, so that nothing is read as a number other than the one it shows.
+// One trimmed line in; the accepted number text, its decimal comma written as a point
+// ("561,4" gives "561.4"; possibly cut to four decimals, or to nine characters when only
+// decimals go) or "" when the line is refused. Only digits, one leading "-" and one
+// decimal point or comma are taken, and at least one digit must be there, so that
+// nothing is read as a number other than the one it shows.
 std::string SanitiseStatsNumber(const std::string& text);
 
-// The text a line shows in the editor after it was accepted: ".5" as "0.5", "7," as
-// "7"; "" when refused.
+// The text a line is read from after it was accepted: ".5" as "0.5", "7," as "7.";
+// "" when refused.
 std::string AcceptStatsLine(const std::string& line);
+
+// A line of the editor that holds something other than a number: its place among the
+// editor's lines (from 1) and its text as typed.
+struct RefusedStatsLine {
+  int64_t number;
+  std::string text;
+};
 
 // Reads the editor's lines (the first 200), stores the accepted ones as samples, sets
 // StatsDecimals (at most 4, fewer for large values, never more than typed), recomputes
 // the statistics of the whole list and returns the editor's new text: one sample per
-// line with StatsDecimals decimals, lines parted by "\n".
-std::string NormaliseStatsText(const std::string& editorText);
+// line with StatsDecimals decimals, lines parted by "\n". The lines left out that held
+// more than blanks go to `refused` when given, so that the user is told of them.
+std::string NormaliseStatsText(const std::string& editorText, std::vector<RefusedStatsLine>* refused = nullptr);
+
+// The message naming the refused lines (the first ten by number and text, then how many
+// more), lines parted by "\r".
+std::string RefusedStatsLinesText(const std::vector<RefusedStatsLine>& refused);
 
 // The readings a text holds by the editor's rules (the accepted lines among its first
 // 200), as an analysis would store them.

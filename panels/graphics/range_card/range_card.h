@@ -194,8 +194,8 @@ constexpr int ReverseColumnSlots = 4;
 int64_t RangeCardStepOfEntry(int64_t entry);
 // The entry showing a step; 0 ("1") for a step the selector does not offer.
 int64_t RangeCardStepEntry(int64_t step);
-// The start field's text as RC_START: the absolute whole number, at most 100, 0 for
-// text without a number.
+// The start field's text as RC_START: its absolute value as the field shows it, a whole
+// number (12.7 is 13), at most 100; 0 for text without a number.
 int64_t ParseRangeCardStart(const std::string& text);
 // Stores code in slot and returns the next slot (3 wraps to 0).
 int AssignRangeCardSlot(int slot, int64_t code);

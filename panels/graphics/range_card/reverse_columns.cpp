@@ -1,8 +1,9 @@
 // The Reverse Panel Columns dialog's rules: the step selector's entries, the start
 // field, the four column slots and what each event of window 522 does.
-#include <cstdlib>
+#include <cmath>
 
 #include "data/options.h"
+#include "engine/number_fields.h"
 #include "panels/graphics/range_card/range_card.h"
 #include "panels/tables/custom_columns.h"
 #include "platform/base/text.h"
@@ -25,10 +26,10 @@ int64_t RangeCardStepEntry(int64_t step) {
 }
 
 int64_t ParseRangeCardStart(const std::string& text) {
-  const int64_t value = ParseInteger(text);
-  // the most negative integer has no absolute value: it is far beyond 100 all the same
-  if (value <= -MaxStart || value >= MaxStart) return MaxStart;
-  return std::llabs(value);
+  // the whole number the field shows of what was typed: 12.7 is 13
+  const double value = TypedAsShown(RangeCardStartField, 0, std::fabs(ParseReal(text)));
+  if (!(value < static_cast<double>(MaxStart))) return MaxStart;
+  return static_cast<int64_t>(value);
 }
 
 int AssignRangeCardSlot(int slot, int64_t code) {

@@ -8,7 +8,9 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QTimer>
 #include <QToolTip>
@@ -25,7 +27,8 @@
 namespace {
 
 enum { MainWin = 1, ToolWin = 2, OtherWin = 3, MainEscape = 2, ToolEscape = 7, Field = 10, Combo = 12 };
-enum { UnitsMenu = 40, MetricItem = 41, RangeYards = 42, OtherItem = 43 };
+enum { UnitsMenu = 40, MetricItem = 41, RangeYards = 42, OtherItem = 43, StepItem = 44 };
+enum { MainBar = 50, SelectItem = 51, ResetItem = 52, MilDotItem = 53, CustomItem = 54, EnvironmentItem = 55 };
 
 enum class Box { ToolWindow, Message, Question, FileDialog, TextPrompt };
 
@@ -347,18 +350,29 @@ TEST_F(KeyOwnerTest, AKeyHeldInAFieldTypesOnWhileItsListOfNamesComesAndGoes) {
   DrainEvents();
 }
 
-// Right held in a popup menu opens its submenu, and the next repeat that submenu's own.
-TEST_F(KeyOwnerTest, AnArrowHeldInAMenuWalksIntoTheSubmenusItOpens) {
-  ASSERT_EQ(NewPopupMenu(UnitsMenu), UnitsMenu);
+// The popup menu "Units" > "Range" (> "Step" > "10 yd" when `deeper`) > "Yards", "Metric",
+// then "Other", shown over the main window; its top menu.
+QMenu* ShowUnitsMenu(bool deeper) {
+  NewPopupMenu(UnitsMenu);
   BeginSubMenu("Units");
   BeginSubMenu("Range");
+  if (deeper) {
+    BeginSubMenu("Step");
+    AddMenuItem(StepItem, "10 yd");
+    EndSubMenu();
+  }
   AddMenuItem(RangeYards, "Yards");
   EndSubMenu();
   AddMenuItem(MetricItem, "Metric");
   EndSubMenu();
   AddMenuItem(OtherItem, "Other");
   ShowPopupMenu(UnitsMenu, WindowHandle(MainWin), 10, 10);
-  auto* top = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+}
+
+// Right held in a popup menu opens its submenu, and the next repeat that submenu's own.
+TEST_F(KeyOwnerTest, AnArrowHeldInAMenuWalksIntoTheSubmenusItOpens) {
+  QMenu* top = ShowUnitsMenu(false);
   ASSERT_TRUE(top && top->isVisible());
   QMenu* units = top->actions().front()->menu();
   QMenu* range = units->actions().front()->menu();
@@ -370,6 +384,90 @@ TEST_F(KeyOwnerTest, AnArrowHeldInAMenuWalksIntoTheSubmenusItOpens) {
   Release(KeyRight);
   top->hide();
   DrainEvents();
+}
+
+// Right held into a popup three menus deep: each repeat opens the next submenu, and the
+// repeats after the last opened, and the release, still reach it.
+TEST_F(KeyOwnerTest, AKeyHeldIntoAPopupThreeMenusDeepKeepsBeingDelivered) {
+  QMenu* top = ShowUnitsMenu(true);
+  ASSERT_TRUE(top && top->isVisible());
+  QMenu* units = top->actions().front()->menu();
+  QMenu* range = units->actions().front()->menu();
+  QMenu* step = range->actions().front()->menu();
+  KeyEventCount stepKeys(step);
+  Tap(KeyDown);  // onto "Units"
+  Press(KeyRight);
+  Repeat(KeyRight, 2);
+  ASSERT_TRUE(step->isVisible()) << "the repeats did not walk three menus deep";
+  Repeat(KeyRight, 3);
+  SimulateKeyEvent(MainWin, KeyRight, false, clock += 40, false);  // repeats as release and press pairs
+  SimulateKeyEvent(MainWin, KeyRight, true, clock, false);
+  Release(KeyRight);
+  EXPECT_EQ(stepKeys.presses, 4) << "a repeat did not reach the third submenu";
+  EXPECT_EQ(stepKeys.releases, 2);
+  EXPECT_TRUE(step->isVisible());
+  top->hide();
+  DrainEvents();
+}
+
+// The menu that shows under the keyboard: the open popup's title, "" when none is open.
+std::string OpenMenuTitle() {
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  return menu ? menu->title().toStdString() : std::string();
+}
+
+// Right held on a submenu's title in a menu of the menu bar walks on as taps of it do: into
+// the submenu, on to the next menu of the bar, into its submenu and on, in both forms of
+// repeat; it does not stop in the first submenu.
+TEST_F(KeyOwnerTest, AnArrowHeldInTheMenuBarWalksOnAsTapsDo) {
+  ASSERT_EQ(CreateMenuBar(MainBar, WindowHandle(MainWin)), MainBar);
+  AddMenuTitle("Projectiles");
+  AddMenuItem(SelectItem, "Select Projectile ...");
+  BeginSubMenu("Database Management ...");
+  AddMenuItem(ResetItem, "Reset Projectile Database");
+  EndSubMenu();
+  AddMenuTitle("Reticles");
+  BeginSubMenu("Mil-dot Reticles...");
+  AddMenuItem(MilDotItem, "Mil-dot");
+  EndSubMenu();
+  AddMenuItem(CustomItem, "Custom Reticle Management ...");
+  AddMenuTitle("Tools");
+  AddMenuItem(EnvironmentItem, "Environmental ...");
+  QMenuBar* bar = static_cast<QMainWindow*>(WindowWidget(MainWin))->menuBar();
+  ASSERT_NE(bar, nullptr);
+  bar->show();  // the program's window shows with its bar; this one was shown before
+
+  QMenu* projectiles = bar->actions().front()->menu();
+  enum class Form { Taps, Repeats, Pairs };
+  auto walk = [&](Form form) {
+    bar->setActiveAction(projectiles->menuAction());
+    QAction* management = projectiles->actions().at(1);
+    for (int i = 0; i < 3 && projectiles->activeAction() != management; ++i) Tap(KeyDown);
+    EXPECT_EQ(projectiles->activeAction(), management);
+    std::vector<std::string> path;
+    for (int i = 0; i < 6; ++i) {
+      if (form == Form::Taps || i == 0) {
+        Press(KeyRight);
+      } else if (form == Form::Repeats) {
+        Repeat(KeyRight, 1);
+      } else {
+        SimulateKeyEvent(MainWin, KeyRight, false, clock += 40, false);
+        SimulateKeyEvent(MainWin, KeyRight, true, clock, false);
+      }
+      if (form == Form::Taps) Release(KeyRight);
+      path.push_back(OpenMenuTitle());
+
+    }
+    if (form != Form::Taps) Release(KeyRight);
+    while (QWidget* popup = QApplication::activePopupWidget()) popup->hide();
+    DrainEvents();
+    return path;
+  };
+  const std::vector<std::string> tapped = walk(Form::Taps);
+  ASSERT_EQ(std::vector<std::string>(tapped.begin(), tapped.begin() + 4),
+            (std::vector<std::string>{"Database Management ...", "Reticles", "Mil-dot Reticles...", "Tools"}));
+  EXPECT_EQ(walk(Form::Repeats), tapped);
+  EXPECT_EQ(walk(Form::Pairs), tapped);
 }
 
 // Escape held on a combo box's list closes the list and nothing more: the list took the

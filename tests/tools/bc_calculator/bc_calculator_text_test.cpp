@@ -22,12 +22,18 @@ TEST(BcCalculatorText, ReadersStoreTheTypedValueInInternalUnits) {
     float stored;
   } cases[] = {
       {BcMethodDrop, 5.0, 0, -5.0f},        {BcMethodDrop, -5.0, 0, -5.0f},
-      {BcMethodDrop, 5.0, 1, -1.9685039f},  {BcMethodDrop, 25.4, 2, -1.0f},
-      {BcMethodPoI, 2.0, 0, -2.0f},         {BcMethodPoI, -2.54, 1, -1.0f},
+      {BcMethodDrop, 5.0, 1, -1.9685039f},  {BcMethodDrop, 254.0, 2, -10.0f},
+      // a digit beyond what the field shows in the unit is not taken: 25.4 mm is 25 mm
+      {BcMethodDrop, 25.4, 2, -0.98425197f},
+      {BcMethodPoI, 2.0, 0, -2.0f},         {BcMethodPoI, -25.4, 1, -10.0f},
+      {BcMethodPoI, -2.54, 1, -0.98425197f},  // 2.5 cm
       {BcMethodPoI, 0.0, 0, 0.0f},          {BcMethodPoI, 1.0, 7, -1.0f},  // unknown entry: inches
       {BcMethodVelocity, 600.0, 0, 600.0f}, {BcMethodVelocity, -600.0, 0, 600.0f},
       {BcMethodVelocity, 800.0, 0, Mv},     {BcMethodVelocity, Mv, 0, Mv},  // at or above MV: MV
-      {BcMethodVelocity, 182.88, 1, 600.0f}, {BcMethodVelocity, 0.5, 2, 564.0f},
+      {BcMethodVelocity, 182.88, 1, 600.06562f}, {BcMethodVelocity, 0.5, 2, 564.0f},  // 182.9 m/s
+      {BcMethodVelocity, 0.5004, 2, 564.0f},  // Mach at 3 decimals
+      {BcMethodTime, 0.123456, 0, 0.12346f},  {BcMethodTime, 123.456, 1, 0.12346f},  // 5 and 2 decimals
+      {BcMethodTime, 1.234567, 0, 1.2346f},
       {BcMethodVelocity, 0.0, 0, 0.0f},
       {BcMethodTime, 0.25, 0, 0.25f},       {BcMethodTime, 250.0, 1, 0.25f},
       {BcMethodTime, 0.0, 0, 0.001f},       {BcMethodTime, 0.0004, 0, 0.001f},

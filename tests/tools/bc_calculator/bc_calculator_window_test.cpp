@@ -164,20 +164,25 @@ TEST_F(BcCalculatorTest, ImpossibleMeasurementsAreRefusedAndThrownAway) {
 }
 
 TEST_F(BcCalculatorTest, TheDropReaderTakesAnySignAsBelowTheLine) {
+  // a drop the solve takes: a little more than the trajectory's own
+  const double inches = std::fabs(HeightAt(::Setup.TR)) + 0.3;
+  const std::string inch = FormatReal(inches, 2);
+  const std::string cm = FormatReal(inches * 2.54, 1);
   const struct {
     int64_t unit;
-    const char* typed;
-    float drop;
-  } cases[] = {{0, "5", -5.0f}, {0, "-5", -5.0f}, {1, "5", -1.9685039f}};
+    std::string typed;
+    double drop;
+  } cases[] = {{0, inch, -ParseReal(inch)}, {0, "-" + inch, -ParseReal(inch)}, {1, cm, -ParseReal(cm) / 2.54}};
   for (const auto& c : cases) {
-    OpenBcCalculator();
-    SetGadgetState(BcDropUnit, c.unit);
-    SetGadgetText(BcDropField, c.typed);
-    ReadBcDrop();
+    Messages.clear();
+    Run([&] {
+      SetGadgetState(BcDropUnit, c.unit);
+      Type(BcDropField, c.typed);
+      Cancel();
+    });
     EXPECT_NEAR(BcCalc.BcDrop, c.drop, 1e-5) << c.typed;
     EXPECT_EQ(BcCalc.BcMethod, BcMethodDrop);
-    PostCloseWindowEvent(BcWindow);
-    RunBcCalculatorLoop();
+    EXPECT_TRUE(Messages.empty()) << c.typed;
   }
 }
 

@@ -10,6 +10,7 @@
 #include "data/preferences.h"
 #include "engine/atmosphere.h"
 #include "engine/state.h"
+#include "platform/base/text.h"
 
 namespace {
 
@@ -157,6 +158,34 @@ TEST_F(EnvironmentRules, ALinkedValueMovesTheOthers) {
   ReconcileEnvironment();
   EXPECT_EQ(Cond.ALT, 16000.0f);
   EXPECT_EQ(Cond.PRES, AsStored(&Cond.PRES, StationPressure(Cond.MSLP, 16000.0f)));
+}
+
+// A sea-level pressure typed at 5000 ft: the station pressure shows as the standard
+// atmosphere gives it in the unit it is shown in, and is kept within a thousandth of it.
+TEST_F(EnvironmentRules, AStationPressureShowsAsTheSeaLevelPressureGivesIt) {
+  struct Case {
+    const char* mslp;
+    const char* shown[PressureUnitCount];  // inHg, mmHg, mBar
+  };
+  const Case cases[] = {
+      {"29.91", {"24.89", "632.1", "842.8"}}, {"29.92", {"24.89", "632.3", "843.1"}},
+      {"29.93", {"24.90", "632.5", "843.4"}}, {"29.90", {"24.88", "631.9", "842.5"}},
+      {"30.00", {"24.96", "634.0", "845.3"}}, {"29.00", {"24.13", "612.9", "817.1"}},
+  };
+  for (const Case& c : cases) {
+    for (int64_t unit = 0; unit < PressureUnitCount; ++unit) {
+      Cond = DefaultConditions;
+      EnvPrev = {Cond.TMP, Cond.PRES, Cond.MSLP, Cond.ALT, Cond.HUMID};
+      ASSERT_TRUE(ReadEnvAltitude("5000", 0));
+      ASSERT_TRUE(ReadEnvMslp(c.mslp, 0));
+      ReconcileEnvironment(unit);
+      const double exact = ParseReal(c.mslp) * std::pow(1.0 - 0.0065 * 5000 * 0.3048 / 288.15, 5.25588);
+      EXPECT_EQ(PressureFieldText(Cond.PRES, unit), c.shown[unit]) << c.mslp << " in unit " << unit;
+      EXPECT_NEAR(Cond.PRES, exact, 0.001) << c.mslp;
+      EXPECT_EQ(Cond.PRES, AsStored(&Cond.PRES, Cond.PRES)) << c.mslp;  // what a start reads back
+      EXPECT_EQ(Cond.ALT, 5000.0f) << c.mslp;
+    }
+  }
 }
 
 TEST_F(EnvironmentRules, DensityLineInBothSystems) {

@@ -116,6 +116,62 @@ TEST_F(EnvironmentWindowTest, AltitudeAndStationPressureFollowEachOther) {
   EXPECT_EQ(Units.StateALT, 1);
 }
 
+// A typed value is kept as its field shows it in the unit typed: the linked values are
+// worked out from what the fields show, not from a digit the field does not show.
+TEST_F(EnvironmentWindowTest, ATypedValueIsKeptAsItsFieldShowsIt) {
+  StartQuietly();
+  const struct {
+    int field;
+    const char* typed;
+    float* value;
+    float kept;
+    const char* altitudeShown;
+  } cases[] = {
+      {GadStationPressure, "29.954", &Cond.PRES, 29.95f, "0"},  // not -3 ft under 29.95 inHg at sea level
+      {GadTemperature, "20.04", &Cond.TMP, 20.0f, "0"},
+      {GadHumidity, "50.4", &Cond.HUMID, 50.0f, "0"},
+      {GadAltitude, "0.4", &Cond.ALT, 0.0f, "0"},  // not 1 ft
+      {GadSeaLevelPressure, "29.946", &Cond.MSLP, 29.95f, "0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    Cond.TMP = 15.0f;
+    Cond.HUMID = 30.0f;
+    Cond.MSLP = 29.95f;
+    Cond.ALT = 0.0f;
+    Cond.PRES = 29.95f;
+    Open();
+    Type(c.field, c.typed);
+    EXPECT_EQ(*c.value, AsStored(c.value, c.kept));
+    EXPECT_EQ(Text(GadAltitude), c.altitudeShown);
+    EXPECT_EQ(Text(GadStationPressure), "29.95");
+    Accept();
+    EXPECT_EQ(*c.value, AsStored(c.value, c.kept));
+    EXPECT_EQ(Cond.ALT, 0.0f);
+  }
+}
+
+// MSLP typed at 5000 ft: the station pressure shows as the standard atmosphere gives it,
+// and the program flies with the pressure the window showed.
+TEST_F(EnvironmentWindowTest, ASeaLevelPressureTypedAt5000FtGivesTheStandardStationPressure) {
+  StartQuietly();
+  struct Case {
+    const char* mslp;
+    const char* pressure;  // inHg
+  };
+  const Case cases[] = {{"29.92", "24.89"}, {"29.91", "24.89"}, {"29.93", "24.90"},
+                        {"29.90", "24.88"}, {"30.00", "24.96"}, {"29.00", "24.13"}};
+  for (const Case& c : cases) {
+    Open();
+    Type(GadAltitude, "5000");
+    Type(GadSeaLevelPressure, c.mslp);
+    EXPECT_EQ(Text(GadStationPressure), c.pressure) << c.mslp;
+    EXPECT_EQ(Text(GadAltitude), "5000") << c.mslp;
+    Accept();
+    EXPECT_EQ(PressureFieldText(Cond.PRES, 0), c.pressure) << c.mslp;
+  }
+}
+
 TEST_F(EnvironmentWindowTest, TheLowestAcceptedPressureUnderTheHighestSeaLevelPressure) {
   StartQuietly();
   Cond.MSLP = 35.0f;

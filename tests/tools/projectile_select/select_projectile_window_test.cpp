@@ -389,6 +389,57 @@ TEST_F(SelectProjectileTest, EscapeKeepsTheSetupAndWritesTheEditsAndDeletions) {
   EXPECT_EQ(std::count(before.begin(), before.end(), '\n') - 1, std::count(after.begin(), after.end(), '\n'));
 }
 
+// The editor edits the record it shows: a new name typed over the setup's own record
+// renames it. The setup keeps its projectile by Close or Escape: the record comes back
+// with the values it had, not the setup's own BC, and the message says it was renamed.
+// Accepting the renamed record takes it, and nothing comes back.
+TEST_F(SelectProjectileTest, TheSetupsRecordRenamedHereComesBackAsItWas) {
+  StartQuietly();
+  const std::string file = DbFile();
+  ASSERT_NE(file.find("1\tJSB Exact\t0.177\t8.44\t0.0195\tGA2\n"), std::string::npos);
+  struct Case {
+    const char* way;
+    std::function<void()> act;
+    bool putBack;
+  };
+  const Case cases[] = {
+      {"Close", [] { SimulateClick(SpClose, LeftClick); }, true},
+      {"Escape", [] { SimulateKey(SelectProjectileWindow, KeyEscape); }, true},
+      {"Accept", [] { SimulateClick(SpAccept, LeftClick); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.way);
+    ASSERT_TRUE(WriteFileBytes(ProjectileDbPath(), file));
+    LoadProjectileDb();
+    ::Setup.projectileName = "JSB Exact";
+    ::Setup.CAL = 0.177f;
+    ::Setup.BC = 0.0300f;  // the setup's own BC, from the BC Calculator say
+    Open(0);
+    ASSERT_EQ(ProjectileDb.DbName[RecordShown()], "JSB Exact");
+    TypeIntoField(SpName, "My Pellet");
+    TypeIntoField(SpWeight, "9.99");
+    Key(KeyReturn);
+    Messages.clear();
+    Finish(c.act);
+    const std::string after = DbFile();
+    EXPECT_NE(after.find("1\tMy Pellet\t0.177\t9.99\t0.0195\tGA2\n"), std::string::npos);
+    EXPECT_EQ(after.find("1\tJSB Exact\t0.177\t8.44\t0.0195\tGA2\n") != std::string::npos, c.putBack);
+    EXPECT_EQ(after.find("\tJSB Exact\t0.177\t8.44\t0.0300\t"), std::string::npos);
+    std::vector<std::string> said;
+    for (const RecordedMessage& m : Messages) said.push_back(m.title + "|" + m.text);
+    if (c.putBack) {
+      EXPECT_EQ(said, std::vector<std::string>{"Renamed Record...|\rThe record \"0.177, JSB Exact\"\rwas renamed "
+                                               "\"0.177, My Pellet\" here,\rbut the current setup uses \"0.177, JSB "
+                                               "Exact\":\rit is back in the database as it was."});
+      EXPECT_EQ(::Setup.projectileName, "JSB Exact");
+      EXPECT_FLOAT_EQ(::Setup.BC, 0.0300f);
+    } else {
+      EXPECT_TRUE(said.empty());
+      EXPECT_EQ(::Setup.projectileName, "My Pellet");
+    }
+  }
+}
+
 TEST_F(SelectProjectileTest, ANameLongerThanTheFieldTakesSurvivesAnAccept) {
   StartQuietly();
   // names from the file may be longer than the 27 characters the field takes as typed

@@ -1,4 +1,7 @@
 // The editor's rules: which lines are numbers, and how the editor is rewritten.
+#include <utility>
+#include <vector>
+
 #include "tests/tools/statistics/stats_fixture.h"
 #include "tools/statistics/editor.h"
 
@@ -12,7 +15,7 @@ TEST(StatsNumberTest, AcceptedAndRefusedLines) {
   const Case cases[] = {
       {"12", "12"},
       {".5", ".5"},
-      {"7,", "7,"},
+      {"7,", "7."},
       {"-5", "-5"},
       {"-.5", "-.5"},
       {"3.14159", "3.1415"},
@@ -21,20 +24,26 @@ TEST(StatsNumberTest, AcceptedAndRefusedLines) {
       {"0.123456789", "0.1234"},  // cut to nine characters, then to four decimals
       {"12345678.9", "12345678."},
       {"900.", "900."},
+      // a decimal comma is a decimal point, as in every field
+      {"561,4", "561.4"},
+      {"12,5", "12.5"},
+      {"1,234", "1.234"},
+      {"-,5", "-.5"},
+      {"0,123456789", "0.1234"},
       {"", ""},
       {"abc", ""},
       {"5-", ""},
       {"1.2.3", ""},
+      {"1,2.3", ""},
+      {"1,2,3", ""},
       {".", ""},
       {"-", ""},
       {",", ""},
-      {"1,234", ""},
       {"1 2", ""},
       {"1\t2", ""},
       {"+5", ""},
       {"1e5", ""},
       // lines that used to be read as another number
-      {"12,5", ""},
       {",,", ""},
       {"-.", ""},
       {"-,", ""},
@@ -70,7 +79,7 @@ TEST_F(StatisticsTest, EditorIsRewrittenFromItsSamples) {
       {"812.5\r\n815\r\n\r\n809.25", "812.50\n815.00\n809.25", 2, 3},
       {"", "", 0, 0},
       {"abc\n\n", "", 0, 0},
-      {"12,5\n3", "3", 0, 1},
+      {"12,5\n3", "12.5\n3.0", 1, 2},
       // a sample of -9999 is a sample; it no longer ends the list
       {"-9999\n1\n2", "-9999\n1\n2", 0, 3},
   };
@@ -81,6 +90,57 @@ TEST_F(StatisticsTest, EditorIsRewrittenFromItsSamples) {
     EXPECT_EQ(Stats.StatsLength, c.samples) << c.typed;
     EXPECT_EQ(Stats.StatsCount, c.samples) << c.typed;
   }
+}
+
+// What each typed line gives: a reading, nothing (a line of blanks), or its number and
+// text among the lines named as no numbers.
+TEST_F(StatisticsTest, TypedLinesAreReadOrNamed) {
+  struct Case {
+    const char* typed;
+    std::vector<float> read;
+    std::vector<std::pair<int64_t, const char*>> named;
+  };
+  const Case cases[] = {
+      {"561,4", {561.4f}, {}},
+      {"561.4", {561.4f}, {}},
+      {"  561,4  ", {561.4f}, {}},
+      {"7,", {7.0f}, {}},
+      {",5", {0.5f}, {}},
+      {"-0,5", {-0.5f}, {}},
+      {"", {}, {}},
+      {"   ", {}, {}},
+      {"\n\n", {}, {}},
+      {"abc", {}, {{1, "abc"}}},
+      {"  abc  ", {}, {{1, "  abc  "}}},
+      {"1,2,3", {}, {{1, "1,2,3"}}},
+      {"1.234,5", {}, {{1, "1.234,5"}}},
+      {"561 4", {}, {{1, "561 4"}}},
+      {"5-", {}, {{1, "5-"}}},
+      {"-", {}, {{1, "-"}}},
+      {"560.1\n561,4\n\nabc\n562\r\nx1", {560.1f, 561.4f, 562.0f}, {{4, "abc"}, {6, "x1"}}},
+  };
+  for (const Case& c : cases) {
+    ResetStatistics();
+    std::vector<RefusedStatsLine> refused;
+    NormaliseStatsText(c.typed, &refused);
+    ASSERT_EQ(Stats.StatsLength, static_cast<int64_t>(c.read.size())) << c.typed;
+    for (size_t i = 0; i < c.read.size(); ++i) EXPECT_FLOAT_EQ(Stats.StatsValues[i], c.read[i]) << c.typed;
+    ASSERT_EQ(refused.size(), c.named.size()) << c.typed;
+    for (size_t i = 0; i < c.named.size(); ++i) {
+      EXPECT_EQ(refused[i].number, c.named[i].first) << c.typed;
+      EXPECT_EQ(refused[i].text, c.named[i].second) << c.typed;
+    }
+  }
+}
+
+TEST(StatsNumberTest, TheMessageNamesTheLinesLeftOut) {
+  EXPECT_EQ(RefusedStatsLinesText({{4, "abc"}}), "This line is no number and is left out of the analysis:\rline 4: \"abc\"");
+  std::vector<RefusedStatsLine> many;
+  for (int64_t i = 1; i <= 12; ++i) many.push_back({i, i == 1 ? " \t0123456789012345678901234567 " : "x"});
+  EXPECT_EQ(RefusedStatsLinesText(many),
+            "These lines are no numbers and are left out of the analysis:\rline 1: \"012345678901234567890123...\""
+            "\rline 2: \"x\"\rline 3: \"x\"\rline 4: \"x\"\rline 5: \"x\"\rline 6: \"x\"\rline 7: \"x\"\rline 8: \"x\""
+            "\rline 9: \"x\"\rline 10: \"x\"\rand 2 more");
 }
 
 TEST_F(StatisticsTest, EditorKeepsTheFirstTwoHundredLines) {

@@ -47,8 +47,8 @@ TEST_F(StatsFieldsTest, ItemFieldsAreReadWithoutSignAndClamped) {
     SetGadgetText(GadStatsFirst, "1");
     SetGadgetText(GadStatsLast, "25");
     SetGadgetText(c.field, c.typed);
-    if (c.field == GadStatsFirst) ReadStatsFirstItem();
-    else ReadStatsLastItem();
+    if (c.field == GadStatsFirst) ReadStatsFirstItem(c.typed);
+    else ReadStatsLastItem(c.typed);
     EXPECT_EQ(StatsOptions.STATS_FIRST, c.first) << c.typed;
     EXPECT_EQ(StatsOptions.STATS_LAST, c.last) << c.typed;
     EXPECT_EQ(GetGadgetText(GadStatsFirst), c.shownFirst) << c.typed;
@@ -77,6 +77,23 @@ TEST_F(StatsFieldsTest, ClearAsksOnlyAboveThreeValuesAndAlwaysReadsTheEditor) {
   EXPECT_EQ(Stats.StatsLength, 5);
   EXPECT_EQ(GetGadgetText(EdStats), "1.0\n2.0\n3.0\n4.0\n5.5");
   EXPECT_EQ(Stats.StatsMarker, StatsNoData);  // until the next draw recomputes it
+}
+
+// Ten readings typed with a decimal comma in one and a word among them: the comma reads as
+// a point, and the word leaves the editor with its line named, not in silence.
+TEST_F(StatsFieldsTest, AnalysingNamesTheLinesThatAreNoNumbers) {
+  Analyse("560.1\n561,4\n559.8\nabc\n560.9\n561.2\n560.0\n559.5\n560.7\n561.0\n560.3");
+  EXPECT_EQ(Stats.StatsCount, 10);
+  EXPECT_FLOAT_EQ(Stats.StatsValues[1], 561.4f);
+  EXPECT_EQ(GetGadgetText(EdStats).substr(0, 18), "560.1\n561.4\n559.8\n");
+  ASSERT_EQ(RecordedMessages().size(), 1u);
+  EXPECT_EQ(RecordedMessages().front(),
+            "Lines Left Out|This line is no number and is left out of the analysis:\rline 4: \"abc\"");
+
+  RecordedMessages().clear();
+  Analyse("560.1\n\n561,4\n  \n559.8");  // empty lines hold nothing to name
+  EXPECT_EQ(Stats.StatsCount, 3);
+  EXPECT_TRUE(RecordedMessages().empty());
 }
 
 }  // namespace

@@ -66,12 +66,15 @@ int64_t MethodOfField(int field) {
   }
 }
 
-void ReadMethodField(int64_t method) {
-  const MethodGadgets g = GadgetsOf(method);
-  *BcMethodQuantity(method) =
-      BcTypedToInternal(method, ParseReal(GetGadgetText(g.field)), Entry(g.unit), Setup.MV, SoundSpeed());
+// The text typed into a method's field, in the unit of its selector.
+void ReadMethodField(int64_t method, const std::string& typed) {
+  *BcMethodQuantity(method) = BcTypedToInternal(method, ParseReal(typed), Entry(GadgetsOf(method).unit), Setup.MV,
+                                                SoundSpeed());
   BcCalc.BcMethod = method;
 }
+
+// taken as the preferences hold it, so that the confidence shown is the one a start shows
+void ReadChronographError(const std::string& typed) { Cond.TOL = AsStored(&Cond.TOL, ChronographErrorOf(typed)); }
 
 std::string TextOf(int gadget) { return GadgetExists(gadget) ? GetGadgetText(gadget) : std::string(); }
 
@@ -132,13 +135,13 @@ void SetWindowToolTips() {
   SetToolTip(BcDescriptionLabel, "BC values with reference to the " + DragLawShortName(Setup.CURVE) + " Drag Law");
 }
 
-// Return in a measurement field: solve its method; a refused value is thrown away
-// (false).
-bool SolveField(int64_t method) {
+// Return in a measurement field: solve its method from the typed text; a refused value
+// is thrown away (false).
+bool SolveField(int64_t method, const std::string& typed) {
   float* quantity = BcMethodQuantity(method);
   const float kept = *quantity;
   BcPrevValue = BcCalc.BcCalculated;
-  ReadMethodField(method);
+  ReadMethodField(method, typed);
   const float result = SolveBcOfMethod(method);
   if (result == kBcNeedsLower || result == kBcNeedsHigher) {
     BcCalc.BcCalculated = BcPrevValue;
@@ -156,14 +159,15 @@ bool SolveField(int64_t method) {
 }
 
 // Commits a measurement or the chronograph field; false when its value was refused. A
-// field that holds no typed text is not read, whichever way it is left: it shows a
-// result rounded in its unit, and solving from that text would move the BC.
+// field nobody typed in hands over no text, whichever way it is left: it shows a result
+// rounded in its unit, and solving from that text would move the BC.
 bool CommitField(int field) {
-  if (!GadgetTextEdited(field)) return true;
+  std::string typed;
+  if (!TypedGadgetText(field, typed)) return true;
   const int64_t method = MethodOfField(field);
-  if (method != 0) return SolveField(method);
+  if (method != 0) return SolveField(method, typed);
   if (field == BcChronographField) {
-    ReadChronographError();
+    ReadChronographError(typed);
     RefreshBcCalculator();
     ComputeBcConfidence();
   }
@@ -398,10 +402,3 @@ void ComputeBcConfidence() {
   SetGadgetText(BcDescriptionLabel, BcMethodDescription(BcCalc.BcMethod, DescriptionTexts()));
 }
 
-// taken as the preferences hold it, so that the confidence shown is the one a start shows
-void ReadChronographError() { Cond.TOL = AsStored(&Cond.TOL, ChronographErrorOf(GetGadgetText(BcChronographField))); }
-
-void ReadBcPoI() { ReadMethodField(BcMethodPoI); }
-void ReadBcVelocity() { ReadMethodField(BcMethodVelocity); }
-void ReadBcDrop() { ReadMethodField(BcMethodDrop); }
-void ReadBcTime() { ReadMethodField(BcMethodTime); }

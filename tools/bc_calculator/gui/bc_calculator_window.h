@@ -38,9 +38,3 @@ void RunBcCalculatorLoop();
 void RefreshBcCalculator();
 void SetBcConfidencePanel();
 void ComputeBcConfidence();
-void ReadChronographError();
-// The readers of the four measurement fields.
-void ReadBcPoI();
-void ReadBcVelocity();
-void ReadBcDrop();
-void ReadBcTime();

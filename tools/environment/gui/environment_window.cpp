@@ -89,12 +89,12 @@ void Restore() {
   for (int i = 0; i < 4; ++i) SetGadgetState(Selectors[i], Entry.selectors[i]);
 }
 
-// Reads one field with its reader; the next refresh shows what was kept. A field that
-// still holds the text the window wrote is not read: a rounded text (a pressure, a metre
-// altitude) would move the values.
+// Reads the text typed into one field with its reader; the next refresh shows what was
+// kept. A field nobody typed in hands over no text (a rounded pressure or metre altitude
+// read back would move the values).
 void ReadField(int gadget) {
-  if (!GadgetTextEdited(gadget)) return;
-  const std::string text = GetGadgetText(gadget);
+  std::string text;
+  if (!TypedGadgetText(gadget, text)) return;
   switch (gadget) {
     case GadTemperature: ReadEnvTemperature(text, Selection(GadUnitTMP)); break;
     case GadStationPressure: ReadEnvPressure(text, Selection(GadUnitPRES)); break;
@@ -223,7 +223,7 @@ void BuildEnvironmentDialog() {
 }
 
 void RefreshEnvironmentDialog() {
-  ReconcileEnvironment();
+  ReconcileEnvironment(Selection(GadUnitPRES));
   SetGadgetText(GadTemperature, TemperatureFieldText(Cond.TMP, Selection(GadUnitTMP)));
   SetGadgetText(GadAltitude, AltitudeFieldText(Cond.ALT, Selection(GadUnitALT)));
   SetGadgetText(GadSeaLevelPressure, PressureFieldText(Cond.MSLP, Selection(GadUnitMSLP)));

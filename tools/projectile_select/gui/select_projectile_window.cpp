@@ -52,6 +52,7 @@ struct RunState {
   // them the user typed into or chose here
   int64_t setupRec = -1;
   ProjectileValues setupRecAtEntry;
+  std::string setupRecNameAtEntry;
   bool changedHere[ProjectileValueCount] = {};
 };
 RunState Run;
@@ -190,7 +191,8 @@ bool ChangedHere(int value) {
 
 void MarkChangedHere(int gadget) {
   if (Run.setupRec < 0 || Run.rec != Run.setupRec) return;
-  if (gadget != SpDragLaw && !GadgetTextEdited(gadget)) return;  // a field shows what the record holds
+  std::string typed;
+  if (gadget != SpDragLaw && !TypedGadgetText(gadget, typed)) return;  // a field shows what the record holds
   switch (gadget) {
     case SpCalibre: Run.changedHere[ValueCalibre] = true; break;
     case SpWeight: Run.changedHere[ValueWeight] = true; break;
@@ -467,12 +469,39 @@ void ReportRemovedDuplicates() {
 
 }  // namespace
 
+namespace {
+
+std::string RecordName(float calibre, const std::string& name) { return "\"" + FormatReal(calibre, 3) + ", " + name + "\""; }
+
+// The editor edits the record it shows in place: typing another name or calibre over the
+// setup's own record renames it. When the setup keeps its projectile all the same (Close,
+// Escape), the record comes back beside the renamed one with the values it had on entry,
+// not with the setup's own (a BC from the BC Calculator), and the message says so.
+// "" when nothing was put back.
+std::string PutBackRenamedSetupRecord() {
+  if (Run.setupRec < 0 || Run.setupRec >= Db().DbCount) return "";
+  if (FindProjectile(Setup.projectileName, Setup.CAL) >= 0) return "";
+  const ProjectileValues& was = Run.setupRecAtEntry;
+  const std::string renamed = RecordName(Db().DbCalibre[Run.setupRec], Db().DbName[Run.setupRec]);
+  const std::string name = RecordName(was.calibre, Run.setupRecNameAtEntry);
+  if (!AddProjectileRecord(CalibreGroup(was.calibre), Run.setupRecNameAtEntry, was.calibre, was.weight, was.bc,
+                           was.law))
+    return "";
+  SortProjectileDb();
+  return "\rThe record " + name + "\rwas renamed " + renamed + " here,\rbut the current setup uses " + name +
+         ":\rit is back in the database as it was.";
+}
+
+}  // namespace
+
 void CloseSelectProjectileWindow() {
+  const std::string putBack = PutBackRenamedSetupRecord();  // before a sort moves the records
   RemoveDuplicatesNoted();
   SaveDatabase();
   HideToolWindow(SelectProjectileWindow, WindowSlot);
   RefreshMainWindow(Run.accepted ? 1 : 0);
   ReportRemovedDuplicates();
+  if (!putBack.empty()) ShowMessageBox("Renamed Record...", putBack, 0);
 }
 
 namespace {
@@ -571,9 +600,10 @@ void ShowProjectileInEditor(int64_t rec) {
 }
 
 void CommitCalibreEdit(int64_t rec, int64_t group) {
-  if (rec < 0 || rec >= Db().DbCount || !GadgetTextEdited(SpCalibre)) return;
+  std::string typed;
+  if (rec < 0 || rec >= Db().DbCount || !TypedGadgetText(SpCalibre, typed)) return;
   float d = 0;
-  switch (EditorNumberTaken(GetGadgetText(SpCalibre), EditorCalibre, d) ? CheckCalibre(d, group) : CalibreOutOfRange) {
+  switch (EditorNumberTaken(typed, EditorCalibre, d) ? CheckCalibre(d, group) : CalibreOutOfRange) {
     case CalibreTaken:
       Db().DbCalibre[rec] = d;
       Db().DbGroup[rec] = CalibreGroup(d);
@@ -585,8 +615,9 @@ void CommitCalibreEdit(int64_t rec, int64_t group) {
 }
 
 void CommitNameEdit(int64_t rec) {
-  if (rec < 0 || rec >= Db().DbCount || !GadgetTextEdited(SpName)) return;
-  const std::string t = CleanProjectileName(GetGadgetText(SpName));
+  std::string typed;
+  if (rec < 0 || rec >= Db().DbCount || !TypedGadgetText(SpName, typed)) return;
+  const std::string t = CleanProjectileName(typed);
   if (!t.empty()) {
     Db().DbName[rec] = t;
   } else {
@@ -596,13 +627,15 @@ void CommitNameEdit(int64_t rec) {
 
 namespace {
 
-// A number field nobody typed in is not read; a typed one goes into its record value when
-// the editor takes it (EditorNumberTaken); otherwise the record's value comes back into
-// the field, without a message.
+// A number field nobody typed in hands over no text, so a record value with more digits
+// than the field shows (8.444 from another program) keeps them; a typed one goes into its
+// record value when the editor takes it (EditorNumberTaken); otherwise the record's value
+// comes back into the field, without a message.
 void CommitNumberEdit(int field, EditorNumber which, int decimals, float& value) {
-  if (!GadgetTextEdited(field)) return;
+  std::string typed;
+  if (!TypedGadgetText(field, typed)) return;
   float d = 0;
-  if (EditorNumberTaken(GetGadgetText(field), which, d)) {
+  if (EditorNumberTaken(typed, which, d)) {
     value = d;
   } else {
     SetGadgetText(field, FormatReal(value, decimals));
@@ -702,6 +735,7 @@ void OpenSelectProjectileWindow(int64_t group) {
   const int64_t own = FindProjectile(Setup.projectileName, Setup.CAL);
   Run.setupRec = own >= 0 && own == Run.rec ? own : -1;
   Run.setupRecAtEntry = RecordValues(Run.setupRec);
+  if (Run.setupRec >= 0) Run.setupRecNameAtEntry = Db().DbName[Run.setupRec];
   SetGadgetColor(SpSetupNote, GadgetFrontColour, DisplayOptions.LABFGC);
   ShowSetupNote();
   AddShortcuts();

@@ -41,8 +41,8 @@ void ShowProjectileInEditor(int64_t rec);
 // Shows one editor field (calibre, name, weight or BC) of record rec.
 void ShowRecordField(int field, int64_t rec);
 // Commits the editor's fields into record rec (nothing for no record). Only a field
-// holding text the user typed is read (GadgetTextEdited): one that shows what the
-// window wrote there changes nothing and says nothing, however it is left.
+// holding text the user typed hands over its text (TypedGadgetText): one that shows what
+// the window wrote there changes nothing and says nothing, however it is left.
 void CommitCalibreEdit(int64_t rec, int64_t group);
 void CommitNameEdit(int64_t rec);
 void CommitWeightEdit(int64_t rec);

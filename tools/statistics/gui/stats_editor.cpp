@@ -23,8 +23,8 @@ void ShowStretch() {
 }
 
 // The item number typed into a field, without its sign.
-int64_t TypedItem(int field) {
-  const int64_t v = ParseInteger(GetGadgetText(field));
+int64_t TypedItem(const std::string& typed) {
+  const int64_t v = ParseInteger(typed);
   if (v == std::numeric_limits<int64_t>::min()) return std::numeric_limits<int64_t>::max();
   return v < 0 ? -v : v;
 }
@@ -46,15 +46,20 @@ void ComputeStretchStatistics() {
   ComputeStretchResults();
 }
 
-void NormaliseStatsEditor() { SetGadgetText(EdStats, NormaliseStatsText(GetGadgetText(EdStats))); }
+// Lines that are no numbers leave the editor with the analysis, and are named.
+void NormaliseStatsEditor() {
+  std::vector<RefusedStatsLine> refused;
+  SetGadgetText(EdStats, NormaliseStatsText(GetGadgetText(EdStats), &refused));
+  if (!refused.empty()) ShowMessageBox("Lines Left Out", RefusedStatsLinesText(refused), 0);
+}
 
-void ReadStatsFirstItem() {
-  StatsOptions.STATS_FIRST = TypedItem(GadStatsFirst);
+void ReadStatsFirstItem(const std::string& typed) {
+  StatsOptions.STATS_FIRST = TypedItem(typed);
   ClampStatsRange();
 }
 
-void ReadStatsLastItem() {
-  StatsOptions.STATS_LAST = TypedItem(GadStatsLast);
+void ReadStatsLastItem(const std::string& typed) {
+  StatsOptions.STATS_LAST = TypedItem(typed);
   ClampStatsRange();
 }
 

@@ -93,11 +93,12 @@ void TakeStep() {
   Apply();
 }
 
-// The start range typed into its field; a field that still shows what the window wrote
-// is not read (a start beyond 100 from the preferences file would come back as 100).
+// The start range typed into its field; a field nobody typed in hands over no text (a
+// start beyond 100 from the preferences file would come back as 100).
 void TakeTypedStart() {
-  if (!GadgetTextEdited(ReverseColumnsStart)) return;
-  PanelState.RC_START = ParseRangeCardStart(GetGadgetText(ReverseColumnsStart));
+  std::string typed;
+  if (!TypedGadgetText(ReverseColumnsStart, typed)) return;
+  PanelState.RC_START = ParseRangeCardStart(typed);
   Apply();
 }
 

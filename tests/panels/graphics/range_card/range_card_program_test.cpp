@@ -73,13 +73,14 @@ class RangeCardProgramTest : public ProgramTest {
 
 void Close() { PostCloseWindowEvent(ReverseColumnsWindow); }
 
+// The whole number the field shows of what was typed: 12.7 shows, and is kept, as 13.
 TEST_F(RangeCardProgramTest, TheStartFieldTakesTheAbsoluteWholeNumberUpTo100OnReturn) {
   ShowCard();
   PanelState.RangeCardStep = 1;
   const struct {
     const char* typed;
     int64_t stored;
-  } cases[] = {{"-20", 20}, {"250", 100}, {"abc", 0}, {"  35", 35}};
+  } cases[] = {{"-20", 20}, {"250", 100}, {"abc", 0}, {"12.7", 13}, {"12.4", 12}, {"  35", 35}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
     Run([&] {
