@@ -36,9 +36,14 @@ constexpr int Height = 500;
 const int64_t MarkerRadii[] = {5, 6, 7, 9};
 const int64_t DotRadii[] = {0, 3, 4, 5, 7};  // entry 0: no dots
 const float LineThicknesses[] = {1.0f, 2.0f, 4.0f};
-const char* const PrintUnitNames[] = {"Inch", "cm", "mm"};
-const double PrintUnitFactors[] = {1.0, 2.54, 25.4};
-const int PrintUnitDecimals[] = {2, 1, 0};
+// The print-size field's units as its field has them: the selector's entries, the
+// factor from inches and the decimals the field shows in each.
+constexpr const UnitEntry* PrintUnits = PrintSizeField.units;
+static_assert(PrintSizeField.unitCount == 3, "the print-size selector has three entries");
+constexpr const char* PrintUnitNames[] = {PrintUnits[0].label, PrintUnits[1].label, PrintUnits[2].label};
+constexpr double PrintUnitFactors[] = {PrintUnits[0].factor, PrintUnits[1].factor, PrintUnits[2].factor};
+constexpr int PrintUnitDecimals[] = {static_cast<int>(PrintUnits[0].decimals), static_cast<int>(PrintUnits[1].decimals),
+                                     static_cast<int>(PrintUnits[2].decimals)};
 // The drag laws as the drag-law selector lists them; KCd only while it is enabled.
 const char* const DragLawEntries[] = {"G1", "GA", "GA2", "GS", "RA4", "G7", "SLG0", "SLG1", "WC0", "GL", "KCd"};
 // The main window's captions that carry the highlight colour.

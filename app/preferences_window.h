@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "engine/number_fields.h"
+
 constexpr int PreferencesWindow = 56;
 
 // Gadgets of window 56.
@@ -27,9 +29,9 @@ enum PreferencesGadget {
 // Keyboard shortcuts of window 56.
 enum PreferencesShortcut { PrefShortcutReturn = 1, PrefShortcutEscape = 2 };
 
-// Minimum print size limits, inch.
-constexpr float MinPrintSize = 2.0f;
-constexpr float MaxPrintSize = 6.0f;
+// Minimum print size limits, inch: those of its field.
+constexpr float MinPrintSize = static_cast<float>(PrintSizeField.low);
+constexpr float MaxPrintSize = static_cast<float>(PrintSizeField.high);
 
 // Colours of the selectors' entries (red + green*256 + blue*65536; -1 the
 // contrast colour of the desktop).

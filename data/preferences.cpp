@@ -139,22 +139,20 @@ void AddWindowKeys(std::vector<PrefKey>& t) {
   }
 }
 
-// Temperature -50..60 C, pressures 10..40 inHg, humidity 0..100 %, altitude
-// -2000..30000 ft (what the altitude search may give for the pressures allowed).
-// The temperature keeps hundredths of a degree C and the pressures thousandths of an
-// inch: a value typed to the tenth in any unit of the Environment window (F, K, R;
-// mmHg, mBar) comes back as typed.
+// The air and its defaults within the Environment window's fields, at the digits that
+// bring a value typed in any of its units back as typed (hundredths of a degree C for a
+// tenth of a degree F; thousandths of an inch of mercury for a tenth of a mmHg or mBar).
 void AddAirKeys(std::vector<PrefKey>& t, Conditions& c) {
-  t.push_back(Within(Real("TMP", &c.TMP, 2, "20.0"), -50, 60));
-  t.push_back(Within(Real("PRES", &c.PRES, 3, "29.95"), 10, 40));
-  t.push_back(Within(Real("MSLP", &c.MSLP, 3, "29.95"), 10, 40));
-  t.push_back(Within(Real("ALT", &c.ALT, 1, "0"), -2000, 30000));
-  t.push_back(Within(Real("HUMID", &c.HUMID, 1, "50.0"), 0, 100));
-  t.push_back(Within(Real("dTMP", &c.dTMP, 2, "20.0"), -50, 60));
-  t.push_back(Within(Real("dPRES", &c.dPRES, 3, "29.95"), 10, 40));
-  t.push_back(Within(Real("dMSLP", &c.dMSLP, 3, "29.95"), 10, 40));
-  t.push_back(Within(Real("dHUMID", &c.dHUMID, 1, "50.0"), 0, 100));
-  t.push_back(Within(Int("dALT", &c.dALT, 0), -2000, 30000));
+  t.push_back(OfField(Real("TMP", &c.TMP, 1, "20.0"), TemperatureField));
+  t.push_back(OfField(Real("PRES", &c.PRES, 2, "29.95"), PressureField));
+  t.push_back(OfField(Real("MSLP", &c.MSLP, 2, "29.95"), SeaLevelPressureField));
+  t.push_back(OfField(Real("ALT", &c.ALT, 1, "0"), WorkedOutAltitudeField));
+  t.push_back(OfField(Real("HUMID", &c.HUMID, 1, "50.0"), HumidityField));
+  t.push_back(OfField(Real("dTMP", &c.dTMP, 1, "20.0"), TemperatureField));
+  t.push_back(OfField(Real("dPRES", &c.dPRES, 2, "29.95"), PressureField));
+  t.push_back(OfField(Real("dMSLP", &c.dMSLP, 2, "29.95"), SeaLevelPressureField));
+  t.push_back(OfField(Real("dHUMID", &c.dHUMID, 1, "50.0"), HumidityField));
+  t.push_back(Within(Int("dALT", &c.dALT, 0), WorkedOutAltitudeField.low, WorkedOutAltitudeField.high));
 }
 
 void AddSetupAndConditionKeys(std::vector<PrefKey>& t) {
@@ -171,8 +169,8 @@ void AddSetupAndConditionKeys(std::vector<PrefKey>& t) {
   t.push_back(OfField(Real("BC", &s.BC, 4, "0.0210"), BcField));
   t.push_back(OfField(Real("TR", &s.TR, 1, "70.0"), TargetRangeField));
   t.push_back(OfField(Real("Cg", &s.Cg, 4, "0.50"), CgField));
-  t.push_back(OfField(Within(Real("WS", &c.WS, 2, "5.0"), 0, 200), WindSpeedField));
-  t.push_back(Within(Real("WA", &c.WA, 0, "90"), -360, 360));
+  t.push_back(OfField(Real("WS", &c.WS, 2, "5.0"), WindSpeedField));
+  t.push_back(OfField(Real("WA", &c.WA, 0, "90"), WindAngleField));
   t.push_back(OfField(Real("MAG", &s.MAG, 2, "10.0"), MagnificationField));
   t.push_back(OfField(Real("CMAG", &s.CMAG, 2, "10.0"), MagnificationField));
   t.push_back(OfField(Real("SMAG", &s.SMAG, 2, "10.0"), MagnificationField));
@@ -180,23 +178,21 @@ void AddSetupAndConditionKeys(std::vector<PrefKey>& t) {
   t.push_back(OfField(Real("MOAT", &s.MOAT, 2, "17.19"), HoldoverMoaField));
   t.push_back(OfField(Real("DOTS", &s.DOTS, 3, "5.00"), HoldoverDotsField));
   t.push_back(OfField(Real("CPMOA", &s.CPMOA, 4, "4.0000"), ClickSizeField));
-  // The air within the limits of the Environment fields and tolv-solve: a value
-  // beyond them (a huge pressure, a humidity of thousands of percent) would make
-  // the air density meaningless and every integration run to its step limit.
+  // The air within the limits of the Environment fields: a value beyond them (a huge
+  // pressure, a humidity of thousands of percent) would make the air density
+  // meaningless and every integration run to its step limit.
   AddAirKeys(t, c);
   t.push_back(OfField(Real("PITCH", &s.PITCH, 1, "16.0"), PitchField));
   t.push_back(OfField(Real("CGANGLE", &s.CGANGLE, 1, "10.0"), CgAngleField));
-  // hundredths of an inch, as the print-size and target-size fields show them
-  t.push_back(Real("PRINTSIZE", &DisplayOptions.PRINTSIZE, 2, "4.0"));
+  t.push_back(KeptFor(Real("PRINTSIZE", &DisplayOptions.PRINTSIZE, 1, "4.0"), PrintSizeField));  // clamped after
   t.push_back(OfField(Real("TargetSize", &c.TargetSize, 2, "3.6"), TargetSizeField));
-  t.push_back(Within(Real("TableStep", &PanelState.TableStep, 1, "5.0"), 1, 1e9));
-  t.push_back(Within(Real("CantStep", &PanelState.CantStep, 0, "5"), 1, 255));
-  // one of the steps of the BC buttons' menu, 0.1 to 0.0001
-  t.push_back(Within(Real("BCIncrement", &AppSettings.BCIncrement, 4, "0.001"), 0.0001, 0.1));
-  t.push_back(OfField(Within(Real("STARTW", &c.STARTW, 1, "10.0"), 0, 3520), WindZoneField));
-  t.push_back(OfField(Within(Real("LENW", &c.LENW, 1, "40.0"), 0, 3520), WindZoneField));
-  t.push_back(Within(Real("CANT", &c.CANT, 0, "5"), -360, 360));
-  t.push_back(Within(Real("TOL", &c.TOL, 1, "1.6"), 0, 100));
+  t.push_back(OfField(Real("TableStep", &PanelState.TableStep, 1, "5.0"), TableStepField));
+  t.push_back(OfField(Real("CantStep", &PanelState.CantStep, 0, "5"), CantStepField));
+  t.push_back(OfField(Real("BCIncrement", &AppSettings.BCIncrement, 4, "0.001"), BcIncrementField));
+  t.push_back(OfField(Real("STARTW", &c.STARTW, 1, "10.0"), WindZoneField));
+  t.push_back(OfField(Real("LENW", &c.LENW, 1, "40.0"), WindZoneField));
+  t.push_back(OfField(Real("CANT", &c.CANT, 0, "5"), CantField));
+  t.push_back(OfField(Real("TOL", &c.TOL, 1, "1.6"), ChronographErrorField));
   PrefKey bcvar = OfField(Real("BCVAR", &c.BCVAR, 4, ""), BcSpreadField);
   bcvar.from = DefaultFrom::BcTenth;
   t.push_back(bcvar);
@@ -452,9 +448,9 @@ void ReadRow(const PrefKey& k) {
   if (auto* i = std::get_if<int64_t*>(&k.field)) **i = v;
   if (auto* i = std::get_if<int32_t*>(&k.field)) **i = static_cast<int32_t>(v);
   if (auto* b = std::get_if<uint8_t*>(&k.field)) {
-    // Byte flags keep the low byte of what was stored, but a non-zero flag never
-    // turns into 0 by that cut.
-    **b = (v != 0 && (v & 0xFF) == 0) ? uint8_t{1} : static_cast<uint8_t>(v & 0xFF);
+    // A byte without a range of its own is a flag: 0 or 1, anything else its default.
+    if (!k.guarded && v != 0 && v != 1) v = static_cast<int64_t>(DefaultNumber(k));
+    **b = static_cast<uint8_t>(v);
   }
 }
 
@@ -478,7 +474,6 @@ void ApplyReadLimits() {
   PanelStateRecord& p = PanelState;
   DisplayOptionsRecord& d = DisplayOptions;
   AppSettingsRecord& a = AppSettings;
-  if (a.EnableKCd != 0) a.EnableKCd = 1;
   a.NRUNS = std::max<int64_t>(a.NRUNS, 0);  // a count of runs; the file may hold anything
   a.RefKCd = std::fabs(a.RefKCd);
   if (a.RefKCd > 1.0f) a.RefKCd = 0.204f;
@@ -487,8 +482,8 @@ void ApplyReadLimits() {
   if (d.ShowNDots > 1) d.ShowNDots = 1;
   if (Units.StateTINT > 8) Units.StateTINT = 0;
   if (Units.StateTINT < 0) Units.StateTINT = DefaultUnits.StateTINT;
-  d.RangeCardWidth = Clamp(d.RangeCardWidth, 1.5f, 4.0f);  // the width field's limits
-  d.PRINTSIZE = Clamp(d.PRINTSIZE, 2.0f, 6.0f);
+  d.RangeCardWidth = Clamp(d.RangeCardWidth, static_cast<float>(PanelWidthField.low), static_cast<float>(PanelWidthField.high));
+  d.PRINTSIZE = Clamp(d.PRINTSIZE, static_cast<float>(PrintSizeField.low), static_cast<float>(PrintSizeField.high));
   d.DotRadius = std::min(AbsInteger(d.DotRadius), int64_t{7});
   d.LineThickness = Clamp(std::fabs(d.LineThickness), 1.0f, 4.0f);
   d.MarkerRadius = Clamp(AbsInteger(d.MarkerRadius), int64_t{5}, int64_t{9});

@@ -55,9 +55,10 @@ extern const char* const PreferencesFileName;
 
 // Reads PrefsFolder + "TOLV.prefs" into the records. Every key missing from the
 // file takes its default, so a missing, empty or unreadable file gives the
-// first-run state. Values that would make the program index past a table, divide
-// by zero or loop (a panel or table number, a step of 0, a selector entry, ...)
-// are brought back to their defaults. No message in any case. A file that is
+// first-run state. Every number a field edits is read within that field's limits
+// (engine/number_fields.h), a flag as 0 or 1, and values that would make the program
+// index past a table, divide by zero or loop (a panel or table number, a step of 0, a
+// selector entry, ...) are brought back to their defaults. No message in any case. A file that is
 // there but cannot be read (no permission, too large, no regular file) sets
 // PreferencesReadFailed, and SavePreferences then leaves it as it is.
 void LoadPreferences();

@@ -142,6 +142,9 @@ static int64_t ReadWholeKey(const char* key, int64_t defaultValue) {
   return ReadKeyWholeNumber(key, v) ? v : defaultValue;
 }
 
+// A flag holds 0 or 1; any other value read takes the flag's default.
+static uint8_t FlagOr(double v, uint8_t defaultValue) { return v == 0 || v == 1 ? static_cast<uint8_t>(v) : defaultValue; }
+
 // The reader's default of a key whose default depends on the MV just read.
 static double DefaultForKey(const SetupKey& k, const SetupState& s) {
   if (std::strcmp(k.key, "PITCH") == 0) return s.MV > 1000 ? 10.0 : 16.0;
@@ -166,10 +169,10 @@ static void ReadOneKey(const SetupKey& k, SetupState& s, std::string& retFile) {
       }
       break;
     case KeyFlag:
-      s.*(k.flag) = ReadWholeKey(k.key, DefaultSetup.*(k.flag)) != 0 ? 1 : 0;
+      s.*(k.flag) = FlagOr(static_cast<double>(ReadWholeKey(k.key, DefaultSetup.*(k.flag))), DefaultSetup.*(k.flag));
       break;
     case KeyRoundFlag:
-      s.*(k.flag) = std::nearbyint(ReadRealKey(k.key, DefaultSetup.*(k.flag), 0)) != 0 ? 1 : 0;
+      s.*(k.flag) = FlagOr(std::nearbyint(ReadRealKey(k.key, DefaultSetup.*(k.flag), 0)), DefaultSetup.*(k.flag));
       break;
     case KeyRetFile:
       retFile = ReadKeyString("RetFile", ReticleFileById(s.RetID));
@@ -222,8 +225,8 @@ static int ReadSetupKeys(const std::string& path, std::string& retFile) {
   for (const SetupKey& k : SetupKeys) ReadOneKey(k, s, retFile);
   CloseKeyValueFile();
   s.Cg = ClampSingle(s.Cg, -1.5f, 1.5f);
-  if (s.Twist > 2) s.Twist = 2;
-  if (s.Pellet > 2) s.Pellet = 2;
+  s.Twist = std::clamp<int64_t>(s.Twist, 0, 2);  // three twists and three forms: entries 0..2
+  s.Pellet = std::clamp<int64_t>(s.Pellet, 0, 2);
   BringSetupIntoRange(s);
   if (!opened) return SetupNotRead;
   return anyKey ? SetupWithKeys : SetupWithoutKeys;

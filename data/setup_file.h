@@ -35,9 +35,9 @@ std::string SafeSetupFileName(const std::string& name);
 std::string SetupFilePath();
 
 // Reads the setup file into Setup: every key with its default when missing (also
-// when the file is missing or empty), Cg
-// clamped to -1.5..1.5, Twist and Pellet at most 2, values that would index past a
-// table or divide by zero brought into range; repairs a reticle that is no longer
+// when the file is missing or empty), Cg clamped to -1.5..1.5, Twist and Pellet within
+// 0..2, a flag 0 or 1 (anything else its default), every real within its field's limits
+// and values that would index past a table brought into range; repairs a reticle that is no longer
 // in the library (message "Missing Reticle?", the file updated in place), sets MAG
 // by the scope type, selects the reticle, takes the projectile's data from the
 // database when AppSettings.AutoUpdateDB is on, puts the projectile back into the

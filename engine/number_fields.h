@@ -64,6 +64,17 @@ inline constexpr NumberField PanelWidthField = Field(TapeLengthUnits, 1.5, 4);
 inline constexpr NumberField TurretDiameterField = Field(TapeLengthUnits, 0.75, 2);
 inline constexpr NumberField TurretHeightField = Field(TapeLengthUnits, 0.25, 1);
 
+// The wind angle and the cant take whole degrees and keep the typed angle's remainder
+// of a turn, in either sign.
+inline constexpr NumberField WindAngleField = Field(NoUnit0, -359, 359);
+inline constexpr NumberField CantField = Field(NoUnit0, -359, 359);
+
+// Steps chosen from a menu, kept as a number: the tables' range step (1 to 100 display
+// range units), the cant table's step (1 to 30 degrees) and the BC buttons' step.
+inline constexpr NumberField TableStepField = Field(NoUnit0, 1, 100);
+inline constexpr NumberField CantStepField = Field(NoUnit0, 1, 30);
+inline constexpr NumberField BcIncrementField = Field(NoUnit4, 0.0001, 0.1);
+
 // The holdover keys hold the holdover the refresh derives, in either sign; the field
 // shows and takes its size.
 inline constexpr NumberField HoldoverDotsField = Field(NoUnit1, -50, 50);
@@ -81,6 +92,9 @@ inline constexpr NumberField HumidityField = Field(NoUnit0, 0, 100);
 inline constexpr NumberField PrintSizeField = Field(TapeLengthUnits, 2, 6);
 inline constexpr NumberField RangeCardStartField = Field(NoUnit0, 0, 100);
 inline constexpr NumberField ChronographErrorField = Field(NoUnit1, 0, 5);
+// The altitude is also worked out from the two pressures: its key keeps what that search
+// reaches (-2000 to 16000 ft), beyond what can be typed.
+inline constexpr NumberField WorkedOutAltitudeField = Field(AltitudeUnits, -2000, 16000);
 // The BC calculator's point of impact and drop (inches below the line) and its velocity
 // at the target; the solve, not the field, refuses what no BC gives. Its time field
 // shows its decimals by the size of the time (3, 4 or 5 of a second; 3 fewer in mSec).

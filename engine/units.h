@@ -43,7 +43,7 @@ struct UnitSelections {
   int64_t StatePRINTSIZE = 0; // "Inch", "cm", "mm"
   int64_t StateTINT = 2;      // plot tint 0..8
   int64_t StateHLC = 0;       // highlight colour 0..4
-  int64_t StateMARKER = 2;    // "Small", "Medium", "Large", "Huge"
+  int64_t StateMARKER = 0;    // "Small", "Medium", "Large", "Huge": the entry of MarkerRadius 5
 };
 
 extern UnitSelections Units;

@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "app/main_window.h"
+#include "app/startup.h"
 #include "data/options.h"
 #include "data/preferences.h"
 #include "engine/accessors.h"
@@ -26,7 +28,7 @@
 namespace {
 
 class PreferencesWindowTest : public ProgramTest {
- protected:
+ public:
   // Opens the window, gives it the input, runs its loop to the end.
   void Run(const std::function<void()>& input) {
     OpenPreferencesWindow();
@@ -395,6 +397,62 @@ TEST_F(PreferencesWindowTest, TabMovesTheFocus) {
   SimulateClick(PrefAccept, LeftClick);
   RunPreferencesLoop();
   EXPECT_FLOAT_EQ(DisplayOptions.PRINTSIZE, kept);
+}
+
+namespace {
+
+// The lines of a preferences file that differ between two of its versions, but for the
+// place of the Preferences window, which the file keeps once the window was shown.
+std::string DifferingLines(const std::string& before, const std::string& after) {
+  const std::vector<std::string> a = SplitLines(before), b = SplitLines(after);
+  std::string differ;
+  for (size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
+    const std::string x = i < a.size() ? a[i] : "", y = i < b.size() ? b[i] : "";
+    const bool place = x.rfind("winX(3) = ", 0) == 0 || x.rfind("winY(3) = ", 0) == 0;
+    if (x != y && !place) differ += "\n  " + x + "  ->  " + y;
+  }
+  return differ;
+}
+
+}  // namespace
+
+// Opening the window and pressing Accept with nothing changed writes the file a quit
+// would have written without it: the selectors show the values as they are, and the
+// first-start marker size and the entry of its selector agree. At the first start and
+// with every selector of the window at another entry than its first.
+void ExpectAcceptWithNothingChangedWritesTheSameFile(PreferencesWindowTest& t, const std::function<void()>& set) {
+  t.WriteQuietPreferences();
+  set();
+  ASSERT_TRUE(SavePreferences());
+  ASSERT_TRUE(StartUp(0, nullptr));
+  StoreWindowPlacesAndSelections();  // what a quit writes
+  ASSERT_TRUE(SavePreferences());
+  std::string quit, accepted;
+  ASSERT_TRUE(ReadFileBytes(t.PrefsPath(), quit));
+  t.Run([] { SimulateClick(PrefAccept, LeftClick); });
+  ASSERT_TRUE(ReadFileBytes(t.PrefsPath(), accepted));
+  EXPECT_EQ(DifferingLines(quit, accepted), "");
+}
+
+TEST_F(PreferencesWindowTest, AcceptWithNothingChangedAtTheFirstStartWritesTheSameFile) {
+  ExpectAcceptWithNothingChangedWritesTheSameFile(*this, [] {});
+}
+
+TEST_F(PreferencesWindowTest, AcceptWithNothingChangedWritesTheSameFile) {
+  ExpectAcceptWithNothingChangedWritesTheSameFile(*this, [] {
+    DisplayOptions.MarkerRadius = 9;
+    Units.StateMARKER = 3;
+    DisplayOptions.DotRadius = 7;
+    DisplayOptions.LineThickness = 4.0f;
+    DisplayOptions.PlotLineColour = 16711935;
+    DisplayOptions.LABFGC = -1;
+    Units.StateHLC = 4;
+    Units.StateTINT = 8;
+    Units.StatePRINTSIZE = 2;
+    DisplayOptions.PRINTSIZE = 5.5f;
+    DisplayOptions.CentreData = 2;
+    DisplayOptions.OnLeft = 0;
+  });
 }
 
 TEST(PreferenceTables, ColoursOfTheEntries) {

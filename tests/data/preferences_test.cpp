@@ -279,8 +279,11 @@ TEST_F(Preferences, ReaderLimits) {
       {"STATS_NBINS = 272", [] { return StatsOptions.STATS_NBINS; }, 8},
       {"RefKCd = -0.3", [] { return X10000(AppSettings.RefKCd); }, 3000},
       {"RefKCd = 1.5", [] { return X10000(AppSettings.RefKCd); }, 2040},
-      {"EnableKCd = 7", [] { return AppSettings.EnableKCd; }, 1},
-      {"EnableKCd = 256", [] { return AppSettings.EnableKCd; }, 1},
+      // a flag: 0 or 1, anything else its default
+      {"EnableKCd = 1", [] { return AppSettings.EnableKCd; }, 1},
+      {"EnableKCd = 7", [] { return AppSettings.EnableKCd; }, 0},
+      {"EnableKCd = 256", [] { return AppSettings.EnableKCd; }, 0},
+      {"OnLeft = -5", [] { return DisplayOptions.OnLeft; }, 1},
       {"ShowNDots = 4", [] { return DisplayOptions.ShowNDots; }, 1},
       {"TableStep = 10.0", [] { return PanelState.TableStep; }, 10},
       {"WA = 271.6", [] { return Cond.WA; }, 272},
@@ -290,7 +293,8 @@ TEST_F(Preferences, ReaderLimits) {
       {"dALT = 1200", [] { return Cond.dALT; }, 1200},
       {"CURVE = 0", [] { return Drag.displayDragLaw[0]; }, 1},
       {"CURVE = 0", [] { return Drag.displayDragLaw[2]; }, 0},
-      {"displayDragLaw(4) = -3", [] { return Drag.displayDragLaw[4]; }, 3},
+      {"displayDragLaw(4) = -1", [] { return Drag.displayDragLaw[4]; }, 1},
+      {"displayDragLaw(4) = -3", [] { return Drag.displayDragLaw[4]; }, 0},
       // a number field holding no number takes its default, as a missing key does
       {"PanelTab = abc", [] { return PanelState.PanelTab; }, 1},
       {"MV = fast", [] { return X10000(::Setup.MV); }, 7830000},
@@ -586,25 +590,25 @@ struct ConditionKey {
 
 const std::vector<ConditionKey>& ConditionKeys() {
   static const std::vector<ConditionKey> keys = {
-      {"TMP", [] { return double{Cond.TMP}; }, -50, 60, "-35.5"},
-      {"PRES", [] { return double{Cond.PRES}; }, 10, 40, "24.5"},
-      {"MSLP", [] { return double{Cond.MSLP}; }, 10, 40, "31.25"},
-      {"ALT", [] { return double{Cond.ALT}; }, -2000, 30000, "9500"},
-      {"HUMID", [] { return double{Cond.HUMID}; }, 0, 100, "85"},
-      {"dTMP", [] { return double{Cond.dTMP}; }, -50, 60, "15"},
-      {"dPRES", [] { return double{Cond.dPRES}; }, 10, 40, "28.5"},
-      {"dMSLP", [] { return double{Cond.dMSLP}; }, 10, 40, "30.5"},
-      {"dHUMID", [] { return double{Cond.dHUMID}; }, 0, 100, "60"},
-      {"dALT", [] { return static_cast<double>(Cond.dALT); }, -2000, 30000, "1200"},
-      {"MVV", [] { return double{Cond.MVV}; }, 0, 200, "25"},
-      {"WS", [] { return double{Cond.WS}; }, 0, 200, "12.5"},
-      {"WA", [] { return static_cast<double>(Cond.WA); }, -360, 360, "-45"},
-      {"CANT", [] { return static_cast<double>(Cond.CANT); }, -360, 360, "12"},
-      {"INCLINE", [] { return double{Cond.INCLINE}; }, -75, 75, "-20"},
-      {"TargetSize", [] { return double{Cond.TargetSize}; }, 0.5, 500, "12"},
-      {"STARTW", [] { return double{Cond.STARTW}; }, 0, 3520, "100"},
-      {"LENW", [] { return double{Cond.LENW}; }, 0, 3520, "250"},
-      {"TOL", [] { return double{Cond.TOL}; }, 0, 100, "2.5"},
+      {"TMP", [] { return double{Cond.TMP}; }, TemperatureField.low, TemperatureField.high, "-15.5"},
+      {"PRES", [] { return double{Cond.PRES}; }, PressureField.low, PressureField.high, "24.5"},
+      {"MSLP", [] { return double{Cond.MSLP}; }, SeaLevelPressureField.low, SeaLevelPressureField.high, "31.25"},
+      {"ALT", [] { return double{Cond.ALT}; }, WorkedOutAltitudeField.low, WorkedOutAltitudeField.high, "9500"},
+      {"HUMID", [] { return double{Cond.HUMID}; }, HumidityField.low, HumidityField.high, "85"},
+      {"dTMP", [] { return double{Cond.dTMP}; }, TemperatureField.low, TemperatureField.high, "15"},
+      {"dPRES", [] { return double{Cond.dPRES}; }, PressureField.low, PressureField.high, "28.5"},
+      {"dMSLP", [] { return double{Cond.dMSLP}; }, SeaLevelPressureField.low, SeaLevelPressureField.high, "30.5"},
+      {"dHUMID", [] { return double{Cond.dHUMID}; }, HumidityField.low, HumidityField.high, "60"},
+      {"dALT", [] { return static_cast<double>(Cond.dALT); }, WorkedOutAltitudeField.low, WorkedOutAltitudeField.high, "1200"},
+      {"MVV", [] { return double{Cond.MVV}; }, MvSpreadField.low, MvSpreadField.high, "25"},
+      {"WS", [] { return double{Cond.WS}; }, WindSpeedField.low, WindSpeedField.high, "12.5"},
+      {"WA", [] { return static_cast<double>(Cond.WA); }, WindAngleField.low, WindAngleField.high, "-45"},
+      {"CANT", [] { return static_cast<double>(Cond.CANT); }, CantField.low, CantField.high, "12"},
+      {"INCLINE", [] { return double{Cond.INCLINE}; }, InclineField.low, InclineField.high, "-20"},
+      {"TargetSize", [] { return double{Cond.TargetSize}; }, TargetSizeField.low, TargetSizeField.high, "12"},
+      {"STARTW", [] { return double{Cond.STARTW}; }, WindZoneField.low, WindZoneField.high, "100"},
+      {"LENW", [] { return double{Cond.LENW}; }, WindZoneField.low, WindZoneField.high, "250"},
+      {"TOL", [] { return double{Cond.TOL}; }, ChronographErrorField.low, ChronographErrorField.high, "2.5"},
   };
   return keys;
 }
@@ -615,8 +619,9 @@ const std::vector<ConditionKey>& ConditionKeys() {
 // empty) read within the limits of their fields, and are written back so: a bad
 // file cannot make every integration run to its step limit, nor keep doing so.
 TEST_F(Preferences, ConditionKeysReadWithinTheirFieldLimits) {
-  const char* const hostile[] = {"3.4e38", "-3.4e38", "1e39", "-1e39", "1e300", "nan", "NaN", "inf", "-inf",
-                                 "",       "99999",   "-99999", "0x7fffffff", "1e-45"};
+  const char* const hostile[] = {"3.4e38", "-3.4e38", "1e39",       "-1e39", "1e300", "nan", "NaN",
+                                 "inf",    "-inf",    "",           "99999", "-99999", "1e5", "-5",
+                                 "0x7fffffff", "1e-45", "200", "360", "3520"};
   for (const ConditionKey& k : ConditionKeys()) {
     for (const char* value : hostile) {
       LoadText(std::string("\xEF\xBB\xBF\n") + k.key + " = " + value + "\n");
@@ -638,14 +643,16 @@ TEST_F(Preferences, ConditionKeysReadWithinTheirFieldLimits) {
 // shows back as typed: as the refresh keeps it, and after a save and a load. Every real
 // key the file writes for a number field, every unit of the field, from the key table.
 // The BC spread, cut to a quarter of the BC as it is read, is typed with a BC of 0.96,
-// which lets it reach its widest.
+// which lets it reach its widest; the temperatures, on which the Mach entries of the
+// velocities depend, are typed apart from those too.
 TEST_F(Preferences, AValueTypedToItsFieldsDecimalsInAnyUnitComesBackAsTyped) {
   using namespace typedtest;
   const std::vector<PreferenceKeyInfo> keys = PreferenceKeyTable();
   for (const bool spread : {false, true}) {
     std::vector<TypedKey<PreferenceKeyInfo>> typed;
     for (const PreferenceKeyInfo& k : keys) {
-      if (k.real == nullptr || k.field == nullptr || !k.written || (k.key == "BCVAR") != spread) continue;
+      const bool apart = k.key == "BCVAR" || k.field == &TemperatureField;
+      if (k.real == nullptr || k.field == nullptr || !k.written || apart != spread) continue;
       for (int64_t u = 0; u < k.field->unitCount; ++u)
         typed.push_back({&k, k.real, &k.field->units[u], TypedValues(*k.field, k.field->units[u], 30)});
     }
@@ -692,9 +699,19 @@ TEST_F(Preferences, AHostileValueOfAnyKeyTakesTheDefaultOrStaysWithinItsRange) {
                     v <= static_cast<double>(static_cast<float>(k.hi)))
             << what << ": " << k.key << " read as " << v;
       }
-      // no integer text: the default (a byte keeps the low byte of it; some are limited after)
-      if (k.integerText && k.integer != nullptr) {
+      // no integer text: the default (some are limited after)
+      if (k.integerText && k.integer != nullptr && value != "-5") {
         EXPECT_EQ(v, k.byDefault) << what << ": " << k.key;
+      }
+      // a flag: 0 or 1, anything else its default
+      if (k.byte != nullptr && !k.guarded) {
+        EXPECT_EQ(v, k.byDefault) << what << ": " << k.key;
+      }
+      // a real within its field's limits
+      if (k.field != nullptr) {
+        EXPECT_TRUE(v >= static_cast<double>(static_cast<float>(k.field->low)) &&
+                    v <= static_cast<double>(static_cast<float>(k.field->high)))
+            << what << ": " << k.key << " read as " << v;
       }
     }
     ASSERT_TRUE(SavePreferences());
@@ -702,6 +719,59 @@ TEST_F(Preferences, AHostileValueOfAnyKeyTakesTheDefaultOrStaysWithinItsRange) {
       double number = 0;
       if (key.back() == '$') continue;
       EXPECT_TRUE(ParseRealChecked(written, number)) << what << ": " << key << " written as " << written;
+    }
+  }
+}
+
+// Every number the file writes as a real (a real, or an integer or byte written as one:
+// "TableStep" = 5.0) is kept for the number field that edits it: with the decimals
+// that bring a value typed to the field's decimals back as typed, and within the
+// field's limits, a value beyond them taking the default or the nearest limit. Only the
+// KCd law's Cd, which no window edits, has no field.
+TEST_F(Preferences, EveryKeyKeepsItsFieldsDigitsAndLimits) {
+  ResetRecords();
+  const std::vector<PreferenceKeyInfo> keys = PreferenceKeyTable();
+  for (const PreferenceKeyInfo& k : keys) {
+    const bool number = k.real != nullptr || k.integer != nullptr || k.integer32 != nullptr || k.byte != nullptr;
+    if (!number || !k.written || k.integerText || k.key == "RefKCd") continue;
+    ASSERT_NE(k.field, nullptr) << k.key << " is written as a real without the field that edits it";
+    EXPECT_GE(k.decimals, KeptDecimals(*k.field)) << k.key;
+    if (k.guarded) {
+      EXPECT_EQ(k.lo, k.field->low) << k.key;
+      EXPECT_EQ(k.hi, k.field->high) << k.key;
+    }
+    const double span = k.field->high - k.field->low;
+    for (const double beyond : {k.field->low - span - 1, k.field->high + span + 1, 1e5, -1e5}) {
+      LoadText("\xEF\xBB\xBF\n" + k.key + " = " + FormatReal(beyond, 4) + "\n");
+      double v = 0;
+      if (k.real != nullptr) v = static_cast<double>(*k.real);
+      if (k.integer != nullptr) v = static_cast<double>(*k.integer);
+      if (k.byte != nullptr) v = static_cast<double>(*k.byte);
+      EXPECT_TRUE(v >= static_cast<double>(static_cast<float>(k.field->low)) &&
+                  v <= static_cast<double>(static_cast<float>(k.field->high)))
+          << k.key << " = " << beyond << " read as " << v;
+    }
+  }
+}
+
+// A one-byte flag holds 0 or 1: any other number, a fraction or a text that is no
+// number takes its default, and is written back as that.
+TEST_F(Preferences, AFlagReadsZeroOrOneAndAnythingElseItsDefault) {
+  ResetRecords();
+  const std::vector<PreferenceKeyInfo> keys = PreferenceKeyTable();
+  // (a text read as an integer is its leading integer, so "0.5" is 0; and a drag-law
+  // switch keeps the absolute value, so "-1" is 1)
+  const char* const others[] = {"-5", "2", "255", "256", "257", "1e5", "1e39", "1180591620717411303424", "x", ""};
+  for (const PreferenceKeyInfo& k : keys) {
+    if (k.byte == nullptr || k.guarded) continue;
+    for (const char* kept : {"0", "1"}) {
+      LoadText("\xEF\xBB\xBF\n" + k.key + " = " + kept + "\n");
+      EXPECT_EQ(*k.byte, kept[0] - '0') << k.key << " = " << kept;
+    }
+    for (const char* other : others) {
+      EXPECT_EQ(SavedValueAfterLoading("\xEF\xBB\xBF\n" + k.key + " = " + other + "\n", k.key),
+                FormatInteger(static_cast<int64_t>(k.byDefault)))
+          << k.key << " = " << other;
     }
   }
 }

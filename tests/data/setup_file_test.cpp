@@ -185,11 +185,13 @@ TEST_F(SetupFileTest, PitchAndCgDefaultsFollowTheVelocity) {
   EXPECT_EQ(::Setup.Cg, -0.1234f);
 }
 
+// Twist and Pellet name one of three entries: 0..2.
 TEST_F(SetupFileTest, ReaderClampsCgTwistAndPellet) {
   const struct { const char* text; float cg; int64_t twist, pellet; } cases[] = {
-      {"\nCg = 2.5\nTwist = 5\nPellet = -1\n", 1.5f, 2, -1},
+      {"\nCg = 2.5\nTwist = 5\nPellet = -1\n", 1.5f, 2, 0},
       {"\nCg = -7\nTwist = 1\nPellet = 9\n", -1.5f, 1, 2},
-      {"\nCg = 0.5\nTwist = -3\nPellet = 2\n", 0.5f, -3, 2},
+      {"\nCg = 0.5\nTwist = -3\nPellet = 2\n", 0.5f, 0, 2},
+      {"\nTwist = -5\nPellet = -9223372036854775808\n", 0.2345f, 0, 0},
   };
   for (const auto& c : cases) {
     LoadText(c.text);
@@ -342,7 +344,7 @@ TEST_F(SetupFileTest, HostileValuesAreBroughtIntoRange) {
   EXPECT_EQ(s.StateST_RANGE, 0);
   EXPECT_EQ(s.StateBoldST, 1);
   EXPECT_EQ(s.ignorehw, 1);
-  EXPECT_EQ(s.ignoredv, 1);
+  EXPECT_EQ(s.ignoredv, 0);  // a flag is 0 or 1; 300 takes the default
 
   std::string garbage;
   for (int i = 0; i < 4096; ++i) garbage += static_cast<char>((i * 7919) & 0xFF);
@@ -410,8 +412,8 @@ TEST_F(SetupFileTest, AValueTypedToItsFieldsDecimalsInAnyUnitComesBackAsTyped) {
 
 // Every key holding a value that is no number in its range (not a number, an infinity,
 // beyond the single or double range, 400 digits, beyond 64 bits, hexadecimal, an
-// exponent where an integer is expected, empty) takes its default, or for a real a value
-// within its field's limits; nothing read is NaN or infinite, and a save writes neither.
+// exponent where an integer is expected, a negative number, empty) takes its default, or
+// for a real a value within its field's limits; nothing read is NaN or infinite, and a save writes neither.
 TEST_F(SetupFileTest, AHostileValueOfAnyKeyTakesTheDefaultOrStaysWithinTheFieldsLimits) {
   const std::vector<std::string> hostile = typedtest::HostileTexts();
   const std::string path = DataPath("Hostile.dat");
@@ -421,7 +423,10 @@ TEST_F(SetupFileTest, AHostileValueOfAnyKeyTakesTheDefaultOrStaysWithinTheFields
   ::Setup = DefaultSetup;
   LoadSetupFromPath(path);
   std::vector<int64_t> byDefault;
-  for (const SetupKeyInfo& k : keys) byDefault.push_back(k.integer != nullptr ? *k.integer : 0);
+  for (const SetupKeyInfo& k : keys)
+    byDefault.push_back(k.integer != nullptr ? *k.integer : (k.flag != nullptr ? *k.flag : 0));
+  // -5 is an integer: the keys with limits of their own take the nearest
+  const std::map<std::string, int64_t> minusFive = {{"ST_CPR", 16}, {"ST_TURNS", 1}};
   for (const std::string& value : hostile) {
     const std::string what = "every key = " + value.substr(0, 12);
     std::string text = "\n";
@@ -433,10 +438,12 @@ TEST_F(SetupFileTest, AHostileValueOfAnyKeyTakesTheDefaultOrStaysWithinTheFields
     for (size_t n = 0; n < keys.size(); ++n) {
       const SetupKeyInfo& k = keys[n];
       if (k.integer != nullptr) {
-        EXPECT_EQ(*k.integer, byDefault[n]) << what << ": " << k.key;
+        const bool nearest = value == "-5" && minusFive.count(k.key) != 0;
+        EXPECT_EQ(*k.integer, nearest ? minusFive.at(k.key) : byDefault[n]) << what << ": " << k.key;
       }
+      // a flag: 0 or 1, anything else its default
       if (k.flag != nullptr) {
-        EXPECT_LE(*k.flag, 1) << what << ": " << k.key;
+        EXPECT_EQ(*k.flag, byDefault[n]) << what << ": " << k.key;
       }
       if (k.field == nullptr || k.key == "CGANGLE") continue;
       EXPECT_TRUE(*k.real >= static_cast<float>(k.field->low) && *k.real <= static_cast<float>(k.field->high))
@@ -446,6 +453,20 @@ TEST_F(SetupFileTest, AHostileValueOfAnyKeyTakesTheDefaultOrStaysWithinTheFields
     const std::string written = AsciiLower(ReadBytes(path));
     EXPECT_EQ(written.find("nan"), std::string::npos) << what;
     EXPECT_EQ(written.find("inf"), std::string::npos) << what;
+  }
+}
+
+// Every real of the setup file is kept for the number field that edits it: with the
+// decimals that bring a value typed to the field's decimals back as typed (the hostile
+// values above check its limits).
+TEST_F(SetupFileTest, EveryKeyKeepsItsFieldsDigits) {
+  for (const SetupKeyInfo& k : SetupKeyTable()) {
+    if (k.real == nullptr) continue;
+    ASSERT_NE(k.field, nullptr) << k.key;
+    EXPECT_GE(k.decimals, KeptDecimals(*k.field)) << k.key;
+    if (k.key != "CGANGLE") {
+      EXPECT_EQ(SetupFileDecimals(k.real), k.decimals) << k.key;
+    }
   }
 }
 

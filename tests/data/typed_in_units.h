@@ -66,10 +66,11 @@ inline std::vector<TypedValue> TypedValues(const NumberField& f, const UnitEntry
 
 // Texts that are no number in any key's range: not a number, infinities, beyond the
 // single and the double range, 400 digits, beyond 64 bits, hexadecimal, an exponent
-// where an integer is expected, empty.
+// where an integer is expected, a negative number where a flag or a count is expected,
+// empty.
 inline std::vector<std::string> HostileTexts() {
   return {"nan",  "inf",  "-inf", "1e5", "-1e5", "1e39", "-1e39", "1e308", "-1e308", std::string(400, '9'),
-          "1180591620717411303424", "0x10", ""};
+          "1180591620717411303424", "0x10", "-5", ""};
 }
 
 // A key's values typed in one unit of its field. Keys are checked together, one value
