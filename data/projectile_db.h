@@ -171,8 +171,7 @@ void ReportUnsavedProjectileDb(const std::string& besidePath = "", const std::st
 // beside the database ("projectiles (unsaved 1).tsv") and said.
 void CheckProjectileDbAtQuit();
 
-// The clock by which a file is found to have held still, and the wait of a start or the
-// quit for it; a test or the fuzz harness sets them so that no real time need pass.
+// The settle clock and the wait of a start or the quit: a test sets them, so none waits.
 struct ProjectileSettleClockRecord {
   std::function<int64_t()> now;          // nanoseconds since the epoch; unset: the system's clock
   std::function<void(int64_t ns)> wait;  // unset: sleeps

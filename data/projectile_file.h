@@ -33,8 +33,7 @@ struct ProjectileDbFileRecord {
   bool Started = false;                   // the first load (the start's) has been
   std::string Waited;                     // the path a start or the quit has waited on: taken as it is
   bool OwnAdditionSaid = false;           // the setup's projectile held, not written, was said
-  // Versions replaced while their program might still write them, kept by their second
-  // name with their stamp and the clock then (TrackKept).
+  // Versions replaced while their program might still write them (TrackKept).
   struct KeptVersion {
     std::string name;
     FileStamp stamp;
@@ -97,8 +96,7 @@ int64_t WallClockNs();
 // True when the file's modification time lies within ns of the clock.
 bool ChangedNearTheClock(const FileStamp& stamp, int64_t clockNs, int64_t ns = StampSettleNs);
 
-// The base (data/projectile_file_rule.h) in the saver's lines, and the stamp of the file
-// the last write here left (empty after a read).
+// The base in the saver's lines, and the stamp of the file the last write here left.
 struct ReadVersion {
   std::string path;
   std::vector<std::string> lines;
@@ -114,8 +112,7 @@ bool OwnVersion(const std::string& path, const FileStamp& stamp);
 // True when the file at path (stamp) is not the base's version and changed within the
 // settle time of the clock: it is left alone.
 bool Settling(const std::string& path, const FileStamp& stamp);
-// At a start and at the quit: waits for the rest of the settle time of the file at path,
-// then lets the next look take it as it is (DbFile.Waited).
+// A start's or the quit's wait for the rest of the settle time (then DbFile.Waited).
 void WaitForTheFileToSettle(const std::string& path);
 
 // "1 record", "243 records"; "line", "lines" alike.
