@@ -2,21 +2,10 @@
 // running this program without a display).
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 
-#include "data/projectile_db.h"
 #include "platform/qt/gui.h"
-
-// A projectile database file a test wrote has held still: the settle clock runs a minute
-// ahead, and no start or quit waits for a file to settle.
-static void SettleFilesAtOnce() {
-  ProjectileSettleClock.now = [] {
-    using namespace std::chrono;
-    return duration_cast<nanoseconds>(system_clock::now().time_since_epoch() + minutes(1)).count();
-  };
-  ProjectileSettleClock.wait = [](int64_t) {};
-}
+#include "tests/data/settle_at_once.h"
 
 // Under LeakSanitizer: the font configuration library keeps a few bytes for the life
 // of the process; that is the system's, not this program's.
