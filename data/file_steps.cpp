@@ -30,8 +30,8 @@ bool FileStep() {
   return false;
 }
 
-void BeforeLookAgain(int look) {
-  if (!FileSteps.beforeLookAgain) return;
-  const std::function<void(int)> hook = FileSteps.beforeLookAgain;  // the hook may reset the record
-  hook(look);
+void WhileWaiting(int round) {
+  if (!FileSteps.whileWaiting) return;
+  const std::function<void(int)> hook = FileSteps.whileWaiting;  // the hook may reset the record
+  hook(round);
 }

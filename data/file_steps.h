@@ -17,9 +17,9 @@ struct FileStepsRecord {
   // kill inside the step (it changes what the step would have half done and sets
   // stopped, so that the step does not run). A step taken inside it does not run it again.
   std::function<void(int step)> beforeStep;
-  // Runs before a file that did not hold still is looked at again, with the number of
-  // that look (2, 3, ...): another program finishing a write in place meanwhile.
-  std::function<void(int look)> beforeLookAgain;
+  // Runs while a write waits on another running copy's lock, with the round of that
+  // wait (1, 2, ...): the other copy ending its write meanwhile.
+  std::function<void(int round)> whileWaiting;
 };
 extern FileStepsRecord FileSteps;
 
@@ -28,5 +28,5 @@ extern FileStepsRecord FileSteps;
 // not (a lock) gives it up once FileSteps.stopped.
 bool FileStep();
 
-// Runs FileSteps.beforeLookAgain, when set, for the look of that number.
-void BeforeLookAgain(int look);
+// Runs FileSteps.whileWaiting, when set, for the round of that number.
+void WhileWaiting(int round);

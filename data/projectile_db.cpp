@@ -15,6 +15,7 @@
 using namespace projectile_file;
 
 ProjectileDbFileRecord projectile_file::DbFile;
+ProjectileSettleClockRecord ProjectileSettleClock;
 
 const char* const ProjectileFileName = "projectiles.tsv";
 
@@ -32,9 +33,8 @@ bool ProjectileDbReadFailed() { return DbFile.ReadFailed; }
 
 namespace {
 
-// What the last load read and made of it. A load that finds the same version of the
-// file and the records as that load left them would only make the same records again:
-// the refresh asks for one every time the window is brought up to date.
+// What the last load read and made of it: a load of the same version and records would
+// make the same records again (a refresh asks for one at every redraw).
 struct LoadedDb {
   bool valid = false;
   std::string path;
@@ -82,20 +82,17 @@ bool SameRecords(std::vector<std::string> a, std::vector<std::string> b) {
   return a == b;
 }
 
-// True when the records held differ from the version last read or written at path:
-// only then do the messages speak of "the changes made since".
+// True when the records held differ from the base at path ("the changes made since").
 bool ChangedSinceRead(const std::string& path) { return !SameRecords(HeldLines(), BaseLines(path)); }
 
-// The records held, as a message counts them: "243 records it holds", with ", with the
-// changes made since," when there are some.
+// "243 records it holds", with ", with the changes made since," when there are some.
 std::string HeldRecordsText(const std::string& path, const char* one, const char* many) {
   return Counted(static_cast<int64_t>(HeldLines().size()), one, many) + " it holds" +
          (ChangedSinceRead(path) ? ", with the changes made since," : "");
 }
 
 // Looks at path for a command's own column of the rule (a save, the quit, a restore, a
-// reset, a backup). A save whose records the file holds already has nothing to write;
-// for a command that puts a whole file in place every link is a link, whatever it leads to.
+// reset, a backup).
 FileLook LookFor(const std::string& path, ProjectileHolding holding) {
   FileLook look = JudgeProjectileFile(path, false);
   look.holding = holding;
@@ -123,7 +120,7 @@ void TakeFile(const std::string& path, const FileLook& look) {
   }
   ProjectileDb.DbCount = FileRecords().DbCount;
   DbFile.SurplusLines = FileSurplus;
-  LastRead() = {path, look.fileLines};
+  LastRead() = {path, look.fileLines, {}};
 }
 
 // A record changed both here and by the other side (clashes): TOLV's version is held,
@@ -159,12 +156,22 @@ bool TakeChanges(const std::string& path, const FileLook& look) {
     DbFile.SaveRefusal = "the file as another program left it could not be kept beside it: " + why;
     return false;
   }
-  LastRead() = {path, look.fileLines};
+  LastRead() = {path, look.fileLines, {}};
   return true;
 }
 
-// WriteBuiltIn: the built-in database in the file's place, then its records. When it
-// cannot be written the database is empty.
+// Hold: the file is left alone. A load holds the base again; records changed are owed.
+void Hold(const std::string& path, const FileLook& look) {
+  if (look.holding == ProjectileHolding::Nothing || look.holding == ProjectileHolding::OnDisk) {
+    FillRecords(BaseLines(path), ProjectileDb, DbFile.SurplusLines);
+  } else if (ChangedSinceRead(path)) {
+    DbFile.OwedPath = path;
+  }
+  DbFile.SaveRefusal = look.how;
+}
+
+// WriteBuiltIn: the built-in database in the file's place, then its records (none when
+// it cannot be written).
 void WriteBuiltIn(const std::string& path, const FileLook& look) {
   ProjectileDb.DbCount = 0;
   DbFile.SurplusLines.clear();
@@ -180,14 +187,26 @@ void WriteBuiltIn(const std::string& path, const FileLook& look) {
   }
 }
 
-// WriteHeld: the records held take in the file's changes and are written.
+// Remembers a version kept by its second name, for a later load (DbFile.Kept).
+void TrackKept(const std::string& name) {
+  FileStamp stamp;
+  if (QueryFileStamp(name, stamp)) DbFile.Kept.push_back({name, stamp, WallClockNs()});
+}
+
+// WriteHeld: the records held take in the file's changes and are written; a version
+// another program wrote shortly before keeps a second name for its late writes.
 bool WriteHeld(const std::string& path, const FileLook& look) {
+  const bool recent = look.state == ProjectileFileState::Whole && !OwnVersion(path, look.stamp) &&
+                      ChangedNearTheClock(look.stamp, WallClockNs(), 4 * StampSettleNs);
   if (look.state != ProjectileFileState::Missing && !TakeChanges(path, look)) {
     DbFile.OwedPath = path;
     return false;
   }
   SortProjectileDb();
-  return WriteLines(path, HeldLines(), look.target, DbFile.SaveRefusal, &look.stamp);
+  const std::string keep = recent ? FreeNameBeside(path, "kept") : std::string();
+  if (!WriteLines(path, HeldLines(), look.target, DbFile.SaveRefusal, &look.stamp, keep)) return false;
+  if (!keep.empty()) TrackKept(keep);
+  return true;
 }
 
 // What a damaged file lacks of the version last read or written here.
@@ -196,9 +215,8 @@ struct Loss {
   int64_t had = 0;   // lines of that version
 };
 
-// Takes the whole records a damaged file gained since the version last read or written
-// here into the records held (what it lacks is not taken as removed), and counts their
-// loss. What was gained counts as held from then on: a second look takes it no more.
+// Takes the whole records a damaged file gained since the base into the records held
+// and the base (what it lacks is not taken as removed), and counts what it lacks.
 Loss TakeWholeLinesGained(const std::string& path, const FileLook& look) {
   std::vector<std::string> base = BaseLines(path);
   std::map<std::string, int64_t> missing;  // > 0: lines of that version the file lacks
@@ -208,7 +226,7 @@ Loss TakeWholeLinesGained(const std::string& path, const FileLook& look) {
   for (const auto& [line, n] : missing) loss.lost += std::max<int64_t>(n, 0);
   TakeChangesMadeElsewhere(base, look.fileLines, false);
   for (const auto& [line, n] : missing) base.insert(base.end(), static_cast<size_t>(std::max<int64_t>(-n, 0)), line);
-  LastRead() = {path, base};
+  LastRead() = {path, base, {}};
   return loss;
 }
 
@@ -219,10 +237,9 @@ std::string WhatIsThere(const FileLook& look) {
   return (look.target.empty() ? std::string() : "is a link to\r" + look.target + "\rwhich ") + look.how;
 }
 
-// The damage message: what is wrong with the file, and that it was kept aside (aside:
-// where; keptBefore: a file of its bytes was kept there earlier; "": it held nothing to
-// keep) and the records written, or, when that failed (failure: the reason), that the
-// records are kept for the next save. With nothing held it gives the way back to a backup.
+// The damage message: what is wrong, where it was kept (aside; keptBefore: its bytes were
+// kept there earlier; "": nothing to keep) and the records written, or why that failed
+// (failure) and that they are kept; with nothing held, the way back to a backup.
 void SayDamage(const std::string& path, const FileLook& look, const std::string& aside, bool held, bool changed,
                const Loss& loss, const std::string& failure, bool keptBefore = false) {
   ++DbFile.DamageSaid;
@@ -258,19 +275,18 @@ void SayDamage(const std::string& path, const FileLook& look, const std::string&
   ShowMessageBox("Damaged Projectile Database...", text, 8);
 }
 
-// The stamp of the damaged file a load last said it could not keep aside: a load of the
-// same version says it once.
+// The damaged file a load last said it could not keep aside: said once a version.
 FileStamp& UnmendedStamp() {
   static FileStamp stamp;
   return stamp;
 }
 
-// KeepAside: the damaged file is kept whole under a free name, and the records held
-// (none when nothing is held), with the whole records the file gained since the version
-// last read or written here, are written in its place. Says so; a load that cannot do it
-// says that too, a save leaves that to its caller (ReportUnsavedProjectileDb).
+// KeepAside: the damaged file is kept whole under a free name, and the records held with
+// the whole records it gained written in its place, and said; a save that cannot leaves
+// the saying to its caller (ReportUnsavedProjectileDb).
 bool KeepAside(const std::string& path, const FileLook& look) {
   const bool held = look.holding != ProjectileHolding::Nothing;
+  const ReadVersion base = LastRead();
   if (!held) {
     ProjectileDb.DbCount = 0;
     DbFile.SurplusLines.clear();
@@ -279,26 +295,31 @@ bool KeepAside(const std::string& path, const FileLook& look) {
   const bool changed = ChangedSinceRead(path);
   SortProjectileDb();
   std::string why;
-  // an empty file holds nothing to keep, and one of the bytes kept aside before is kept once
+  // bytes kept aside before are kept once; an empty file is kept by its second name too,
+  // so that a late write of its program lands there, and goes once settled and still empty
   const std::string before = look.nothing || !look.target.empty() ? std::string() : KeptBefore(path, look.bytes);
-  const std::string aside = look.nothing || !before.empty() ? std::string() : FreeNameBeside(path, "damaged");
-  if (!look.nothing && before.empty() && aside.empty()) {
+  const std::string aside = !before.empty() ? std::string() : FreeNameBeside(path, "damaged");
+  if (before.empty() && aside.empty()) {
     why = "no free name beside it to keep it under";
   } else if (PutFile(path, JoinedLines(HeldLines()), aside, why, &look.stamp)) {
-    LastRead() = {path, HeldLines()};
+    WrittenBase(path, HeldLines());
     DbFile.OwedPath.clear();
-    SayDamage(path, look, before.empty() ? aside : before, held, changed, loss, "", !before.empty());
+    if (look.nothing) TrackKept(aside);
+    SayDamage(path, look, look.nothing ? std::string() : before.empty() ? aside : before, held, changed, loss, "",
+              !before.empty());
     return true;
   }
-  DbFile.OwedPath = held ? path : std::string();
-  if (DbFile.LookOutdated) {
-    // another program wrote it meanwhile: the next look tells its changes from what this
-    // look found, and says nothing of this one
-    LastRead() = held ? ReadVersion{path, look.fileLines} : ReadVersion{};
-    DbFile.SaveRefusal = why;
-    return false;
-  }
   DbFile.OwedPath = path;
+  if (why == ProjectileFileChanged) {
+    // another program wrote it meanwhile: its version is judged once it holds still
+    if (!held) {
+      FillRecords({}, ProjectileDb, DbFile.SurplusLines);
+      DbFile.OwedPath.clear();
+      LastRead() = base;
+    }
+    DbFile.SaveRefusal = why;
+    return AtSave(look);
+  }
   if (AtSave(look)) {
     DbFile.SaveRefusal = why;
     DbFile.SaveDamage = WhatIsThere(look);
@@ -311,8 +332,7 @@ bool KeepAside(const std::string& path, const FileLook& look) {
   return false;
 }
 
-// Refuse at a load: the records held stay, owed; with nothing held there are none, and
-// the file counts as not read.
+// Refuse at a load: the records held stay, owed; the file counts as not read.
 void RefuseLoad(const std::string& path, const FileLook& look) {
   DbFile.ReadFailed = true;
   DbFile.Refusal = look.how;
@@ -328,6 +348,7 @@ void RefuseLoad(const std::string& path, const FileLook& look) {
 void ActOnLoad(const std::string& path, const FileLook& look) {
   switch (look.action) {
     case ProjectileFileAction::TakeFile: TakeFile(path, look); break;
+    case ProjectileFileAction::Hold: Hold(path, look); break;
     case ProjectileFileAction::WriteBuiltIn: WriteBuiltIn(path, look); break;
     case ProjectileFileAction::TakeChanges: TakeChanges(path, look); break;
     case ProjectileFileAction::WriteHeld: WriteHeld(path, look); break;
@@ -375,7 +396,7 @@ bool HoldsAll(const std::set<std::string>& file, const std::vector<std::string>&
 // it would have.
 void PutInPlace(const std::string& path, const std::vector<std::string>& lines) {
   FillRecords(lines, ProjectileDb, DbFile.SurplusLines);
-  LastRead() = {path, lines};
+  LastRead() = {path, lines, {}};
   DbFile.OwedPath = path;
   const FileLook look = JudgeProjectileFile(path, false);
   if (look.state == ProjectileFileState::Missing || look.state == ProjectileFileState::Damaged) ActOnLoad(path, look);
@@ -471,13 +492,50 @@ void ForgetProjectileDbFile() {
   DbFile.SaveDamage.clear();
   DbFile.ReadFailed = false;
   DbFile.Quitting = false;
+  DbFile.Started = false;
+  DbFile.OwnAdditionSaid = false;
+  DbFile.Kept.clear();
+  DbFile.Waited.clear();
   DbFile.SurplusLines.clear();
   ProjectileDb.DbCount = 0;
   ForgetDatabaseLock();
 }
 
+namespace {
+
+// Says where a version that its program wrote after TOLV replaced it is kept.
+void SayWrittenLate(const std::string& kept) {
+  ShowMessageBox("Damaged Projectile Database...",
+                 "\rAnother program wrote to the projectile database\r" + ProjectileDbPath() +
+                     "\rafter TOLV had written the records it holds in its place.\rWhat that program wrote is "
+                     "kept as it is, as\r" + kept + "\r\rTo add its records to the database:\r"
+                     "Projectiles > Database Management ... > Merge Database Update ...",
+                 8);
+}
+
+// The versions kept by their second name that held still since: one unchanged goes,
+// one written since stays and is said.
+void LookAtKeptVersions() {
+  std::erase_if(DbFile.Kept, [](const ProjectileDbFileRecord::KeptVersion& kept) {
+    FileStamp stamp;
+    if (!QueryFileStamp(kept.name, stamp)) return true;
+    const int64_t now = WallClockNs();
+    if (now - kept.at <= StampSettleNs || ChangedNearTheClock(stamp, now)) return false;
+    if (stamp.size == kept.stamp.size && stamp.modifiedSeconds == kept.stamp.modifiedSeconds &&
+        stamp.modifiedNanoseconds == kept.stamp.modifiedNanoseconds) {
+      RemoveFile(kept.name);
+    } else {
+      SayWrittenLate(kept.name);
+    }
+    return true;
+  });
+}
+
+}  // namespace
+
 void LoadProjectileDb() {
   const std::string path = ProjectileDbPath();
+  LookAtKeptVersions();
   const int64_t readStart = WallClockNs();
   FileStamp stamp;
   const bool stamped = !path.empty() && QueryFileStamp(path, stamp);
@@ -494,12 +552,12 @@ void LoadProjectileDb() {
   } else {
     // a start settles what writes cut short by a kill left beside the file
     if (DbFile.OwedPath != path && LastRead().path != path) SettleInterruptedWrites(path);
-    for (int round = 1; round <= ProjectileLookRounds; ++round) {
-      DbFile.LookOutdated = false;
-      look = JudgeProjectileFile(path, false);
-      ActOnLoad(path, look);
-      if (!DbFile.LookOutdated) break;
-    }
+    // a start (before its window shows) and a quit owing records wait for a fresh file
+    if (!DbFile.Started || (DbFile.Quitting && DbFile.OwedPath == path)) WaitForTheFileToSettle(path);
+    DbFile.Started = true;
+    look = JudgeProjectileFile(path, false);
+    ActOnLoad(path, look);
+    DbFile.Waited.clear();
   }
   CountProjectilesByGroup();
   SortProjectileDb();
@@ -527,25 +585,24 @@ bool SaveProjectileDb() {
   DbFile.SaveDamage.clear();
   SortProjectileDb();
   if (path.empty()) return false;
+  // nothing changed since the last read or write here: nothing to write, whatever is there
+  if (DbFile.OwedPath != path && LastRead().path == path && !ChangedSinceRead(path)) return true;
+  const FileLook look = LookFor(path, ProjectileHolding::Saving);
   bool written = false;
-  // a file another program changed under the write is looked at again
-  for (int round = 1; round <= ProjectileLookRounds && !written; ++round) {
-    DbFile.LookOutdated = false;
-    const FileLook look = LookFor(path, ProjectileHolding::Saving);
-    if (look.action == ProjectileFileAction::WriteHeld) {
-      written = WriteHeld(path, look);
-    } else if (look.action == ProjectileFileAction::KeepAside) {
-      written = KeepAside(path, look);
-    } else if (look.action == ProjectileFileAction::TakeFile) {
-      // the file holds the records held already: nothing is written and nothing owed
-      LastRead() = {path, look.fileLines};
-      DbFile.OwedPath.clear();
-      written = true;
-    } else {
-      DbFile.SaveRefusal = look.how;
-      DbFile.OwedPath = path;
-    }
-    if (!DbFile.LookOutdated) break;
+  if (look.action == ProjectileFileAction::WriteHeld) {
+    written = WriteHeld(path, look) || DbFile.SaveRefusal == ProjectileFileChanged;
+  } else if (look.action == ProjectileFileAction::KeepAside) {
+    written = KeepAside(path, look);
+  } else if (look.action == ProjectileFileAction::TakeFile) {
+    LastRead() = {path, look.fileLines, {}};  // the file holds the records held already
+    DbFile.OwedPath.clear();
+    written = true;
+  } else if (look.action == ProjectileFileAction::Hold) {
+    Hold(path, look);  // owed, and written once the file holds still
+    written = true;
+  } else {
+    DbFile.SaveRefusal = look.how;
+    DbFile.OwedPath = path;
   }
   SortProjectileDb();
   return written;
@@ -599,13 +656,12 @@ std::string RefusedBecause(const FileLook& look) {
   }
 }
 
-// Puts the records chosen (a backup's, the built-in ones) in the database's place, by
-// the rule's Replacing column: what was there is kept beside it ("projectiles (replaced
-// 1).tsv"), and kept names it. Records owed are saved first, so that nothing typed is
-// dropped; when that is refused, so is the replacement. Reloads in any case.
+// Puts the records chosen (a backup's, the built-in ones) in the database's place by the
+// rule's Replacing column (kept: what was there, kept beside). Records owed are saved
+// first, or the replacement is refused. Reloads in any case.
 bool ReplaceDatabase(const std::vector<std::string>& lines, std::string& why, std::string& kept) {
   const std::string path = ProjectileDbPath();
-  if (ProjectileDbOwed() && !SaveProjectileDb()) {
+  if (ProjectileDbOwed() && (!SaveProjectileDb() || ProjectileDbOwed())) {
     why = "the changes not yet written to the database could not be written first: " + DbFile.SaveRefusal;
     LoadProjectileDb();
     return false;
@@ -627,7 +683,7 @@ bool ReplaceDatabase(const std::vector<std::string>& lines, std::string& why, st
     done = PutFile(path, JoinedLines(lines), aside, why, nullptr, true);
   }
   if (done) {
-    LastRead() = {path, lines};
+    WrittenBase(path, lines);
     DbFile.OwedPath.clear();
     kept = aside;
   }
@@ -664,7 +720,10 @@ bool BackupProjectileDb(std::string* why, int64_t* records) {
   const std::vector<std::string> lines = HeldLines();
   std::string reason;
   bool done = false;
-  if (lines.empty()) {
+  FileStamp stamp;
+  if (QueryFileStamp(path, stamp) && Settling(path, stamp)) {
+    reason = std::string("the database: ") + ProjectileFileSettling;
+  } else if (lines.empty()) {
     reason = DbFile.ReadFailed ? "the database: " + DbFile.Refusal : "the database holds no record";
   } else {
     const FileLook look = LookFor(backup, ProjectileHolding::BackingUp);

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 constexpr int DbCapacity = 402;  // entries of every array; nothing is ever stored past it
@@ -138,28 +139,15 @@ unsigned ReadProjectileLine(const std::string& line, bool withGroup, ProjectileL
 // today's limits stays as it is. A line that is no record never becomes one.
 bool IsProjectileRecordLine(const std::string& line);
 
-// Loads, saves and the quit look at the file at the database's path and treat it by one
-// rule, its table in data/projectile_file_rule.h: in short, a whole file is taken (a
-// save first takes what another program changed in it since the last read here, then
-// writes), a damaged one (empty, ending inside a line that is no whole record, or
-// holding lines that are no record) is kept aside whole under a free name and the
-// records held written in its place, and one that cannot be read is left as it is,
-// the records held kept for the next save. A load never writes over a file whose
-// content it did not write itself; nothing writes through a link.
+// Loads, saves, the quit, backup, restore and reset follow one protocol and one rule,
+// both stated in data/projectile_file_rule.h.
 //
-// LoadProjectileDb replaces the records with the file's content; writes the built-in
-// database when nothing is there. Stores at most DbCapacity records; records beyond
-// that are kept aside and written back unchanged by the next save. A file that exists
-// but cannot be read, or is refused (larger than ProjectileDbByteLimit, a line longer
-// than ProjectileDbLineLimit), leaves the database empty when nothing was held, and
-// the records held, owed to the file, when they were. While records are owed (a write
-// was refused), a load keeps them and takes in only what another program changed.
-//
-// The file is read only when it is not the version the last load read (FileStamp:
-// size, times to the nanosecond, status-change time, inode) or the records no longer
-// stand as that load left them: the many reloads of a start or a refresh cost a look
-// at the file's stamp, not a read. A file whose modification time lies within 3 s of
-// the clock is read at every load, as it may change again without a new stamp.
+// LoadProjectileDb makes the records those of the file (writing the built-in database
+// when nothing is there), at most DbCapacity of them: lines past it are kept and written
+// back by the next save. A file that cannot be read or is refused (ProjectileDbByteLimit,
+// ProjectileDbLineLimit) leaves nothing held, or the records held owed. While records are
+// owed, a load keeps them and takes in what another program changed. The file is read
+// only when its stamp (FileStamp) or the records differ from what the last load left.
 void LoadProjectileDb();
 
 // Sorts, then writes the records as the file (a new file through a rename): one line
@@ -175,7 +163,8 @@ void LoadProjectileDb();
 // done, read-only file or not. False when
 // nothing was written: the records, with every change, are then owed for the next save,
 // and ProjectileDbSaveRefusal says why. Reports nothing else: the caller says a refused
-// save with ReportUnsavedProjectileDb.
+// save with ReportUnsavedProjectileDb. True also when the file is left to settle (the
+// records owed).
 bool SaveProjectileDb();
 
 // True while the records held are owed to the file (a write was refused).
@@ -187,12 +176,8 @@ bool ProjectileDbOwed();
 // was damaged and could not be kept aside.
 void ReportUnsavedProjectileDb(const std::string& besidePath = "", const std::string& besideWhy = "");
 
-// At the end of the program: looks at the file as a load does (damage done since the
-// last load is kept aside and said); records still owed are saved, and when that is
-// refused they are written beside the database under a free name ("projectiles
-// (unsaved 1).tsv") and the message names both files, or says that they could not be.
-// Records that the file or an earlier such copy holds already are not written again,
-// and then nothing is said.
+// At the end of the program: a load, then records still owed are saved, or else written
+// beside the database ("projectiles (unsaved 1).tsv") and said.
 void CheckProjectileDbAtQuit();
 
 // At a start, before anything reads the database: settles what writes cut short by a
@@ -202,15 +187,16 @@ void CheckProjectileDbAtQuit();
 // the built-in database and its backup where nothing is there (a link that leads
 // nowhere is kept aside as it is). Returns how many of the two it wrote.
 int ProvisionProjectileFiles();
+// The settle clock and the wait of a start or the quit: a test sets them, so none waits.
+struct ProjectileSettleClockRecord {
+  std::function<int64_t()> now;          // nanoseconds since the epoch; unset: the system's clock
+  std::function<void(int64_t ns)> wait;  // unset: sleeps
+};
+extern ProjectileSettleClockRecord ProjectileSettleClock;
 
 // Forgets every version of the file read or written here and the records owed, as at a
 // start: the next load holds nothing.
 void ForgetProjectileDbFile();
-
-// The file steps of every write of the database (the new version written beside it, the
-// old one given its name aside, the new one put in its place) are counted by FileSteps
-// (data/file_steps.h), so that a test can stop the work after any step, as a kill would,
-// make one step fail, or let another program or copy act just before one.
 
 // True while the last load found the file but could not read it (or refused it).
 bool ProjectileDbReadFailed();
@@ -271,22 +257,18 @@ void EnsureCurrentProjectileInDb();
 // as EnsureCurrentProjectileInDb adds it.
 void UpdateProjectileDbFromSetup();
 
-// The backup, restore and reset commands of the Database Management menu, by the
-// rule's columns of their own (data/projectile_file_rule.h). Each returns true when the
-// new file is in place, and otherwise says why in the words of a load's refusal ("it
-// is empty", "it is a link to /home/u/x.txt", "a folder has that name") or of a failed
-// write ("No space left on device"); the database is reloaded in any case.
+// The backup, restore and reset commands of the Database Management menu, by the rule's
+// columns of their own (data/projectile_file_rule.h). Each returns true when the new
+// file is in place, and otherwise says why in the words of a load's refusal ("it is
+// empty", "a folder has that name") or of a failed write ("No space left on device").
 //
-// BackupProjectileDb looks at the database as a load does (a damaged one is kept aside
-// and said first), then writes the records the load holds over the backup (never
-// through a link there, nor over a read-only one); records: how many it wrote.
+// BackupProjectileDb loads the database (a damaged one is kept aside and said first) and
+// writes the records held over the backup; records: how many. A database that holds no
+// record, or another program wrote a moment ago, is refused.
 bool BackupProjectileDb(std::string* why = nullptr, int64_t* records = nullptr);
-// RestoreProjectileDbFromBackup takes a backup that a load would take whole (not one
-// that is empty, holds lines that are no record, ends inside a line, is a link or that
-// the reader refuses); ResetProjectileDb the built-in database. Each puts its records
-// in the database's place and keeps what was there beside it under a free name
-// ("projectiles (replaced 1).tsv"; a link is kept as a link), which kept names; records
-// owed after a refused write are saved first, and when that is refused the command is too.
+// RestoreProjectileDbFromBackup takes a backup that a load would take whole, no link;
+// ResetProjectileDb the built-in database. Each puts its records in the database's place
+// and keeps what was there as "projectiles (replaced 1).tsv" (kept names it).
 bool RestoreProjectileDbFromBackup(std::string* why = nullptr, std::string* kept = nullptr);
 bool ResetProjectileDb(std::string* why = nullptr, std::string* kept = nullptr);
 

@@ -21,31 +21,25 @@
 
 // What the module knows of the file at the database's path, beside the records held.
 struct ProjectileDbFileRecord {
-  // Lines of a file beyond the capacity: not records, but written back by the next
-  // save so that an over-long file loses nothing.
-  std::vector<std::string> SurplusLines;
-  // Set when the file exists but could not be read: saving would replace the user's
-  // records with whatever little is in memory, so it is refused until a load succeeds.
-  bool ReadFailed = false;
-  // Why the last load did not take the file ("" when it did).
-  std::string Refusal;
-  // Why the last save did not write ("" when it wrote), and how it found the file when
-  // that was damaged ("" when it was not).
-  std::string SaveRefusal;
-  std::string SaveDamage;
+  std::vector<std::string> SurplusLines;  // lines past the capacity, written back by the next save
+  bool ReadFailed = false;                // the file is there but could not be read: no save over it
+  std::string Refusal;                    // why the last load did not take the file ("" when it did)
+  std::string SaveRefusal;                // why the last save did not write ("" when it wrote)
+  std::string SaveDamage;                 // how it found the file when that was damaged
   int64_t ReadCount = 0;
-  // Messages that said a damaged file was found, so far: a record missing right after
-  // one is no deletion of the user's.
-  int64_t DamageSaid = 0;
-  // The path whose file the records held are owed to: a write there was refused, or the
-  // file could not be read while records were held; "" when none is owed.
-  std::string OwedPath;
-  // Set while the program ends: a load then says nothing of a damaged file it could not
-  // keep aside, as the quit says what became of the records.
-  bool Quitting = false;
-  // Set when the last write found the file changed since the look it was decided on:
-  // the load or the save looks again (at most ProjectileLookRounds times).
-  bool LookOutdated = false;
+  int64_t DamageSaid = 0;                 // damage messages so far: a record missing then is no deletion
+  std::string OwedPath;                   // where the records held are owed; "" when nowhere
+  bool Quitting = false;                  // the quit says what became of the records, not the load
+  bool Started = false;                   // the first load (the start's) has been
+  std::string Waited;                     // the path a start or the quit has waited on: taken as it is
+  bool OwnAdditionSaid = false;           // the setup's projectile held, not written, was said
+  // Versions replaced while their program might still write them (TrackKept).
+  struct KeptVersion {
+    std::string name;
+    FileStamp stamp;
+    int64_t at = 0;
+  };
+  std::vector<KeptVersion> Kept;
 };
 
 namespace projectile_file {
@@ -98,23 +92,32 @@ std::vector<std::string> TakeChangesMadeElsewhere(const std::vector<std::string>
 
 // ---- Looking at the file (data/projectile_file_judge.cpp) --------------------------
 
-// A file changed this shortly before it was read may change again without its stamp
-// changing: some file systems keep times to two seconds.
+// A file changed this shortly before the clock may still be written by its program, or
+// change again without a new stamp (some file systems keep times to two seconds).
 constexpr int64_t StampSettleNs = int64_t{3} * 1000 * 1000 * 1000;
+// ProjectileSettleClock's time, else the system's.
 int64_t WallClockNs();
-// True when the file's modification time lies within the settle time of the clock.
-bool ChangedNearTheClock(const FileStamp& stamp, int64_t clockNs);
+// True when the file's modification time lies within ns of the clock.
+bool ChangedNearTheClock(const FileStamp& stamp, int64_t clockNs, int64_t ns = StampSettleNs);
 
-// The file as the last read here found it, or as the last write here left it, in the
-// saver's lines: a save tells by it which changes were made here and which by another
-// program since, and a damaged file which whole records it gained.
+// The base in the saver's lines, and the stamp of the file the last write here left.
 struct ReadVersion {
   std::string path;
   std::vector<std::string> lines;
+  FileStamp written;
 };
 ReadVersion& LastRead();
 // The version last read or written at path; none for another path.
 std::vector<std::string> BaseLines(const std::string& path);
+// Makes lines the base at path, with the stamp of the file there now (one TOLV wrote).
+void WrittenBase(const std::string& path, const std::vector<std::string>& lines);
+// True when the file at path (stamp) is the version TOLV wrote last.
+bool OwnVersion(const std::string& path, const FileStamp& stamp);
+// True when the file at path (stamp) is not the base's version and changed within the
+// settle time of the clock: it is left alone.
+bool Settling(const std::string& path, const FileStamp& stamp);
+// A start's or the quit's wait for the rest of the settle time (then DbFile.Waited).
+void WaitForTheFileToSettle(const std::string& path);
 
 // "1 record", "243 records"; "line", "lines" alike.
 std::string Counted(int64_t n, const char* one, const char* many);
@@ -130,17 +133,13 @@ struct FileLook {
   std::vector<std::string> fileLines;  // the whole records it holds, in the saver's lines
   FileStamp stamp;     // of the file looked at (empty when none): a write replaces only this version
   std::string bytes;   // what it held
-  bool still = false;  // it held still: unchanged while read, and for the settle time before
-  bool nothing = false;  // Damaged: empty or blank, and no link: there is nothing in it to keep
+  bool nothing = false;  // Damaged: empty or blank, and no link
 };
 // The whole records of the file last looked at, and the surplus past the capacity.
 ProjectileDbRecord& FileRecords();
 extern std::vector<std::string> FileSurplus;
 
-// Looks at what is at path and decides, by the rule (data/projectile_file_rule.h), what
-// a load (saving false) or a save does with it. The load, the save, the quit and the
-// start all come here. A file that looks damaged while another program may still be
-// writing it in place is looked at again, a short while, until two looks agree.
+// Looks once at path and decides by the rule what a load (saving false) or a save does.
 FileLook JudgeProjectileFile(const std::string& path, bool saving);
 
 // ---- Writing (data/projectile_file_writer.cpp) -------------------------------------
@@ -148,14 +147,11 @@ FileLook JudgeProjectileFile(const std::string& path, bool saving);
 // The first name "<folder><stem> (<what> n).tsv" from n = 1 that nothing takes; "" when
 // thousands are taken.
 std::string FreeNameBeside(const std::string& path, const char* what);
-// Why a write was not done when the file changed since the look it was decided on (the
-// load or the save then looks again), or another running copy of TOLV held the
-// database's lock for longer than a write takes.
+// Why a write was not done: the file changed since the look, or is settling (the records
+// stay owed, nothing is said), or another running copy held the lock too long.
 inline constexpr const char* ProjectileFileChanged = "another program changed it while TOLV was writing it";
+inline constexpr const char* ProjectileFileSettling = "another program wrote it a moment ago";
 inline constexpr const char* ProjectileFileLocked = "another copy of TOLV is writing it";
-// How many times a load or a save looks at a file that another program keeps changing
-// under its writes, before it gives up with ProjectileFileChanged.
-constexpr int ProjectileLookRounds = 3;
 
 // A temporary's name says which file it is for and whether it replaces that file with
 // chosen records (a restore, a reset): ".projectiles.tsv.tolv-write-" or
@@ -171,8 +167,7 @@ std::string TemporaryName(const std::string& path, bool replacing);
 // copies of TOLV take turns at the folder's files (its lock; ProjectileFileLocked when
 // another holds it too long). With looked, the stamp of
 // the file a look found, the file is looked at again once the temporary is synced and
-// before the rename: a file changed since is not replaced (why: ProjectileFileChanged,
-// and DbFile.LookOutdated set). False, with the reason, when it is not done.
+// before the rename: a file changed since is not replaced (why: ProjectileFileChanged). False, with the reason, when it is not done.
 bool PutFile(const std::string& path, const std::string& bytes, const std::string& aside, std::string& why,
              const FileStamp* looked = nullptr, bool replacing = false);
 // A temporary a killed write left, removed (keepAs "") or kept under a free name beside
@@ -191,10 +186,10 @@ std::string KeptBefore(const std::string& path, const std::string& bytes);
 // Says that a link in the database's place was kept aside and the database written
 // in its place.
 void SayLinkKept(const std::string& path, const std::string& target, const std::string& aside, int64_t written);
-// Writes lines as the database at path, keeping a link there aside. On success they
-// are the version last written here and nothing is owed; else they are owed and why
-// says why.
+// Writes lines as the database at path, keeping a link there aside, or else the file
+// there by the second name keep (when not ""). On success they are the base and nothing
+// is owed; else they are owed and why says why.
 bool WriteLines(const std::string& path, const std::vector<std::string>& lines, const std::string& target,
-                std::string& why, const FileStamp* looked = nullptr);
+                std::string& why, const FileStamp* looked = nullptr, const std::string& keep = "");
 
 }  // namespace projectile_file

@@ -1,10 +1,9 @@
 // Looking at what is at the projectile database's path: one place judges the file, and
 // the rule (data/projectile_file_rule.h) decides what is done with it.
+#include <algorithm>
 #include <chrono>
-#include <map>
 #include <thread>
 
-#include "data/file_steps.h"
 #include "data/projectile_file.h"
 #include "platform/base/text.h"
 
@@ -66,18 +65,14 @@ static ProjectileHolding HoldingAt(const std::string& path, bool saving) {
   return LastRead().path == path ? ProjectileHolding::OnDisk : ProjectileHolding::Nothing;
 }
 
-// A file another program is still writing in place (emptied, then written a moment
-// later, as `cat > file` and many scripts write) is looked at again, this often at
-// most and this long apart, until two looks agree: only damage that holds still is
-// damage. A file that has not changed for the settle time holds still at once.
-constexpr int HoldStillLooks = 16;
-constexpr int HoldStillStepMs = 25;
-
-// One look at path: its stamp, bytes and state; still when nothing changed during the
-// read and the file has not changed for the settle time.
+// One look at path: its stamp, then, unless it is settling, its bytes and state.
 static void LookOnce(const std::string& path, FileLook& look) {
   look.target = LinkTarget(path);
-  const bool stamped = QueryFileStamp(path, look.stamp);
+  if (QueryFileStamp(path, look.stamp) && Settling(path, look.stamp)) {
+    look.state = ProjectileFileState::Settling;
+    look.how = ProjectileFileSettling;
+    return;
+  }
   if (ReadFileBytes(path, look.bytes, ProjectileDbByteLimit)) {
     ++DbFile.ReadCount;
     JudgeText(path, look.bytes, look);
@@ -85,30 +80,61 @@ static void LookOnce(const std::string& path, FileLook& look) {
     look.bytes.clear();
     JudgeUnread(path, look);
   }
-  FileStamp after;
-  look.still = stamped && QueryFileStamp(path, after) && after == look.stamp &&
-               !ChangedNearTheClock(look.stamp, WallClockNs());
 }
-
-namespace projectile_file {
 
 constexpr int64_t NsPerSecond = 1000 * 1000 * 1000;
 
+namespace projectile_file {
+
 int64_t WallClockNs() {
   using namespace std::chrono;
+  if (ProjectileSettleClock.now) return ProjectileSettleClock.now();
   return duration_cast<nanoseconds>(system_clock::now().time_since_epoch()).count();
 }
 
-// True when the file's modification time lies within the settle time of the clock,
-// before it or after it. A time further ahead (a file from a machine whose clock runs
-// ahead, or one given a date to come) settles like an old one: any later change of the
-// file still moves its status-change time, which is part of the stamp.
-bool ChangedNearTheClock(const FileStamp& stamp, int64_t clockNs) {
+// Before the clock or after it. A time further ahead (a machine whose clock runs ahead)
+// settles like an old one: a later change still moves the status-change time.
+bool ChangedNearTheClock(const FileStamp& stamp, int64_t clockNs, int64_t ns) {
   const int64_t clockSeconds = clockNs / NsPerSecond;
-  if (stamp.modifiedSeconds > clockSeconds + 10 || stamp.modifiedSeconds < clockSeconds - 10) return false;
+  const int64_t guard = ns / NsPerSecond + 10;
+  if (stamp.modifiedSeconds > clockSeconds + guard || stamp.modifiedSeconds < clockSeconds - guard) return false;
   const int64_t apart = (stamp.modifiedSeconds - clockSeconds) * NsPerSecond +
                         (stamp.modifiedNanoseconds - clockNs % NsPerSecond);
-  return apart >= -StampSettleNs && apart <= StampSettleNs;
+  return apart >= -ns && apart <= ns;
+}
+
+// The same version: a second name changes only the status-change time.
+static bool SameVersion(FileStamp a, const FileStamp& b) {
+  a.changedSeconds = b.changedSeconds;
+  a.changedNanoseconds = b.changedNanoseconds;
+  return a == b;
+}
+
+bool OwnVersion(const std::string& path, const FileStamp& stamp) {
+  return LastRead().path == path && SameVersion(stamp, LastRead().written);
+}
+
+bool Settling(const std::string& path, const FileStamp& stamp) {
+  return DbFile.Waited != path && !OwnVersion(path, stamp) && ChangedNearTheClock(stamp, WallClockNs());
+}
+
+void WaitForTheFileToSettle(const std::string& path) {
+  FileStamp stamp;
+  if (!QueryFileStamp(path, stamp) || !Settling(path, stamp)) return;
+  const int64_t changed = stamp.modifiedSeconds * NsPerSecond + stamp.modifiedNanoseconds;
+  const int64_t rest = std::clamp<int64_t>(changed + StampSettleNs - WallClockNs() + 1, 0, StampSettleNs);
+  if (ProjectileSettleClock.wait) {
+    ProjectileSettleClock.wait(rest);
+  } else {
+    std::this_thread::sleep_for(std::chrono::nanoseconds(rest));
+  }
+  DbFile.Waited = path;
+}
+
+void WrittenBase(const std::string& path, const std::vector<std::string>& lines) {
+  FileStamp stamp;
+  QueryFileStamp(path, stamp);
+  LastRead() = {path, lines, stamp};
 }
 
 ReadVersion& LastRead() {
@@ -133,14 +159,6 @@ std::vector<std::string> FileSurplus;
 FileLook JudgeProjectileFile(const std::string& path, bool saving) {
   FileLook look;
   LookOnce(path, look);
-  for (int n = 2; n <= HoldStillLooks && look.state == ProjectileFileState::Damaged && !look.still; ++n) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(HoldStillStepMs));
-    BeforeLookAgain(n);
-    FileLook again;
-    LookOnce(path, again);
-    again.still = again.still || (again.stamp == look.stamp && again.bytes == look.bytes);
-    look = std::move(again);
-  }
   look.holding = HoldingAt(path, saving);
   look.action = DecideProjectileFile(look.state, look.holding);
   return look;

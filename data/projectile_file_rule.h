@@ -1,100 +1,76 @@
-// How the projectile database treats whatever it finds at a path it reads or writes.
-// Another program (an editor, a script, a second copy of TOLV, a full disk) may have
-// changed that file since TOLV last read or wrote it, or put something else in its
-// place. TOLV never guesses what that program meant: neither what the file holds nor
-// the records TOLV holds is ever thrown away, and a load never writes over a file whose
-// content TOLV did not write itself. Every command that reads or writes the database,
-// its backup or a copy beside it looks at the path first and does what one table says.
+// The protocol by which the projectile database's files are shared with other programs:
+// - Base: TOLV remembers the version (lines) it last read whole or wrote; it tells their
+//   changes from its own. An empty, damaged or unreadable look never becomes the base; a
+//   write undone (the file changed under it) leaves the base and the records owed.
+// - A file another program wrote within the settle time (StampSettleNs) is not read nor
+//   replaced: the records stay (owed, if changed), nothing is said, the next load or
+//   command after it held still judges it. Only a start and the quit wait, for the rest
+//   of the settle time, then take it as it is. A replaced file keeps a second name (a
+//   hard link) where its program's late write lands: a damaged one always, an empty one
+//   until it held still, a whole one written shortly before likewise ("kept"); bytes
+//   kept once are not kept again.
+// - A write cut short is undone whole: a temporary named for its file, synced, renamed
+//   over the file. A start puts the database's own temporary in its place only where the
+//   database is missing, empty or damaged; any other temporary is removed when a file
+//   holds all its records, else kept as "projectiles (unsaved 1).tsv" and said once. A
+//   backup's, restore's or reset's temporary is never taken for the database, and nothing
+//   is merged line by line.
+// - One record per calibre and name, held and written. The lock (copies of TOLV take
+//   turns) is held for the look and the write only, never across a message box.
+// - A command that changes nothing writes and says nothing; the setup's projectile added
+//   to a database TOLV may not write is held, not owed, and said once a run.
+// - One writer: every file of the database goes through PutFile and this rule.
 //
-// What is at the path (JudgeProjectileFile looks):
+// What is at the path (JudgeProjectileFile looks once), by row: Missing (nothing, or a
+// link that leads nowhere); Settling (above: not read); Whole (every line a record or
+// blank; an empty file only when it is the base); ReadOnly (whole, no link, not
+// writable); Damaged (empty, ending inside a line, or holding a line that is no record);
+// Unreadable (a folder, a FIFO, no permission, past the byte or line limit); Link (to a
+// whole file; for a restore, a reset or a backup every link).
 //
-//   Missing     nothing, or a link that leads nowhere
-//   Whole       every line a record or blank, and the last line ends with a line end or
-//               reads as a whole record: a program that deleted or changed records and
-//               left the last line without its line end meant what it did, and so did one
-//               that cut the file at a line end. An empty file is whole only when TOLV
-//               itself last read or wrote it empty.
-//   ReadOnly    a whole file, not a link, that the user may not write
-//   Damaged     empty; or it ends inside a line that is no whole record (also a last line
-//               that reads as a record but is the start of the line TOLV last read or
-//               wrote there: "GA2" cut to "GA"); or it holds lines that are no record
-//               (IsProjectileRecordLine: a field missing or one too many, a group below 1,
-//               no number where a number belongs, a drag law that is none). A line that
-//               is no record never becomes one.
-//   Unreadable  a folder, a FIFO or a device; no permission to read; larger than 2 MiB or
-//               a line longer than 4096 bytes
-//   Link        a link to a whole file (a link to anything else takes that thing's state);
-//               for a restore, a reset or a backup every link is a Link, whatever it leads to
-//
-// Why TOLV looks (the column):
-//
-//   Nothing     a load, with no version of this file read or written here: the start
-//   OnDisk      a load, holding the records as the file held them when TOLV last read or
-//               wrote it
-//   Owed        a load, holding records the file does not hold: a write was refused, or the
-//               file could not be read while TOLV held records (a save is due)
-//   Saving      a save: the records held, with every change made since, are to be written
-//   Unchanged   a save whose records are those the file holds (the same records, in any
-//               order or spelling): there is nothing to write
-//   Quitting    the program ends while records are owed
-//   Restoring   Restore Database from Backup reads the backup
-//   Replacing   Restore Database from Backup or Reset Projectile Database puts a whole
-//               database (the backup's records, the built-in ones) in the database's place
-//   BackingUp   Backup Current Database writes the records a load of the database holds
-//               over the backup (the user has said yes to overwriting one that is there)
-//
-// The rule, decided by DecideProjectileFile:
+// Why TOLV looks, by column: a load with no base (Nothing: the start), holding the base
+// (OnDisk) or records owed (Owed); a save of records changed since the base (Saving) or
+// of those the file holds (Unchanged); the quit owing records (Quitting); Restore reading
+// the backup (Restoring); Restore or Reset putting a database in place (Replacing);
+// Backup writing over the backup (BackingUp).
 //
 //   | at the path | Nothing      | OnDisk       | Owed        | Saving    | Unchanged | Quitting    | Restoring | Replacing    | BackingUp   |
 //   |-------------|--------------|--------------|-------------|-----------|-----------|-------------|-----------|--------------|-------------|
 //   | Missing     | WriteBuiltIn | WriteBuiltIn | WriteHeld   | WriteHeld | WriteHeld | WriteHeld   | Refuse    | WriteChosen  | WriteChosen |
-//   | Whole       | TakeFile     | TakeFile     | TakeChanges | WriteHeld | WriteHeld | WriteHeld   | TakeFile  | KeepReplaced | WriteChosen |
+//   | Settling    | Hold         | Hold         | Hold        | Hold      | Hold      | WriteBeside | Refuse    | Refuse       | Refuse      |
+//   | Whole       | TakeFile     | TakeFile     | TakeChanges | WriteHeld | TakeFile  | WriteHeld   | TakeFile  | KeepReplaced | WriteChosen |
 //   | ReadOnly    | TakeFile     | TakeFile     | TakeChanges | Refuse    | TakeFile  | WriteBeside | TakeFile  | Refuse       | Refuse      |
 //   | Damaged     | KeepAside    | KeepAside    | KeepAside   | KeepAside | KeepAside | KeepAside   | Refuse    | KeepReplaced | WriteChosen |
 //   | Unreadable  | Refuse       | Refuse       | Refuse      | Refuse    | Refuse    | WriteBeside | Refuse    | Refuse       | Refuse      |
-//   | Link        | TakeFile     | TakeFile     | TakeChanges | WriteHeld | WriteHeld | WriteHeld   | Refuse    | KeepReplaced | Refuse      |
+//   | Link        | TakeFile     | TakeFile     | TakeChanges | WriteHeld | TakeFile  | WriteHeld   | Refuse    | KeepReplaced | Refuse      |
 //
-//   TakeFile      the records become the file's, and nothing is owed (a restore takes the
-//                 backup's records as those it puts in the database's place)
+//   TakeFile      the records become the file's; nothing is owed
 //   WriteBuiltIn  the built-in database is written in the file's place, then taken
-//   TakeChanges   the records held take in what another program changed in the file since
-//                 TOLV last read or wrote it (lines it removed go, lines it added come; of a
+//   Hold          nothing read, written or said; the records stay (owed when changed)
+//   TakeChanges   the records take in what another program changed since the base (of a
 //                 record changed on both sides TOLV's version stays, and the file is kept
-//                 whole beside it, "projectiles (changed 1).tsv"); nothing is written
-//   WriteHeld     the same, then the records are written as the database
-//   KeepAside     the file is kept whole under the first free name beside it, "projectiles
-//                 (damaged 1).tsv", ... (its name moved; a link is moved as a link); the
-//                 records held, with every change made since and with the whole records the
-//                 file gained, are written as the database; one message names both files.
-//                 With nothing held, the records are the whole records the file holds, and
-//                 the message gives the way back (Restore Database from Backup).
-//   Refuse        nothing is written; the records held stay, owed, for the next save (none
-//                 when nothing is held); the reason is given. A restore, a reset or a
-//                 backup refused leaves the database and the backup as they were.
-//   WriteBeside   the records held are written beside the database, "projectiles (unsaved
-//                 1).tsv", ..., when they hold a record that neither the file nor an
-//                 earlier such copy holds; otherwise nothing is written and nothing said
-//   KeepReplaced  what is at the path is kept whole under the first free name beside it,
-//                 "projectiles (replaced 1).tsv", ... (a link moved as a link), and the
-//                 chosen records written in its place; the message names the kept file.
-//                 A file that holds the chosen records already (whole or read-only, in any
-//                 order or spelling) is no write for a restore or a reset: it is left as
-//                 it is, and nothing is refused.
+//                 whole beside it, "projectiles (changed 1).tsv")
+//   WriteHeld     the same, then the records are written (a version another program
+//                 wrote shortly before keeps a second name, "projectiles (kept 1).tsv")
+//   KeepAside     the file is kept whole as "projectiles (damaged 1).tsv" (bytes kept
+//                 before are not kept again); the records held and the whole records the
+//                 file gained are written in its place; one message names both files
+//   Refuse        nothing is written; the records held stay, owed; the reason is given
+//   WriteBeside   the records owed go beside, "projectiles (unsaved 1).tsv", unless the
+//                 file or an earlier such copy holds them
+//   KeepReplaced  what is there is kept as "projectiles (replaced 1).tsv" and the chosen
+//                 records written in its place (no write when it holds them already)
 //   WriteChosen   the chosen records are written in the path's place
 //
-// Every write puts a complete new file in the path's place through a rename, and never
-// writes through a link: a link at the database's path is first kept aside ("projectiles
-// (link 1).tsv"), its file left as it is. A refused or failed write keeps the records,
-// changes included, owed for the next save; at the quit a write that fails falls to
-// WriteBeside. A quit looks as a load does, then, while records are owed, by its own
-// column. Records owed are never dropped by a restore or a reset: they are saved first,
-// and when that is refused, so is the restore or the reset.
+// No write goes through a link: one at the database's path is kept aside ("projectiles
+// (link 1).tsv"). Records owed are saved before a restore or a reset, or it is refused.
 #pragma once
 
-enum class ProjectileFileState { Missing, Whole, ReadOnly, Damaged, Unreadable, Link };
+enum class ProjectileFileState { Missing, Settling, Whole, ReadOnly, Damaged, Unreadable, Link };
 enum class ProjectileHolding { Nothing, OnDisk, Owed, Saving, Unchanged, Quitting, Restoring, Replacing, BackingUp };
 enum class ProjectileFileAction {
   TakeFile,
+  Hold,
   WriteBuiltIn,
   TakeChanges,
   WriteHeld,
@@ -108,12 +84,12 @@ enum class ProjectileFileAction {
 namespace projectile_file_rule {
 using A = ProjectileFileAction;
 // rows: ProjectileFileState; columns: ProjectileHolding
-inline constexpr ProjectileFileAction Table[6][9] = {
-    // Nothing      OnDisk           Owed            Saving        Unchanged     Quitting         Restoring
-    //                                                                                             Replacing         BackingUp
+inline constexpr ProjectileFileAction Table[7][9] = {
+    // Nothing, OnDisk, Owed, Saving, Unchanged, Quitting, Restoring, Replacing, BackingUp
     {A::WriteBuiltIn, A::WriteBuiltIn, A::WriteHeld, A::WriteHeld, A::WriteHeld, A::WriteHeld, A::Refuse,
      A::WriteChosen, A::WriteChosen},  // Missing
-    {A::TakeFile, A::TakeFile, A::TakeChanges, A::WriteHeld, A::WriteHeld, A::WriteHeld, A::TakeFile,
+    {A::Hold, A::Hold, A::Hold, A::Hold, A::Hold, A::WriteBeside, A::Refuse, A::Refuse, A::Refuse},  // Settling
+    {A::TakeFile, A::TakeFile, A::TakeChanges, A::WriteHeld, A::TakeFile, A::WriteHeld, A::TakeFile,
      A::KeepReplaced, A::WriteChosen},  // Whole
     {A::TakeFile, A::TakeFile, A::TakeChanges, A::Refuse, A::TakeFile, A::WriteBeside, A::TakeFile, A::Refuse,
      A::Refuse},  // ReadOnly
@@ -121,7 +97,7 @@ inline constexpr ProjectileFileAction Table[6][9] = {
      A::KeepReplaced, A::WriteChosen},  // Damaged
     {A::Refuse, A::Refuse, A::Refuse, A::Refuse, A::Refuse, A::WriteBeside, A::Refuse, A::Refuse,
      A::Refuse},  // Unreadable
-    {A::TakeFile, A::TakeFile, A::TakeChanges, A::WriteHeld, A::WriteHeld, A::WriteHeld, A::Refuse,
+    {A::TakeFile, A::TakeFile, A::TakeChanges, A::WriteHeld, A::TakeFile, A::WriteHeld, A::Refuse,
      A::KeepReplaced, A::Refuse},  // Link
 };
 }  // namespace projectile_file_rule

@@ -99,6 +99,7 @@ bool HoldDatabaseLock(const std::string& path, bool wait) {
       return true;
     }
     if (!wait || waited >= LockWaitMs) return false;
+    WhileWaiting(waited / LockRetryMs + 1);
     std::this_thread::sleep_for(std::chrono::milliseconds(LockRetryMs));
   }
 }
@@ -141,7 +142,6 @@ bool PutFile(const std::string& path, const std::string& bytes, const std::strin
   }
   const bool put = PutLocked(path, bytes, aside, why, looked, replacing);
   ReleaseDatabaseLock();
-  DbFile.LookOutdated = !put && why == ProjectileFileChanged;
   return put;
 }
 
@@ -155,14 +155,14 @@ void SayLinkKept(const std::string& path, const std::string& target, const std::
 }
 
 bool WriteLines(const std::string& path, const std::vector<std::string>& lines, const std::string& target,
-                std::string& why, const FileStamp* looked) {
-  const std::string aside = target.empty() ? std::string() : FreeNameBeside(path, "link");
+                std::string& why, const FileStamp* looked, const std::string& keep) {
+  const std::string aside = target.empty() ? keep : FreeNameBeside(path, "link");
   if (!target.empty() && aside.empty()) {
     why = "no free name beside it to keep the link under";
   } else if (PutFile(path, JoinedLines(lines), aside, why, looked)) {
-    LastRead() = {path, lines};
+    WrittenBase(path, lines);
     DbFile.OwedPath.clear();
-    if (!aside.empty()) SayLinkKept(path, target, aside, static_cast<int64_t>(lines.size()));
+    if (!target.empty()) SayLinkKept(path, target, aside, static_cast<int64_t>(lines.size()));
     return true;
   }
   DbFile.OwedPath = path;

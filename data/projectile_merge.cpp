@@ -372,7 +372,7 @@ int MergeProjectileDatabase(const std::string& path) {
   }
   // Saved before the success is reported: a database that could not be written is
   // not claimed as merged; the merged records stay, owed, for the next save.
-  if (!SaveProjectileDb()) {
+  if (!SaveProjectileDb() || ProjectileDbOwed()) {  // refused, or left to settle
     ReportUnsavedProjectileDb();
     return 0;
   }

@@ -186,9 +186,21 @@ static void SayAddedAfterDamage() {
                  8);
 }
 
-// Adds the setup's projectile, sorts, saves and tells the user it was put back. When
-// the file could not be written nothing was put back, and nothing is claimed: the
-// record stays owed for the next save. Right after a damaged file was found, the
+// Says once a run that the setup's projectile is held, not written.
+static void SayOwnAdditionHeld() {
+  if (DbFile.OwnAdditionSaid) return;
+  DbFile.OwnAdditionSaid = true;
+  ShowMessageBox(std::string(ProjectileFileName) + " Maintenence",
+                 "\rThe projectile of the current setup\r\"" + FormatReal(Setup.CAL, CalibreDecimals) + ", " +
+                     Setup.projectileName + "\"\ris not in the projectile database\r" + ProjectileDbPath() +
+                     "\rwhich TOLV may not write (" + DbFile.SaveRefusal +
+                     ").\r\rTOLV holds it while it runs and writes nothing there.",
+                 8);
+}
+
+// Adds the setup's projectile, sorts, saves and tells the user it was put back. When the
+// save is refused nothing is claimed: the record stays owed; in a database TOLV may not
+// write it is held, not owed (the base counts it), and said once. Right after a damaged file was found, the
 // record is missing for that, not because the user deleted it: nothing blames a deletion,
 // and when the load said what it wrote, the addition is said with the count it makes.
 static void AddSetupProjectileToDb(int64_t damageSaidBefore) {
@@ -201,7 +213,14 @@ static void AddSetupProjectileToDb(int64_t damageSaidBefore) {
   }
   SortProjectileDb();
   const bool damageAtLoad = DbFile.DamageSaid != damageSaidBefore;
-  if (!SaveProjectileDb()) return;
+  const bool owedBefore = ProjectileDbOwed();
+  if (!SaveProjectileDb()) {
+    if (owedBefore || !FileIsReadOnly(ProjectileDbPath())) return;
+    DbFile.OwedPath.clear();
+    LastRead().lines = HeldLines();
+    SayOwnAdditionHeld();
+    return;
+  }
   if (damageAtLoad) SayAddedAfterDamage();
   if (DbFile.DamageSaid != damageSaidBefore) return;
   ShowMessageBox("Replaced Deleted Record...",

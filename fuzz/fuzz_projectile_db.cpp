@@ -5,6 +5,7 @@
 // Each input starts from a clean state, as at a start with nothing held and nothing in
 // the Projectiles folder but the input: its outcome, and any finding, depends on the
 // input alone.
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -19,10 +20,18 @@
 #include "platform/base/message.h"
 #include "platform/base/text.h"
 
+// The settle clock runs an hour ahead: every input counts as a file that has held still,
+// and no look waits for one to settle.
+static int64_t ClockAhead() {
+  using namespace std::chrono;
+  return duration_cast<nanoseconds>(system_clock::now().time_since_epoch() + hours(1)).count();
+}
+
 static const std::string& WorkFolder() {
   const std::string& folder = FuzzHome("db");
   static const bool made = MakeFolderPath(AppPaths.ProjectilesFolder);
   (void)made;
+  if (!ProjectileSettleClock.now) ProjectileSettleClock = {ClockAhead, [](int64_t) {}};
   return folder;
 }
 

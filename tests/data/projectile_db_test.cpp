@@ -215,6 +215,7 @@ TEST_F(ProjectileDbTest, EveryLineOfTheTableIsReadAndWrittenBackAsItsRecord) {
     if (ProjectileDb.DbCount != 2) continue;
     const int64_t i = ProjectileDb.DbName[0] == "AA First" ? 1 : 0;
     EXPECT_EQ(Line(i), c.record);
+    ProjectileDb.DbWeight[1 - i] = 9.0f;  // a change: a save of none writes nothing
     EXPECT_TRUE(SaveProjectileDb());
     const std::string saved = ReadBytes(ProjectileDbPath());
     EXPECT_NE(saved.find(ReplaceText(c.record, "|", "\t") + "\n"), std::string::npos) << saved;
@@ -457,9 +458,10 @@ TEST_F(ProjectileDbTest, Latin1FileIsReadAndNamesRoundTripAsUtf8) {
   LoadProjectileDb();
   ASSERT_EQ(ProjectileDb.DbCount, 1);
   EXPECT_EQ(ProjectileDb.DbName[0], "M\xC3\xBCller Sp\xC3\xA9" "cial");
+  AddProjectileRecord(1, "Z Added", 0.177f, 9.0f, 0.02f, 5);  // a change: a save of none writes nothing
   ASSERT_TRUE(SaveProjectileDb());
   const std::string saved = ReadBytes(ProjectileDbPath());
-  EXPECT_EQ(saved, "1\tM\xC3\xBCller Sp\xC3\xA9" "cial\t0.177\t8.00\t0.0200\tGA2\n");
+  EXPECT_EQ(saved, "1\tM\xC3\xBCller Sp\xC3\xA9" "cial\t0.177\t8.00\t0.0200\tGA2\n1\tZ Added\t0.177\t9.00\t0.0200\tGA2\n");
   LoadProjectileDb();
   ASSERT_TRUE(SaveProjectileDb());
   EXPECT_EQ(ReadBytes(ProjectileDbPath()), saved);
@@ -643,10 +645,17 @@ TEST_F(ProjectileDbTest, UnchangedFileIsNotReadAgain) {
   LoadProjectileDb();
   EXPECT_EQ(readsSince(), 1);
   EXPECT_NE(ProjectileDb.DbWeight[3], 99.0f);
-  WriteDb("1\tOnly\t0.177\t8.00\t0.0200\tGA2\n");  // fresh: read at every load until it settles
+  // another program's file, fresh: not read until it has held still for the settle time
+  d3test::SettleClockAt() = d3test::SystemClockNs();
+  WriteDb("1\tOnly\t0.177\t8.00\t0.0200\tGA2\n");
   LoadProjectileDb();
   LoadProjectileDb();
-  EXPECT_EQ(readsSince(), 2);
+  EXPECT_EQ(readsSince(), 0);
+  EXPECT_EQ(ProjectileDb.DbCount, 243);
+  d3test::SettleClockAt() += 4'000'000'000;
+  LoadProjectileDb();
+  LoadProjectileDb();
+  EXPECT_EQ(readsSince(), 1);
   EXPECT_EQ(ProjectileDb.DbCount, 1);
 }
 
@@ -796,6 +805,7 @@ TEST_F(ProjectileDbTest, EmptiedOrCutFileIsKeptAsideAndTheRecordsHeldWritten) {
     } else {
       EnsureCurrentProjectileInDb();
     }
+    d3test::PassSettleTime();
     LoadProjectileDb();
     EXPECT_EQ(ProjectileDb.DbCount, c.count);
     const std::string aside = AppPaths.ProjectilesFolder + "projectiles (damaged 1).tsv";
@@ -804,7 +814,8 @@ TEST_F(ProjectileDbTest, EmptiedOrCutFileIsKeptAsideAndTheRecordsHeldWritten) {
       EXPECT_FALSE(std::filesystem::exists(aside));
       continue;
     }
-    // an empty file holds nothing to keep: the records take its place and the message says so
+    // an empty file holds nothing to keep: the records take its place and the message says
+    // so (its second name went at the load after)
     const bool empty = c.bytes.empty();
     EXPECT_EQ(std::filesystem::exists(aside), !empty);
     if (!empty) {
@@ -827,6 +838,11 @@ TEST_F(ProjectileDbTest, EmptiedOrCutFileIsKeptAsideAndTheRecordsHeldWritten) {
     Messages().clear();
     EnsureCurrentProjectileInDb();
     EXPECT_FALSE(std::filesystem::exists(AppPaths.ProjectilesFolder + "projectiles (damaged 2).tsv"));
+    // an empty file is kept by its second name for its program's late write, and goes
+    // at the next load once it held still and stayed empty
+    EXPECT_TRUE(std::filesystem::exists(aside));
+    d3test::PassSettleTime();
+    LoadProjectileDb();
     EXPECT_EQ(std::filesystem::exists(aside), !empty);
     ASSERT_EQ(Messages().size(), 1u);
     EXPECT_NE(Messages()[0].text.find(empty ? "\r\rThere was nothing in it to keep: TOLV has written"
@@ -883,6 +899,15 @@ TEST_F(ProjectileDbTest, BackupRestoreAndReset) {
   ASSERT_TRUE(ResetProjectileDb());
   EXPECT_EQ(ReadBytes(ProjectileDbPath()), BuiltIn());
   EXPECT_EQ(ProjectileDb.DbCount, 243);
+  // a database whose every record the user deleted is no backup: the one there stays
+  WriteBytes(ProjectileDbBackupPath(), BuiltIn());
+  ProjectileDb.DbCount = 0;
+  ASSERT_TRUE(SaveProjectileDb());
+  ASSERT_EQ(ReadBytes(ProjectileDbPath()), "");
+  std::string why;
+  EXPECT_FALSE(BackupProjectileDb(&why));
+  EXPECT_EQ(why, "the database holds no record");
+  EXPECT_TRUE(ReadBytes(ProjectileDbBackupPath()) == BuiltIn());
 }
 
 }  // namespace
@@ -929,8 +954,17 @@ TEST_F(ProjectileDbTest, ReadOnlyFileIsNotReplaced) {
                                                        std::filesystem::perms::group_read |
                                                        std::filesystem::perms::others_read);
   EnsureCurrentProjectileInDb();  // "JSB Exact" is missing and would be put back
+  EnsureCurrentProjectileInDb();
   EXPECT_EQ(ReadBytes(ProjectileDbPath()), "1\tKeep Me\t0.177\t8.00\t0.0200\tGA2\n");
-  EXPECT_TRUE(Messages().empty());
+  EXPECT_FALSE(ProjectileDbOwed());
+  // the addition is held, not owed, and said once
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_EQ(Messages()[0].title, "projectiles.tsv Maintenence");
+  EXPECT_EQ(Messages()[0].text.find("\rThe projectile of the current setup\r\"0.177, JSB Exact\"\ris not in the "
+                                    "projectile database\r" + ProjectileDbPath() + "\rwhich TOLV may not write ("),
+            0u)
+      << Messages()[0].text;
+  EXPECT_NE(Messages()[0].text.find(").\r\rTOLV holds it while it runs and writes nothing there."), std::string::npos);
 }
 
 // Records owed after a refused write are not dropped by a restore or a reset: they are
@@ -966,7 +1000,8 @@ TEST_F(ProjectileDbTest, RestoreAndResetKeepTheRecordsOwed) {
 // A database the user made read-only, as an ordinary user meets it: the Close of Select
 // Projectile with nothing typed writes nothing and is refused nothing, and session after
 // session nothing is owed, written beside it or said. A setup's projectile it lacks is
-// written beside it by the first quit, and said once: later quits find it there.
+// held, not owed: the Close writes nothing and is refused nothing, no quit writes it
+// beside, and it is said once a session.
 TEST_F(ProjectileDbTest, AReadOnlyDatabaseOwesNothingItHolds) {
   OpenFoldersFor(home_ + "/", AppPaths.ProjectilesFolder);
   const std::string builtIn = BuiltIn();
@@ -988,12 +1023,10 @@ TEST_F(ProjectileDbTest, AReadOnlyDatabaseOwesNothingItHolds) {
     if (!Messages().empty() || copies() != 0 || ReadBytes(path) != builtIn) return false;
     ::Setup.projectileName = "Not In The File";
     for (int i = 0; i < 3; ++i) {
-      if (session() || !ProjectileDbOwed()) return false;  // the Close owes the projectile it added
+      if (!session() || ProjectileDbOwed()) return false;
     }
-    const std::string copy = AppPaths.ProjectilesFolder + "projectiles (unsaved 1).tsv";
-    return Messages().size() == 1 && copies() == 1 && ReadBytes(path) == builtIn &&
-           ReadBytes(copy).find("Not In The File") != std::string::npos &&
-           Messages()[0].text.find("244 records it holds, with the changes made since, to\r" + copy) !=
+    return Messages().size() == 3 && copies() == 0 && ReadBytes(path) == builtIn &&
+           Messages()[2].text.find("\"0.177, Not In The File\"\ris not in the projectile database") !=
                std::string::npos;
   }));
 }

@@ -161,19 +161,22 @@ enum Outcome {
 struct FileState {
   const char* what;
   std::string bytes;                   // what the other program left at the path (or "" and a kind)
-  // Rewritten: the other program is still writing it in place when TOLV first looks (bytes
-  // then), and has written it whole (whole) when TOLV looks again
-  enum Kind { Bytes, Link, Folder, Fifo, ReadOnly, FullDisk, Rewritten } kind;
+  // Writing: the other program has opened the file for writing (emptying it) and written
+  // bytes when TOLV looks, near the end of its pause; it writes the rest of whole after
+  // the pause, through the file it opened
+  enum Kind { Bytes, Link, Folder, Fifo, ReadOnly, FullDisk, Writing } kind;
   Outcome load, write;
   std::string whole;                   // the whole records the file then holds
   const char* reason;                  // a refused write's reason, "" when none
+  int64_t pauseMs = 0;                 // Writing: between opening the file and writing the rest
 };
 
-enum Moment { WindowOpen, PanelChange, SaveTyped, Quit, Start, Backup, Restore, Reset };
+enum Moment { WindowOpen, PanelChange, SaveTyped, Quit, Start, Backup, Restore, Reset, CloseUntyped };
 const char* const MomentNames[] = {"Select Projectile open, then Close", "a panel change",
                                    "a typed weight saved", "the quit", "the next start",
                                    "Backup Current Database", "Restore Database from Backup",
-                                   "Reset Projectile Database"};
+                                   "Reset Projectile Database", "Select Projectile closed with nothing typed"};
+constexpr int64_t SettleMs = 3000;  // the settle time of the database's files
 // the backup a restore finds: the built-in records and one the user added before
 const std::string BackedUp = "1\tBacked Up\t0.177\t9.10\t0.0210\tGA2";
 
@@ -207,16 +210,40 @@ class ProjectileFileRuleTest : public d3test::TempHomeTest {
         WriteBytes(Db(), s.bytes);
         ::chmod(Db().c_str(), 0444);
         break;
-      case FileState::Rewritten:
-        WriteBytes(Db(), s.bytes);
-        FileSteps.beforeLookAgain = [this, &s](int) {
-          WriteBytes(Db(), s.whole);
-          FileSteps.beforeLookAgain = nullptr;
+      case FileState::Writing: {
+        writer_ = ::open(Db().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_EQ(::write(writer_, s.bytes.data(), s.bytes.size()), static_cast<ssize_t>(s.bytes.size()));
+        struct stat st {};
+        ASSERT_EQ(::fstat(writer_, &st), 0);
+        openedAt_ = st.st_mtim.tv_sec * 1'000'000'000LL + st.st_mtim.tv_nsec;
+        // TOLV comes near the end of the pause; a start's wait lasts until the settle time
+        // has passed since the file was opened, and the writer ends within it or after it
+        d3test::SettleClockAt() = openedAt_ + s.pauseMs * 900'000;
+        d3test::DuringSettleWait() = [this, &s] {
+          if (s.pauseMs < SettleMs) EndWriting(s);
         };
         break;
+      }
       default: WriteBytes(Db(), s.bytes);
     }
   }
+
+  // The other program writes the rest after its pause, into the file it opened; then
+  // the settle time passes.
+  void EndWriting(const FileState& s) {
+    if (writer_ < 0) return;
+    const std::string rest = s.whole.substr(s.bytes.size());
+    EXPECT_EQ(::pwrite(writer_, rest.data(), rest.size(), static_cast<off_t>(s.bytes.size())),
+              static_cast<ssize_t>(rest.size()));
+    const int64_t at = openedAt_ + s.pauseMs * 1'000'000;
+    const timespec times[2] = {{at / 1'000'000'000, at % 1'000'000'000}, {at / 1'000'000'000, at % 1'000'000'000}};
+    ::futimens(writer_, times);
+    ::close(writer_);
+    writer_ = -1;
+    d3test::DuringSettleWait() = nullptr;
+  }
+  int writer_ = -1;
+  int64_t openedAt_ = 0;
 
   // What the other program left is still there, byte for byte.
   void ExpectOtherSideKept(const FileState& s, const std::string& at) {
@@ -233,7 +260,7 @@ class ProjectileFileRuleTest : public d3test::TempHomeTest {
       case FileState::Fifo: EXPECT_TRUE(fs::is_fifo(at)); break;
       default:
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(at))) << at;
-        EXPECT_EQ(ReadBytes(at), s.kind == FileState::Rewritten ? s.whole : s.bytes) << at;
+        EXPECT_EQ(ReadBytes(at), s.bytes) << at;
     }
   }
 
@@ -259,6 +286,9 @@ class ProjectileFileRuleTest : public d3test::TempHomeTest {
       case Backup: done = BackupProjectileDb(&why); break;
       case Restore: done = RestoreProjectileDbFromBackup(&why); break;
       case Reset: done = ResetProjectileDb(&why); break;
+      case CloseUntyped:
+        if (!SaveProjectileDb()) ReportUnsavedProjectileDb();
+        break;
     }
     SimulateDiskSpace(-1);
     return edited;
@@ -296,7 +326,9 @@ class ProjectileFileRuleTest : public d3test::TempHomeTest {
     }
     RemoveStaleTemporaries();
     if (change == ChangedElsewhere) WriteBytes(Db(), Elsewhere());
-    if (change == SecondCopySaved) EXPECT_EQ(SaveInASecondCopy(SecondCopy), 1);
+    if (change == SecondCopySaved) {
+      EXPECT_EQ(SaveInASecondCopy(SecondCopy), 1);
+    }
     Messages().clear();
     ForgetProjectileDbFile();
     LoadProjectileDb();
@@ -348,6 +380,65 @@ class ProjectileFileRuleTest : public d3test::TempHomeTest {
     LoadProjectileDb();
     EXPECT_EQ(HeldLines(), started);
     EXPECT_TRUE(Messages().empty());
+  }
+
+  // Another program still writing the file when TOLV looks: within the settle time TOLV
+  // neither reads nor replaces it and says nothing; once it held still, the next load
+  // takes it whole, with every change typed here. A pause past the settle time may find
+  // the first piece settled and take it as the other program's version: then what the
+  // program writes after it is never lost, but kept beside (and said) when TOLV had
+  // replaced that version.
+  void ExpectTheWriterKept(const FileState& s, Moment m, bool edited) {
+    const std::vector<std::string> file = SortedLines(s.whole);
+    const bool late = s.pauseMs >= SettleMs;
+    if (m == Backup || m == Restore || m == Reset) {
+      EXPECT_FALSE(done);
+      EXPECT_NE(why.find("another program wrote it a moment ago"), std::string::npos) << why;
+      EXPECT_FALSE(fs::exists(Beside("replaced")));
+    }
+    if (!late && writer_ >= 0) {
+      EXPECT_EQ(ReadBytes(Db()), s.bytes) << "not replaced while it may still be written";
+    }
+    if (!late) {
+      EXPECT_TRUE(Messages().empty()) << Messages()[0].text;
+    }
+    EndWriting(s);
+    d3test::SettleClockAt() = openedAt_ + (s.pauseMs + SettleMs + 1000) * 1'000'000;
+    LoadProjectileDb();  // the next load, once the file held still
+    const bool saved = SaveProjectileDb();
+    EXPECT_TRUE(saved) << ProjectileDbSaveRefusal();
+    EXPECT_FALSE(ProjectileDbOwed());
+    d3test::PassSettleTime();
+    LoadProjectileDb();  // a version replaced, kept while its program might still write it, goes
+    std::string said;
+    for (const d3test::ShownMessage& msg : Messages()) said += msg.title + "|" + msg.text + "\n";
+    // what the other program wrote is never lost: in the records held, or kept whole beside
+    std::vector<std::string> kept;
+    for (const auto& entry : fs::directory_iterator(AppPaths.ProjectilesFolder)) {
+      const std::string name = entry.path().filename().string();
+      if (name.rfind("projectiles (", 0) == 0) kept.push_back(entry.path().string());
+    }
+    if (kept.empty()) {
+      if (!late) {
+        EXPECT_EQ(said, "");
+      }
+      const std::vector<std::string> held = Replaced(file, Held, edited ? Edited : Held);
+      EXPECT_EQ(HeldLines(), held);
+      EXPECT_EQ(SortedLines(ReadBytes(Db())), held);
+      return;
+    }
+    EXPECT_TRUE(late) << kept[0];
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(ReadBytes(kept[0]), s.whole);
+    EXPECT_NE(said.find("Another program wrote to the projectile database\r" + Db() +
+                        "\rafter TOLV had written the records it holds in its place.\rWhat that program wrote is "
+                        "kept as it is, as\r" + kept[0]),
+              std::string::npos)
+        << said;
+    if (edited) {
+      const std::vector<std::string> held = HeldLines();
+      EXPECT_NE(std::find(held.begin(), held.end(), Edited), held.end());
+    }
   }
 
   // A backup, a restore or a reset in the file's state: it writes the records a load
@@ -425,9 +516,8 @@ TEST_F(ProjectileFileRuleTest, NoMomentLosesEitherSide) {
   uint32_t x = 12345;
   for (int i = 0; i < 3000; ++i) random += static_cast<char>((x = x * 1103515245 + 12345) >> 16);
   const std::string none;
-  const FileState states[] = {
+  std::vector<FileState> states = {
       {"emptied", "", FileState::Bytes, Mend, Mend, none, ""},
-      {"emptied, and written whole a moment later", "", FileState::Rewritten, Take, Take, builtIn + grown, ""},
       {"cut inside a line", cut, FileState::Bytes, Aside, Aside, atLineEnd, ""},
       {"cut at a line end", atLineEnd, FileState::Bytes, Take, Take, atLineEnd, ""},
       {"two records deleted, no last line end", deleted.substr(0, deleted.size() - 1), FileState::Bytes, Take, Take,
@@ -445,10 +535,20 @@ TEST_F(ProjectileFileRuleTest, NoMomentLosesEitherSide) {
       {"cut inside a line on a full disk", cut, FileState::FullDisk, Refuse, Refuse, atLineEnd,
        "No space left on device"},
   };
+  // another program still writing: it emptied the file and writes it a moment later, or
+  // writes it in two pieces, the first ending at a line end
+  for (const int64_t pause : {50, 300, 1000, 5000}) {
+    states.push_back({"emptied, written after a pause", "", FileState::Writing, Take, Take, builtIn + grown, "", pause});
+    states.push_back({"written in two pieces split at a line end", atLineEnd, FileState::Writing, Take, Take,
+                      builtIn + grown, "", pause});
+  }
   const std::vector<std::string> base = SortedLines(builtIn);
   for (const FileState& s : states) {
-    for (Moment m : {WindowOpen, PanelChange, SaveTyped, Quit, Start, Backup, Restore, Reset}) {
-      SCOPED_TRACE(std::string(s.what) + ", " + MomentNames[m]);
+    for (Moment m : {WindowOpen, PanelChange, SaveTyped, Quit, Start, Backup, Restore, Reset, CloseUntyped}) {
+      SCOPED_TRACE(std::string(s.what) + (s.pauseMs > 0 ? " " + std::to_string(s.pauseMs) + " ms" : "") + ", " +
+                   MomentNames[m]);
+      const bool writing = s.kind == FileState::Writing;
+      if (writing && s.pauseMs >= SettleMs && (m == Backup || m == Restore || m == Reset)) continue;
       TearDown();
       SetUp();
       FileSteps = {};
@@ -463,7 +563,24 @@ TEST_F(ProjectileFileRuleTest, NoMomentLosesEitherSide) {
       if (m == Restore) WriteBytes(ProjectileDbBackupPath(), builtIn + BackedUp + "\n");
       Damage(s);
       const bool fullDisk = s.kind == FileState::FullDisk;
+      FileStamp before;
+      QueryFileStamp(Db(), before);
       const bool edited = RunMoment(m, fullDisk);
+      if (writing) {
+        ExpectTheWriterKept(s, m, edited);
+        continue;
+      }
+      if (m == CloseUntyped) {
+        // nothing typed: nothing written, nothing said, in every state
+        FileStamp after;
+        QueryFileStamp(Db(), after);
+        EXPECT_TRUE(after == before);
+        EXPECT_TRUE(Messages().empty());
+        EXPECT_EQ(HeldLines(), base);
+        ExpectOtherSideKept(s, Db());
+        EXPECT_FALSE(fs::exists(Beside("damaged")));
+        continue;
+      }
 
       const std::vector<std::string> file = SortedLines(s.whole);
       const std::vector<std::string> gained = Minus(file, base);
@@ -512,8 +629,8 @@ TEST_F(ProjectileFileRuleTest, NoMomentLosesEitherSide) {
       }
       if (outcome == Aside || outcome == Mend) {
         if (outcome == Aside) ExpectOtherSideKept(s, Beside("damaged"));
-        EXPECT_FALSE(fs::exists(outcome == Aside ? AppPaths.ProjectilesFolder + "projectiles (damaged 2).tsv"
-                                                 : Beside("damaged")));
+        EXPECT_EQ(ReadBytes(Beside("damaged")), s.bytes);
+        EXPECT_FALSE(fs::exists(AppPaths.ProjectilesFolder + "projectiles (damaged 2).tsv"));
         ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(Db())));
         const std::vector<std::string> written = m == Start ? started : Plus(held, gained);
         EXPECT_EQ(SortedLines(ReadBytes(Db())), written);
@@ -539,6 +656,10 @@ TEST_F(ProjectileFileRuleTest, NoMomentLosesEitherSide) {
         EXPECT_EQ(text.find("is empty.") != std::string::npos, s.bytes.empty()) << text;
         EXPECT_EQ(text.find("Restore Database from Backup") != std::string::npos, m == Start) << text;
         EXPECT_EQ(text.find("is a link to\r" + OtherFile()) != std::string::npos, s.kind == FileState::Link) << text;
+        // an empty file kept by its second name goes at a later load, once settled and still empty
+        d3test::PassSettleTime();
+        LoadProjectileDb();
+        EXPECT_EQ(fs::exists(Beside("damaged")), outcome == Aside);
         continue;
       }
       // refused: what is there stays; the records held are kept, owed, for the next save
@@ -630,11 +751,11 @@ TEST_F(ProjectileFileRuleTest, AWriteStoppedAfterAnyStepLeavesTheOldFileOrTheNew
     const char* what;
     std::string before;  // what the file holds when the save looks
     bool damaged;
-    int steps;           // of the write: temporary, (the damaged file's second name,) rename
+    int steps;           // of the write: temporary, (the damaged or empty file's second name,) rename
   } states[] = {
       {"cut inside a line", builtIn.substr(0, 4000), true, 3},
       {"whole", builtIn, false, 2},
-      {"emptied", "", true, 2},
+      {"emptied", "", true, 3},
   };
   const std::vector<std::string> base = SortedLines(builtIn);
   const std::vector<std::string> held = Replaced(base, Held, Edited);
@@ -688,6 +809,13 @@ TEST_F(ProjectileFileRuleTest, AWriteStoppedAfterAnyStepLeavesTheOldFileOrTheNew
           holder.End();
           EXPECT_TRUE(SaveProjectileDb());
           EXPECT_EQ(SortedLines(ReadBytes(Db())), held);
+          // a copy that ends its write while this one waits for the lock: waited for, not refused
+          ASSERT_TRUE(holder.HoldLock(AppPaths.ProjectilesFolder));
+          ProjectileDb.DbWeight[FindProjectile("JSB Exact", 0.177)] = 8.44f;
+          FileSteps.whileWaiting = [&](int) { holder.End(); };
+          EXPECT_TRUE(SaveProjectileDb()) << ProjectileDbSaveRefusal();
+          FileSteps = {};
+          EXPECT_EQ(SortedLines(ReadBytes(Db())), base);
           continue;
         }
         if (mode == SecondSaves) {
@@ -698,10 +826,24 @@ TEST_F(ProjectileFileRuleTest, AWriteStoppedAfterAnyStepLeavesTheOldFileOrTheNew
           if (first) added = {second};
         }
         if (mode == OtherWrites || mode == SecondSaves) {
-          // the records held, and what the other side added to what it found
+          // the records held, and what the other side added to what it found. A write that
+          // found the file changed under it is undone, nothing said, the records owed: the
+          // other side's version is then what it changed, and two loads take it once
           EXPECT_TRUE(saved);
-          const std::vector<std::string> written = SortedLines(now);
-          EXPECT_EQ(written, Plus(held, added)) << now.size();
+          EXPECT_TRUE(Messages().empty() || !ProjectileDbOwed()) << Messages()[0].text;
+          std::vector<std::string> expected = Plus(held, added);
+          if (ProjectileDbOwed()) {
+            const std::vector<std::string> theirs = SortedLines(now);
+            if (!(s.damaged && !s.before.empty() && mode == OtherWrites)) {
+              expected = Plus(Minus(held, Minus(base, theirs)), Minus(theirs, base));
+            }
+            LoadProjectileDb();
+            LoadProjectileDb();
+            EXPECT_EQ(HeldLines(), expected);
+            EXPECT_TRUE(SaveProjectileDb());
+          }
+          const std::vector<std::string> written = SortedLines(ReadBytes(Db()));
+          EXPECT_EQ(written, expected) << now.size();
           for (const std::string& k2 : kept) EXPECT_TRUE(k2 == s.before || k2 == left);
           EXPECT_EQ(LeftTemporaries(), 0);
           continue;
@@ -937,6 +1079,18 @@ TEST_F(ProjectileFileRuleTest, EveryCellDoesWhatItSays) {
       {S::Unreadable, H::OnDisk, Left, BuiltInRecords, true, nullptr},
       {S::Link, H::OnDisk, Left, OtherRecords, false, nullptr},
 
+      // written a moment ago by another program: left alone, the records held kept (owed
+      // when changed); a start and the quit wait for the rest of the settle time
+      {S::Settling, H::Nothing, Left, OtherRecords, false, nullptr},
+      {S::Settling, H::OnDisk, Left, BuiltInRecords, false, nullptr},
+      {S::Settling, H::Owed, Left, EditedRecords, true, nullptr},
+      {S::Settling, H::Saving, Left, EditedRecords, true, nullptr},
+      {S::Settling, H::Unchanged, Left, OtherRecords, false, nullptr},
+      {S::Settling, H::Quitting, EditedAndGrown, EditedAndGrown, false, nullptr},
+      {S::Settling, H::Restoring, BuiltInRecords, BuiltInRecords, false, nullptr},
+      {S::Settling, H::Replacing, Left, BuiltInRecords, false, nullptr},
+      {S::Settling, H::BackingUp, Left, BuiltInRecords, false, nullptr},
+
       // records owed are written when the file goes, never the built-in ones
       {S::Missing, H::Owed, EditedRecords, EditedRecords, false, nullptr},
       {S::Whole, H::Owed, Left, EditedAndGrown, true, nullptr},
@@ -952,11 +1106,11 @@ TEST_F(ProjectileFileRuleTest, EveryCellDoesWhatItSays) {
       {S::Unreadable, H::Saving, Left, EditedRecords, true, nullptr},
       {S::Link, H::Saving, EditedAndGrown, EditedAndGrown, false, "link"},
 
-      // the records held are those the file holds
-      {S::Whole, H::Unchanged, OtherRecords, OtherRecords, false, nullptr},
+      // nothing changed since the file was read: nothing is written, whatever is there
+      {S::Whole, H::Unchanged, Left, OtherRecords, false, nullptr},
       {S::ReadOnly, H::Unchanged, Left, OtherRecords, false, nullptr},
-      {S::Damaged, H::Unchanged, OtherRecords, OtherRecords, false, "damaged"},
-      {S::Link, H::Unchanged, OtherRecords, OtherRecords, false, "link"},
+      {S::Damaged, H::Unchanged, Left, OtherRecords, false, nullptr},
+      {S::Link, H::Unchanged, Left, OtherRecords, false, nullptr},
 
       {S::Missing, H::Quitting, EditedRecords, EditedRecords, false, nullptr},
       {S::Whole, H::Quitting, EditedAndGrown, EditedAndGrown, false, nullptr},
@@ -989,7 +1143,7 @@ TEST_F(ProjectileFileRuleTest, EveryCellDoesWhatItSays) {
       {S::Unreadable, H::BackingUp, Left, BuiltInRecords, false, nullptr},
       {S::Link, H::BackingUp, Left, BuiltInRecords, false, nullptr},
   };
-  const char* const stateNames[] = {"missing", "whole", "read-only", "damaged", "unreadable", "a link"};
+  const char* const stateNames[] = {"missing", "settling", "whole", "read-only", "damaged", "unreadable", "a link"};
   const char* const columnNames[] = {"load at the start", "load", "load owing records", "save", "save of the file's records",
                                      "quit owing records", "restore from it", "restore over it", "backup over it"};
   for (const Cell& c : cells) {
@@ -1002,7 +1156,7 @@ TEST_F(ProjectileFileRuleTest, EveryCellDoesWhatItSays) {
     const std::string at = onBackup ? ProjectileDbBackupPath() : Db();
     LoadProjectileDb();
     if (c.column == H::Unchanged) {
-      // TOLV holds what the file will hold
+      // TOLV holds what the file will hold, and has changed nothing since it read it
       WriteBytes(Db(), other);
       LoadProjectileDb();
     }
@@ -1020,6 +1174,10 @@ TEST_F(ProjectileFileRuleTest, EveryCellDoesWhatItSays) {
     fs::remove(at);
     switch (c.state) {
       case S::Missing: break;
+      case S::Settling:
+        d3test::SettleClockAt() = d3test::SystemClockNs();  // the other program wrote it just now
+        WriteBytes(at, other);
+        break;
       case S::Whole: WriteBytes(at, other); break;
       case S::ReadOnly:
         WriteBytes(at, other);

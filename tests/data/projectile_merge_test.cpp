@@ -463,21 +463,51 @@ TEST_F(ProjectileMergeTest, EveryLineOfTheTableIsMergedAsTheReaderReadsIt) {
 
 // A merge whose save fails is not reported as merged, and the old file stays; the
 // merged records are kept for the next save.
+// A merge into a database that could not be written, could not be read or that another
+// program wrote a moment ago is not reported as a success: the database file is left
+// as it is, and the message says why.
 TEST_F(ProjectileMergeTest, FailedSaveIsNotReportedAsSuccess) {
-  LoadProjectileDb();
-  const std::string disk = ReadBytes(ProjectileDbPath());
-  const std::string path = MergeFile("Fresh\t0.177\t8.00\t0.0200\tGA2\n");
-  int result = -1;
-  {
-    d3test::FileSizeLimit limit(4096);
-    result = MergeProjectileDatabase(path);
+  enum Case { FullDisk, Unreadable, Settling };
+  for (const Case c : {FullDisk, Unreadable, Settling}) {
+    SCOPED_TRACE(c == FullDisk ? "a full disk" : c == Unreadable ? "a folder in the database's place" : "settling");
+    TearDown();
+    SetUp();
+    LoadProjectileDb();
+    if (c == Unreadable) {
+      std::filesystem::remove(ProjectileDbPath());
+      std::filesystem::create_directory(ProjectileDbPath());
+    }
+    if (c == Settling) {
+      d3test::SettleClockAt() = d3test::SystemClockNs();
+      WriteBytes(ProjectileDbPath(), ReadBytes(ProjectileDbPath()));
+    }
+    const std::string disk = c == Unreadable ? std::string() : ReadBytes(ProjectileDbPath());
+    const std::string path = MergeFile("Fresh\t0.177\t8.00\t0.0200\tGA2\n");
+    int result = -1;
+    if (c == FullDisk) {
+      d3test::FileSizeLimit limit(4096);
+      result = MergeProjectileDatabase(path);
+    } else {
+      result = MergeProjectileDatabase(path);
+    }
+    EXPECT_EQ(result, 0);
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_NE(Messages()[0].text.find(ProjectileDbPath()), std::string::npos);
+    if (c == Unreadable) {
+      // nothing is merged into records the file could not give
+      EXPECT_EQ(Messages()[0].title, "Projectile Database Not Read...");
+      EXPECT_TRUE(std::filesystem::is_directory(ProjectileDbPath()));
+      EXPECT_EQ(ProjectileDb.DbCount, 243);
+      continue;
+    }
+    if (c == Settling) {
+      EXPECT_NE(Messages()[0].text.find("(another program wrote it a moment ago)"), std::string::npos)
+          << Messages()[0].text;
+    }
+    EXPECT_EQ(ReadBytes(ProjectileDbPath()), disk);
+    EXPECT_EQ(ProjectileDb.DbCount, 244);
+    EXPECT_TRUE(ProjectileDbOwed());
   }
-  EXPECT_EQ(result, 0);
-  ASSERT_EQ(Messages().size(), 1u);
-  EXPECT_NE(Messages()[0].text.find(ProjectileDbPath()), std::string::npos);
-  EXPECT_EQ(ReadBytes(ProjectileDbPath()), disk);
-  EXPECT_EQ(ProjectileDb.DbCount, 244);
-  EXPECT_TRUE(ProjectileDbOwed());
 }
 
 }  // namespace

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -49,6 +51,37 @@ inline void WriteBytes(const std::string& path, const std::string& bytes) {
   out << bytes;
 }
 
+// The clock by which the projectile database finds a file settled, as the tests keep it:
+// a minute ahead of the system's, so that a file a test wrote has held still, unless a
+// test sets a time of its own (nanoseconds since the epoch). The wait of a start or the
+// quit for a file to settle passes no real time: it moves the clock on, after running
+// DuringSettleWait (another program finishing its write meanwhile).
+inline int64_t& SettleClockAt() {
+  static int64_t at = 0;  // 0: a minute ahead of the system's clock
+  return at;
+}
+inline std::function<void()>& DuringSettleWait() {
+  static std::function<void()> during;
+  return during;
+}
+inline int64_t SystemClockNs() {
+  using namespace std::chrono;
+  return duration_cast<nanoseconds>(system_clock::now().time_since_epoch()).count();
+}
+inline void UseTestSettleClock() {
+  SettleClockAt() = 0;
+  DuringSettleWait() = nullptr;
+  ProjectileSettleClock.now = [] { return SettleClockAt() != 0 ? SettleClockAt() : SystemClockNs() + 60'000'000'000; };
+  ProjectileSettleClock.wait = [](int64_t ns) {
+    const int64_t now = ProjectileSettleClock.now();
+    if (DuringSettleWait()) DuringSettleWait()();
+    SettleClockAt() = now + ns;
+  };
+}
+
+// The settle time passes (and the clock stops there).
+inline void PassSettleTime() { SettleClockAt() = ProjectileSettleClock.now() + 4'000'000'000; }
+
 // A fresh home folder with Data/, Projectiles/, Config/ and Prefs/, every record
 // this area touches at its default, and messages recorded instead of shown.
 class TempHomeTest : public ::testing::Test {
@@ -65,6 +98,7 @@ class TempHomeTest : public ::testing::Test {
     ::Setup = DefaultSetup;
     ProjectileDb = DefaultProjectileDb;
     ForgetProjectileDbFile();
+    UseTestSettleClock();
     AppSettings = DefaultAppSettings;
     Reticle = DefaultReticleConfig;
     Messages().clear();

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/qt/gui.h"
+#include "tests/data/settle_at_once.h"
 
 // Under LeakSanitizer: the font configuration library keeps a few bytes for the life
 // of the process; that is the system's, not this program's.
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   testing::InitGoogleTest(&argc, argv);
   InitPlatform(argc, argv);
+  SettleFilesAtOnce();
   const int result = RUN_ALL_TESTS();
   EndPlatform();
   return result;

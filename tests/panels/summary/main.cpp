@@ -6,6 +6,7 @@
 
 #ifdef TOLV_SUMMARY_GUI_TESTS
 #include "platform/qt/gui.h"
+#include "tests/data/settle_at_once.h"
 #endif
 
 // Under LeakSanitizer: the font configuration library keeps a few bytes for the life
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
 #ifdef TOLV_SUMMARY_GUI_TESTS
   InitPlatform(argc, argv);
+  SettleFilesAtOnce();
 #endif
   const int result = RUN_ALL_TESTS();
 #ifdef TOLV_SUMMARY_GUI_TESTS
