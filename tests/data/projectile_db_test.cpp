@@ -646,8 +646,8 @@ TEST_F(ProjectileDbTest, UnchangedFileIsNotReadAgain) {
   EXPECT_EQ(readsSince(), 1);
   EXPECT_NE(ProjectileDb.DbWeight[3], 99.0f);
   // another program's file, fresh: not read until it has held still for the settle time
-  d3test::SettleClockAt() = d3test::SystemClockNs();
   WriteDb("1\tOnly\t0.177\t8.00\t0.0200\tGA2\n");
+  d3test::SettleClockAt() = d3test::SystemClockNs();  // just after: the file's time is not later
   LoadProjectileDb();
   LoadProjectileDb();
   EXPECT_EQ(readsSince(), 0);

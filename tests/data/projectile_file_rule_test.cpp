@@ -1175,8 +1175,10 @@ TEST_F(ProjectileFileRuleTest, EveryCellDoesWhatItSays) {
     switch (c.state) {
       case S::Missing: break;
       case S::Settling:
-        d3test::SettleClockAt() = d3test::SystemClockNs();  // the other program wrote it just now
+        // the other program wrote it just now; the clock read after the write, so that the
+        // file's time is not later than the clock's (a quit's wait then ends the settle time)
         WriteBytes(at, other);
+        d3test::SettleClockAt() = d3test::SystemClockNs();
         break;
       case S::Whole: WriteBytes(at, other); break;
       case S::ReadOnly:

@@ -478,8 +478,8 @@ TEST_F(ProjectileMergeTest, FailedSaveIsNotReportedAsSuccess) {
       std::filesystem::create_directory(ProjectileDbPath());
     }
     if (c == Settling) {
-      d3test::SettleClockAt() = d3test::SystemClockNs();
       WriteBytes(ProjectileDbPath(), ReadBytes(ProjectileDbPath()));
+      d3test::SettleClockAt() = d3test::SystemClockNs();  // just after: the file's time is not later
     }
     const std::string disk = c == Unreadable ? std::string() : ReadBytes(ProjectileDbPath());
     const std::string path = MergeFile("Fresh\t0.177\t8.00\t0.0200\tGA2\n");
