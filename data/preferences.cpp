@@ -122,6 +122,9 @@ PrefKey OfField(PrefKey k, const NumberField& field) {
   return k.guarded ? k : Within(k, field.low, field.high);
 }
 
+// An on/off switch: 0 or 1, anything else its default.
+PrefKey Flag(PrefKey k) { return Within(k, 0, 1); }
+
 PrefKey Absolute(PrefKey k) {
   k.absolute = true;
   return k;
@@ -209,27 +212,27 @@ void AddOptionKeys(std::vector<PrefKey>& t) {
   t.push_back(Within(Int("MRStep", &p.MRStep, 5), 1, 90));
   t.push_back(Within(Int("TableType", &p.TableType, 0), 0, TableKindCount - 1));
   t.push_back(Within(Int("PlotType", &p.PlotType, 0), 0, PlotKindCount - 1));
-  t.push_back(Int("ShowMinima", &d.ShowMinima, 0));
-  t.push_back(Int("ShowAffectedRange", &d.ShowAffectedRange, 1));
-  t.push_back(Int("ShowDots", &d.ShowDots, 1));
+  t.push_back(Flag(Int("ShowMinima", &d.ShowMinima, 0)));
+  t.push_back(Flag(Int("ShowAffectedRange", &d.ShowAffectedRange, 1)));
+  t.push_back(Flag(Int("ShowDots", &d.ShowDots, 1)));
   t.push_back(Int("ShowNDots", &d.ShowNDots, 1));
-  t.push_back(Int("ShowAuxTable", &d.ShowAuxTable, 1));
+  t.push_back(Flag(Int("ShowAuxTable", &d.ShowAuxTable, 1)));
   t.push_back(Within(Int("ShowCircles", &d.ShowCircles, 1), 0, 2));
   t.push_back(Int("EnableToolTips", &a.EnableToolTips, 1));
-  t.push_back(Int("AutoUpdateDB", &a.AutoUpdateDB, 0));
+  t.push_back(Flag(Int("AutoUpdateDB", &a.AutoUpdateDB, 0)));
   t.push_back(Int("ignoredv", &Setup.ignoredv, 0));
   t.push_back(Int("ignorehw", &Setup.ignorehw, 0));
   t.push_back(Int("Monochrome", &d.Monochrome, 0));
   t.push_back(Int("LongSummary", &d.LongSummary, 1));
   t.push_back(Int("ShowConfidence", &d.ShowConfidence, 0));
-  t.push_back(Int("RangeCardTint", &d.RangeCardTint, 1));
+  t.push_back(Flag(Int("RangeCardTint", &d.RangeCardTint, 1)));
   t.push_back(Within(Int("RangeCardOption", &p.RangeCardOption, 0), 0, 8));
   t.push_back(Int("LABFGC", &d.LABFGC, 49152));
-  t.push_back(Int("ShowFZR", &d.ShowFZR, 1));
+  t.push_back(Flag(Int("ShowFZR", &d.ShowFZR, 1)));
   t.push_back(Int("ShowSpinDrift", &d.ShowSpinDrift, 0));
-  t.push_back(Int("ShowIZ", &d.ShowIZ, 1));
-  t.push_back(Int("ShowLoD", &d.ShowLoD, 0));
-  t.push_back(Int("ShowTarget", &d.ShowTarget, 1));
+  t.push_back(Flag(Int("ShowIZ", &d.ShowIZ, 1)));
+  t.push_back(Flag(Int("ShowLoD", &d.ShowLoD, 0)));
+  t.push_back(Flag(Int("ShowTarget", &d.ShowTarget, 1)));
   t.push_back(Within(Int("PanelTab", &p.PanelTab, 1), 0, PanelCount - 1));
   t.push_back(Within(Int("TableExtent", &p.TableExtent, 1), 0, 4));
   t.push_back(Within(Int("PlotExtent", &p.PlotExtent, 3), 0, 4));
@@ -238,19 +241,19 @@ void AddOptionKeys(std::vector<PrefKey>& t) {
   t.push_back(Within(Int("LHS1", &p.LHS1, 0), 0, 3));
   t.push_back(Within(Int("LHS2", &p.LHS2, 0), 0, 1));
   t.push_back(Within(Int("InclineMD", &p.InclineMD, 0), 0, 3));
-  t.push_back(Int("ShowLabelPBR", &d.ShowLabelPBR, 1));
-  t.push_back(Int("ShowLabelPBR1", &d.ShowLabelPBR1, 1));
-  t.push_back(Int("ShowLabelPBR2", &d.ShowLabelPBR2, 1));
+  t.push_back(Flag(Int("ShowLabelPBR", &d.ShowLabelPBR, 1)));
+  t.push_back(Flag(Int("ShowLabelPBR1", &d.ShowLabelPBR1, 1)));
+  t.push_back(Flag(Int("ShowLabelPBR2", &d.ShowLabelPBR2, 1)));
   t.push_back(Within(Int("RetID", &Setup.RetID, 0), 0, 47));
   t.push_back(Int("WhiteTable", &d.WhiteTable, 0));
-  t.push_back(Int("Drag_Mach4", &d.Drag_Mach4, 0));
-  t.push_back(Int("Drag_Mach1", &d.Drag_Mach1, 1));
-  t.push_back(Int("Drag_Calc", &d.Drag_Calc, 1));
-  t.push_back(Int("Drag_Ret", &d.Drag_Ret, 1));
+  t.push_back(Flag(Int("Drag_Mach4", &d.Drag_Mach4, 0)));
+  t.push_back(Flag(Int("Drag_Mach1", &d.Drag_Mach1, 1)));
+  t.push_back(Flag(Int("Drag_Calc", &d.Drag_Calc, 1)));
+  t.push_back(Flag(Int("Drag_Ret", &d.Drag_Ret, 1)));
   t.push_back(Within(Int("ShowMRVal", &d.ShowMRVal, 0), 0, 2));
-  t.push_back(Int("ShowCDVal", &d.ShowCDVal, 1));
+  t.push_back(Flag(Int("ShowCDVal", &d.ShowCDVal, 1)));
   t.push_back(Within(Int("ShowPOIVal", &d.ShowPOIVal, 0), 0, 7));
-  t.push_back(Int("Gaps", &d.Gaps, 1));
+  t.push_back(Flag(Int("Gaps", &d.Gaps, 1)));
   t.push_back(Within(Int("TimeOption", &p.TimeOption, 0), 0, 2));
   t.push_back(Within(Int("CantOption", &p.CantOption, 1), 0, 1));
   t.push_back(Within(Int("PBROption", &p.PBROption, 0), 0, 5));
@@ -260,9 +263,9 @@ void AddOptionKeys(std::vector<PrefKey>& t) {
   t.push_back(Int("AutoSaveCheck", &a.AutoSaveCheck, 0));
   t.push_back(Int("AutoLogoCheck", &a.AutoLogoCheck, 1));
   t.push_back(Within(Int("CentreData", &d.CentreData, 1), 0, 2));
-  t.push_back(Int("ShowMetric", &d.ShowMetric, 0));
+  t.push_back(Flag(Int("ShowMetric", &d.ShowMetric, 0)));
   t.push_back(Int("OnLeft", &d.OnLeft, 1));
-  t.push_back(Int("Gradient", &d.Gradient, 1));
+  t.push_back(Flag(Int("Gradient", &d.Gradient, 1)));
   for (int i = 0; i < 10; ++i)
     t.push_back(Within(Int("CustomIndex(" + std::to_string(i) + ")", &CustomColumns.CustomIndex[i],
                            DefaultCustomColumns.CustomIndex[i]), 0, ColumnNameCount - 1));
@@ -316,7 +319,7 @@ void AddLateKeys(std::vector<PrefKey>& t) {
   AppSettingsRecord& a = AppSettings;
   StatisticsOptionsRecord& st = StatsOptions;
   t.push_back(Within(Int("POIMode", &p.POIMode, 1), 0, 8));
-  t.push_back(Int("ShowWeight", &d.ShowWeight, 1));
+  t.push_back(Flag(Int("ShowWeight", &d.ShowWeight, 1)));
   t.push_back(Within(Int("ScopeMode", &Setup.ScopeMode, 0), 0, 2));
   t.push_back(Int("PlotLineColour", &d.PlotLineColour, 255));
   t.push_back(Within(Int("StatePRINTSIZE", &Units.StatePRINTSIZE, DefaultUnits.StatePRINTSIZE), 0, 2));
@@ -326,7 +329,7 @@ void AddLateKeys(std::vector<PrefKey>& t) {
   t.push_back(Int("CdRefTableStep", &p.CdRefTableStep, 1));
   t.push_back(Int("ShowImpactAsDeg", &d.ShowImpactAsDeg, 0));
   t.push_back(Int("ShowImpactAsDeg1", &d.ShowImpactAsDeg1, 0));
-  t.push_back(Int("ShowMaxMinPOI", &d.ShowMaxMinPOI, 0));
+  t.push_back(Flag(Int("ShowMaxMinPOI", &d.ShowMaxMinPOI, 0)));
   for (int i = 0; i < DragLawListCount; ++i) {
     PrefKey k = Absolute(Int("displayDragLaw(" + std::to_string(i) + ")", &Drag.displayDragLaw[i], 0));
     k.from = DefaultFrom::DragLawOfCurve;
@@ -338,12 +341,12 @@ void AddLateKeys(std::vector<PrefKey>& t) {
   t.push_back(Int("ShowIZMode", &d.ShowIZMode, 1));
   t.push_back(Within(Int("ShowPage", &p.ShowPage, 2), 0, 2));
   t.push_back(Within(Int("RangeCardStep", &p.RangeCardStep, 5), 1, 1e9));
-  t.push_back(Int("ShowMiniIcon", &d.ShowMiniIcon, 1));
+  t.push_back(Flag(Int("ShowMiniIcon", &d.ShowMiniIcon, 1)));
   t.push_back(Within(Int("Mpag", &WindowPlaces.Mpag, 0), 0, 15));
-  t.push_back(Int("ShowTerminalBlob", &d.ShowTerminalBlob, 1));
-  t.push_back(Int("ShowVisualRanges", &d.ShowVisualRanges, 1));
+  t.push_back(Flag(Int("ShowTerminalBlob", &d.ShowTerminalBlob, 1)));
+  t.push_back(Flag(Int("ShowVisualRanges", &d.ShowVisualRanges, 1)));
   t.push_back(Within(Int("UseMomentumUnit", &a.UseMomentumUnit, 0), 0, 2));
-  t.push_back(Int("UseSB", &a.UseSB, 1));
+  t.push_back(Flag(Int("UseSB", &a.UseSB, 1)));
   t.push_back(Int("ShowMax", &d.ShowMax, 0));
   t.push_back(Real("RefKCd", &a.RefKCd, 4, "0.204"));
   t.push_back(Within(Int("LastTab", &p.LastTab, 9), 0, PanelCount - 1));

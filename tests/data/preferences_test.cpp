@@ -16,6 +16,7 @@
 #include <unistd.h>
 #include <iterator>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -762,11 +763,23 @@ TEST_F(Preferences, AFlagReadsZeroOrOneAndAnythingElseItsDefault) {
   // (a text read as an integer is its leading integer, so "0.5" is 0; and a drag-law
   // switch keeps the absolute value, so "-1" is 1)
   const char* const others[] = {"-5", "2", "255", "256", "257", "1e5", "1e39", "1180591620717411303424", "x", ""};
+  // the on/off switches kept as whole numbers
+  const std::set<std::string> switches = {
+      "ShowDots", "ShowTarget", "ShowIZ", "ShowLoD", "ShowMinima", "ShowMaxMinPOI", "ShowAffectedRange",
+      "ShowAuxTable", "ShowCDVal", "Drag_Mach4", "Drag_Mach1", "Drag_Calc", "Drag_Ret", "ShowFZR",
+      "ShowMetric", "ShowWeight", "ShowLabelPBR", "ShowLabelPBR1", "ShowLabelPBR2", "ShowMiniIcon",
+      "ShowVisualRanges", "ShowTerminalBlob", "Gradient", "Gaps", "RangeCardTint", "AutoUpdateDB", "UseSB"};
+  size_t switchesTried = 0;
+  // a flag: a one-byte key without a range of its own, an on/off switch, any key within 0..1
   for (const PreferenceKeyInfo& k : keys) {
-    if (k.byte == nullptr || k.guarded) continue;
+    const bool isSwitch = switches.count(k.key) > 0;
+    switchesTried += isSwitch ? 1 : 0;
+    const bool flag =
+        isSwitch || (k.real == nullptr && (k.guarded ? k.lo == 0 && k.hi == 1 : k.byte != nullptr));
+    if (!flag || !k.written) continue;
     for (const char* kept : {"0", "1"}) {
-      LoadText("\xEF\xBB\xBF\n" + k.key + " = " + kept + "\n");
-      EXPECT_EQ(*k.byte, kept[0] - '0') << k.key << " = " << kept;
+      EXPECT_EQ(SavedValueAfterLoading("\xEF\xBB\xBF\n" + k.key + " = " + kept + "\n", k.key), kept)
+          << k.key << " = " << kept;
     }
     for (const char* other : others) {
       EXPECT_EQ(SavedValueAfterLoading("\xEF\xBB\xBF\n" + k.key + " = " + other + "\n", k.key),
@@ -774,6 +787,7 @@ TEST_F(Preferences, AFlagReadsZeroOrOneAndAnythingElseItsDefault) {
           << k.key << " = " << other;
     }
   }
+  EXPECT_EQ(switchesTried, switches.size());
 }
 
 // A preferences file that is there but cannot be read is never saved over: the
