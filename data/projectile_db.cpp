@@ -451,12 +451,37 @@ void SettleInterruptedWrites(const std::string& path) {
                  8);
 }
 
+// At a start: a second name a killed run left before it could look again goes once it
+// held still, when it is empty, or a kept version whose records the database holds (as a
+// later load of that run would have done); one holding anything else stays.
+void DropSecondNamesLeft(const std::string& path) {
+  const std::string stem = FileNamePart(path, NameWithoutExtension);
+  const std::vector<std::set<std::string>> database = RecordsBeside(path, FileNamePart(path));
+  if (!HoldDatabaseLock(path, false)) return;
+  for (const FolderEntry& e : ListFolder(FolderPart(path), stem + " (*).tsv")) {
+    const std::string name = FolderPart(path) + e.name;
+    const bool kept = MatchNamePattern(e.name, stem + " (kept *).tsv");
+    FileStamp stamp;
+    std::string bytes;
+    if ((!kept && !MatchNamePattern(e.name, stem + " (damaged *).tsv")) || e.type != EntryFile ||
+        !LinkTarget(name).empty() || !QueryFileStamp(name, stamp) || Settling(name, stamp) ||
+        !ReadFileBytes(name, bytes, ProjectileDbByteLimit)) {
+      continue;
+    }
+    if (bytes.empty() || (kept && !database.empty() && HoldsAll(database[0], RecordLinesOf(bytes)))) {
+      SettleTemporary(name, "");
+    }
+  }
+  ReleaseDatabaseLock();
+}
+
 }  // namespace
 
 int ProvisionProjectileFiles() {
   const std::string path = ProjectileDbPath();
   if (path.empty()) return 0;
   SettleInterruptedWrites(path);
+  DropSecondNamesLeft(path);
   int written = 0;
   // nothing there, or a link that leads nowhere (kept aside as it is, never written through)
   if (QueryFileSize(path) == -1) {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <map>
@@ -239,6 +241,34 @@ TEST_F(Provision, ALinkThatLeadsNowhereIsKeptAside) {
     EXPECT_EQ(fs::read_symlink(folder / kept), nowhere);
   }
   EXPECT_FALSE(fs::exists(nowhere));
+}
+
+// Second names a killed run left beside the database: once they held still, an empty one
+// and a kept version whose records the database holds go at the next start; a kept version
+// holding a record the database lacks, a damaged file and one written just now stay.
+TEST_F(Provision, SecondNamesAKilledRunLeftGoOnceTheyHeldStillAndHoldNothingNew) {
+  ProvisionBuiltInFilesAt(home_.string());
+  const fs::path folder = Tolv() / "Projectiles";
+  std::string database;
+  {
+    std::ifstream in(folder / "projectiles.tsv", std::ios::binary);
+    database.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  const std::string firstLine = database.substr(0, database.find('\n') + 1);
+  const std::map<std::string, std::pair<std::string, bool>> files = {
+      {"projectiles (damaged 1).tsv", {"", false}},
+      {"projectiles (kept 1).tsv", {firstLine, false}},
+      {"projectiles (kept 2).tsv", {firstLine + "1\tOnly Here\t0.177\t8.00\t0.0200\tGA2\n", true}},
+      {"projectiles (damaged 2).tsv", {"1\tCut\t0.1", true}},
+      {"projectiles (damaged 3).tsv", {"", true}},  // written just now: it may still be written
+  };
+  const timespec aged[2] = {{::time(nullptr) - 120, 0}, {::time(nullptr) - 120, 0}};
+  for (const auto& [name, file] : files) {
+    std::ofstream(folder / name, std::ios::binary) << file.first;
+    if (name != "projectiles (damaged 3).tsv") ::utimensat(AT_FDCWD, (folder / name).c_str(), aged, 0);
+  }
+  ProvisionBuiltInFilesAt(home_.string());
+  for (const auto& [name, file] : files) EXPECT_EQ(fs::exists(folder / name), file.second) << name;
 }
 
 TEST_F(Provision, DeletingTheDataFolderBringsBackTheDefaultSetups) {
