@@ -33,31 +33,13 @@ bool ProjectileDbReadFailed() { return DbFile.ReadFailed; }
 
 namespace {
 
-// What the last load read and made of it: a load of the same version and records would
-// make the same records again (a refresh asks for one at every redraw).
-struct LoadedDb {
-  bool valid = false;
-  std::string path;
-  FileStamp stamp;
-  ProjectileDbRecord records;
-  std::vector<std::string> surplus;
-  bool readFailed = false;
-  bool owed = false;
-  std::string refusal;
-};
-
-LoadedDb& LastLoad() {
-  static LoadedDb last;
-  return last;
-}
-
 template <typename T>
 bool SameBits(const T* a, const T* b, int64_t n) {
   return std::memcmp(a, b, static_cast<size_t>(n) * sizeof(T)) == 0;
 }
 
 // Everything a load writes, compared with what the last load wrote.
-bool RecordsAsLoaded(const LoadedDb& last) {
+bool RecordsAsLoaded(const LoadedVersion& last) {
   const ProjectileDbRecord& a = ProjectileDb;
   const ProjectileDbRecord& b = last.records;
   const int64_t n = a.DbCount;
@@ -94,7 +76,7 @@ std::string HeldRecordsText(const std::string& path, const char* one, const char
 // Looks at path for a command's own column of the rule (a save, the quit, a restore, a
 // reset, a backup).
 FileLook LookFor(const std::string& path, ProjectileHolding holding) {
-  FileLook look = JudgeProjectileFile(path, false);
+  FileLook look = JudgeProjectileFile(path);
   look.holding = holding;
   if (holding == ProjectileHolding::Saving && look.state != ProjectileFileState::Missing &&
       SameRecords(HeldLines(), look.fileLines)) {
@@ -120,7 +102,7 @@ void TakeFile(const std::string& path, const FileLook& look) {
   }
   ProjectileDb.DbCount = FileRecords().DbCount;
   DbFile.SurplusLines = FileSurplus;
-  LastRead() = {path, look.fileLines, {}};
+  DbFile.Base = {path, look.fileLines, {}};
 }
 
 // A record changed both here and by the other side (clashes): TOLV's version is held,
@@ -156,7 +138,7 @@ bool TakeChanges(const std::string& path, const FileLook& look) {
     DbFile.SaveRefusal = "the file as another program left it could not be kept beside it: " + why;
     return false;
   }
-  LastRead() = {path, look.fileLines, {}};
+  DbFile.Base = {path, look.fileLines, {}};
   return true;
 }
 
@@ -226,7 +208,7 @@ Loss TakeWholeLinesGained(const std::string& path, const FileLook& look) {
   for (const auto& [line, n] : missing) loss.lost += std::max<int64_t>(n, 0);
   TakeChangesMadeElsewhere(base, look.fileLines, false);
   for (const auto& [line, n] : missing) base.insert(base.end(), static_cast<size_t>(std::max<int64_t>(-n, 0)), line);
-  LastRead() = {path, base, {}};
+  DbFile.Base = {path, base, {}};
   return loss;
 }
 
@@ -275,18 +257,12 @@ void SayDamage(const std::string& path, const FileLook& look, const std::string&
   ShowMessageBox("Damaged Projectile Database...", text, 8);
 }
 
-// The damaged file a load last said it could not keep aside: said once a version.
-FileStamp& UnmendedStamp() {
-  static FileStamp stamp;
-  return stamp;
-}
-
 // KeepAside: the damaged file is kept whole under a free name, and the records held with
 // the whole records it gained written in its place, and said; a save that cannot leaves
 // the saying to its caller (ReportUnsavedProjectileDb).
 bool KeepAside(const std::string& path, const FileLook& look) {
   const bool held = look.holding != ProjectileHolding::Nothing;
-  const ReadVersion base = LastRead();
+  const ReadVersion base = DbFile.Base;
   if (!held) {
     ProjectileDb.DbCount = 0;
     DbFile.SurplusLines.clear();
@@ -315,7 +291,7 @@ bool KeepAside(const std::string& path, const FileLook& look) {
     if (!held) {
       FillRecords({}, ProjectileDb, DbFile.SurplusLines);
       DbFile.OwedPath.clear();
-      LastRead() = base;
+      DbFile.Base = base;
     }
     DbFile.SaveRefusal = why;
     return AtSave(look);
@@ -327,8 +303,8 @@ bool KeepAside(const std::string& path, const FileLook& look) {
   }
   FileStamp stamp;
   QueryFileStamp(path, stamp);
-  if (!DbFile.Quitting && !(stamp == UnmendedStamp())) SayDamage(path, look, aside, held, changed, loss, why);
-  UnmendedStamp() = stamp;
+  if (!DbFile.Quitting && !(stamp == DbFile.Unmended)) SayDamage(path, look, aside, held, changed, loss, why);
+  DbFile.Unmended = stamp;
   return false;
 }
 
@@ -396,15 +372,15 @@ bool HoldsAll(const std::set<std::string>& file, const std::vector<std::string>&
 // it would have.
 void PutInPlace(const std::string& path, const std::vector<std::string>& lines) {
   FillRecords(lines, ProjectileDb, DbFile.SurplusLines);
-  LastRead() = {path, lines, {}};
+  DbFile.Base = {path, lines, {}};
   DbFile.OwedPath = path;
-  const FileLook look = JudgeProjectileFile(path, false);
+  const FileLook look = JudgeProjectileFile(path);
   if (look.state == ProjectileFileState::Missing || look.state == ProjectileFileState::Damaged) ActOnLoad(path, look);
   if (DbFile.OwedPath.empty()) return;
   ProjectileDb.DbCount = 0;
   DbFile.SurplusLines.clear();
   DbFile.OwedPath.clear();
-  LastRead() = {};
+  DbFile.Base = {};
 }
 
 // At a start, before the database is read: every file stands as it was before a write
@@ -485,7 +461,7 @@ int ProvisionProjectileFiles() {
   int written = 0;
   // nothing there, or a link that leads nowhere (kept aside as it is, never written through)
   if (QueryFileSize(path) == -1) {
-    const FileLook look = JudgeProjectileFile(path, false);
+    const FileLook look = JudgeProjectileFile(path);
     if (look.state == ProjectileFileState::Missing) ActOnLoad(path, look);
     written += QueryFileSize(path) >= 0 ? 1 : 0;
   }
@@ -508,20 +484,10 @@ int64_t ProjectileDbReadCount() { return DbFile.ReadCount; }
 bool ProjectileDbOwed() { return !DbFile.OwedPath.empty() && DbFile.OwedPath == ProjectileDbPath(); }
 
 void ForgetProjectileDbFile() {
-  LastRead() = {};
-  LastLoad() = {};
-  DbFile.OwedPath.clear();
-  UnmendedStamp() = {};
-  DbFile.Refusal.clear();
-  DbFile.SaveRefusal.clear();
-  DbFile.SaveDamage.clear();
-  DbFile.ReadFailed = false;
-  DbFile.Quitting = false;
-  DbFile.Started = false;
-  DbFile.OwnAdditionSaid = false;
-  DbFile.Kept.clear();
-  DbFile.Waited.clear();
-  DbFile.SurplusLines.clear();
+  const int64_t reads = DbFile.ReadCount, said = DbFile.DamageSaid;  // counted since the program began
+  DbFile = {};
+  DbFile.ReadCount = reads;
+  DbFile.DamageSaid = said;
   ProjectileDb.DbCount = 0;
   ForgetDatabaseLock();
 }
@@ -564,7 +530,7 @@ void LoadProjectileDb() {
   const int64_t readStart = WallClockNs();
   FileStamp stamp;
   const bool stamped = !path.empty() && QueryFileStamp(path, stamp);
-  LoadedDb& last = LastLoad();
+  LoadedVersion& last = DbFile.Loaded;
   if (stamped && last.valid && last.path == path && last.stamp == stamp && RecordsAsLoaded(last)) return;
   last.valid = false;
 
@@ -576,11 +542,11 @@ void LoadProjectileDb() {
     DbFile.SurplusLines.clear();
   } else {
     // a start settles what writes cut short by a kill left beside the file
-    if (DbFile.OwedPath != path && LastRead().path != path) SettleInterruptedWrites(path);
+    if (DbFile.OwedPath != path && DbFile.Base.path != path) SettleInterruptedWrites(path);
     // a start (before its window shows) and a quit owing records wait for a fresh file
     if (!DbFile.Started || (DbFile.Quitting && DbFile.OwedPath == path)) WaitForTheFileToSettle(path);
     DbFile.Started = true;
-    look = JudgeProjectileFile(path, false);
+    look = JudgeProjectileFile(path);
     ActOnLoad(path, look);
     DbFile.Waited.clear();
   }
@@ -594,14 +560,8 @@ void LoadProjectileDb() {
       look.retry) {
     return;
   }
-  last.path = path;
-  last.stamp = stamp;
-  last.records = ProjectileDb;
-  last.surplus = DbFile.SurplusLines;
-  last.readFailed = DbFile.ReadFailed;
-  last.owed = DbFile.OwedPath == path;
-  last.refusal = DbFile.Refusal;
-  last.valid = true;
+  last = {true, path, stamp, ProjectileDb, DbFile.SurplusLines, DbFile.ReadFailed, DbFile.OwedPath == path,
+          DbFile.Refusal};
 }
 
 bool SaveProjectileDb() {
@@ -611,7 +571,7 @@ bool SaveProjectileDb() {
   SortProjectileDb();
   if (path.empty()) return false;
   // nothing changed since the last read or write here: nothing to write, whatever is there
-  if (DbFile.OwedPath != path && LastRead().path == path && !ChangedSinceRead(path)) return true;
+  if (DbFile.OwedPath != path && DbFile.Base.path == path && !ChangedSinceRead(path)) return true;
   const FileLook look = LookFor(path, ProjectileHolding::Saving);
   bool written = false;
   if (look.action == ProjectileFileAction::WriteHeld) {
@@ -619,7 +579,7 @@ bool SaveProjectileDb() {
   } else if (look.action == ProjectileFileAction::KeepAside) {
     written = KeepAside(path, look);
   } else if (look.action == ProjectileFileAction::TakeFile) {
-    LastRead() = {path, look.fileLines, {}};  // the file holds the records held already
+    DbFile.Base = {path, look.fileLines, {}};  // the file holds the records held already
     DbFile.OwedPath.clear();
     written = true;
   } else if (look.action == ProjectileFileAction::Hold) {

@@ -19,8 +19,31 @@
 #include "data/projectile_file_rule.h"
 #include "platform/base/files.h"
 
+// The base in the saver's lines, and the stamp of the file the last write here left.
+struct ReadVersion {
+  std::string path;
+  std::vector<std::string> lines;
+  FileStamp written;
+};
+
+// What the last load read and made of it: a load of the same version and records would
+// make the same records again (a refresh asks for one at every redraw).
+struct LoadedVersion {
+  bool valid = false;
+  std::string path;
+  FileStamp stamp;
+  ProjectileDbRecord records;
+  std::vector<std::string> surplus;
+  bool readFailed = false;
+  bool owed = false;
+  std::string refusal;
+};
+
 // What the module knows of the file at the database's path, beside the records held.
 struct ProjectileDbFileRecord {
+  ReadVersion Base;                       // the version last read whole or written here
+  LoadedVersion Loaded;
+  FileStamp Unmended;                     // the damaged file a load said it could not keep aside
   std::vector<std::string> SurplusLines;  // lines past the capacity, written back by the next save
   bool ReadFailed = false;                // the file is there but could not be read: no save over it
   std::string Refusal;                    // why the last load did not take the file ("" when it did)
@@ -59,8 +82,6 @@ std::string SavedLine(const ProjectileDbRecord& db, int64_t i);
 std::vector<std::string> SavedLines(const ProjectileDbRecord& db, const std::vector<std::string>& surplus);
 // Lines of the saver's form as a file text.
 std::string JoinedLines(const std::vector<std::string>& lines);
-// Why lines are no database ("line 7 is longer than 4096 bytes"); "" when they are.
-std::string LineLimitRefusal(const std::vector<std::string>& lines);
 
 // A file's text as the reader takes it: its record lines, and what else it holds.
 struct FileText {
@@ -68,7 +89,7 @@ struct FileText {
   int64_t noRecord = 0;              // lines that are neither a record nor blank
   int64_t firstNoRecord = 0;         // the first of them, counted from 1
   bool cut = false;                  // the text ends inside a line that is no whole record
-  std::string refusal;               // a line past the line limit: no database at all
+  std::string refusal;               // "line 7 is longer than 4096 bytes": no database at all
 };
 // A last line without its line end that reads as a record but is the start of a line of
 // baseLines (the version last read or written there) is a cut, not a record.
@@ -100,17 +121,12 @@ int64_t WallClockNs();
 // True when the file's modification time lies within ns of the clock.
 bool ChangedNearTheClock(const FileStamp& stamp, int64_t clockNs, int64_t ns = StampSettleNs);
 
-// The base in the saver's lines, and the stamp of the file the last write here left.
-struct ReadVersion {
-  std::string path;
-  std::vector<std::string> lines;
-  FileStamp written;
-};
-ReadVersion& LastRead();
 // The version last read or written at path; none for another path.
 std::vector<std::string> BaseLines(const std::string& path);
 // Makes lines the base at path, with the stamp of the file there now (one TOLV wrote).
 void WrittenBase(const std::string& path, const std::vector<std::string>& lines);
+// The same version: a second name changes only the status-change time.
+bool SameVersion(FileStamp a, const FileStamp& b);
 // True when the file at path (stamp) is the version TOLV wrote last.
 bool OwnVersion(const std::string& path, const FileStamp& stamp);
 // True when the file at path (stamp) is not the base's version and changed within the
@@ -139,8 +155,8 @@ struct FileLook {
 ProjectileDbRecord& FileRecords();
 extern std::vector<std::string> FileSurplus;
 
-// Looks once at path and decides by the rule what a load (saving false) or a save does.
-FileLook JudgeProjectileFile(const std::string& path, bool saving);
+// Looks once at path and decides by the rule what a load does.
+FileLook JudgeProjectileFile(const std::string& path);
 
 // ---- Writing (data/projectile_file_writer.cpp) -------------------------------------
 

@@ -29,7 +29,7 @@ static void JudgeText(const std::string& path, const std::string& bytes, FileLoo
   FillRecords(text.records, FileRecords(), FileSurplus);
   look.fileLines = SavedLines(FileRecords(), FileSurplus);
   // an empty file is whole only when it is what TOLV itself last read or wrote there
-  const bool emptyHere = LastRead().path == path && LastRead().lines.empty();
+  const bool emptyHere = DbFile.Base.path == path && DbFile.Base.lines.empty();
   if (!text.refusal.empty()) {
     look.state = ProjectileFileState::Unreadable;
     look.how = text.refusal;
@@ -59,10 +59,9 @@ static void JudgeUnread(const std::string& path, FileLook& look) {
   look.retry = QueryFileSize(path) <= ProjectileDbByteLimit;
 }
 
-static ProjectileHolding HoldingAt(const std::string& path, bool saving) {
-  if (saving) return ProjectileHolding::Saving;
+static ProjectileHolding HoldingAt(const std::string& path) {
   if (DbFile.OwedPath == path) return ProjectileHolding::Owed;
-  return LastRead().path == path ? ProjectileHolding::OnDisk : ProjectileHolding::Nothing;
+  return DbFile.Base.path == path ? ProjectileHolding::OnDisk : ProjectileHolding::Nothing;
 }
 
 // One look at path: its stamp, then, unless it is settling, its bytes and state.
@@ -103,15 +102,14 @@ bool ChangedNearTheClock(const FileStamp& stamp, int64_t clockNs, int64_t ns) {
   return apart >= -ns && apart <= ns;
 }
 
-// The same version: a second name changes only the status-change time.
-static bool SameVersion(FileStamp a, const FileStamp& b) {
+bool SameVersion(FileStamp a, const FileStamp& b) {
   a.changedSeconds = b.changedSeconds;
   a.changedNanoseconds = b.changedNanoseconds;
   return a == b;
 }
 
 bool OwnVersion(const std::string& path, const FileStamp& stamp) {
-  return LastRead().path == path && SameVersion(stamp, LastRead().written);
+  return DbFile.Base.path == path && SameVersion(stamp, DbFile.Base.written);
 }
 
 bool Settling(const std::string& path, const FileStamp& stamp) {
@@ -134,16 +132,11 @@ void WaitForTheFileToSettle(const std::string& path) {
 void WrittenBase(const std::string& path, const std::vector<std::string>& lines) {
   FileStamp stamp;
   QueryFileStamp(path, stamp);
-  LastRead() = {path, lines, stamp};
-}
-
-ReadVersion& LastRead() {
-  static ReadVersion version;
-  return version;
+  DbFile.Base = {path, lines, stamp};
 }
 
 std::vector<std::string> BaseLines(const std::string& path) {
-  return LastRead().path == path ? LastRead().lines : std::vector<std::string>();
+  return DbFile.Base.path == path ? DbFile.Base.lines : std::vector<std::string>();
 }
 
 std::string Counted(int64_t n, const char* one, const char* many) {
@@ -156,10 +149,10 @@ ProjectileDbRecord& FileRecords() {
 }
 std::vector<std::string> FileSurplus;
 
-FileLook JudgeProjectileFile(const std::string& path, bool saving) {
+FileLook JudgeProjectileFile(const std::string& path) {
   FileLook look;
   LookOnce(path, look);
-  look.holding = HoldingAt(path, saving);
+  look.holding = HoldingAt(path);
   look.action = DecideProjectileFile(look.state, look.holding);
   return look;
 }

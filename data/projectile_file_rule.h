@@ -32,17 +32,7 @@
 // (OnDisk) or records owed (Owed); a save of records changed since the base (Saving) or
 // of those the file holds (Unchanged); the quit owing records (Quitting); Restore reading
 // the backup (Restoring); Restore or Reset putting a database in place (Replacing);
-// Backup writing over the backup (BackingUp).
-//
-//   | at the path | Nothing      | OnDisk       | Owed        | Saving    | Unchanged | Quitting    | Restoring | Replacing    | BackingUp   |
-//   |-------------|--------------|--------------|-------------|-----------|-----------|-------------|-----------|--------------|-------------|
-//   | Missing     | WriteBuiltIn | WriteBuiltIn | WriteHeld   | WriteHeld | WriteHeld | WriteHeld   | Refuse    | WriteChosen  | WriteChosen |
-//   | Settling    | Hold         | Hold         | Hold        | Hold      | Hold      | WriteBeside | Refuse    | Refuse       | Refuse      |
-//   | Whole       | TakeFile     | TakeFile     | TakeChanges | WriteHeld | TakeFile  | WriteHeld   | TakeFile  | KeepReplaced | WriteChosen |
-//   | ReadOnly    | TakeFile     | TakeFile     | TakeChanges | Refuse    | TakeFile  | WriteBeside | TakeFile  | Refuse       | Refuse      |
-//   | Damaged     | KeepAside    | KeepAside    | KeepAside   | KeepAside | KeepAside | KeepAside   | Refuse    | KeepReplaced | WriteChosen |
-//   | Unreadable  | Refuse       | Refuse       | Refuse      | Refuse    | Refuse    | WriteBeside | Refuse    | Refuse       | Refuse      |
-//   | Link        | TakeFile     | TakeFile     | TakeChanges | WriteHeld | TakeFile  | WriteHeld   | Refuse    | KeepReplaced | Refuse      |
+// Backup writing over the backup (BackingUp). The rule's table is Table below:
 //
 //   TakeFile      the records become the file's; nothing is owed
 //   WriteBuiltIn  the built-in database is written in the file's place, then taken
@@ -69,37 +59,21 @@
 enum class ProjectileFileState { Missing, Settling, Whole, ReadOnly, Damaged, Unreadable, Link };
 enum class ProjectileHolding { Nothing, OnDisk, Owed, Saving, Unchanged, Quitting, Restoring, Replacing, BackingUp };
 enum class ProjectileFileAction {
-  TakeFile,
-  Hold,
-  WriteBuiltIn,
-  TakeChanges,
-  WriteHeld,
-  KeepAside,
-  Refuse,
-  WriteBeside,
-  KeepReplaced,
-  WriteChosen,
+  TakeFile, Hold, WriteBuiltIn, TakeChanges, WriteHeld, KeepAside, Refuse, WriteBeside, KeepReplaced, WriteChosen
 };
 
 namespace projectile_file_rule {
-using A = ProjectileFileAction;
-// rows: ProjectileFileState; columns: ProjectileHolding
+using enum ProjectileFileAction;
 inline constexpr ProjectileFileAction Table[7][9] = {
-    // Nothing, OnDisk, Owed, Saving, Unchanged, Quitting, Restoring, Replacing, BackingUp
-    {A::WriteBuiltIn, A::WriteBuiltIn, A::WriteHeld, A::WriteHeld, A::WriteHeld, A::WriteHeld, A::Refuse,
-     A::WriteChosen, A::WriteChosen},  // Missing
-    {A::Hold, A::Hold, A::Hold, A::Hold, A::Hold, A::WriteBeside, A::Refuse, A::Refuse, A::Refuse},  // Settling
-    {A::TakeFile, A::TakeFile, A::TakeChanges, A::WriteHeld, A::TakeFile, A::WriteHeld, A::TakeFile,
-     A::KeepReplaced, A::WriteChosen},  // Whole
-    {A::TakeFile, A::TakeFile, A::TakeChanges, A::Refuse, A::TakeFile, A::WriteBeside, A::TakeFile, A::Refuse,
-     A::Refuse},  // ReadOnly
-    {A::KeepAside, A::KeepAside, A::KeepAside, A::KeepAside, A::KeepAside, A::KeepAside, A::Refuse,
-     A::KeepReplaced, A::WriteChosen},  // Damaged
-    {A::Refuse, A::Refuse, A::Refuse, A::Refuse, A::Refuse, A::WriteBeside, A::Refuse, A::Refuse,
-     A::Refuse},  // Unreadable
-    {A::TakeFile, A::TakeFile, A::TakeChanges, A::WriteHeld, A::TakeFile, A::WriteHeld, A::Refuse,
-     A::KeepReplaced, A::Refuse},  // Link
-};
+  // Nothing     OnDisk        Owed         Saving     Unchanged  Quitting     Restoring Replacing     BackingUp
+    {WriteBuiltIn, WriteBuiltIn, WriteHeld,   WriteHeld, WriteHeld, WriteHeld,   Refuse,   WriteChosen,  WriteChosen},
+    {Hold,         Hold,         Hold,        Hold,      Hold,      WriteBeside, Refuse,   Refuse,       Refuse},
+    {TakeFile,     TakeFile,     TakeChanges, WriteHeld, TakeFile,  WriteHeld,   TakeFile, KeepReplaced, WriteChosen},
+    {TakeFile,     TakeFile,     TakeChanges, Refuse,    TakeFile,  WriteBeside, TakeFile, Refuse,       Refuse},
+    {KeepAside,    KeepAside,    KeepAside,   KeepAside, KeepAside, KeepAside,   Refuse,   KeepReplaced, WriteChosen},
+    {Refuse,       Refuse,       Refuse,      Refuse,    Refuse,    WriteBeside, Refuse,   Refuse,       Refuse},
+    {TakeFile,     TakeFile,     TakeChanges, WriteHeld, TakeFile,  WriteHeld,   Refuse,   KeepReplaced, Refuse},
+};  // rows: Missing, Settling, Whole, ReadOnly, Damaged, Unreadable, Link
 }  // namespace projectile_file_rule
 
 constexpr ProjectileFileAction DecideProjectileFile(ProjectileFileState state, ProjectileHolding holding) {

@@ -44,15 +44,12 @@ struct DatabaseLockRecord {
 static DatabaseLockRecord DatabaseLock;
 
 // True when the file at path is no longer the one a look found (stamp): another program
-// wrote it, replaced it, deleted it or put one there since. The status-change time is
-// left out: giving the file its second name aside changes it, and nothing else does
-// without changing the content's time too.
+// wrote it, replaced it, deleted it or put one there since (giving the file its second
+// name aside changes only its status-change time).
 static bool ChangedSinceTheLook(const std::string& path, const FileStamp& looked) {
   FileStamp now;
   QueryFileStamp(path, now);
-  now.changedSeconds = looked.changedSeconds;
-  now.changedNanoseconds = looked.changedNanoseconds;
-  return !(now == looked);
+  return !SameVersion(now, looked);
 }
 
 // The steps of PutFile, with this copy holding the database's lock.

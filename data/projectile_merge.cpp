@@ -6,11 +6,13 @@
 #include <string>
 #include <unordered_map>
 
-#include "data/projectile_db.h"
+#include "data/projectile_file.h"
 #include "engine/drag.h"
 #include "platform/base/files.h"
 #include "platform/base/message.h"
 #include "platform/base/text.h"
+
+using namespace projectile_file;
 
 static const char* const MergeTitle = "Database management";
 static const char* const MergeProblem = "Merge problem ...\r\n\r\n";
@@ -240,10 +242,6 @@ static void ReadMergeLines(MergeReader& r, std::string raw, bool tooLong, MergeT
 
 // ---- Messages ---------------------------------------------------------------------------
 
-static std::string Counted(int64_t n, const std::string& word) {
-  return FormatInteger(n) + " " + word + (n == 1 ? "" : "s");
-}
-
 // "5 lines taken (1 duplicate), 3 refused:" with a line per reason, or, when every line
 // taken was a duplicate, "Nothing was added: 4 lines taken, all duplicates."; and where
 // reading stopped. "" when no line was refused or a duplicate and reading was not stopped.
@@ -256,11 +254,11 @@ static std::string TallyText(const MergeTally& t) {
   std::string text;
   if (counts) {
     if (t.held > 0 && t.held == t.taken) {
-      text = "Nothing was added: " + Counted(t.taken, "line") + " taken, " +
+      text = "Nothing was added: " + Counted(t.taken, "line", "lines") + " taken, " +
              (t.taken == 1 ? "a duplicate" : "all duplicates");
     } else {
-      text = Counted(t.taken, "line") + " taken";
-      if (t.held > 0) text += " (" + Counted(t.held, "duplicate") + ")";
+      text = Counted(t.taken, "line", "lines") + " taken";
+      if (t.held > 0) text += " (" + Counted(t.held, "duplicate", "duplicates") + ")";
     }
     text += refused > 0 ? ", " + FormatInteger(refused) + " refused:" : ".";
     // the reasons in the order the file first gives them
@@ -315,15 +313,12 @@ static std::string FirstLineCause(const std::string& first, bool tooLong) {
   const int64_t tabs = LayoutTabs(first);
   if (tabs == 4 || tabs == 5) return "";
   const std::string before = CountText(first, "\t") == tabs ? "" : " up to its last field";
-  return "Its first line holds " + (tabs == 0 ? std::string("no TAB") : Counted(tabs, "TAB")) + before + layouts;
+  return "Its first line holds " + (tabs == 0 ? std::string("no TAB") : Counted(tabs, "TAB", "TABs")) + before +
+         layouts;
 }
 
 // Records that a save writes (group 1..5 and above; 0 and below are never written).
-static int64_t KeptRecordCount() {
-  int64_t n = 0;
-  for (int64_t i = 0; i < ProjectileDb.DbCount && i < DbCapacity; ++i) n += ProjectileDb.DbGroup[i] > 0 ? 1 : 0;
-  return n;
-}
+static int64_t KeptRecordCount() { return static_cast<int64_t>(SavedLines(ProjectileDb, {}).size()); }
 
 int MergeProjectileDatabase(const std::string& path) {
   // the file is the master: merged into what it holds, duplicates it had already gone,

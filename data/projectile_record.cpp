@@ -192,16 +192,6 @@ std::string JoinedLines(const std::vector<std::string>& lines) {
   return text;
 }
 
-std::string LineLimitRefusal(const std::vector<std::string>& lines) {
-  for (size_t i = 0; i < lines.size(); ++i) {
-    if (static_cast<int64_t>(lines[i].size()) > ProjectileDbLineLimit) {
-      return "line " + FormatInteger(static_cast<int64_t>(i) + 1) + " is longer than " +
-             FormatInteger(ProjectileDbLineLimit) + " bytes";
-    }
-  }
-  return "";
-}
-
 // True when a record line is the start of a line of base and not one of them: the
 // file was cut inside that line and what is left still reads as a record ("GA2" cut to
 // "GA"). Told by the line as the saver writes it, which is how base keeps its lines.
@@ -221,8 +211,13 @@ static bool StartOfABaseLine(const std::string& line, const std::vector<std::str
 FileText ReadFileText(const std::string& bytes, const std::vector<std::string>& baseLines) {
   FileText text;
   const std::vector<std::string> lines = SplitLines(bytes);
-  text.refusal = LineLimitRefusal(lines);
-  if (!text.refusal.empty()) return text;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (static_cast<int64_t>(lines[i].size()) > ProjectileDbLineLimit) {
+      text.refusal = "line " + FormatInteger(static_cast<int64_t>(i) + 1) + " is longer than " +
+                     FormatInteger(ProjectileDbLineLimit) + " bytes";
+      return text;  // no database at all
+    }
+  }
   const bool ended = bytes.empty() || bytes.back() == '\n' || bytes.back() == '\r';
   for (size_t i = 0; i < lines.size(); ++i) {
     std::string line = TextFromFileBytes(lines[i]);

@@ -217,7 +217,7 @@ static void AddSetupProjectileToDb(int64_t damageSaidBefore) {
   if (!SaveProjectileDb()) {
     if (owedBefore || !FileIsReadOnly(ProjectileDbPath())) return;
     DbFile.OwedPath.clear();
-    LastRead().lines = HeldLines();
+    DbFile.Base.lines = HeldLines();
     SayOwnAdditionHeld();
     return;
   }
