@@ -95,7 +95,6 @@ bool AtSave(const FileLook& look) {
 
 // TakeFile: the records become the file's.
 void TakeFile(const std::string& path, const FileLook& look) {
-  ProjectileDb.DbCount = 0;
   for (int64_t i = 0; i < FileRecords().DbCount; ++i) {
     CopyRecordFields(ProjectileDb, i, FileRecords(), i);
     ProjectileDb.DbRowToRecord[i] = -1;
@@ -152,19 +151,28 @@ void Hold(const std::string& path, const FileLook& look) {
   DbFile.SaveRefusal = look.how;
 }
 
+// The saver's lines of every record in a file's text.
+std::vector<std::string> RecordLinesOf(const std::string& bytes) {
+  static ProjectileDbRecord scratch;
+  std::vector<std::string> surplus;
+  FillRecords(ReadFileText(bytes).records, scratch, surplus);
+  return SavedLines(scratch, surplus);
+}
+
+std::vector<std::string> BuiltInLines() {
+  const EmbeddedFile* f = FindEmbeddedFile(EmbeddedProjectileDbName);
+  return f == nullptr ? std::vector<std::string>()
+                      : RecordLinesOf(std::string(reinterpret_cast<const char*>(f->data), f->size));
+}
+
 // WriteBuiltIn: the built-in database in the file's place, then its records (none when
 // it cannot be written).
 void WriteBuiltIn(const std::string& path, const FileLook& look) {
-  ProjectileDb.DbCount = 0;
-  DbFile.SurplusLines.clear();
-  const EmbeddedFile* f = FindEmbeddedFile(EmbeddedProjectileDbName);
-  if (f == nullptr) return;
-  const std::string bytes(reinterpret_cast<const char*>(f->data), f->size);
-  FillRecords(ReadFileText(bytes).records, ProjectileDb, DbFile.SurplusLines);
+  const std::vector<std::string> builtIn = BuiltInLines();
+  FillRecords(builtIn, ProjectileDb, DbFile.SurplusLines);
   std::string why;
-  if (!WriteLines(path, HeldLines(), look.target, why, &look.stamp)) {
-    ProjectileDb.DbCount = 0;
-    DbFile.SurplusLines.clear();
+  if (!builtIn.empty() && !WriteLines(path, builtIn, look.target, why, &look.stamp)) {
+    FillRecords({}, ProjectileDb, DbFile.SurplusLines);
     DbFile.OwedPath.clear();  // nothing of the user's is held
   }
 }
@@ -263,10 +271,7 @@ void SayDamage(const std::string& path, const FileLook& look, const std::string&
 bool KeepAside(const std::string& path, const FileLook& look) {
   const bool held = look.holding != ProjectileHolding::Nothing;
   const ReadVersion base = DbFile.Base;
-  if (!held) {
-    ProjectileDb.DbCount = 0;
-    DbFile.SurplusLines.clear();
-  }
+  if (!held) FillRecords({}, ProjectileDb, DbFile.SurplusLines);
   const Loss loss = TakeWholeLinesGained(path, look);
   const bool changed = ChangedSinceRead(path);
   SortProjectileDb();
@@ -313,8 +318,7 @@ void RefuseLoad(const std::string& path, const FileLook& look) {
   DbFile.ReadFailed = true;
   DbFile.Refusal = look.how;
   if (look.holding == ProjectileHolding::Nothing) {
-    ProjectileDb.DbCount = 0;
-    DbFile.SurplusLines.clear();
+    FillRecords({}, ProjectileDb, DbFile.SurplusLines);
   } else {
     DbFile.OwedPath = path;
   }
@@ -332,20 +336,6 @@ void ActOnLoad(const std::string& path, const FileLook& look) {
     case ProjectileFileAction::Refuse: RefuseLoad(path, look); break;
     default: break;  // the columns of the quit, the restore, the reset and the backup
   }
-}
-
-// The saver's lines of every record in a file's text.
-std::vector<std::string> RecordLinesOf(const std::string& bytes) {
-  static ProjectileDbRecord scratch;
-  std::vector<std::string> surplus;
-  FillRecords(ReadFileText(bytes).records, scratch, surplus);
-  return SavedLines(scratch, surplus);
-}
-
-std::vector<std::string> BuiltInLines() {
-  const EmbeddedFile* f = FindEmbeddedFile(EmbeddedProjectileDbName);
-  return f == nullptr ? std::vector<std::string>()
-                      : RecordLinesOf(std::string(reinterpret_cast<const char*>(f->data), f->size));
 }
 
 // ---- Writes cut short by a kill ------------------------------------------------------
@@ -377,8 +367,7 @@ void PutInPlace(const std::string& path, const std::vector<std::string>& lines) 
   const FileLook look = JudgeProjectileFile(path);
   if (look.state == ProjectileFileState::Missing || look.state == ProjectileFileState::Damaged) ActOnLoad(path, look);
   if (DbFile.OwedPath.empty()) return;
-  ProjectileDb.DbCount = 0;
-  DbFile.SurplusLines.clear();
+  FillRecords({}, ProjectileDb, DbFile.SurplusLines);
   DbFile.OwedPath.clear();
   DbFile.Base = {};
 }
@@ -467,13 +456,12 @@ int ProvisionProjectileFiles() {
   }
   // the backup of a first start is the built-in database, not a copy of the user's
   const std::string backup = ProjectileDbBackupPath();
-  const EmbeddedFile* f = FindEmbeddedFile(EmbeddedProjectileDbName);
-  if (f != nullptr && QueryFileSize(backup) == -1) {
+  const std::vector<std::string> builtIn = BuiltInLines();
+  if (!builtIn.empty() && QueryFileSize(backup) == -1) {
     const std::string target = LinkTarget(backup);
     const std::string aside = target.empty() ? std::string() : FreeNameBeside(backup, "link");
     std::string why;
-    const std::string bytes(reinterpret_cast<const char*>(f->data), f->size);
-    if ((target.empty() || !aside.empty()) && PutFile(backup, bytes, aside, why)) ++written;
+    if ((target.empty() || !aside.empty()) && PutFile(backup, JoinedLines(builtIn), aside, why)) ++written;
   }
   return written;
 }
@@ -538,8 +526,7 @@ void LoadProjectileDb() {
   DbFile.ReadFailed = false;
   FileLook look;
   if (path.empty()) {
-    ProjectileDb.DbCount = 0;
-    DbFile.SurplusLines.clear();
+    FillRecords({}, ProjectileDb, DbFile.SurplusLines);
   } else {
     // a start settles what writes cut short by a kill left beside the file
     if (DbFile.OwedPath != path && DbFile.Base.path != path) SettleInterruptedWrites(path);
