@@ -33,14 +33,10 @@ const char* const ProvidedReticleNames[ProvidedReticleCount] = {
 }  // namespace
 
 void BuildAppPaths(const std::string& home) {
-  AppPaths.HomeFolder.clear();
-  AppPaths.PrefsFolder.clear();
-  AppPaths.DataFolder.clear();
-  AppPaths.ConfigFolder.clear();
-  AppPaths.HelpFolder.clear();
-  AppPaths.ProjectilesFolder.clear();
-  AppPaths.HelpPdfPath.clear();
-  AppPaths.HowToPdfPath.clear();
+  AppPathsRecord fresh;  // the folders of the preferences stay
+  fresh.downloadPath = AppPaths.downloadPath;
+  fresh.UserPath = AppPaths.UserPath;
+  AppPaths = fresh;
   if (home.empty() || home.front() != '/') return;
   std::string h = home;
   if (h.back() != '/') h += '/';
@@ -78,19 +74,14 @@ bool WriteEmbedded(const EmbeddedFile* file, const std::string& path) {
 
 // Writes the embedded file when nothing is at path yet.
 int WriteWhenMissing(const EmbeddedFile* file, const std::string& path) {
-  if (file == nullptr || FileExists(path)) return 0;
-  return WriteEmbedded(file, path) ? 1 : 0;
+  return !FileExists(path) && WriteEmbedded(file, path) ? 1 : 0;
 }
 
 // Help documents are replaced whenever their size is not the carried one.
 int WriteHelpDocument(const char* embeddedName, const std::string& path) {
   const EmbeddedFile* file = FindEmbeddedFile(embeddedName);
-  if (file == nullptr || QueryFileSize(path) == static_cast<int64_t>(file->size)) return 0;
-  return WriteEmbedded(file, path) ? 1 : 0;
-}
-
-const EmbeddedFile* EmbeddedReticleFile(const char* name, const char* extension) {
-  return FindEmbeddedFile(std::string(EmbeddedReticleFolder) + "/" + name + extension);
+  const bool carried = file != nullptr && QueryFileSize(path) == static_cast<int64_t>(file->size);
+  return !carried && WriteEmbedded(file, path) ? 1 : 0;
 }
 
 int WriteReticleFiles(const char* extension) {
@@ -102,7 +93,8 @@ int WriteReticleFiles(const char* extension) {
     if (pictures && i == 21) at = 22;
     else if (pictures && i == 22) at = 21;
     const char* name = ProvidedReticleNames[at];
-    written += WriteWhenMissing(EmbeddedReticleFile(name, extension), AppPaths.ConfigFolder + name + extension);
+    const EmbeddedFile* file = FindEmbeddedFile(std::string(EmbeddedReticleFolder) + "/" + name + extension);
+    written += WriteWhenMissing(file, AppPaths.ConfigFolder + name + extension);
   }
   return written;
 }

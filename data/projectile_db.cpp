@@ -67,10 +67,12 @@ bool SameRecords(std::vector<std::string> a, std::vector<std::string> b) {
 // True when the records held differ from the base at path ("the changes made since").
 bool ChangedSinceRead(const std::string& path) { return !SameRecords(HeldLines(), BaseLines(path)); }
 
-// "243 records it holds", with ", with the changes made since," when there are some.
-std::string HeldRecordsText(const std::string& path, const char* one, const char* many) {
-  return Counted(static_cast<int64_t>(HeldLines().size()), one, many) + " it holds" +
-         (ChangedSinceRead(path) ? ", with the changes made since," : "");
+// "243 records it holds" ("whole records" of a damaged file, nothing held before), with
+// ", with the changes made since," when there are some.
+std::string RecordsItHolds(bool whole, bool changed) {
+  const int64_t n = static_cast<int64_t>(HeldLines().size());
+  return (whole ? Counted(n, "whole record", "whole records") : Counted(n, "record", "records")) + " it holds" +
+         (changed ? ", with the changes made since," : "");
 }
 
 // Looks at path for a command's own column of the rule (a save, the quit, a restore, a
@@ -87,10 +89,6 @@ FileLook LookFor(const std::string& path, ProjectileHolding holding) {
   if (wholeFileCommand && !look.target.empty()) look.state = ProjectileFileState::Link;
   look.action = DecideProjectileFile(look.state, look.holding);
   return look;
-}
-
-bool AtSave(const FileLook& look) {
-  return look.holding == ProjectileHolding::Saving || look.holding == ProjectileHolding::Unchanged;
 }
 
 // TakeFile: the records become the file's.
@@ -240,9 +238,7 @@ void SayDamage(const std::string& path, const FileLook& look, const std::string&
     text += "\rIt lacks " + FormatInteger(loss.lost) + " of the " + Counted(loss.had, "record", "records") +
             " it held when TOLV last read or wrote it.";
   }
-  const std::string records =
-      held ? Counted(count, "record", "records") + " it holds" + (changed ? ", with the changes made since," : "")
-           : Counted(count, "whole record", "whole records") + " it holds";
+  const std::string records = RecordsItHolds(!held, held && changed);
   if (failure.empty()) {
     const std::string written = held || count > 0 ? "\rand has written the " + records + " to\r"
                                                    : std::string("\rand has started an empty database at\r");
@@ -270,6 +266,7 @@ void SayDamage(const std::string& path, const FileLook& look, const std::string&
 // the saying to its caller (ReportUnsavedProjectileDb).
 bool KeepAside(const std::string& path, const FileLook& look) {
   const bool held = look.holding != ProjectileHolding::Nothing;
+  const bool atSave = look.holding == ProjectileHolding::Saving || look.holding == ProjectileHolding::Unchanged;
   const ReadVersion base = DbFile.Base;
   if (!held) FillRecords({}, ProjectileDb, DbFile.SurplusLines);
   const Loss loss = TakeWholeLinesGained(path, look);
@@ -299,9 +296,9 @@ bool KeepAside(const std::string& path, const FileLook& look) {
       DbFile.Base = base;
     }
     DbFile.SaveRefusal = why;
-    return AtSave(look);
+    return atSave;
   }
-  if (AtSave(look)) {
+  if (atSave) {
     DbFile.SaveRefusal = why;
     DbFile.SaveDamage = WhatIsThere(look);
     return false;
@@ -582,7 +579,7 @@ bool SaveProjectileDb() {
 
 void ReportUnsavedProjectileDb(const std::string& besidePath, const std::string& besideWhy) {
   const std::string path = ProjectileDbPath();
-  const std::string records = HeldRecordsText(path, "record", "records");
+  const std::string records = RecordsItHolds(false, ChangedSinceRead(path));
   std::string text =
       DbFile.SaveDamage.empty()
           ? "\rThe projectile database could not be written to\r" + path + "\r(" + DbFile.SaveRefusal + ")"

@@ -5,8 +5,8 @@
 //                                    what the saver writes for a record
 //   data/projectile_records.cpp      the records held and their operations (sort, find,
 //                                    add, delete, duplicates, the setup's projectile)
-//   data/projectile_file_judge.cpp   the judgement of what is at the database's path
-//   data/projectile_file_writer.cpp  the one writer: a new file put in a file's place
+//   data/projectile_file.cpp         the judgement of what is at the database's path, and
+//                                    the one writer: a new file put in a file's place
 //   data/projectile_db.cpp           the rule's actions (data/projectile_file_rule.h) and
 //                                    the load, save, quit, backup, restore and reset
 #pragma once
@@ -111,7 +111,7 @@ std::vector<std::string> HeldLines();
 std::vector<std::string> TakeChangesMadeElsewhere(const std::vector<std::string>& baseLines,
                                                   const std::vector<std::string>& fileLines, bool removals);
 
-// ---- Looking at the file (data/projectile_file_judge.cpp) --------------------------
+// ---- Looking at the file (data/projectile_file.cpp) --------------------------
 
 // A file changed this shortly before the clock may still be written by its program, or
 // change again without a new stamp (some file systems keep times to two seconds).
@@ -125,8 +125,6 @@ bool ChangedNearTheClock(const FileStamp& stamp, int64_t clockNs, int64_t ns = S
 std::vector<std::string> BaseLines(const std::string& path);
 // Makes lines the base at path, with the stamp of the file there now (one TOLV wrote).
 void WrittenBase(const std::string& path, const std::vector<std::string>& lines);
-// The same version: a second name changes only the status-change time.
-bool SameVersion(FileStamp a, const FileStamp& b);
 // True when the file at path (stamp) is the version TOLV wrote last.
 bool OwnVersion(const std::string& path, const FileStamp& stamp);
 // True when the file at path (stamp) is not the base's version and changed within the
@@ -158,7 +156,7 @@ extern std::vector<std::string> FileSurplus;
 // Looks once at path and decides by the rule what a load does.
 FileLook JudgeProjectileFile(const std::string& path);
 
-// ---- Writing (data/projectile_file_writer.cpp) -------------------------------------
+// ---- Writing (data/projectile_file.cpp) -------------------------------------
 
 // The first name "<folder><stem> (<what> n).tsv" from n = 1 that nothing takes; "" when
 // thousands are taken.
@@ -199,9 +197,6 @@ void ForgetDatabaseLock();
 // A file beside path kept aside as damaged earlier ("projectiles (damaged 2).tsv") that
 // holds exactly these bytes; "" when none does.
 std::string KeptBefore(const std::string& path, const std::string& bytes);
-// Says that a link in the database's place was kept aside and the database written
-// in its place.
-void SayLinkKept(const std::string& path, const std::string& target, const std::string& aside, int64_t written);
 // Writes lines as the database at path, keeping a link there aside, or else the file
 // there by the second name keep (when not ""). On success they are the base and nothing
 // is owed; else they are owed and why says why.

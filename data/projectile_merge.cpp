@@ -42,12 +42,16 @@ static bool OpenMergeFile(MergeReader& r, const std::string& path) {
   return r.handle != 0;
 }
 
+static void CloseMergeFile(MergeReader& r) {
+  if (r.handle != 0) FileClose(r.handle);
+  r.handle = 0;
+}
+
 static bool ReadPiece(MergeReader& r) {
   if (r.handle == 0) return false;
   const int64_t n = FileReadPiece(r.handle, r.piece.get(), MergeReadBytes);
   if (n <= 0) {  // the end, or a read that failed: what was read is all there is
-    FileClose(r.handle);
-    r.handle = 0;
+    CloseMergeFile(r);
     return false;
   }
   BytesRead += n;
@@ -102,11 +106,6 @@ static bool NextMergeLine(MergeReader& r, std::string& line, bool& tooLong) {
   }
   if (r.line == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
   return true;
-}
-
-static void CloseMergeFile(MergeReader& r) {
-  if (r.handle != 0) FileClose(r.handle);
-  r.handle = 0;
 }
 
 int64_t CountFirstLineTabs(const std::string& path) {

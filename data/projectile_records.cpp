@@ -229,24 +229,22 @@ static void AddSetupProjectileToDb(int64_t damageSaidBefore) {
                  8);
 }
 
-void EnsureCurrentProjectileInDb() {
-  const int64_t said = DbFile.DamageSaid;
-  LoadProjectileDb();
-  Setup.projectileName = CleanProjectileName(Setup.projectileName);
-  if (FindProjectile(Setup.projectileName, Setup.CAL) >= 0) return;
-  AddSetupProjectileToDb(said);
-}
-
-void UpdateProjectileDbFromSetup() {
-  if (AppSettings.AutoUpdateDB == 0) return;
+// Reloads and finds the setup's projectile; a missing one is added (-1).
+static int64_t LoadWithSetupProjectile() {
   const int64_t said = DbFile.DamageSaid;
   LoadProjectileDb();
   Setup.projectileName = CleanProjectileName(Setup.projectileName);
   const int64_t i = FindProjectile(Setup.projectileName, Setup.CAL);
-  if (i < 0) {
-    AddSetupProjectileToDb(said);
-    return;
-  }
+  if (i < 0) AddSetupProjectileToDb(said);
+  return i;
+}
+
+void EnsureCurrentProjectileInDb() { LoadWithSetupProjectile(); }
+
+void UpdateProjectileDbFromSetup() {
+  if (AppSettings.AutoUpdateDB == 0) return;
+  const int64_t i = LoadWithSetupProjectile();
+  if (i < 0) return;
   ProjectileDb.DbCalibre[i] = Setup.CAL;
   ProjectileDb.DbWeight[i] = Setup.WT;
   ProjectileDb.DbBC[i] = Setup.BC;
