@@ -33,27 +33,20 @@ bool ProjectileDbReadFailed() { return DbFile.ReadFailed; }
 
 namespace {
 
-template <typename T>
-bool SameBits(const T* a, const T* b, int64_t n) {
-  return std::memcmp(a, b, static_cast<size_t>(n) * sizeof(T)) == 0;
-}
-
-// Everything a load writes, compared with what the last load wrote.
+// Everything a load writes, compared bit for bit with what the last load wrote.
 bool RecordsAsLoaded(const LoadedVersion& last) {
   const ProjectileDbRecord& a = ProjectileDb;
   const ProjectileDbRecord& b = last.records;
   const int64_t n = a.DbCount;
   if (n != b.DbCount || n < 0 || n > DbCapacity) return false;
-  if (!SameBits(a.DbGroupCount, b.DbGroupCount, 11)) return false;
-  if (!SameBits(a.DbGroup, b.DbGroup, n) || !SameBits(a.DbCalibre, b.DbCalibre, n) ||
-      !SameBits(a.DbWeight, b.DbWeight, n) || !SameBits(a.DbBC, b.DbBC, n) || !SameBits(a.DbDragLaw, b.DbDragLaw, n) ||
-      !SameBits(a.DbRowToRecord, b.DbRowToRecord, n)) {
-    return false;
-  }
-  for (int64_t i = 0; i < n; ++i) {
-    if (a.DbName[i] != b.DbName[i]) return false;
-  }
-  return DbFile.SurplusLines == last.surplus && DbFile.ReadFailed == last.readFailed && DbFile.Refusal == last.refusal &&
+  const auto same = [n](const auto* x, const auto* y) {
+    return std::memcmp(x, y, static_cast<size_t>(n) * sizeof *x) == 0;
+  };
+  return same(a.DbGroup, b.DbGroup) && same(a.DbCalibre, b.DbCalibre) && same(a.DbWeight, b.DbWeight) &&
+         same(a.DbBC, b.DbBC) && same(a.DbDragLaw, b.DbDragLaw) && same(a.DbRowToRecord, b.DbRowToRecord) &&
+         std::memcmp(a.DbGroupCount, b.DbGroupCount, sizeof a.DbGroupCount) == 0 &&
+         std::equal(a.DbName, a.DbName + n, b.DbName) && DbFile.SurplusLines == last.surplus &&
+         DbFile.ReadFailed == last.readFailed && DbFile.Refusal == last.refusal &&
          (DbFile.OwedPath == last.path) == last.owed;
 }
 
@@ -93,12 +86,12 @@ FileLook LookFor(const std::string& path, ProjectileHolding holding) {
 
 // TakeFile: the records become the file's.
 void TakeFile(const std::string& path, const FileLook& look) {
-  for (int64_t i = 0; i < FileRecords().DbCount; ++i) {
-    CopyRecordFields(ProjectileDb, i, FileRecords(), i);
+  for (int64_t i = 0; i < DbFile.FileRecords.DbCount; ++i) {
+    CopyRecordFields(ProjectileDb, i, DbFile.FileRecords, i);
     ProjectileDb.DbRowToRecord[i] = -1;
   }
-  ProjectileDb.DbCount = FileRecords().DbCount;
-  DbFile.SurplusLines = FileSurplus;
+  ProjectileDb.DbCount = DbFile.FileRecords.DbCount;
+  DbFile.SurplusLines = DbFile.FileSurplus;
   DbFile.Base = {path, look.fileLines, {}};
 }
 

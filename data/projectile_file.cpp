@@ -29,11 +29,11 @@ static std::string DamageOf(const FileText& text) {
 }
 
 // The state of a file that could be read, by its text; its whole records go to
-// FileRecords.
+// DbFile.FileRecords.
 static void JudgeText(const std::string& path, const std::string& bytes, FileLook& look) {
   const FileText text = ReadFileText(bytes, BaseLines(path));
-  FillRecords(text.records, FileRecords(), FileSurplus);
-  look.fileLines = SavedLines(FileRecords(), FileSurplus);
+  FillRecords(text.records, DbFile.FileRecords, DbFile.FileSurplus);
+  look.fileLines = SavedLines(DbFile.FileRecords, DbFile.FileSurplus);
   // an empty file is whole only when it is what TOLV itself last read or wrote there
   const bool emptyHere = DbFile.Base.path == path && DbFile.Base.lines.empty();
   if (!text.refusal.empty()) {
@@ -56,8 +56,7 @@ static void JudgeText(const std::string& path, const std::string& bytes, FileLoo
 // The state of what is at path when it could not be read: Missing when nothing is
 // there, or a link that leads nowhere; else Unreadable, with the reason.
 static void JudgeUnread(const std::string& path, FileLook& look) {
-  FileRecords().DbCount = 0;
-  FileSurplus.clear();
+  FillRecords({}, DbFile.FileRecords, DbFile.FileSurplus);
   const bool nowhere = !look.target.empty() && QueryFileSize(path) == -1 && NotAFileText(path).empty();
   if (!PathTaken(path) || nowhere) return;
   look.state = ProjectileFileState::Unreadable;
@@ -220,11 +219,6 @@ std::string Counted(int64_t n, const char* one, const char* many) {
   return FormatInteger(n) + " " + (n == 1 ? one : many);
 }
 
-ProjectileDbRecord& FileRecords() {
-  static ProjectileDbRecord records;
-  return records;
-}
-std::vector<std::string> FileSurplus;
 
 FileLook JudgeProjectileFile(const std::string& path) {
   FileLook look;

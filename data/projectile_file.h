@@ -44,6 +44,8 @@ struct ProjectileDbFileRecord {
   ReadVersion Base;                       // the version last read whole or written here
   LoadedVersion Loaded;
   FileStamp Unmended;                     // the damaged file a load said it could not keep aside
+  ProjectileDbRecord FileRecords;         // the whole records of the file last looked at,
+  std::vector<std::string> FileSurplus;   // and those past the capacity
   std::vector<std::string> SurplusLines;  // lines past the capacity, written back by the next save
   bool ReadFailed = false;                // the file is there but could not be read: no save over it
   std::string Refusal;                    // why the last load did not take the file ("" when it did)
@@ -149,9 +151,6 @@ struct FileLook {
   std::string bytes;   // what it held
   bool nothing = false;  // Damaged: empty or blank, and no link
 };
-// The whole records of the file last looked at, and the surplus past the capacity.
-ProjectileDbRecord& FileRecords();
-extern std::vector<std::string> FileSurplus;
 
 // Looks once at path and decides by the rule what a load does.
 FileLook JudgeProjectileFile(const std::string& path);

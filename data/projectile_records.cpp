@@ -49,7 +49,7 @@ std::vector<std::string> TakeChangesMadeElsewhere(const std::vector<std::string>
     std::erase_if(DbFile.SurplusLines, [&](const std::string& line) { return takeOne(line, 1); });
   }
   std::vector<std::string> clashes;
-  const ProjectileDbRecord& file = FileRecords();
+  const ProjectileDbRecord& file = DbFile.FileRecords;
   for (int64_t j = 0; j < file.DbCount; ++j) {
     if (file.DbGroup[j] <= 0 || !takeOne(SavedLine(file, j), -1)) continue;
     // one record per calibre and name: the version held stays
@@ -68,7 +68,7 @@ std::vector<std::string> TakeChangesMadeElsewhere(const std::vector<std::string>
     db.DbRowToRecord[db.DbCount] = -1;
     ++db.DbCount;
   }
-  for (const std::string& line : FileSurplus) {
+  for (const std::string& line : DbFile.FileSurplus) {
     const bool held = std::find(DbFile.SurplusLines.begin(), DbFile.SurplusLines.end(), line) != DbFile.SurplusLines.end();
     if (takeOne(line, -1) && !held) DbFile.SurplusLines.push_back(line);
   }
