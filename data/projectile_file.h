@@ -1,10 +1,10 @@
 // The projectile database module's own state and the procedures its files share; the
 // rest of the program uses data/projectile_db.h. The module reads by role:
 //
-//   data/projectile_record.cpp       a record and its line: what a line of the file is,
-//                                    what the saver writes for a record
-//   data/projectile_records.cpp      the records held and their operations (sort, find,
-//                                    add, delete, duplicates, the setup's projectile)
+//   data/projectile_records.cpp      a record and its line (what a line of the file is, what
+//                                    the saver writes for a record); the records held and
+//                                    their operations (sort, find, add, delete, duplicates,
+//                                    the setup's projectile)
 //   data/projectile_file.cpp         the judgement of what is at the database's path, and
 //                                    the one writer: a new file put in a file's place
 //   data/projectile_db.cpp           the rule's actions (data/projectile_file_rule.h) and
@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/projectile_db.h"
@@ -71,7 +72,7 @@ namespace projectile_file {
 
 extern ProjectileDbFileRecord DbFile;
 
-// ---- A record and its line (data/projectile_record.cpp) ----------------------------
+// ---- A record and its line (data/projectile_records.cpp) ----------------------------
 
 // Fills record n of db from a line that is a record (IsProjectileRecordLine).
 void FillRecordFromLine(ProjectileDbRecord& db, int64_t n, const std::string& line);
@@ -82,6 +83,8 @@ void CopyRecordFields(ProjectileDbRecord& dst, int64_t to, const ProjectileDbRec
 std::string SavedLine(const ProjectileDbRecord& db, int64_t i);
 // Every line the saver writes for db and the surplus lines, in record order.
 std::vector<std::string> SavedLines(const ProjectileDbRecord& db, const std::vector<std::string>& surplus);
+// A field or a line without the spaces around it (TABs stay: they separate the fields).
+std::string_view Unblanked(std::string_view text);
 // Lines of the saver's form as a file text.
 std::string JoinedLines(const std::vector<std::string>& lines);
 

@@ -195,14 +195,6 @@ static MergeVerdict TakeMergeLine(const std::string& line, bool withGroup, Merge
   return MergeTaken;
 }
 
-// Leading and trailing spaces of the whole line (TABs stay: they separate fields).
-static std::string TrimLineSpaces(const std::string& line) {
-  const size_t first = line.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  const size_t last = line.find_last_not_of(' ');
-  return line.substr(first, last - first + 1);
-}
-
 // What the merge made of the file's lines.
 struct MergeTally {
   int fields = 6;                          // of the file's layout
@@ -221,7 +213,7 @@ struct MergeTally {
 static void ReadMergeLines(MergeReader& r, std::string raw, bool tooLong, MergeTally& t) {
   MergeLastOf lastOf = LastOfEachName();
   do {
-    const std::string line = tooLong ? std::string() : TrimLineSpaces(raw);
+    const std::string line = tooLong ? std::string() : std::string(Unblanked(raw));
     if (!tooLong && (line.empty() || line[0] == ';' || line[0] == '#')) continue;
     if (ProjectileDb.DbCount > DbAddLimit) {
       t.stoppedAfter = r.line - 1;
@@ -294,7 +286,7 @@ static int NothingMerged(const std::string& path, const std::string& cause) {
 // than blanks (a spreadsheet leaves an empty field after the last, as the records' reader
 // takes it).
 static int64_t LayoutTabs(const std::string& first) {
-  const std::string line = TrimLineSpaces(first);
+  const std::string line(Unblanked(first));
   if (line.empty() || line[0] == ';' || line[0] == '#') return CountText(first, "\t");
   const size_t last = line.find_last_not_of(" \t");
   return CountText(line.substr(0, last + 1), "\t");
