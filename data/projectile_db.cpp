@@ -77,9 +77,8 @@ FileLook LookFor(const std::string& path, ProjectileHolding holding) {
       SameRecords(HeldLines(), look.fileLines)) {
     look.holding = ProjectileHolding::Unchanged;
   }
-  const bool wholeFileCommand = holding == ProjectileHolding::Restoring || holding == ProjectileHolding::Replacing ||
-                                holding == ProjectileHolding::BackingUp;
-  if (wholeFileCommand && !look.target.empty()) look.state = ProjectileFileState::Link;
+  // a restore, a reset and a backup take no link, whatever it leads to
+  if (holding >= ProjectileHolding::Restoring && !look.target.empty()) look.state = ProjectileFileState::Link;
   look.action = DecideProjectileFile(look.state, look.holding);
   return look;
 }
@@ -663,13 +662,12 @@ void CheckProjectileDbAtQuit() {
   if (DbFile.OwedPath == path) {
     // the records would end with the program: saved when the file may be written, else beside it
     const FileLook look = LookFor(path, ProjectileHolding::Quitting);
-    if (look.action == ProjectileFileAction::WriteBeside) {
+    const bool beside = look.action == ProjectileFileAction::WriteBeside;
+    if (beside) {
       DbFile.SaveRefusal = look.how;
       DbFile.SaveDamage.clear();
-      WriteBeside(path, look);
-    } else if (!SaveProjectileDb()) {
-      WriteBeside(path, look);
     }
+    if (beside || !SaveProjectileDb()) WriteBeside(path, look);
   }
   DbFile.Quitting = false;
 }

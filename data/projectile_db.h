@@ -150,21 +150,14 @@ bool IsProjectileRecordLine(const std::string& line);
 // only when its stamp (FileStamp) or the records differ from what the last load left.
 void LoadProjectileDb();
 
-// Sorts, then writes the records as the file (a new file through a rename): one line
-// per record of group 1..5, names as UTF-8 (plain ASCII stays byte for byte what it
-// was), then the lines kept past the capacity. Another program may have changed the
-// file since it was read here: the save first takes those changes into the records
-// (lines it added are kept, lines it removed stay removed; of a record changed both there
-// and here the version held is written, and the file as the other side left it is kept
-// beside the database as "projectiles (changed 1).tsv" and said, "Projectile Changed
-// Elsewhere..."). A damaged file is kept aside first and
-// said ("Damaged Projectile Database..."), a link moved aside and said. Records that the
-// file holds already are no write: nothing is written, nothing owed, and the save is
-// done, read-only file or not. False when
-// nothing was written: the records, with every change, are then owed for the next save,
-// and ProjectileDbSaveRefusal says why. Reports nothing else: the caller says a refused
-// save with ReportUnsavedProjectileDb. True also when the file is left to settle (the
-// records owed).
+// Sorts, then writes the records as the file by the rule's Saving column (what another
+// program changed since is taken in first): one line per record of group 1..5, names as
+// UTF-8 (plain ASCII stays byte for byte what it was), then the lines kept past the
+// capacity. Records the file holds already are no write: nothing is owed, and the save is
+// done, read-only file or not. False when nothing was written: the records, with every
+// change, are then owed for the next save, and ProjectileDbSaveRefusal says why, for the
+// caller to say with ReportUnsavedProjectileDb. True also when the file is left to settle
+// (the records owed).
 bool SaveProjectileDb();
 
 // True while the records held are owed to the file (a write was refused).
@@ -181,11 +174,9 @@ void ReportUnsavedProjectileDb(const std::string& besidePath = "", const std::st
 void CheckProjectileDbAtQuit();
 
 // At a start, before anything reads the database: settles what writes cut short by a
-// kill left beside it (the database's own write is put in its place where the database
-// is missing, empty or damaged; every other file stands as it was, and a temporary whose
-// records no file holds is kept as "projectiles (unsaved 1).tsv" and said), then writes
-// the built-in database and its backup where nothing is there (a link that leads
-// nowhere is kept aside as it is). Returns how many of the two it wrote.
+// kill left beside it (by the protocol of data/projectile_file_rule.h), then writes the
+// built-in database and its backup where nothing is there (a link that leads nowhere is
+// kept aside as it is). Returns how many of the two it wrote.
 int ProvisionProjectileFiles();
 // The settle clock and the wait of a start or the quit: a test sets them, so none waits.
 struct ProjectileSettleClockRecord {

@@ -64,28 +64,6 @@ static void JudgeUnread(const std::string& path, FileLook& look) {
   look.retry = QueryFileSize(path) <= ProjectileDbByteLimit;
 }
 
-static ProjectileHolding HoldingAt(const std::string& path) {
-  if (DbFile.OwedPath == path) return ProjectileHolding::Owed;
-  return DbFile.Base.path == path ? ProjectileHolding::OnDisk : ProjectileHolding::Nothing;
-}
-
-// One look at path: its stamp, then, unless it is settling, its bytes and state.
-static void LookOnce(const std::string& path, FileLook& look) {
-  look.target = LinkTarget(path);
-  if (QueryFileStamp(path, look.stamp) && Settling(path, look.stamp)) {
-    look.state = ProjectileFileState::Settling;
-    look.how = ProjectileFileSettling;
-    return;
-  }
-  if (ReadFileBytes(path, look.bytes, ProjectileDbByteLimit)) {
-    ++DbFile.ReadCount;
-    JudgeText(path, look.bytes, look);
-  } else {
-    look.bytes.clear();
-    JudgeUnread(path, look);
-  }
-}
-
 constexpr int64_t NsPerSecond = 1000 * 1000 * 1000;
 
 // ---- Writing ----------------------------------------------------------------------
@@ -220,10 +198,23 @@ std::string Counted(int64_t n, const char* one, const char* many) {
 }
 
 
+// One look at path: its stamp, then, unless it is settling, its bytes and state.
 FileLook JudgeProjectileFile(const std::string& path) {
   FileLook look;
-  LookOnce(path, look);
-  look.holding = HoldingAt(path);
+  look.target = LinkTarget(path);
+  if (QueryFileStamp(path, look.stamp) && Settling(path, look.stamp)) {
+    look.state = ProjectileFileState::Settling;
+    look.how = ProjectileFileSettling;
+  } else if (ReadFileBytes(path, look.bytes, ProjectileDbByteLimit)) {
+    ++DbFile.ReadCount;
+    JudgeText(path, look.bytes, look);
+  } else {
+    look.bytes.clear();
+    JudgeUnread(path, look);
+  }
+  look.holding = DbFile.OwedPath == path         ? ProjectileHolding::Owed
+                 : DbFile.Base.path == path ? ProjectileHolding::OnDisk
+                                            : ProjectileHolding::Nothing;
   look.action = DecideProjectileFile(look.state, look.holding);
   return look;
 }

@@ -176,14 +176,13 @@ inline constexpr const char* ProjectileFileLocked = "another copy of TOLV is wri
 std::string TemporaryName(const std::string& path, bool replacing);
 
 // Puts bytes in path's place as a new file, the one way the module writes a file: a
-// temporary beside it (TemporaryName), synced, then renamed over it; a link
-// there is replaced, never written through. When aside is not "", what is at path is
-// first given that name as well (a link stays a link), so that it is kept whole: a kill
-// between any two steps leaves path holding the old version or the new one. The running
-// copies of TOLV take turns at the folder's files (its lock; ProjectileFileLocked when
-// another holds it too long). With looked, the stamp of
-// the file a look found, the file is looked at again once the temporary is synced and
-// before the rename: a file changed since is not replaced (why: ProjectileFileChanged). False, with the reason, when it is not done.
+// temporary beside it (TemporaryName), synced, then renamed over it; a link there is
+// replaced, never written through. When aside is not "", what is at path is first given
+// that name as well (a link stays a link), so that it is kept whole: a kill between any
+// two steps leaves path holding the old version or the new one. The running copies of
+// TOLV take turns at the folder's files (its lock). With looked (the stamp a look found),
+// a file changed since the look is not replaced (ProjectileFileChanged). False, with the
+// reason, when it is not done.
 bool PutFile(const std::string& path, const std::string& bytes, const std::string& aside, std::string& why,
              const FileStamp* looked = nullptr, bool replacing = false);
 // A temporary a killed write left, removed (keepAs "") or kept under a free name beside
