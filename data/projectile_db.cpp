@@ -94,38 +94,28 @@ void TakeFile(const std::string& path, const FileLook& look) {
   DbFile.Base = {path, look.fileLines, {}};
 }
 
-// A record changed both here and by the other side (clashes): TOLV's version is held,
-// and the file as the other side left it is kept whole beside the database and said.
-// False, with why, when it could not be kept.
-bool KeepOtherVersion(const std::string& path, const FileLook& look, const std::vector<std::string>& clashes,
-                      std::string& why) {
-  const std::string kept = FreeNameBeside(path, "changed");
-  if (kept.empty()) {
-    why = "no free name beside it to keep it under";
-    return false;
-  }
-  if (!PutFile(kept, look.bytes, "", why)) return false;
-  std::string names;
-  for (const std::string& clash : clashes) names += "\r" + clash;
-  ShowMessageBox("Projectile Changed Elsewhere...",
-                 "\rAnother program or another copy of TOLV has changed" + names + "\rin\r" + path +
-                     "\rwhich TOLV had changed too. TOLV keeps its own version of " +
-                     (clashes.size() == 1 ? "that record" : "those records") +
-                     " and has kept the file as the other side left it, as\r" + kept + ".",
-                 8);
-  return true;
-}
-
-// TakeChanges: the records held take in the file's changes; it becomes the version
-// the next save compares with. A file whose changes clash with those made here is kept
-// beside it first; when that fails it stays the version compared with no more than
-// before (false: the next look finds the clash again) and a save is refused.
+// TakeChanges: the records held take in the file's changes; it becomes the version the
+// next save compares with. Of a record changed both here and by the other side TOLV's
+// version is held, and the file as the other side left it is kept whole beside the
+// database and said; when that fails the file stays the version compared with no more
+// than before (false: the next look finds the clash again) and a save is refused.
 bool TakeChanges(const std::string& path, const FileLook& look) {
   const std::vector<std::string> clashes = TakeChangesMadeElsewhere(BaseLines(path), look.fileLines, true);
-  std::string why;
-  if (!clashes.empty() && !KeepOtherVersion(path, look, clashes, why)) {
-    DbFile.SaveRefusal = "the file as another program left it could not be kept beside it: " + why;
-    return false;
+  if (!clashes.empty()) {
+    const std::string kept = FreeNameBeside(path, "changed");
+    std::string why = kept.empty() ? "no free name beside it to keep it under" : "";
+    if (kept.empty() || !PutFile(kept, look.bytes, "", why)) {
+      DbFile.SaveRefusal = "the file as another program left it could not be kept beside it: " + why;
+      return false;
+    }
+    std::string names;
+    for (const std::string& clash : clashes) names += "\r" + clash;
+    ShowMessageBox("Projectile Changed Elsewhere...",
+                   "\rAnother program or another copy of TOLV has changed" + names + "\rin\r" + path +
+                       "\rwhich TOLV had changed too. TOLV keeps its own version of " +
+                       (clashes.size() == 1 ? "that record" : "those records") +
+                       " and has kept the file as the other side left it, as\r" + kept + ".",
+                   8);
   }
   DbFile.Base = {path, look.fileLines, {}};
   return true;
@@ -210,7 +200,6 @@ Loss TakeWholeLinesGained(const std::string& path, const FileLook& look) {
   return loss;
 }
 
-
 // What is at the path, as the damage message says it: "is empty", or "is a link to
 // <target> which holds a line that is no record (line 1)".
 std::string WhatIsThere(const FileLook& look) {
@@ -223,8 +212,6 @@ std::string WhatIsThere(const FileLook& look) {
 void SayDamage(const std::string& path, const FileLook& look, const std::string& aside, bool held, bool changed,
                const Loss& loss, const std::string& failure, bool keptBefore = false) {
   ++DbFile.DamageSaid;
-  const int64_t count = static_cast<int64_t>(HeldLines().size());
-  const bool link = !look.target.empty();
   std::string text = "\rThe projectile database\r" + path + "\r" + WhatIsThere(look) + ".";
   if (held && loss.lost > 0) {
     text += "\rIt lacks " + FormatInteger(loss.lost) + " of the " + Counted(loss.had, "record", "records") +
@@ -232,16 +219,13 @@ void SayDamage(const std::string& path, const FileLook& look, const std::string&
   }
   const std::string records = RecordsItHolds(!held, held && changed);
   if (failure.empty()) {
-    const std::string written = held || count > 0 ? "\rand has written the " + records + " to\r"
-                                                   : std::string("\rand has started an empty database at\r");
-    if (aside.empty()) {
-      text += "\r\rThere was nothing in it to keep: TOLV " + written.substr(5) + path + ".";
-    } else if (keptBefore) {
-      text += "\r\rTOLV kept a file with the same bytes before, as\r" + aside + written + path + ".";
-    } else {
-      text += std::string("\r\rTOLV has kept ") + (link ? "the link" : "that file") + " as it is, as\r" + aside +
-              written + path + ".";
-    }
+    text += aside.empty() ? std::string("\r\rThere was nothing in it to keep: TOLV")
+            : keptBefore  ? "\r\rTOLV kept a file with the same bytes before, as\r" + aside + "\rand"
+                          : "\r\rTOLV has kept " + std::string(look.target.empty() ? "that file" : "the link") +
+                               " as it is, as\r" + aside + "\rand";
+    text += (held || !HeldLines().empty() ? " has written the " + records + " to\r"
+                                          : std::string(" has started an empty database at\r")) +
+            path + ".";
   } else {
     text += std::string("\r\rTOLV could not keep it aside and write a new database in its place\r(") + failure +
             ").\rIt leaves the file as it is and keeps the " + records + " for the next save.";
@@ -271,9 +255,7 @@ bool KeepAside(const std::string& path, const FileLook& look) {
   const std::string aside = !before.empty() ? std::string() : FreeNameBeside(path, "damaged");
   if (before.empty() && aside.empty()) {
     why = "no free name beside it to keep it under";
-  } else if (PutFile(path, JoinedLines(HeldLines()), aside, why, &look.stamp)) {
-    WrittenBase(path, HeldLines());
-    DbFile.OwedPath.clear();
+  } else if (WriteLines(path, HeldLines(), "", why, &look.stamp, aside)) {
     if (look.nothing) TrackKept(aside);
     SayDamage(path, look, look.nothing ? std::string() : before.empty() ? aside : before, held, changed, loss, "",
               !before.empty());
@@ -471,18 +453,8 @@ void ForgetProjectileDbFile() {
 
 namespace {
 
-// Says where a version that its program wrote after TOLV replaced it is kept.
-void SayWrittenLate(const std::string& kept) {
-  ShowMessageBox("Damaged Projectile Database...",
-                 "\rAnother program wrote to the projectile database\r" + ProjectileDbPath() +
-                     "\rafter TOLV had written the records it holds in its place.\rWhat that program wrote is "
-                     "kept as it is, as\r" + kept + "\r\rTo add its records to the database:\r"
-                     "Projectiles > Database Management ... > Merge Database Update ...",
-                 8);
-}
-
-// The versions kept by their second name that held still since: one unchanged goes,
-// one written since stays and is said.
+// The versions kept by their second name that held still since: one unchanged goes, one
+// its program wrote after TOLV replaced it stays and is said.
 void LookAtKeptVersions() {
   std::erase_if(DbFile.Kept, [](const ProjectileDbFileRecord::KeptVersion& kept) {
     FileStamp stamp;
@@ -492,9 +464,14 @@ void LookAtKeptVersions() {
     if (stamp.size == kept.stamp.size && stamp.modifiedSeconds == kept.stamp.modifiedSeconds &&
         stamp.modifiedNanoseconds == kept.stamp.modifiedNanoseconds) {
       RemoveFile(kept.name);
-    } else {
-      SayWrittenLate(kept.name);
+      return true;
     }
+    ShowMessageBox("Damaged Projectile Database...",
+                   "\rAnother program wrote to the projectile database\r" + ProjectileDbPath() +
+                       "\rafter TOLV had written the records it holds in its place.\rWhat that program wrote is "
+                       "kept as it is, as\r" + kept.name + "\r\rTo add its records to the database:\r"
+                       "Projectiles > Database Management ... > Merge Database Update ...",
+                   8);
     return true;
   });
 }
@@ -508,8 +485,8 @@ void LoadProjectileDb() {
   FileStamp stamp;
   const bool stamped = !path.empty() && QueryFileStamp(path, stamp);
   LoadedVersion& last = DbFile.Loaded;
-  if (stamped && last.valid && last.path == path && last.stamp == stamp && RecordsAsLoaded(last)) return;
-  last.valid = false;
+  if (stamped && last.path == path && last.stamp == stamp && RecordsAsLoaded(last)) return;
+  last.path.clear();  // looked at again, whatever the outcome
 
   DbFile.Refusal.clear();
   DbFile.ReadFailed = false;
@@ -536,7 +513,7 @@ void LoadProjectileDb() {
       look.retry) {
     return;
   }
-  last = {true, path, stamp, ProjectileDb, DbFile.SurplusLines, DbFile.ReadFailed, DbFile.OwedPath == path,
+  last = {path, stamp, ProjectileDb, DbFile.SurplusLines, DbFile.ReadFailed, DbFile.OwedPath == path,
           DbFile.Refusal};
 }
 

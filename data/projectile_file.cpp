@@ -197,7 +197,6 @@ std::string Counted(int64_t n, const char* one, const char* many) {
   return FormatInteger(n) + " " + (n == 1 ? one : many);
 }
 
-
 // One look at path: its stamp, then, unless it is settling, its bytes and state.
 FileLook JudgeProjectileFile(const std::string& path) {
   FileLook look;
@@ -247,7 +246,6 @@ void ForgetDatabaseLock() {
   UnlockFolder(DatabaseLock.lock);
   DatabaseLock = {};
 }
-
 
 std::string FreeNameBeside(const std::string& path, const char* what) {
   const std::string stem = FolderPart(path) + FileNamePart(path, NameWithoutExtension) + " (" + what + " ";

@@ -27,10 +27,9 @@ struct ReadVersion {
   FileStamp written;
 };
 
-// What the last load read and made of it: a load of the same version and records would
-// make the same records again (a refresh asks for one at every redraw).
+// What the last load read and made of it (path "": nothing): a load of the same version
+// and records would make the same records again (a refresh asks for one at every redraw).
 struct LoadedVersion {
-  bool valid = false;
   std::string path;
   FileStamp stamp;
   ProjectileDbRecord records;

@@ -160,20 +160,13 @@ using MergeLastOf = std::unordered_map<std::string, int64_t>;
 
 static std::string GroupAndName(int64_t group, const std::string& name) { return FormatInteger(group) + "\t" + name; }
 
-static MergeLastOf LastOfEachName() {
-  MergeLastOf last;
-  for (int64_t i = 0; i < ProjectileDb.DbCount && i < DbCapacity; ++i)
-    last[GroupAndName(ProjectileDb.DbGroup[i], ProjectileDb.DbName[i])] = i;
-  return last;
-}
-
 // A trimmed line of either layout, read as the database's reader reads a record
 // (ReadProjectileLine), taken when its values are those the editor takes, compared as the
 // file keeps them; else why not. The database layout's group must be the one its calibre
 // gives, so a record is never filed where no group lists it. A record the database holds
 // already (its group, name and calibre those of the record it would sort next to) is
-// taken but not added: the database's own stays as it is (*twin set).
-static MergeVerdict TakeMergeLine(const std::string& line, bool withGroup, MergeLastOf& lastOf, bool& twin) {
+// taken but not added: the database's own stays as it is.
+static MergeVerdict TakeMergeLine(const std::string& line, bool withGroup, MergeLastOf& lastOf) {
   ProjectileLineValues v;
   const unsigned faults = ReadProjectileLine(line, withGroup, v);
   if ((faults & LineFewFields) != 0) return RefusedFewFields;
@@ -190,7 +183,7 @@ static MergeVerdict TakeMergeLine(const std::string& line, bool withGroup, Merge
   if ((faults & LineNoLaw) != 0) return RefusedLaw;
   const std::string key = GroupAndName(group, v.name);
   const auto last = lastOf.find(key);
-  twin = last != lastOf.end() && ProjectileDb.DbCalibre[last->second] == calibre;
+  const bool twin = last != lastOf.end() && ProjectileDb.DbCalibre[last->second] == calibre;
   if (!twin && AddProjectileRecord(group, v.name, calibre, weight, bc, v.law)) lastOf[key] = ProjectileDb.DbCount - 1;
   return MergeTaken;
 }
@@ -211,7 +204,9 @@ struct MergeTally {
 // are held, so a merge adds the 401st record at most, and a database it calls full
 // stays full for the next merge.
 static void ReadMergeLines(MergeReader& r, std::string raw, bool tooLong, MergeTally& t) {
-  MergeLastOf lastOf = LastOfEachName();
+  MergeLastOf lastOf;
+  for (int64_t i = 0; i < ProjectileDb.DbCount && i < DbCapacity; ++i)
+    lastOf[GroupAndName(ProjectileDb.DbGroup[i], ProjectileDb.DbName[i])] = i;
   do {
     const std::string line = tooLong ? std::string() : std::string(Unblanked(raw));
     if (!tooLong && (line.empty() || line[0] == ';' || line[0] == '#')) continue;
@@ -220,11 +215,9 @@ static void ReadMergeLines(MergeReader& r, std::string raw, bool tooLong, MergeT
       t.full = ProjectileDb.DbCount;
       return;
     }
-    bool twin = false;
-    const MergeVerdict v = tooLong ? RefusedTooLong : TakeMergeLine(line, t.fields == 6, lastOf, twin);
+    const MergeVerdict v = tooLong ? RefusedTooLong : TakeMergeLine(line, t.fields == 6, lastOf);
     if (v == MergeTaken) {
       ++t.taken;
-      t.held += twin ? 1 : 0;
     } else if (t.refused[v]++ == 0) {
       t.firstRefused[v] = r.line;
     }

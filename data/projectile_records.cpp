@@ -156,8 +156,6 @@ bool IsProjectileRecordLine(const std::string& line) {
   return ReadProjectileLine(line, true, values) == 0;
 }
 
-static bool BlankLine(const std::string& line) { return line.find_first_not_of(" \t") == std::string::npos; }
-
 namespace projectile_file {
 
 void FillRecordFromLine(ProjectileDbRecord& db, int64_t n, const std::string& line) {
@@ -231,7 +229,7 @@ FileText ReadFileText(const std::string& bytes, const std::vector<std::string>& 
   const bool ended = bytes.empty() || bytes.back() == '\n' || bytes.back() == '\r';
   for (size_t i = 0; i < lines.size(); ++i) {
     std::string line = TextFromFileBytes(lines[i]);
-    if (BlankLine(line)) continue;
+    if (line.find_first_not_of(" \t") == std::string::npos) continue;  // a blank line
     const bool last = !ended && i + 1 == lines.size();  // without its line end
     if (IsProjectileRecordLine(line) && !(last && StartOfABaseLine(line, baseLines))) {
       text.records.push_back(std::move(line));
@@ -262,15 +260,6 @@ void FillRecords(const std::vector<std::string>& lines, ProjectileDbRecord& db, 
 
 std::vector<std::string> HeldLines() { return SavedLines(ProjectileDb, DbFile.SurplusLines); }
 
-// A held record of the calibre and name of record j of db (another version, or the same
-// line); -1 when none.
-static int64_t HeldTwin(const ProjectileDbRecord& db, int64_t j) {
-  for (int64_t i = 0; i < ProjectileDb.DbCount; ++i) {
-    if (ProjectileDb.DbCalibre[i] == db.DbCalibre[j] && ProjectileDb.DbName[i] == db.DbName[j]) return i;
-  }
-  return -1;
-}
-
 std::vector<std::string> TakeChangesMadeElsewhere(const std::vector<std::string>& baseLines,
                                                   const std::vector<std::string>& fileLines, bool removals) {
   std::map<std::string, int64_t> gone;  // > 0: removed there; < 0: added there
@@ -295,8 +284,9 @@ std::vector<std::string> TakeChangesMadeElsewhere(const std::vector<std::string>
   for (int64_t j = 0; j < file.DbCount; ++j) {
     if (file.DbGroup[j] <= 0 || !takeOne(SavedLine(file, j), -1)) continue;
     // one record per calibre and name: the version held stays
-    const int64_t twin = HeldTwin(file, j);
-    if (twin >= 0) {
+    int64_t twin = 0;
+    while (twin < db.DbCount && !(db.DbCalibre[twin] == file.DbCalibre[j] && db.DbName[twin] == file.DbName[j])) ++twin;
+    if (twin < db.DbCount) {
       if (SavedLine(db, twin) != SavedLine(file, j)) {
         clashes.push_back("\"" + FormatReal(file.DbCalibre[j], CalibreDecimals) + ", " + file.DbName[j] + "\"");
       }
@@ -319,7 +309,6 @@ std::vector<std::string> TakeChangesMadeElsewhere(const std::vector<std::string>
 }
 
 }  // namespace projectile_file
-
 
 void SortProjectileDb() {
   ProjectileDbRecord& db = ProjectileDb;
