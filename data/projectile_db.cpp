@@ -347,13 +347,16 @@ void PutInPlace(const std::string& path, const std::vector<std::string>& lines) 
 // that a kill cut short, but for the database's own write where the database is
 // missing, empty or damaged, which is put in its place. A temporary whose records one
 // file holds (the database, its backup, a file kept beside them, the built-in database)
-// is removed; any other is kept as "projectiles (unsaved 1).tsv" and said. Nothing is
-// done while another running copy writes (the temporaries are its own), and nothing is
-// said while the folder's lock is held.
+// is removed; any other is kept as "projectiles (unsaved 1).tsv" and said. A second name
+// a killed run left before it could look again goes once it held still, when it is empty,
+// or a kept version whose records the database holds (as a later load of that run would
+// have done). Nothing is done while another running copy writes (the temporaries are its
+// own), and nothing is said while the folder's lock is held.
 void SettleInterruptedWrites(const std::string& path) {
   const std::string stem = FileNamePart(path, NameWithoutExtension);
   const std::vector<FolderEntry> left = ListFolder(FolderPart(path), "." + stem + "*.tolv-*??????");
-  if (left.empty() || !HoldDatabaseLock(path, false)) return;
+  const std::vector<FolderEntry> named = ListFolder(FolderPart(path), stem + " (*).tsv");
+  if ((left.empty() && named.empty()) || !HoldDatabaseLock(path, false)) return;
   ReleaseDatabaseLock();
   std::vector<std::vector<std::string>> lines;
   for (const FolderEntry& e : left) {
@@ -379,6 +382,21 @@ void SettleInterruptedWrites(const std::string& path) {
               Counted(static_cast<int64_t>(lines[i].size()), "record", "records") + ", kept as\r" + beside;
     }
   }
+  const std::vector<std::set<std::string>> database = RecordsBeside(path, FileNamePart(path));
+  for (const FolderEntry& e : named) {
+    const std::string name = FolderPart(path) + e.name;
+    const bool version = MatchNamePattern(e.name, stem + " (kept *).tsv");
+    FileStamp stamp;
+    std::string bytes;
+    if ((!version && !MatchNamePattern(e.name, stem + " (damaged *).tsv")) || e.type != EntryFile ||
+        !LinkTarget(name).empty() || !QueryFileStamp(name, stamp) || Settling(name, stamp) ||
+        !ReadFileBytes(name, bytes, ProjectileDbByteLimit)) {
+      continue;
+    }
+    if (bytes.empty() || (version && !database.empty() && HoldsAll(database[0], RecordLinesOf(bytes)))) {
+      SettleTemporary(name, "");
+    }
+  }
   ReleaseDatabaseLock();
   if (kept.empty()) return;
   ShowMessageBox("Interrupted Projectile Save...",
@@ -387,37 +405,12 @@ void SettleInterruptedWrites(const std::string& path) {
                  8);
 }
 
-// At a start: a second name a killed run left before it could look again goes once it
-// held still, when it is empty, or a kept version whose records the database holds (as a
-// later load of that run would have done); one holding anything else stays.
-void DropSecondNamesLeft(const std::string& path) {
-  const std::string stem = FileNamePart(path, NameWithoutExtension);
-  const std::vector<std::set<std::string>> database = RecordsBeside(path, FileNamePart(path));
-  if (!HoldDatabaseLock(path, false)) return;
-  for (const FolderEntry& e : ListFolder(FolderPart(path), stem + " (*).tsv")) {
-    const std::string name = FolderPart(path) + e.name;
-    const bool kept = MatchNamePattern(e.name, stem + " (kept *).tsv");
-    FileStamp stamp;
-    std::string bytes;
-    if ((!kept && !MatchNamePattern(e.name, stem + " (damaged *).tsv")) || e.type != EntryFile ||
-        !LinkTarget(name).empty() || !QueryFileStamp(name, stamp) || Settling(name, stamp) ||
-        !ReadFileBytes(name, bytes, ProjectileDbByteLimit)) {
-      continue;
-    }
-    if (bytes.empty() || (kept && !database.empty() && HoldsAll(database[0], RecordLinesOf(bytes)))) {
-      SettleTemporary(name, "");
-    }
-  }
-  ReleaseDatabaseLock();
-}
-
 }  // namespace
 
 int ProvisionProjectileFiles() {
   const std::string path = ProjectileDbPath();
   if (path.empty()) return 0;
   SettleInterruptedWrites(path);
-  DropSecondNamesLeft(path);
   int written = 0;
   // nothing there, or a link that leads nowhere (kept aside as it is, never written through)
   if (QueryFileSize(path) == -1) {
