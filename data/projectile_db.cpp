@@ -24,10 +24,7 @@ const char* const ProjectileFileName = "projectiles.tsv";
 std::string ProjectileDbPath() {
   return AppPathsUsable() ? AppPaths.ProjectilesFolder + ProjectileFileName : std::string();
 }
-std::string ProjectileDbBackupPath() {
-  const std::string path = ProjectileDbPath();
-  return path.empty() ? path : path + ".bak";
-}
+std::string ProjectileDbBackupPath() { return AppPathsUsable() ? ProjectileDbPath() + ".bak" : std::string(); }
 
 bool ProjectileDbReadFailed() { return DbFile.ReadFailed; }
 

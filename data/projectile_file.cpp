@@ -105,13 +105,16 @@ static bool SameVersion(FileStamp a, const FileStamp& b) {
   return a == b;
 }
 
-// True when the file at path is no longer the one a look found (stamp): another program
-// wrote it, replaced it, deleted it or put one there since (giving the file its second
-// name aside changes only its status-change time).
-static bool ChangedSinceTheLook(const std::string& path, const FileStamp& looked) {
+// True, with why, when the file at path is no longer the one a look found (looked; none:
+// no look to compare with): another program wrote it, replaced it, deleted it or put one
+// there since (giving the file its second name aside changes only its status-change time).
+static bool ChangedSinceTheLook(const std::string& path, const FileStamp* looked, std::string& why) {
+  if (looked == nullptr) return false;
   FileStamp now;
-  QueryFileStamp(path, now);
-  return !SameVersion(now, looked);
+  QueryFileStamp(path, now);  // empty when nothing is there, as when the look found nothing
+  if (SameVersion(now, *looked)) return false;
+  why = ProjectileFileChanged;
+  return true;
 }
 
 // The steps of PutFile, with this copy holding the database's lock.
@@ -122,10 +125,7 @@ static bool PutLocked(const std::string& path, const std::string& bytes, const s
   bool moved = false;
   if (!aside.empty()) {
     if (!FileStep()) return UndoPut(temp, path, "", false, why);
-    if (looked != nullptr && ChangedSinceTheLook(path, *looked)) {
-      why = ProjectileFileChanged;
-      return UndoPut(temp, path, "", false, why);
-    }
+    if (ChangedSinceTheLook(path, looked, why)) return UndoPut(temp, path, "", false, why);
     if (!LinkFileAs(path, aside, &why)) {
       moved = RenameFile(path, aside);
       if (!moved) return UndoPut(temp, path, "", false, why);
@@ -135,10 +135,7 @@ static bool PutLocked(const std::string& path, const std::string& bytes, const s
   if (!FileStep()) return UndoPut(temp, path, aside, moved, why);
   // the look again, once the new version is synced: what another program wrote since the
   // look is taken in by a new look, never lost under the rename
-  if (looked != nullptr && !moved && ChangedSinceTheLook(path, *looked)) {
-    why = ProjectileFileChanged;
-    return UndoPut(temp, path, aside, moved, why);
-  }
+  if (!moved && ChangedSinceTheLook(path, looked, why)) return UndoPut(temp, path, aside, moved, why);
   if (!PlaceTemporary(temp, path, &why)) return UndoPut("", path, aside, moved, why);
   return true;
 }

@@ -406,34 +406,12 @@ int64_t RemoveDuplicateProjectiles(void (*removing)(int64_t record)) {
   return removed;
 }
 
-// Says that the setup's projectile was added to the records a load had just written in
-// place of a damaged file, so that the count that message gave and the file agree.
-static void SayAddedAfterDamage() {
-  ShowMessageBox("Damaged Projectile Database...",
-                 "\rThe projectile of the current setup\r\"" + FormatReal(Setup.CAL, CalibreDecimals) + ", " +
-                     Setup.projectileName + "\"\rwas not among the records written in place of the damaged file.\r" +
-                     "TOLV has added it:\r" + ProjectileDbPath() + "\rnow holds " +
-                     Counted(static_cast<int64_t>(HeldLines().size()), "record", "records") + ".",
-                 8);
-}
-
-// Says once a run that the setup's projectile is held, not written.
-static void SayOwnAdditionHeld() {
-  if (DbFile.OwnAdditionSaid) return;
-  DbFile.OwnAdditionSaid = true;
-  ShowMessageBox(std::string(ProjectileFileName) + " Maintenence",
-                 "\rThe projectile of the current setup\r\"" + FormatReal(Setup.CAL, CalibreDecimals) + ", " +
-                     Setup.projectileName + "\"\ris not in the projectile database\r" + ProjectileDbPath() +
-                     "\rwhich TOLV may not write (" + DbFile.SaveRefusal +
-                     ").\r\rTOLV holds it while it runs and writes nothing there.",
-                 8);
-}
-
 // Adds the setup's projectile, sorts, saves and tells the user it was put back. When the
 // save is refused nothing is claimed: the record stays owed; in a database TOLV may not
-// write it is held, not owed (the base counts it), and said once. Right after a damaged file was found, the
-// record is missing for that, not because the user deleted it: nothing blames a deletion,
-// and when the load said what it wrote, the addition is said with the count it makes.
+// write it is held, not owed (the base counts it), and said once a run. Right after a
+// damaged file was found, the record is missing for that, not because the user deleted
+// it: nothing blames a deletion, and when the load said what it wrote, the addition is
+// said with the count it makes, so that the count that message gave and the file agree.
 static void AddSetupProjectileToDb(int64_t damageSaidBefore) {
   // a database that could not be read is left as it is: nothing is put back into it, so
   // nothing is owed to it at the quit that the setup file does not hold already
@@ -445,14 +423,27 @@ static void AddSetupProjectileToDb(int64_t damageSaidBefore) {
   SortProjectileDb();
   const bool damageAtLoad = DbFile.DamageSaid != damageSaidBefore;
   const bool owedBefore = ProjectileDbOwed();
+  const std::string setup = "\rThe projectile of the current setup\r\"" + FormatReal(Setup.CAL, CalibreDecimals) +
+                            ", " + Setup.projectileName + "\"\r";
   if (!SaveProjectileDb()) {
     if (owedBefore || !FileIsReadOnly(ProjectileDbPath())) return;
     DbFile.OwedPath.clear();
     DbFile.Base.lines = HeldLines();
-    SayOwnAdditionHeld();
+    if (DbFile.OwnAdditionSaid) return;
+    DbFile.OwnAdditionSaid = true;
+    ShowMessageBox(std::string(ProjectileFileName) + " Maintenence",
+                   setup + "is not in the projectile database\r" + ProjectileDbPath() + "\rwhich TOLV may not write (" +
+                       DbFile.SaveRefusal + ").\r\rTOLV holds it while it runs and writes nothing there.",
+                   8);
     return;
   }
-  if (damageAtLoad) SayAddedAfterDamage();
+  if (damageAtLoad) {
+    ShowMessageBox("Damaged Projectile Database...",
+                   setup + "was not among the records written in place of the damaged file.\rTOLV has added it:\r" +
+                       ProjectileDbPath() + "\rnow holds " +
+                       Counted(static_cast<int64_t>(HeldLines().size()), "record", "records") + ".",
+                   8);
+  }
   if (DbFile.DamageSaid != damageSaidBefore) return;
   ShowMessageBox("Replaced Deleted Record...",
                  "Replaced \"" + FormatReal(Setup.CAL, 3) + ", " + Setup.projectileName + "\"\r" +
