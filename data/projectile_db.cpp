@@ -516,21 +516,21 @@ bool SaveProjectileDb() {
   // nothing changed since the last read or write here: nothing to write, whatever is there
   if (DbFile.OwedPath != path && DbFile.Base.path == path && !ChangedSinceRead(path)) return true;
   const FileLook look = LookFor(path, ProjectileHolding::Saving);
-  bool written = false;
-  if (look.action == ProjectileFileAction::WriteHeld) {
-    written = WriteHeld(path, look) || DbFile.SaveRefusal == ProjectileFileChanged;
-  } else if (look.action == ProjectileFileAction::KeepAside) {
-    written = KeepAside(path, look);
-  } else if (look.action == ProjectileFileAction::TakeFile) {
-    DbFile.Base = {path, look.fileLines, {}};  // the file holds the records held already
-    DbFile.OwedPath.clear();
-    written = true;
-  } else if (look.action == ProjectileFileAction::Hold) {
-    Hold(path, look);  // owed, and written once the file holds still
-    written = true;
-  } else {
-    DbFile.SaveRefusal = look.how;
-    DbFile.OwedPath = path;
+  bool written = true;
+  switch (look.action) {
+    case ProjectileFileAction::WriteHeld:
+      written = WriteHeld(path, look) || DbFile.SaveRefusal == ProjectileFileChanged;
+      break;
+    case ProjectileFileAction::KeepAside: written = KeepAside(path, look); break;
+    case ProjectileFileAction::TakeFile:  // the file holds the records held already
+      DbFile.Base = {path, look.fileLines, {}};
+      DbFile.OwedPath.clear();
+      break;
+    case ProjectileFileAction::Hold: Hold(path, look); break;  // owed, and written once the file holds still
+    default:
+      DbFile.SaveRefusal = look.how;
+      DbFile.OwedPath = path;
+      written = false;
   }
   SortProjectileDb();
   return written;
@@ -567,9 +567,8 @@ void WriteBeside(const std::string& path, const FileLook& look) {
     known.insert(copy.begin(), copy.end());
   const std::vector<std::string> held = HeldLines();
   if (HoldsAll(known, held)) return;
-  std::string why;
   const std::string beside = FreeNameBeside(path, "unsaved");
-  if (beside.empty()) why = "no free name beside it";
+  std::string why = beside.empty() ? "no free name beside it" : "";
   if (!beside.empty()) PutFile(beside, JoinedLines(held), "", why);
   ReportUnsavedProjectileDb(beside, why);
 }

@@ -172,11 +172,8 @@ void WaitForTheFileToSettle(const std::string& path) {
   if (!QueryFileStamp(path, stamp) || !Settling(path, stamp)) return;
   const int64_t changed = stamp.modifiedSeconds * NsPerSecond + stamp.modifiedNanoseconds;
   const int64_t rest = std::clamp<int64_t>(changed + StampSettleNs - WallClockNs() + 1, 0, StampSettleNs);
-  if (ProjectileSettleClock.wait) {
-    ProjectileSettleClock.wait(rest);
-  } else {
-    std::this_thread::sleep_for(std::chrono::nanoseconds(rest));
-  }
+  ProjectileSettleClock.wait ? ProjectileSettleClock.wait(rest)
+                             : std::this_thread::sleep_for(std::chrono::nanoseconds(rest));
   DbFile.Waited = path;
 }
 
@@ -234,9 +231,7 @@ bool HoldDatabaseLock(const std::string& path, bool wait) {
 }
 
 void ReleaseDatabaseLock() {
-  if (DatabaseLock.depth == 0 || --DatabaseLock.depth > 0) return;
-  UnlockFolder(DatabaseLock.lock);
-  DatabaseLock = {};
+  if (DatabaseLock.depth > 0 && --DatabaseLock.depth == 0) ForgetDatabaseLock();
 }
 
 void ForgetDatabaseLock() {
@@ -273,17 +268,6 @@ bool PutFile(const std::string& path, const std::string& bytes, const std::strin
   return put;
 }
 
-// Says that a link in the database's place was kept aside and the database written
-// in its place.
-static void SayLinkKept(const std::string& path, const std::string& target, const std::string& aside, int64_t written) {
-  ShowMessageBox("Projectile Database Link...",
-                 "\rThe projectile database\r" + path + "\rwas a link to\r" + target +
-                     "\rTOLV never writes through a link: it has kept the link as it is, as\r" + aside +
-                     "\r(the file it leads to is left untouched) and has written " +
-                     Counted(written, "record", "records") + " to\r" + path + ".",
-                 8);
-}
-
 bool WriteLines(const std::string& path, const std::vector<std::string>& lines, const std::string& target,
                 std::string& why, const FileStamp* looked, const std::string& keep) {
   const std::string aside = target.empty() ? keep : FreeNameBeside(path, "link");
@@ -292,7 +276,13 @@ bool WriteLines(const std::string& path, const std::vector<std::string>& lines, 
   } else if (PutFile(path, JoinedLines(lines), aside, why, looked)) {
     WrittenBase(path, lines);
     DbFile.OwedPath.clear();
-    if (!target.empty()) SayLinkKept(path, target, aside, static_cast<int64_t>(lines.size()));
+    if (target.empty()) return true;
+    ShowMessageBox("Projectile Database Link...",
+                   "\rThe projectile database\r" + path + "\rwas a link to\r" + target +
+                       "\rTOLV never writes through a link: it has kept the link as it is, as\r" + aside +
+                       "\r(the file it leads to is left untouched) and has written " +
+                       Counted(static_cast<int64_t>(lines.size()), "record", "records") + " to\r" + path + ".",
+                   8);
     return true;
   }
   DbFile.OwedPath = path;
