@@ -433,10 +433,9 @@ int64_t ProjectileDbReadCount() { return DbFile.ReadCount; }
 bool ProjectileDbOwed() { return !DbFile.OwedPath.empty() && DbFile.OwedPath == ProjectileDbPath(); }
 
 void ForgetProjectileDbFile() {
-  const int64_t reads = DbFile.ReadCount, said = DbFile.DamageSaid;  // counted since the program began
+  const int64_t reads = DbFile.ReadCount;  // counted since the program began
   DbFile = {};
   DbFile.ReadCount = reads;
-  DbFile.DamageSaid = said;
   ProjectileDb.DbCount = 0;
   ForgetDatabaseLock();
 }

@@ -160,12 +160,9 @@ using MergeLastOf = std::unordered_map<std::string, int64_t>;
 
 static std::string GroupAndName(int64_t group, const std::string& name) { return FormatInteger(group) + "\t" + name; }
 
-// A trimmed line of either layout, read as the database's reader reads a record
-// (ReadProjectileLine), taken when its values are those the editor takes, compared as the
-// file keeps them; else why not. The database layout's group must be the one its calibre
-// gives, so a record is never filed where no group lists it. A record the database holds
-// already (its group, name and calibre those of the record it would sort next to) is
-// taken but not added: the database's own stays as it is.
+// A trimmed line of either layout taken as data/projectile_merge.h says, or why not: the
+// database layout's group must be the one its calibre gives, so a record is never filed
+// where no group lists it; a record the database holds already is taken but not added.
 static MergeVerdict TakeMergeLine(const std::string& line, bool withGroup, MergeLastOf& lastOf) {
   ProjectileLineValues v;
   const unsigned faults = ReadProjectileLine(line, withGroup, v);
