@@ -429,13 +429,10 @@ int ProvisionProjectileFiles() {
 
 std::string ProjectileDbRefusal() { return DbFile.Refusal; }
 std::string ProjectileDbSaveRefusal() { return DbFile.SaveRefusal; }
-int64_t ProjectileDbReadCount() { return DbFile.ReadCount; }
 bool ProjectileDbOwed() { return !DbFile.OwedPath.empty() && DbFile.OwedPath == ProjectileDbPath(); }
 
 void ForgetProjectileDbFile() {
-  const int64_t reads = DbFile.ReadCount;  // counted since the program began
   DbFile = {};
-  DbFile.ReadCount = reads;
   ProjectileDb.DbCount = 0;
   ForgetDatabaseLock();
 }

@@ -140,6 +140,9 @@ static bool PutLocked(const std::string& path, const std::string& bytes, const s
   return true;
 }
 
+static int64_t FileReads = 0;  // counted since the program began, whatever is forgotten
+int64_t ProjectileDbReadCount() { return FileReads; }
+
 namespace projectile_file {
 
 int64_t WallClockNs() {
@@ -199,7 +202,7 @@ FileLook JudgeProjectileFile(const std::string& path) {
     look.state = ProjectileFileState::Settling;
     look.how = ProjectileFileSettling;
   } else if (ReadFileBytes(path, look.bytes, ProjectileDbByteLimit)) {
-    ++DbFile.ReadCount;
+    ++FileReads;
     JudgeText(path, look.bytes, look);
   } else {
     look.bytes.clear();

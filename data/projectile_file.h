@@ -51,7 +51,6 @@ struct ProjectileDbFileRecord {
   std::string Refusal;                    // why the last load did not take the file ("" when it did)
   std::string SaveRefusal;                // why the last save did not write ("" when it wrote)
   std::string SaveDamage;                 // how it found the file when that was damaged
-  int64_t ReadCount = 0;
   int64_t DamageSaid = 0;                 // damage messages so far: a record missing then is no deletion
   std::string OwedPath;                   // where the records held are owed; "" when nowhere
   bool Quitting = false;                  // the quit says what became of the records, not the load

@@ -1,7 +1,8 @@
 // The protocol by which the projectile database's files are shared with other programs:
 // - Base: TOLV remembers the version (lines) it last read whole or wrote; it tells their
 //   changes from its own. An empty, damaged or unreadable look never becomes the base; a
-//   write undone (the file changed under it) leaves the base and the records owed.
+//   whole file a link leads to does, once its records are taken (else a record deleted
+//   here would come back from it); a write undone leaves the base and the records owed.
 // - A file another program wrote within the settle time (StampSettleNs) is not read nor
 //   replaced: the records stay (owed, if changed), nothing is said, the next load or
 //   command after it held still judges it. Only a start and the quit wait, for the rest

@@ -1032,6 +1032,34 @@ TEST_F(ProjectileFileRuleTest, StaleTemporariesOfOtherWritesGoWhateverTheyHold) 
   EXPECT_NE(Messages()[0].text.find("The write of projectiles.tsv held 244 records, kept as\r"), std::string::npos);
 }
 
+// A database that is a link to a whole file, taken at a start: the version the link
+// leads to is what the next save tells the changes made here by, so a record deleted
+// here stays deleted and a record changed here clashes with nothing; the link is kept
+// aside as it is and its file left as it was.
+TEST_F(ProjectileFileRuleTest, ALinkTakenAtAStartTellsTheChangesMadeHere) {
+  const std::string builtIn = BuiltIn();
+  const std::string deleted = "1\tAA Field\t0.177\t8.40\t0.0195\tGA2";
+  WriteBytes(OtherFile(), builtIn);
+  fs::remove(Db());
+  fs::create_symlink(OtherFile(), Db());
+  ForgetProjectileDbFile();
+  LoadProjectileDb();
+  ASSERT_EQ(HeldLines(), SortedLines(builtIn));
+  DeleteProjectileRecord(FindProjectile("AA Field", 0.177));
+  ProjectileDb.DbWeight[FindProjectile("JSB Exact", 0.177)] = 8.55f;
+  Messages().clear();
+  EXPECT_TRUE(SaveProjectileDb());
+  const std::vector<std::string> saved = Replaced(Minus(SortedLines(builtIn), {deleted}), Held, Edited);
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(Db())));
+  EXPECT_EQ(SortedLines(ReadBytes(Db())), saved);
+  EXPECT_EQ(HeldLines(), saved);
+  ASSERT_TRUE(fs::is_symlink(Beside("link")));
+  EXPECT_EQ(ReadBytes(OtherFile()), builtIn);
+  EXPECT_FALSE(fs::exists(Beside("changed")));
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_EQ(Messages()[0].title, "Projectile Database Link...");
+}
+
 // What every cell of the rule makes happen, seen from outside: the file at the path the
 // command reads or writes (the database, or the backup), the records held, whether they
 // are owed, and the file kept beside it. The other program wrote the built-in records
