@@ -661,8 +661,7 @@ bool BackupProjectileDb(std::string* why, int64_t* records) {
 }
 
 bool RestoreProjectileDbFromBackup(std::string* why, std::string* kept) {
-  std::string reason;
-  std::string aside;
+  std::string reason, aside;
   bool done = false;
   const std::string backup = ProjectileDbBackupPath();
   if (!backup.empty()) {
@@ -680,8 +679,7 @@ bool RestoreProjectileDbFromBackup(std::string* why, std::string* kept) {
 }
 
 bool ResetProjectileDb(std::string* why, std::string* kept) {
-  std::string reason;
-  std::string aside;
+  std::string reason, aside;
   const std::vector<std::string> lines = BuiltInLines();
   const bool done = !lines.empty() && !ProjectileDbPath().empty() && ReplaceDatabase(lines, reason, aside);
   if (why != nullptr) *why = reason;

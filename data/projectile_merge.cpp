@@ -316,11 +316,8 @@ int MergeProjectileDatabase(const std::string& path) {
     return NothingMerged(path, PathTaken(path) ? "It cannot be read (" + UnreadFileReason(path, INT64_MAX) + ")."
                                                : std::string("There is no file of that name."));
   }
-  if (!NextMergeLine(r, first, tooLong) || (!tooLong && first.empty() && MergeFileDone(r))) {
-    CloseMergeFile(r);
-    return NothingMerged(path, "It is empty.");
-  }
-  const std::string cause = FirstLineCause(first, tooLong);
+  const bool empty = !NextMergeLine(r, first, tooLong) || (!tooLong && first.empty() && MergeFileDone(r));
+  const std::string cause = empty ? std::string("It is empty.") : FirstLineCause(first, tooLong);
   if (!cause.empty()) {
     CloseMergeFile(r);
     return NothingMerged(path, cause);
