@@ -352,7 +352,9 @@ void PutInPlace(const std::string& path, const std::vector<std::string>& lines) 
 void SettleInterruptedWrites(const std::string& path) {
   const std::string stem = FileNamePart(path, NameWithoutExtension);
   const std::vector<FolderEntry> left = ListFolder(FolderPart(path), "." + stem + "*.tolv-*??????");
-  const std::vector<FolderEntry> named = ListFolder(FolderPart(path), stem + " (*).tsv");
+  std::vector<FolderEntry> named = ListFolder(FolderPart(path), stem + " (kept *).tsv");
+  const std::vector<FolderEntry> damaged = ListFolder(FolderPart(path), stem + " (damaged *).tsv");
+  named.insert(named.end(), damaged.begin(), damaged.end());
   if ((left.empty() && named.empty()) || !HoldDatabaseLock(path, false)) return;
   ReleaseDatabaseLock();
   std::vector<std::vector<std::string>> lines;
@@ -385,8 +387,7 @@ void SettleInterruptedWrites(const std::string& path) {
     const bool version = MatchNamePattern(e.name, stem + " (kept *).tsv");
     FileStamp stamp;
     std::string bytes;
-    if ((!version && !MatchNamePattern(e.name, stem + " (damaged *).tsv")) || e.type != EntryFile ||
-        !LinkTarget(name).empty() || !QueryFileStamp(name, stamp) || Settling(name, stamp) ||
+    if (e.type != EntryFile || !LinkTarget(name).empty() || !QueryFileStamp(name, stamp) || Settling(name, stamp) ||
         !ReadFileBytes(name, bytes, ProjectileDbByteLimit)) {
       continue;
     }
