@@ -100,7 +100,7 @@ FileText ReadFileText(const std::string& bytes, const std::vector<std::string>& 
 // Fills db from record lines; those past the capacity go to surplus, in the saver's form.
 void FillRecords(const std::vector<std::string>& lines, ProjectileDbRecord& db, std::vector<std::string>& surplus);
 
-// ---- The records held (data/projectile_records.cpp) --------------------------------
+// ---- The records held (data/projectile_records.cpp) ---------------------------------
 
 // The records held, as the saver's lines.
 std::vector<std::string> HeldLines();
@@ -114,7 +114,7 @@ std::vector<std::string> HeldLines();
 std::vector<std::string> TakeChangesMadeElsewhere(const std::vector<std::string>& baseLines,
                                                   const std::vector<std::string>& fileLines, bool removals);
 
-// ---- Looking at the file (data/projectile_file.cpp) --------------------------
+// ---- Looking at the file (data/projectile_file.cpp) ---------------------------------
 
 // A file changed this shortly before the clock may still be written by its program, or
 // change again without a new stamp (some file systems keep times to two seconds).
@@ -156,7 +156,7 @@ struct FileLook {
 // Looks once at path and decides by the rule what a load does.
 FileLook JudgeProjectileFile(const std::string& path);
 
-// ---- Writing (data/projectile_file.cpp) -------------------------------------
+// ---- Writing (data/projectile_file.cpp) ---------------------------------------------
 
 // The first name "<folder><stem> (<what> n).tsv" from n = 1 that nothing takes; "" when
 // thousands are taken.
