@@ -16,4 +16,6 @@ foreach(line IN LISTS lines)
     string(APPEND tests "set_tests_properties([==[${suite}]==] PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen)\n")
   endif()
 endforeach()
-file(WRITE "${OUT}" "${tests}")
+# written beside and renamed, so that a build cut short never leaves CTest half a list
+file(WRITE "${OUT}.part" "${tests}")
+file(RENAME "${OUT}.part" "${OUT}")
