@@ -58,25 +58,15 @@ bool ConvertClickSize(int64_t entry, double v, double& value) {
   }
 }
 
-// A decimal comma reads as a decimal point ("0,025" is 0.025).
-std::string FieldNumberText(const std::string& typed) {
-  std::string text = typed;
-  for (char& c : text) {
-    if (c == ',') c = '.';
-  }
-  return text;
-}
-
 // Reads, takes |v| when asked, takes it as the field shows it and converts: the value in
 // the internal unit, or false when the text is no finite number or the selector has no
 // valid entry.
 bool ReadInternal(int gadget, const NumberField& field, UnitKind kind, int selector, bool absolute,
                   double& value) {
   double v = 0.0;
-  if (!ReadFieldNumber(gadget, v)) return false;
-  if (absolute) v = std::fabs(v);
   const int64_t entry = kind == UnitNone ? 0 : GetGadgetState(selector);
-  v = TypedAsShown(field, entry, v);
+  if (!TypedAsShown(field, entry, GetGadgetText(gadget), v)) return false;
+  if (absolute) v = std::fabs(v);
   if (kind == UnitNone) {
     value = v;
     return true;
@@ -142,7 +132,7 @@ bool ConvertToInternal(UnitKind kind, int64_t entry, double v, double& value) {
 
 bool ReadFieldNumber(int gadget, double& value) {
   double v = 0.0;
-  if (!ParseRealChecked(FieldNumberText(GetGadgetText(gadget)), v)) return false;
+  if (!ParseTypedReal(GetGadgetText(gadget), v)) return false;
   value = v;
   return true;
 }
@@ -325,7 +315,7 @@ void ReadTurretHeight() {
 
 void ReadTurretClicks() {
   int64_t clicks = 0;
-  if (!ParseIntegerChecked(FieldNumberText(GetGadgetText(GadTapeClicks)), clicks)) return;
+  if (!ParseIntegerChecked(GetGadgetText(GadTapeClicks), clicks)) return;
   // |INT64_MIN| does not exist; it clamps to the top like any huge count
   const int64_t magnitude = clicks < 0 ? (clicks == INT64_MIN ? INT64_MAX : -clicks) : clicks;
   Setup.ST_CPR = magnitude < 16 ? 16 : (magnitude > 120 ? 120 : magnitude);

@@ -24,8 +24,6 @@
 
 const int32_t TintColours[TintEntryCount] = {16777215, 16250871, 16252927, 16250879, 16252919,
                                              16775159, 16777207, 15398650, 16775167};
-const int64_t HighlightColours[HighlightEntryCount] = {49152, 16711935, 33023, 255, -1};
-const int32_t LineColours[LineColourEntryCount] = {0, 16711680, 255, 28672, 6710784, 16711935};
 
 namespace {
 
@@ -33,9 +31,6 @@ constexpr int WindowSlot = 3;  // the window's place in WindowPlaces
 constexpr int Width = 300;
 constexpr int Height = 500;
 
-const int64_t MarkerRadii[] = {5, 6, 7, 9};
-const int64_t DotRadii[] = {0, 3, 4, 5, 7};  // entry 0: no dots
-const float LineThicknesses[] = {1.0f, 2.0f, 4.0f};
 // The print-size field's units as its field has them: the selector's entries, the
 // factor from inches and the decimals the field shows in each.
 constexpr const UnitEntry* PrintUnits = PrintSizeField.units;
@@ -86,14 +81,6 @@ enum LoopOutcome { KeepGoing = 0, Accepted = 1, Dismissed = 2 };
 void Refresh() { RefreshMainWindow(0); }
 
 template <typename T, size_t N>
-int64_t EntryOf(const T (&table)[N], T value, int64_t fallback) {
-  for (size_t i = 0; i < N; ++i) {
-    if (table[i] == value) return static_cast<int64_t>(i);
-  }
-  return fallback;
-}
-
-template <typename T, size_t N>
 T ValueOfEntry(const T (&table)[N], int64_t entry) {
   return entry >= 0 && entry < static_cast<int64_t>(N) ? table[entry] : table[0];
 }
@@ -111,12 +98,12 @@ int64_t MarkerEntry(int64_t radius) {
 
 int64_t DotEntry() {
   if (DisplayOptions.ShowDots == 0) return 0;
-  const int64_t entry = EntryOf(DotRadii, DisplayOptions.DotRadius, 1);
+  const int64_t entry = EntryOfValue(DotRadii, DisplayOptions.DotRadius, 1);
   return entry == 0 ? 1 : entry;
 }
 
 int64_t HighlightEntry(int64_t colour) {
-  const int64_t entry = EntryOf(HighlightColours, colour, 0);
+  const int64_t entry = EntryOfValue(HighlightColours, colour, 0);
   return entry;
 }
 
@@ -179,8 +166,8 @@ void ShowSelectorsFromValues() {
   SetGadgetState(PrefDots, DotEntry());
   Units.StateMARKER = MarkerEntry(DisplayOptions.MarkerRadius);
   SetGadgetState(PrefMarker, Units.StateMARKER);
-  SetGadgetState(PrefThickness, EntryOf(LineThicknesses, std::trunc(DisplayOptions.LineThickness), 0));
-  SetGadgetState(PrefLineColour, EntryOf(LineColours, DisplayOptions.PlotLineColour, 0));
+  SetGadgetState(PrefThickness, EntryOfValue(LineThicknesses, std::trunc(DisplayOptions.LineThickness), 0));
+  SetGadgetState(PrefLineColour, EntryOfValue(LineColours, DisplayOptions.PlotLineColour, 0));
   SetGadgetState(PrefHighlight, HighlightEntry(DisplayOptions.LABFGC));
 }
 
@@ -330,7 +317,9 @@ bool HandleSelector(int gadget) {
 void CommitPrintSize(const std::string& typed) {
   const int64_t unit = SelectorEntry(PrefPrintSizeUnit);
   const double factor = unit >= 0 && unit < 3 ? PrintUnitFactors[unit] : 1.0;
-  double inches = TypedAsShown(PrintSizeField, unit, std::fabs(ParseReal(typed))) / factor;
+  double shown = 0.0;
+  TypedAsShown(PrintSizeField, unit, typed, shown);  // text that is no number: 0
+  double inches = std::fabs(shown) / factor;
   if (!(inches >= MinPrintSize)) inches = MinPrintSize;  // also text that is no number
   if (inches > MaxPrintSize) inches = MaxPrintSize;
   DisplayOptions.PRINTSIZE = AsStored(&DisplayOptions.PRINTSIZE, static_cast<float>(inches));

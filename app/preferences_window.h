@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "data/options.h"
 #include "engine/number_fields.h"
 
 constexpr int PreferencesWindow = 56;
@@ -37,10 +38,7 @@ constexpr float MaxPrintSize = static_cast<float>(PrintSizeField.high);
 // contrast colour of the desktop).
 constexpr int TintEntryCount = 9;  // None, Grey, Ivory, Red, Green, Blue, Cyan, Orange, Magenta
 extern const int32_t TintColours[TintEntryCount];
-constexpr int HighlightEntryCount = 5;  // Green, Magenta, Orange, Red, Contrast
-extern const int64_t HighlightColours[HighlightEntryCount];
-constexpr int LineColourEntryCount = 6;  // Black, Blue, Red, Green, Cyan, Magenta
-extern const int32_t LineColours[LineColourEntryCount];
+// The highlight and line colours: HighlightColours and LineColours (data/options.h).
 
 // Creates window 56 hidden with all its controls; once, at start-up.
 void BuildPreferencesDialog();

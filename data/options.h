@@ -108,6 +108,33 @@ struct DisplayOptionsRecord {
   int32_t PlotAuxColourB = 16711935;   // magenta, third plot curve
 };
 
+// The values the Preferences window's selectors set, by entry (colours red + green*256
+// + blue*65536; -1 the contrast colour of the desktop). The preferences reader keeps each
+// of these keys at one of its selector's values, so the selector always shows the value
+// in use.
+constexpr int HighlightEntryCount = 5;  // Green, Magenta, Orange, Red, Contrast
+inline constexpr int64_t HighlightColours[HighlightEntryCount] = {49152, 16711935, 33023, 255, -1};
+constexpr int LineColourEntryCount = 6;  // Black, Blue, Red, Green, Cyan, Magenta
+inline constexpr int32_t LineColours[LineColourEntryCount] = {0, 16711680, 255, 28672, 6710784, 16711935};
+inline constexpr int64_t MarkerRadii[] = {5, 6, 7, 9};       // Small, Medium, Large, Huge
+inline constexpr int64_t DotRadii[] = {0, 3, 4, 5, 7};       // None (no dots: ShowDots 0), Small .. Huge
+inline constexpr float LineThicknesses[] = {1.0f, 2.0f, 4.0f};  // Thin, Medium, Thick
+
+// The entry of a value in a selector's values; fallback when it has none.
+template <typename T, typename V, int N>
+constexpr int64_t EntryOfValue(const T (&values)[N], V value, int64_t fallback) {
+  for (int i = 0; i < N; ++i)
+    if (values[i] == value) return i;
+  return fallback;
+}
+
+// The range card's reverse side: the steps its step selector offers (display range units)
+// and the start the card uses for a start and a step: the start within its field's limits
+// (0 to 100) taken down to a multiple of the step, as the card's rows start (23 with a
+// step of 5 is 20); a step below 1 counts as 1. The start field shows and keeps it.
+inline constexpr int64_t RangeCardSteps[] = {1, 2, 5, 10, 25, 50, 100};
+int64_t RangeCardStartOnStep(int64_t start, int64_t step);
+
 // Column codes index ColumnNames; 0 is a blank column.
 constexpr int64_t ColumnNameCount = 31;
 constexpr int CustomIndexCount = 11;    // entry 10 is not kept in the file

@@ -64,7 +64,10 @@ struct PrefKey {
   bool guarded = false;      // a value outside [lo, hi] takes the default
   double lo = 0, hi = 0;
   bool written = true;       // false for keys only read
-  bool absolute = false;     // integer rows: the reader keeps the absolute value
+  bool absolute = false;     // the reader keeps the absolute value
+  bool clamped = false;      // a value outside [clampLo, clampHi] is brought to the nearer limit
+  double clampLo = 0, clampHi = 0;
+  std::vector<double> values;  // a key a selector sets: its values; any other takes the default
   int listPosition = -1;     // drag-law switch rows: the list position
   const NumberField* numberField = nullptr;  // reals: the number field that edits the value
 };
@@ -120,6 +123,23 @@ PrefKey KeptFor(PrefKey k, const NumberField& field) {
 PrefKey OfField(PrefKey k, const NumberField& field) {
   k = KeptFor(k, field);
   return k.guarded ? k : Within(k, field.low, field.high);
+}
+
+// A field that brings a value beyond its limits to the nearer one (the print size, the
+// card's width, the plot's dot, line and marker sizes).
+PrefKey Clamped(PrefKey k, double lo, double hi) {
+  k.clamped = true;
+  k.clampLo = lo;
+  k.clampHi = hi;
+  return k;
+}
+
+// A key a selector sets holds one of the selector's values, the one the selector shows;
+// anything else takes the default.
+template <typename T, int N>
+PrefKey OneOf(PrefKey k, const T (&values)[N], int first = 0) {
+  for (int i = first; i < N; ++i) k.values.push_back(static_cast<double>(values[i]));
+  return k;
 }
 
 // An on/off switch: 0 or 1, anything else its default.
@@ -187,7 +207,8 @@ void AddSetupAndConditionKeys(std::vector<PrefKey>& t) {
   AddAirKeys(t, c);
   t.push_back(OfField(Real("PITCH", &s.PITCH, 1, "16.0"), PitchField));
   t.push_back(OfField(Real("CGANGLE", &s.CGANGLE, 1, "10.0"), CgAngleField));
-  t.push_back(KeptFor(Real("PRINTSIZE", &DisplayOptions.PRINTSIZE, 1, "4.0"), PrintSizeField));  // clamped after
+  t.push_back(Clamped(KeptFor(Real("PRINTSIZE", &DisplayOptions.PRINTSIZE, 1, "4.0"), PrintSizeField),
+                      PrintSizeField.low, PrintSizeField.high));
   t.push_back(OfField(Real("TargetSize", &c.TargetSize, 2, "3.6"), TargetSizeField));
   t.push_back(OfField(Real("TableStep", &PanelState.TableStep, 1, "5.0"), TableStepField));
   t.push_back(OfField(Real("CantStep", &PanelState.CantStep, 0, "5"), CantStepField));
@@ -227,7 +248,7 @@ void AddOptionKeys(std::vector<PrefKey>& t) {
   t.push_back(Int("ShowConfidence", &d.ShowConfidence, 0));
   t.push_back(Flag(Int("RangeCardTint", &d.RangeCardTint, 1)));
   t.push_back(Within(Int("RangeCardOption", &p.RangeCardOption, 0), 0, 8));
-  t.push_back(Int("LABFGC", &d.LABFGC, 49152));
+  t.push_back(OneOf(Int("LABFGC", &d.LABFGC, 49152), HighlightColours));
   t.push_back(Flag(Int("ShowFZR", &d.ShowFZR, 1)));
   t.push_back(Int("ShowSpinDrift", &d.ShowSpinDrift, 0));
   t.push_back(Flag(Int("ShowIZ", &d.ShowIZ, 1)));
@@ -321,11 +342,11 @@ void AddLateKeys(std::vector<PrefKey>& t) {
   t.push_back(Within(Int("POIMode", &p.POIMode, 1), 0, 8));
   t.push_back(Flag(Int("ShowWeight", &d.ShowWeight, 1)));
   t.push_back(Within(Int("ScopeMode", &Setup.ScopeMode, 0), 0, 2));
-  t.push_back(Int("PlotLineColour", &d.PlotLineColour, 255));
+  t.push_back(OneOf(Int("PlotLineColour", &d.PlotLineColour, 255), LineColours));
   t.push_back(Within(Int("StatePRINTSIZE", &Units.StatePRINTSIZE, DefaultUnits.StatePRINTSIZE), 0, 2));
-  t.push_back(Int("DotRadius", &d.DotRadius, 3));
-  t.push_back(Int("LineThickness", &d.LineThickness, 2));
-  t.push_back(Int("MarkerRadius", &d.MarkerRadius, 5));
+  t.push_back(OneOf(Clamped(Absolute(Int("DotRadius", &d.DotRadius, 3)), 0, 7), DotRadii, 1));  // entry 0: no dots
+  t.push_back(OneOf(Clamped(Absolute(Int("LineThickness", &d.LineThickness, 2)), 1, 4), LineThicknesses));
+  t.push_back(OneOf(Clamped(Absolute(Int("MarkerRadius", &d.MarkerRadius, 5)), 5, 9), MarkerRadii));
   t.push_back(Int("CdRefTableStep", &p.CdRefTableStep, 1));
   t.push_back(Int("ShowImpactAsDeg", &d.ShowImpactAsDeg, 0));
   t.push_back(Int("ShowImpactAsDeg1", &d.ShowImpactAsDeg1, 0));
@@ -336,11 +357,13 @@ void AddLateKeys(std::vector<PrefKey>& t) {
     k.listPosition = i;
     t.push_back(k);
   }
-  t.push_back(Within(Int("RC_START", &p.RC_START, 0), 0, 1e9));
-  t.push_back(KeptFor(Real("RangeCardWidth", &d.RangeCardWidth, 2, "2.00"), PanelWidthField));  // clamped after
+  // the start within its field (on the step the card uses: after reading)
+  t.push_back(Within(Int("RC_START", &p.RC_START, 0), RangeCardStartField.low, RangeCardStartField.high));
+  t.push_back(Clamped(KeptFor(Real("RangeCardWidth", &d.RangeCardWidth, 2, "2.00"), PanelWidthField),
+                      PanelWidthField.low, PanelWidthField.high));
   t.push_back(Int("ShowIZMode", &d.ShowIZMode, 1));
   t.push_back(Within(Int("ShowPage", &p.ShowPage, 2), 0, 2));
-  t.push_back(Within(Int("RangeCardStep", &p.RangeCardStep, 5), 1, 1e9));
+  t.push_back(OneOf(Int("RangeCardStep", &p.RangeCardStep, 5), RangeCardSteps));
   t.push_back(Flag(Int("ShowMiniIcon", &d.ShowMiniIcon, 1)));
   t.push_back(Within(Int("Mpag", &WindowPlaces.Mpag, 0), 0, 15));
   t.push_back(Flag(Int("ShowTerminalBlob", &d.ShowTerminalBlob, 1)));
@@ -403,7 +426,19 @@ std::string DefaultText(const PrefKey& k) {
   return k.defaultText;
 }
 
-bool OutsideGuard(const PrefKey& k, double v) { return k.guarded && (v < k.lo || v > k.hi); }
+// Outside the row's range, or none of its selector's values.
+bool OutsideGuard(const PrefKey& k, double v) {
+  if (k.guarded && (v < k.lo || v > k.hi)) return true;
+  return !k.values.empty() && std::find(k.values.begin(), k.values.end(), v) == k.values.end();
+}
+
+// The row's own limits on a number read: its absolute value, brought within its clamp,
+// and its default when it is then outside its range or none of its selector's values.
+double Limited(const PrefKey& k, double v) {
+  if (k.absolute) v = std::fabs(v);
+  if (k.clamped) v = std::clamp(v, k.clampLo, k.clampHi);
+  return OutsideGuard(k, v) ? DefaultNumber(k) : v;
+}
 
 // One rule for every number row: a key that is missing, or whose value is no finite
 // number within what its field holds and its row allows ("abc", "nan", "inf", 400
@@ -414,9 +449,9 @@ bool OutsideGuard(const PrefKey& k, double v) { return k.guarded && (v < k.lo ||
 double ReadReal(const PrefKey& k) {
   double v = 0;
   int64_t whole = 0;
-  if (k.form == Form::Integer && !ReadKeyWholeNumber(k.key, whole)) return DefaultNumber(k);
-  if (!ReadKeyNumber(k.key, v) || !FitsFloat(v) || OutsideGuard(k, v)) return DefaultNumber(k);
-  return v;
+  if (k.form == Form::Integer) return ReadKeyWholeNumber(k.key, whole) ? Limited(k, static_cast<double>(whole)) : DefaultNumber(k);
+  if (!ReadKeyNumber(k.key, v) || !FitsFloat(v)) return DefaultNumber(k);
+  return Limited(k, v);
 }
 
 // The value of an integer field's row, before its guard.
@@ -447,6 +482,7 @@ void ReadRow(const PrefKey& k) {
   }
   int64_t v = ReadInteger(k);
   if (k.absolute) v = AbsInteger(v);
+  if (k.clamped) v = std::clamp(v, static_cast<int64_t>(k.clampLo), static_cast<int64_t>(k.clampHi));
   if (OutsideGuard(k, static_cast<double>(v))) v = static_cast<int64_t>(DefaultNumber(k));
   if (auto* i = std::get_if<int64_t*>(&k.field)) **i = v;
   if (auto* i = std::get_if<int32_t*>(&k.field)) **i = static_cast<int32_t>(v);
@@ -456,9 +492,6 @@ void ReadRow(const PrefKey& k) {
     **b = static_cast<uint8_t>(v);
   }
 }
-
-template <typename T>
-T Clamp(T v, T lo, T hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
 // The BC spread stays within a quarter of the BC and keeps BC +/- BCVAR in 0.004..1.2.
 void LimitBcSpread() {
@@ -485,11 +518,10 @@ void ApplyReadLimits() {
   if (d.ShowNDots > 1) d.ShowNDots = 1;
   if (Units.StateTINT > 8) Units.StateTINT = 0;
   if (Units.StateTINT < 0) Units.StateTINT = DefaultUnits.StateTINT;
-  d.RangeCardWidth = Clamp(d.RangeCardWidth, static_cast<float>(PanelWidthField.low), static_cast<float>(PanelWidthField.high));
-  d.PRINTSIZE = Clamp(d.PRINTSIZE, static_cast<float>(PrintSizeField.low), static_cast<float>(PrintSizeField.high));
-  d.DotRadius = std::min(AbsInteger(d.DotRadius), int64_t{7});
-  d.LineThickness = Clamp(std::fabs(d.LineThickness), 1.0f, 4.0f);
-  d.MarkerRadius = Clamp(AbsInteger(d.MarkerRadius), int64_t{5}, int64_t{9});
+  // the selectors' entries kept beside the values they set show those values
+  Units.StateHLC = EntryOfValue(HighlightColours, d.LABFGC, 0);
+  Units.StateMARKER = EntryOfValue(MarkerRadii, d.MarkerRadius, 0);
+  p.RC_START = RangeCardStartOnStep(p.RC_START, p.RangeCardStep);
   if (StatsOptions.STATS_NBINS != 8 && StatsOptions.STATS_NBINS != 16) StatsOptions.STATS_NBINS = 8;
   KeepSetupNameInDataFolder();
 }

@@ -8,3 +8,10 @@ double TypedAsShown(const NumberField& field, int64_t entry, double typed) {
   const UnitEntry* e = UnitEntryAt(field.units, field.unitCount, entry);
   return e != nullptr ? AtDecimals(typed, e->decimals) : typed;
 }
+
+bool TypedAsShown(const NumberField& field, int64_t entry, const std::string& typed, double& value) {
+  double v = 0;
+  if (!ParseTypedReal(typed, v)) return false;
+  value = TypedAsShown(field, entry, v);
+  return true;
+}

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "engine/units.h"
 
@@ -107,6 +108,11 @@ double AtDecimals(double v, int64_t decimals);
 // beyond them is not taken); before any conversion. An entry outside the field's units
 // leaves it as typed.
 double TypedAsShown(const NumberField& field, int64_t entry, double typed);
+// The text typed into a field as the field takes it: its number, a decimal comma read
+// as a point (ParseTypedReal), at the decimals the field shows in the entry it was typed
+// in. False, value untouched, for a text that holds no number. Every window's number
+// fields read their typed text through this.
+bool TypedAsShown(const NumberField& field, int64_t entry, const std::string& typed, double& value);
 
 // The largest Mach factor: the speed of sound stays above 900 ft/s in the coldest air
 // the program takes (-50 °C gives 982 ft/s).

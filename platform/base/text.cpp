@@ -191,6 +191,12 @@ bool ParseRealChecked(const std::string& text, double& value) {
   return true;
 }
 
+bool ParseTypedReal(const std::string& text, double& value) {
+  std::string number = text;
+  std::replace(number.begin(), number.end(), ',', '.');
+  return ParseRealChecked(number, value);
+}
+
 double ParseReal(const std::string& text) {
   double v = 0;
   ParseRealChecked(text, v);

@@ -57,6 +57,12 @@ double ParseReal(const std::string& text);
 // As ParseReal, telling whether a number was found. value is 0 when not.
 bool ParseRealChecked(const std::string& text, double& value);
 
+// A number as typed into a field: as ParseRealChecked, with a decimal comma read as a
+// point ("8,46" is 8.46, "-0,701" is -0.701). Every comma counts as a point, so a text
+// with two commas, or with a comma and a point, reads up to its second separator
+// ("1,2,3" and "1,2.3" are 1.2, as "1.2.3" is).
+bool ParseTypedReal(const std::string& text, double& value);
+
 // The leading integer of a text after blanks: optional sign and digits up to the
 // first non-digit ("12.7" -> 12, "abc" -> 0). Values beyond 64 bits saturate.
 int64_t ParseInteger(const std::string& text);

@@ -200,6 +200,12 @@ TEST_F(Preferences, EveryKeyRoundTrips) {
   LoadPreferences();
   ASSERT_TRUE(SavePreferences());
   const auto defaults = Lines(ReadAll(PrefsFile()));
+  // a key a selector sets holds one of its values; a selector's entry kept beside the
+  // value it sets, and the card's start on its step, come back with their companions
+  const std::map<std::string, std::vector<std::string>> selectorValues = {{"LABFGC", {"255"}},
+                                                                        {"PlotLineColour", {"0"}}};
+  const std::map<std::string, std::string> companions = {
+      {"StateHLC", "LABFGC = 16711935\n"}, {"StateMARKER", "MarkerRadius = 6\n"}, {"RC_START", "RangeCardStep = 1\n"}};
   for (const auto& [key, def] : defaults) {
     std::vector<std::string> candidates;
     double v = 0;
@@ -211,10 +217,12 @@ TEST_F(Preferences, EveryKeyRoundTrips) {
       candidates = {FormatReal(v + 1, decimals), FormatReal(v - 1, decimals), FormatReal(v / 2, decimals),
                     FormatReal(v * 2, decimals)};
     }
+    if (selectorValues.count(key) != 0) candidates = selectorValues.at(key);
+    const std::string companion = companions.count(key) != 0 ? companions.at(key) : "";
     bool roundTrips = false;
     for (const std::string& c : candidates) {
       if (c == def) continue;
-      if (SavedValueAfterLoading("\n" + key + " = " + c + "\n", key) == c) {
+      if (SavedValueAfterLoading("\n" + companion + key + " = " + c + "\n", key) == c) {
         roundTrips = true;
         break;
       }
@@ -268,7 +276,9 @@ TEST_F(Preferences, ReaderLimits) {
       {"MarkerRadius = 12", [] { return DisplayOptions.MarkerRadius; }, 9},
       {"LineThickness = 0", [] { return X10000(DisplayOptions.LineThickness); }, 10000},
       {"LineThickness = 6", [] { return X10000(DisplayOptions.LineThickness); }, 40000},
-      {"LineThickness = -3", [] { return X10000(DisplayOptions.LineThickness); }, 30000},
+      {"LineThickness = -4", [] { return X10000(DisplayOptions.LineThickness); }, 40000},
+      // Thin, Medium and Thick are 1, 2 and 4: a 3 is no entry of the selector
+      {"LineThickness = -3", [] { return X10000(DisplayOptions.LineThickness); }, 20000},
       {"RangeCardWidth = 0.5", [] { return X10000(DisplayOptions.RangeCardWidth); }, 15000},
       // the width field's limits: a card set to 3.5 in keeps it at the next start
       {"RangeCardWidth = 3.5", [] { return X10000(DisplayOptions.RangeCardWidth); }, 35000},
@@ -387,7 +397,7 @@ TEST_F(Preferences, AValueThatIsNoNumberInItsRangeTakesTheDefault) {
   EXPECT_EQ(DisplayOptions.LABFGC, 49152);
   LoadText("\xEF\xBB\xBF\nNRUNS = 9223372036854775807\nLABFGC = -9223372036854775808\n");
   EXPECT_EQ(AppSettings.NRUNS, INT64_MAX);
-  EXPECT_EQ(DisplayOptions.LABFGC, INT64_MIN);
+  EXPECT_EQ(DisplayOptions.LABFGC, 49152);  // no colour of the highlight selector
 }
 
 // Counting this run never wraps the counter: at its largest it stays there, and what

@@ -182,6 +182,12 @@ bool BcPoIMethodAvailable(float targetRange, float farZeroRange) {
   return static_cast<double>(targetRange) > static_cast<double>(farZeroRange) * 1.25;
 }
 
+float BcTypedToInternal(int64_t method, const std::string& typed, int64_t unitEntry, float mv, float speedOfSound) {
+  double v = 0.0;
+  ParseTypedReal(typed, v);
+  return BcTypedToInternal(method, v, unitEntry, mv, speedOfSound);
+}
+
 std::string BcPoINote(bool available, float farZeroRange, float rangeUnit, const std::string& rangeUnitText) {
   if (available) return "∆POI method is available but\r\nmay not give optimum results";
   return "Target Range must be greater\r\nthan FarZR x 1.25 (" +
@@ -194,6 +200,8 @@ std::string BcPoINoteTip(bool available) {
 }
 
 float ChronographErrorOf(const std::string& text) {
-  const double tol = TypedAsShown(ChronographErrorField, 0, std::fabs(ParseReal(text)));
+  double tol = 0.0;
+  TypedAsShown(ChronographErrorField, 0, text, tol);  // text that is no number: 0
+  tol = std::fabs(tol);
   return tol > MaxChronographError ? MaxChronographError : static_cast<float>(tol);
 }

@@ -51,6 +51,9 @@ float* BcMethodQuantity(int64_t method);
 // in ft/s (Ft/s, m/s, Mach x speedOfSound), held at mv; time in s (Second, mSec), at
 // least 0.001 s. An unknown entry reads as the first.
 float BcTypedToInternal(int64_t method, double typed, int64_t unitEntry, float mv, float speedOfSound);
+// The same for the text typed into the field, read as every field reads it (a decimal
+// comma as a point, ParseTypedReal); a text that holds no number reads as 0.
+float BcTypedToInternal(int64_t method, const std::string& typed, int64_t unitEntry, float mv, float speedOfSound);
 
 // A working value as its field shows it in the unit entry: PoI and drop 2, 1, 0
 // decimals in Inch, cm, mm; velocity 1 decimal in Ft/s and m/s, 3 in Mach; time 3, 4

@@ -33,14 +33,6 @@ double CelsiusOfFahrenheit(double fahrenheit) { return (fahrenheit - 32.0) / 1.8
 
 bool ValidUnit(int64_t unit, int count) { return unit >= 0 && unit < count; }
 
-// The number of a field's text at the decimals the field shows in the unit it was typed
-// in; false for a text that holds none.
-bool TypedNumber(const std::string& text, const NumberField& field, int64_t unit, double& value) {
-  if (!ParseRealChecked(text, value)) return false;
-  value = TypedAsShown(field, unit, value);
-  return true;
-}
-
 // A value within its limits is taken as the preferences keep it: the window then shows,
 // and its density line uses, the air the program flies with and reads back at a start.
 bool StoreWithin(double value, const NumberField& field, float& target) {
@@ -101,28 +93,28 @@ double FeetFromUnit(double value, int64_t unit) { return unit == 1 ? value / kMe
 
 bool ReadEnvTemperature(const std::string& text, int64_t unit) {
   double v = 0.0;
-  return TypedNumber(text, TemperatureField, unit, v) && StoreWithin(CelsiusFromUnit(v, unit), TemperatureField, Cond.TMP);
+  return TypedAsShown(TemperatureField, unit, text, v) && StoreWithin(CelsiusFromUnit(v, unit), TemperatureField, Cond.TMP);
 }
 
 bool ReadEnvPressure(const std::string& text, int64_t unit) {
   double v = 0.0;
-  return TypedNumber(text, PressureField, unit, v) && StoreWithin(InHgFromUnit(std::fabs(v), unit), PressureField, Cond.PRES);
+  return TypedAsShown(PressureField, unit, text, v) && StoreWithin(InHgFromUnit(std::fabs(v), unit), PressureField, Cond.PRES);
 }
 
 bool ReadEnvMslp(const std::string& text, int64_t unit) {
   double v = 0.0;
-  return TypedNumber(text, SeaLevelPressureField, unit, v) &&
+  return TypedAsShown(SeaLevelPressureField, unit, text, v) &&
          StoreWithin(InHgFromUnit(v, unit), SeaLevelPressureField, Cond.MSLP);
 }
 
 bool ReadEnvAltitude(const std::string& text, int64_t unit) {
   double v = 0.0;
-  return TypedNumber(text, AltitudeField, unit, v) && StoreWithin(FeetFromUnit(v, unit), AltitudeField, Cond.ALT);
+  return TypedAsShown(AltitudeField, unit, text, v) && StoreWithin(FeetFromUnit(v, unit), AltitudeField, Cond.ALT);
 }
 
 bool ReadEnvHumidity(const std::string& text) {
   double v = 0.0;
-  if (!TypedNumber(text, HumidityField, 0, v)) return false;
+  if (!TypedAsShown(HumidityField, 0, text, v)) return false;
   Cond.HUMID = AsStored(&Cond.HUMID, static_cast<float>(std::min(std::fabs(v), HumidityField.high)));
   return true;
 }

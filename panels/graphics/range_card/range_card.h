@@ -91,8 +91,8 @@ struct ReverseTable {
   int farRow = 0;   // y where the point-blank lines end
 };
 
-// The reverse table. Rounds RC_START down to a multiple of the step first (stored); a
-// step below 1 counts as 1. At most 35 rows (y 56 to 600). Each row's values are read
+// The reverse table, from the start the card uses (RangeCardStartOnStep: RC_START taken
+// down to a multiple of the step; nothing is stored); a step below 1 counts as 1. At most 35 rows (y 56 to 600). Each row's values are read
 // at the row's own range (5 m is 5.468 yd, 2 ft 0.667 yd) through the interpolating
 // value-at-range accessors, where the Tables panel reads the same range.
 ReverseTable BuildReverseTable(const RangeCardTexts& texts);
@@ -195,8 +195,9 @@ int64_t RangeCardStepOfEntry(int64_t entry);
 // The entry showing a step; 0 ("1") for a step the selector does not offer.
 int64_t RangeCardStepEntry(int64_t step);
 // The start field's text as RC_START: its absolute value as the field shows it, a whole
-// number (12.7 is 13), at most 100; 0 for text without a number.
-int64_t ParseRangeCardStart(const std::string& text);
+// number (12.7 is 13), at most 100, taken down to a multiple of the step as the card
+// takes it (12.7 with a step of 5 is 10); 0 for text without a number.
+int64_t ParseRangeCardStart(const std::string& text, int64_t step);
 // Stores code in slot and returns the next slot (3 wraps to 0).
 int AssignRangeCardSlot(int slot, int64_t code);
 // Columns 1, 2, 3, 5 (Default) or all blank (Clear); both put RC_START to 0.

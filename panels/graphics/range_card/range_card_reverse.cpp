@@ -92,9 +92,9 @@ std::string ReverseHeading2(int64_t code, const RangeCardTexts& t) {
 
 ReverseTable BuildReverseTable(const RangeCardTexts& texts) {
   PanelStateRecord& p = PanelState;
-  // a step of 0 (a hand-edited preferences file) would divide by zero and never end
+  // a step of 0 would divide by zero and never end; the card stores nothing
   const int64_t step = std::max<int64_t>(1, p.RangeCardStep);
-  if (p.RC_START > 0) p.RC_START -= p.RC_START % step;
+  const int64_t start = RangeCardStartOnStep(p.RC_START, step);
   ReverseTable table;
   table.heading1 = PadLeft("Range", CellWidth, " ");
   table.heading2 = PadLeft(texts.rangeUnit, CellWidth, " ");
@@ -110,7 +110,7 @@ ReverseTable BuildReverseTable(const RangeCardTexts& texts) {
   const double yardsPerUnit = setup.yardsPerRangeUnit;
   const bool markPbr = DisplayOptions.ShowLabelPBR2 != 0;
   int y = FirstRowY;
-  for (int64_t range = std::max<int64_t>(0, p.RC_START); static_cast<double>(Traj.MaxValidRange) * unit > range;
+  for (int64_t range = start; static_cast<double>(Traj.MaxValidRange) * unit > range;
        range += step) {
     // the row's own range in yards, where the Tables panel reads the same display range
     const float r = static_cast<float>(static_cast<double>(range) * yardsPerUnit);

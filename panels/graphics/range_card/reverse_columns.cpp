@@ -10,26 +10,26 @@
 
 namespace {
 
-constexpr int64_t Steps[] = {1, 2, 5, 10, 25, 50, 100};
-constexpr int64_t StepCount = 7;
-constexpr int64_t MaxStart = 100;
+constexpr int64_t StepCount = sizeof RangeCardSteps / sizeof RangeCardSteps[0];
 constexpr int64_t DefaultColumns[ReverseColumnSlots] = {1, 2, 3, 5};
 
 }  // namespace
 
-int64_t RangeCardStepOfEntry(int64_t entry) { return entry >= 0 && entry < StepCount ? Steps[entry] : -1; }
+int64_t RangeCardStepOfEntry(int64_t entry) { return entry >= 0 && entry < StepCount ? RangeCardSteps[entry] : -1; }
 
 int64_t RangeCardStepEntry(int64_t step) {
   for (int64_t e = 0; e < StepCount; ++e)
-    if (Steps[e] == step) return e;
+    if (RangeCardSteps[e] == step) return e;
   return 0;
 }
 
-int64_t ParseRangeCardStart(const std::string& text) {
+int64_t ParseRangeCardStart(const std::string& text, int64_t step) {
   // the whole number the field shows of what was typed: 12.7 is 13
-  const double value = TypedAsShown(RangeCardStartField, 0, std::fabs(ParseReal(text)));
-  if (!(value < static_cast<double>(MaxStart))) return MaxStart;
-  return static_cast<int64_t>(value);
+  double value = 0.0;
+  TypedAsShown(RangeCardStartField, 0, text, value);  // text that is no number: 0
+  value = std::fabs(value);
+  const double high = RangeCardStartField.high;
+  return RangeCardStartOnStep(static_cast<int64_t>(value < high ? value : high), step);
 }
 
 int AssignRangeCardSlot(int slot, int64_t code) {

@@ -68,7 +68,7 @@ int64_t MethodOfField(int field) {
 
 // The text typed into a method's field, in the unit of its selector.
 void ReadMethodField(int64_t method, const std::string& typed) {
-  *BcMethodQuantity(method) = BcTypedToInternal(method, ParseReal(typed), Entry(GadgetsOf(method).unit), Setup.MV,
+  *BcMethodQuantity(method) = BcTypedToInternal(method, typed, Entry(GadgetsOf(method).unit), Setup.MV,
                                                 SoundSpeed());
   BcCalc.BcMethod = method;
 }

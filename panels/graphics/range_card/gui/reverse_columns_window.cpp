@@ -89,7 +89,10 @@ void TakeSelectedRow() {
 
 void TakeStep() {
   const int64_t step = RangeCardStepOfEntry(GetGadgetState(ReverseColumnsStepSelector));
-  if (step > 0) PanelState.RangeCardStep = step;
+  if (step > 0) {
+    PanelState.RangeCardStep = step;
+    PanelState.RC_START = RangeCardStartOnStep(PanelState.RC_START, step);  // the start the card then uses
+  }
   Apply();
 }
 
@@ -98,7 +101,7 @@ void TakeStep() {
 void TakeTypedStart() {
   std::string typed;
   if (!TypedGadgetText(ReverseColumnsStart, typed)) return;
-  PanelState.RC_START = ParseRangeCardStart(typed);
+  PanelState.RC_START = ParseRangeCardStart(typed, PanelState.RangeCardStep);
   Apply();
 }
 
@@ -188,7 +191,7 @@ void AddFieldsAndButtons() {
 void RefreshRangeCardColumnsDialog() {
   if (!WindowExists(ReverseColumnsWindow)) return;
   SetGadgetState(ReverseColumnsStepSelector, RangeCardStepEntry(PanelState.RangeCardStep));
-  SetGadgetText(ReverseColumnsStart, std::to_string(PanelState.RC_START));
+  SetGadgetText(ReverseColumnsStart, std::to_string(RangeCardStartOnStep(PanelState.RC_START, PanelState.RangeCardStep)));
   for (int slot = 0; slot < ReverseColumnSlots; ++slot)
     SetGadgetText(LabelOf(slot), RangeCardColumnTitle(CustomColumns.CustomRCIndex[slot]));
   SetGadgetState(ReverseColumnsPbr, DisplayOptions.ShowLabelPBR2 != 0 ? 1 : 0);

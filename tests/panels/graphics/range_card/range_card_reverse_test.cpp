@@ -146,11 +146,11 @@ TEST_F(RangeCardReverseTest, HeadingsAndSkippedCodes) {
   EXPECT_EQ(ReverseHeading2(9, t), "dot");
 }
 
-TEST_F(RangeCardReverseTest, StartRoundsDownToTheStepAndIsStored) {
+TEST_F(RangeCardReverseTest, StartRoundsDownToTheStepAndNothingIsStored) {
   PanelState.RC_START = 23;
   PanelState.RangeCardStep = 5;
   const ReverseTable table = BuildReverseTable(RangeCardTextsFromState());
-  EXPECT_EQ(PanelState.RC_START, 20);
+  EXPECT_EQ(PanelState.RC_START, 23);  // a drawer only draws
   ASSERT_GE(table.rows.size(), 3u);
   const char* firsts[] = {"      20  ", "      25  ", "      30  "};
   for (int i = 0; i < 3; ++i) EXPECT_EQ(table.rows[i].text.substr(0, 10), firsts[i]);
