@@ -8,6 +8,7 @@
 // the decimals its field shows in the unit typed is kept as the field shows it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstring>
@@ -378,6 +379,72 @@ TEST_F(UntypedFieldsTest, ADigitBeyondWhatAFieldShowsIsNotTakenInAnyWindowHoweve
     EndPlatform();
   }
   EXPECT_EQ(typed, (12 + 13 + 3 + 3 + 1) * 6);
+}
+
+// A decimal comma reads as a point in every number field of every tool window, as the
+// main window reads it: each text typed with commas in the field's first unit, taken by
+// Return and the window
+// closed by Accept, reaches what the same text with points reaches ("29,71" as "29.71";
+// a text with two commas, or a comma and a point, as "1.2.3", which reads 1.2). Each
+// window is its own suite, to keep each run short.
+class DecimalCommaTest : public UntypedFieldsTest {
+ protected:
+  void ExpectCommasReadAsPoints(const char* name) {
+    const char* const texts[] = {"29,71", "-0,701", "3,4928", "590,4", "12,7", "1,2,3", "1,2.3"};
+    StartAfresh();
+    const KeptState start;
+    int typed = 0;
+    for (const ToolWindow& w : ToolWindows()) {
+      if (std::strcmp(w.name, name) != 0) continue;
+      for (size_t f = 0; f < w.fields.size(); ++f) {
+        if (w.selectors[f] == NoNumber) continue;
+        for (const char* comma : texts) {
+          std::string point = comma;
+          std::replace(point.begin(), point.end(), ',', '.');
+          SCOPED_TRACE("field " + std::to_string(w.fields[f]) + ", typed " + comma);
+          ToolOutcome outcomes[2];
+          for (int run = 0; run < 2; ++run) {
+            start.PutBack();
+            w.open();
+            if (HasFatalFailure()) return;
+            if (w.selectors[f] != NoSelector) {  // the first unit: inHg, °C, Inch, Ft/s
+              SetGadgetState(w.selectors[f], 0);
+              w.showAgain();
+            }
+            Messages.clear();
+            TypeIntoField(w.fields[f], run == 0 ? comma : point);
+            SimulateKey(w.window, KeyReturn);
+            w.acceptAndRun();
+            ASSERT_TRUE(IsWindowHidden(w.window));
+            outcomes[run] = TakeToolOutcome(w);
+            // a text the window refused stays in its field as typed
+            if (HoldsTypedText(w.fields[f])) outcomes[run].program.texts.clear();
+            FlushEvents();
+          }
+          ++typed;
+          ExpectSameToolOutcome(outcomes[1], outcomes[0]);
+        }
+      }
+    }
+    EndPlatform();
+    EXPECT_GT(typed, 0) << name;
+  }
+};
+
+class DecimalCommaInBcCalculator : public DecimalCommaTest {};
+class DecimalCommaInEnvironment : public DecimalCommaTest {};
+class DecimalCommaInSelectProjectile : public DecimalCommaTest {};
+class DecimalCommaInPreferences : public DecimalCommaTest {};
+class DecimalCommaInReversePanelColumns : public DecimalCommaTest {};
+
+TEST_F(DecimalCommaInBcCalculator, EveryFieldReadsACommaAsAPoint) { ExpectCommasReadAsPoints("BC Calculator"); }
+TEST_F(DecimalCommaInEnvironment, EveryFieldReadsACommaAsAPoint) { ExpectCommasReadAsPoints("Environment"); }
+TEST_F(DecimalCommaInSelectProjectile, EveryFieldReadsACommaAsAPoint) {
+  ExpectCommasReadAsPoints("Select Projectile");
+}
+TEST_F(DecimalCommaInPreferences, EveryFieldReadsACommaAsAPoint) { ExpectCommasReadAsPoints("Preferences"); }
+TEST_F(DecimalCommaInReversePanelColumns, EveryFieldReadsACommaAsAPoint) {
+  ExpectCommasReadAsPoints("Reverse Panel Columns");
 }
 
 }  // namespace
