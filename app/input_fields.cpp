@@ -58,7 +58,8 @@ bool ConvertClickSize(int64_t entry, double v, double& value) {
   }
 }
 
-// Reads, takes |v| when asked, takes it as the field shows it and converts: the value in
+// Reads the typed text as every field reads it (TypedAsShown: a decimal comma as a point,
+// at the decimals the field shows), takes |v| when asked and converts: the value in
 // the internal unit, or false when the text is no finite number or the selector has no
 // valid entry.
 bool ReadInternal(int gadget, const NumberField& field, UnitKind kind, int selector, bool absolute,

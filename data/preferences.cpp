@@ -1,10 +1,11 @@
 // The preferences file: one key table drives the reader and the writer.
 //
 // Each row names a key, the field it fills, how the value is written (text,
-// integer, or a real with a number of decimals), the reader's default and, where
-// an outside value could make the program index past a table, divide by zero or
-// loop, the range a value must lie in; a value outside it is brought back to the
-// default. The rows stand in the writer's order, which is also the reading order
+// integer, or a real with a number of decimals), the reader's default and the
+// limits of the field that shows the value: the range a value must lie in (a value
+// outside it is brought back to the default), or the limits it is brought within,
+// or, for a key a selector sets, the selector's values (any other takes the
+// default), so that every field shows the value in use. The rows stand in the writer's order, which is also the reading order
 // the dependent defaults need ("BC" before "BCVAR", "CURVE" before the drag-law
 // switches).
 #include "data/preferences.h"
@@ -449,7 +450,9 @@ double Limited(const PrefKey& k, double v) {
 double ReadReal(const PrefKey& k) {
   double v = 0;
   int64_t whole = 0;
-  if (k.form == Form::Integer) return ReadKeyWholeNumber(k.key, whole) ? Limited(k, static_cast<double>(whole)) : DefaultNumber(k);
+  if (k.form == Form::Integer) {
+    return ReadKeyWholeNumber(k.key, whole) ? Limited(k, static_cast<double>(whole)) : DefaultNumber(k);
+  }
   if (!ReadKeyNumber(k.key, v) || !FitsFloat(v)) return DefaultNumber(k);
   return Limited(k, v);
 }
