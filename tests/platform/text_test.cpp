@@ -72,6 +72,25 @@ TEST(NumberText, DecimalPointWhateverTheLocale) {
   EXPECT_EQ(shortText, "0.25");
 }
 
+// A number typed into a field: a decimal comma reads as a point; with two separators the
+// number ends at the second, as "1.2.3" ends; files keep their point (ParseReal).
+TEST(TypedNumberText, ADecimalCommaReadsAsAPoint) {
+  const struct {
+    const char* typed;
+    bool number;
+    double value;
+  } cases[] = {{"29,71", true, 29.71}, {"-0,701", true, -0.701}, {"3,4928", true, 3.4928}, {"590,4", true, 590.4},
+               {"12,7", true, 12.7},   {"1,2,3", true, 1.2},     {"1,2.3", true, 1.2},     {"1.2,3", true, 1.2},
+               {",5", true, 0.5},      {" 8,46 in", true, 8.46}, {"12.5", true, 12.5},     {",", false, 0},
+               {"abc", false, 0},      {"", false, 0}};
+  for (const auto& c : cases) {
+    double v = -1;
+    EXPECT_EQ(ParseTypedReal(c.typed, v), c.number) << c.typed;
+    EXPECT_EQ(v, c.value) << c.typed;
+  }
+  EXPECT_EQ(ParseReal("29,71"), 29.0);  // a file's number keeps its point
+}
+
 TEST(ParseReal, LeadingNumberOrNothing) {
   struct Case {
     const char* text;
