@@ -386,17 +386,18 @@ TEST_F(UntypedFieldsTest, ADigitBeyondWhatAFieldShowsIsNotTakenInAnyWindowHoweve
 // Return and the window
 // closed by Accept, reaches what the same text with points reaches ("29,71" as "29.71";
 // a text with two commas, or a comma and a point, as "1.2.3", which reads 1.2). Each
-// window is its own suite, to keep each run short.
+// window (or a part of its fields) is its own suite, to keep each run short.
 class DecimalCommaTest : public UntypedFieldsTest {
  protected:
-  void ExpectCommasReadAsPoints(const char* name) {
+  // The window's number fields first to last (by their place in its field list).
+  void ExpectCommasReadAsPoints(const char* name, size_t first = 0, size_t last = 99) {
     const char* const texts[] = {"29,71", "-0,701", "3,4928", "590,4", "12,7", "1,2,3", "1,2.3"};
     StartAfresh();
     const KeptState start;
     int typed = 0;
     for (const ToolWindow& w : ToolWindows()) {
       if (std::strcmp(w.name, name) != 0) continue;
-      for (size_t f = 0; f < w.fields.size(); ++f) {
+      for (size_t f = first; f < w.fields.size() && f <= last; ++f) {
         if (w.selectors[f] == NoNumber) continue;
         for (const char* comma : texts) {
           std::string point = comma;
@@ -431,14 +432,26 @@ class DecimalCommaTest : public UntypedFieldsTest {
   }
 };
 
-class DecimalCommaInBcCalculator : public DecimalCommaTest {};
-class DecimalCommaInEnvironment : public DecimalCommaTest {};
+class DecimalCommaInBcCalculatorMethods : public DecimalCommaTest {};
+class DecimalCommaInBcCalculatorTimeAndError : public DecimalCommaTest {};
+class DecimalCommaInEnvironmentAir : public DecimalCommaTest {};
+class DecimalCommaInEnvironmentPlace : public DecimalCommaTest {};
 class DecimalCommaInSelectProjectile : public DecimalCommaTest {};
 class DecimalCommaInPreferences : public DecimalCommaTest {};
 class DecimalCommaInReversePanelColumns : public DecimalCommaTest {};
 
-TEST_F(DecimalCommaInBcCalculator, EveryFieldReadsACommaAsAPoint) { ExpectCommasReadAsPoints("BC Calculator"); }
-TEST_F(DecimalCommaInEnvironment, EveryFieldReadsACommaAsAPoint) { ExpectCommasReadAsPoints("Environment"); }
+// point of impact, velocity and drop; then time and the chronograph error
+TEST_F(DecimalCommaInBcCalculatorMethods, EveryFieldReadsACommaAsAPoint) {
+  ExpectCommasReadAsPoints("BC Calculator", 0, 2);
+}
+TEST_F(DecimalCommaInBcCalculatorTimeAndError, EveryFieldReadsACommaAsAPoint) {
+  ExpectCommasReadAsPoints("BC Calculator", 3, 4);
+}
+// temperature and the two pressures; then altitude and humidity
+TEST_F(DecimalCommaInEnvironmentAir, EveryFieldReadsACommaAsAPoint) { ExpectCommasReadAsPoints("Environment", 0, 2); }
+TEST_F(DecimalCommaInEnvironmentPlace, EveryFieldReadsACommaAsAPoint) {
+  ExpectCommasReadAsPoints("Environment", 3, 4);
+}
 TEST_F(DecimalCommaInSelectProjectile, EveryFieldReadsACommaAsAPoint) {
   ExpectCommasReadAsPoints("Select Projectile");
 }
