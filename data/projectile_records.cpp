@@ -6,6 +6,7 @@
 #include <cmath>
 #include <map>
 #include <numeric>
+#include <set>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -238,6 +239,15 @@ FileText ReadFileText(const std::string& bytes, const std::vector<std::string>& 
     } else if (text.noRecord++ == 0) {
       text.firstNoRecord = static_cast<int64_t>(i) + 1;
     }
+  }
+  std::set<std::pair<float, std::string>> later;  // one record per calibre and name
+  for (size_t i = text.records.size(); i-- > 0;) {
+    ProjectileLineValues v;
+    ReadProjectileLine(text.records[i], true, v);
+    if (later.insert({StoreSingle(v.calibre), v.name}).second) continue;
+    text.twin = "\"" + FormatReal(v.calibre, CalibreDecimals) + ", " + v.name + "\"";
+    ++text.twins;
+    text.records.erase(text.records.begin() + static_cast<std::ptrdiff_t>(i));
   }
   return text;
 }
