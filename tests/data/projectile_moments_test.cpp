@@ -220,6 +220,17 @@ TEST_F(ProjectileQuitTest, AnEmptiedDatabaseIsWrittenAtAQuickQuit) {
   EXPECT_TRUE(Messages().empty()) << Said();
 }
 
+// A quit while Select Projectile is open with a weight typed and not yet saved (a SIGTERM
+// ends the program as a quit that asks nothing): the edit is written.
+TEST_F(ProjectileQuitTest, AnEditNotYetSavedIsWrittenAtTheQuit) {
+  LoadProjectileDb();
+  TypeWeight("AA Field Heavy", 12.03f);
+  CheckProjectileDbAtQuit();
+  EXPECT_NE(ReadBytes(Db()).find(WithWeight("AA Field Heavy", "12.03") + "\n"), std::string::npos);
+  EXPECT_FALSE(ProjectileDbOwed());
+  EXPECT_TRUE(Messages().empty()) << Said();
+}
+
 // Records owed (a write refused for want of room) that another program then wrote
 // itself, exactly: the quit writes nothing, beside or in place, and says nothing.
 TEST_F(ProjectileQuitTest, OwedRecordsThatEqualTheFilesAreNoWrite) {
