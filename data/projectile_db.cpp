@@ -349,21 +349,19 @@ void PutInPlace(const std::string& path, const std::vector<std::string>& lines) 
 
 // At a start, before the database is read: every file stands as it was before a write
 // that a kill cut short, but for the database's own write where the database is
-// missing, empty or damaged, which is put in its place. A temporary whose records one
-// file holds (the database, its backup, a file kept beside them, the built-in database)
-// is removed; any other is kept as "projectiles (unsaved 1).tsv" and said. A second name
-// a killed run left before it could look again goes once it held still, when it is empty,
-// or a kept version whose records the database holds (as a later load of that run would
-// have done). Nothing is done while another running copy writes (the temporaries are its
-// own), and nothing is said while the folder's lock is held.
+// missing, empty or damaged, which is put in its place. A temporary of any name (another
+// file's once stale) whose records one file holds (the database, its backup, a file kept
+// beside them, the built-in) goes; any other is kept as "projectiles (unsaved 1).tsv"
+// and said. A second name a killed run left before it could look again goes once it held
+// still, when it is empty, or a kept version whose records the database holds (as a later
+// load of that run would have done). Nothing is done while another running copy writes
+// (the temporaries are its own), and nothing is said while the folder's lock is held.
 void SettleInterruptedWrites(const std::string& path) {
   const std::string stem = FileNamePart(path, NameWithoutExtension);
   std::vector<FolderEntry> left = ListFolder(FolderPart(path), ".*tolv-*??????");
-  // one of another file (an earlier version's save, a running copy's export) once stale
-  std::erase_if(left, [&](const FolderEntry& e) {
-    FileStamp stamp;
-    return !MatchNamePattern(e.name, "." + stem + "*.tolv-*") &&
-           (!QueryFileStamp(FolderPart(path) + e.name, stamp) || stamp.modifiedSeconds > std::time(nullptr) - StaleWriteSeconds);
+  std::erase_if(left, [&, stamp = FileStamp()](const FolderEntry& e) mutable {
+    return !MatchNamePattern(e.name, "." + stem + "*.tolv-*") && (!QueryFileStamp(FolderPart(path) + e.name, stamp) ||
+                                                                 stamp.modifiedSeconds > std::time(nullptr) - StaleWriteSeconds);
   });
   std::vector<FolderEntry> named = ListFolder(FolderPart(path), stem + " (kept *).tsv");
   const std::vector<FolderEntry> damaged = ListFolder(FolderPart(path), stem + " (damaged *).tsv");

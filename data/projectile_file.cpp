@@ -25,10 +25,8 @@ static std::string DamageOf(const FileText& text) {
           FormatInteger(text.firstNoRecord) + ")";
   }
   if (text.cut) how += std::string(how.empty() ? "" : " and ") + "ends inside a line that is no whole record";
-  if (text.twins > 0) {
-    how += std::string(how.empty() ? "" : " and ") + "holds " + text.twin +
-           (text.twins == 1 ? " twice" : " and " + Counted(text.twins - 1, "other record", "other records") + " twice");
-  }
+  if (text.twins > 0) how += std::string(how.empty() ? "" : " and ") + "holds " + text.twin +
+                             (text.twins > 1 ? " and " + Counted(text.twins - 1, "other", "others") : "") + " twice";
   return how.empty() ? "is empty" : how;
 }
 
