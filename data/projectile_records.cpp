@@ -240,12 +240,13 @@ FileText ReadFileText(const std::string& bytes, const std::vector<std::string>& 
       text.firstNoRecord = static_cast<int64_t>(i) + 1;
     }
   }
-  std::set<std::pair<float, std::string>> later;  // one record per calibre and name
+  std::set<std::string> later;  // one record per calibre (as the saver writes it) and name
   for (size_t i = text.records.size(); i-- > 0;) {
     ProjectileLineValues v;
     ReadProjectileLine(text.records[i], true, v);
-    if (later.insert({StoreSingle(v.calibre), v.name}).second) continue;
-    text.twin = "\"" + FormatReal(v.calibre, CalibreDecimals) + ", " + v.name + "\"";
+    const std::string key = "\"" + SavedNumber(StoreSingle(v.calibre), CalibreDecimals) + ", " + v.name + "\"";
+    if (later.insert(key).second) continue;
+    text.twin = key;
     ++text.twins;
     text.records.erase(text.records.begin() + static_cast<std::ptrdiff_t>(i));
   }

@@ -438,4 +438,17 @@ TEST_F(ProjectileStartTest, AFileHoldingARecordTwiceIsTakenOnce) {
   }
 }
 
+// Two lines whose calibres differ past the three decimals the file keeps are one record
+// twice: the saver would write them alike, so the later is taken, and what TOLV then
+// writes reads back whole, with nothing kept aside again.
+TEST_F(ProjectileStartTest, CalibresAlikeAsTheFileKeepsThemAreTwins) {
+  Start();
+  Leave(Db(), "1\tNear Twin\t0.1771\t8.00\t0.0200\tGA2\n1\tNear Twin\t0.1772\t9.00\t0.0210\tGA2\n");
+  const std::string said = Start();
+  EXPECT_NE(said.find("holds \"0.177, Near Twin\" twice."), std::string::npos) << said;
+  EXPECT_EQ(ReadBytes(Db()), "1\tNear Twin\t0.177\t9.00\t0.0210\tGA2\n");
+  EXPECT_EQ(Start(), "");
+  EXPECT_FALSE(fs::exists(Folder() + "projectiles (damaged 2).tsv"));
+}
+
 }  // namespace
