@@ -24,8 +24,8 @@ bool StartUp(int argc, char** argv);
 
 // Shutdown after the last pass, without ending the process: requests still out on
 // the network dropped, the run counter, the preferences file, the projectile database's
-// quit, the main window hidden, the fonts freed and the closing splash window (unless
-// splash is false).
+// quit, the main window hidden, the temporary print image removed, the fonts freed and
+// the closing splash window (unless splash is false).
 void ShutDown(bool splash = true);
 
 // A SIGTERM (a logout, a shutdown) ends the program as a quit that asks nothing: the
