@@ -1,4 +1,8 @@
 #include "app/startup.h"
+
+#include <algorithm>
+#include <cstdio>
+
 #include "app/version_check.h"
 
 #include "app/event_loop.h"
@@ -251,7 +255,12 @@ void StoreWindowPlacesAndSelections() {
   CopySelectorsToRecords();
 }
 
-void ShutDown() {
+namespace {
+bool ShutDownBegun = false;  // a SIGTERM during the shutdown (its splash, a box) ends the program at once
+}  // namespace
+
+void ShutDown(bool splash) {
+  ShutDownBegun = true;
   // a reachability probe still out is not waited for: it ends during the splash, and
   // the process ends at once after it whatever is still running (EndProcess)
   DropHttpTransfers();
@@ -261,7 +270,7 @@ void ShutDown() {
   CheckProjectileDbAtQuit();
   SetWindowHidden(MainWindow, true);
   FreeFonts();
-  if (AppSettings.AutoLogoCheck) {
+  if (AppSettings.AutoLogoCheck && splash) {
     StartTime = MillisecondsElapsed();
     ShowSplashWindow();
     WaitKeepingEvents(StartTime + SplashWaitMs);
@@ -271,9 +280,25 @@ void ShutDown() {
 
 void EndProgram() { EndProcess(0); }
 
+namespace {
+int SayOnStandardError(const std::string& title, const std::string& text, int) {
+  std::string said = title + ":" + text;
+  std::replace(said.begin(), said.end(), '\r', '\n');
+  std::fprintf(stderr, "%s\n", said.c_str());
+  return AnswerOk;
+}
+}  // namespace
+
+void EndOnTerminationSignal() {
+  SetMessageBoxHook(SayOnStandardError);
+  if (!ShutDownBegun) ShutDown(false);
+  EndProgram();
+}
+
 void Main(int argc, char** argv) {
   InitPlatform(argc, argv);
   InstallMessageBoxDialog();  // every message from here on is a real dialog
+  OnTerminationSignal(EndOnTerminationSignal);
   if (!StartUp(argc, argv)) EndProcess(1);
   RunEventLoop();
   ShutDown();

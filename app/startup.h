@@ -23,9 +23,15 @@ constexpr int SplashWindow = 1;
 bool StartUp(int argc, char** argv);
 
 // Shutdown after the last pass, without ending the process: requests still out on
-// the network dropped, the run counter, the preferences file, the main window hidden,
-// the temporary print image removed, the fonts freed and the closing splash window.
-void ShutDown();
+// the network dropped, the run counter, the preferences file, the projectile database's
+// quit, the main window hidden, the temporary print image removed, the fonts freed and
+// the closing splash window (unless splash is false).
+void ShutDown(bool splash = true);
+
+// A SIGTERM (a logout, a shutdown) ends the program as a quit that asks nothing: the
+// shutdown without its splash, what it would show written to the standard error output
+// instead (nobody may be there to close a box), then EndProgram.
+[[noreturn]] void EndOnTerminationSignal();
 
 // Ends the process after the platform's clean-up, at once: nothing still running
 // (a probe waiting on a silent network) is waited for.

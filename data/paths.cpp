@@ -133,8 +133,9 @@ int ProvisionBuiltInFilesAt(const std::string& home) {
 int RemoveStaleTemporaries() {
   if (!AppPathsUsable()) return 0;
   int removed = 0;
+  // the Projectiles folder's are the start's to settle: one may hold records no file holds
   for (const std::string& folder : {AppPaths.PrefsFolder, AppPaths.DataFolder, AppPaths.ConfigFolder,
-                                    AppPaths.HelpFolder, AppPaths.ProjectilesFolder, AppPaths.UserPath})
-    removed += RemoveStaleWriteTemporaries(folder);
+                                    AppPaths.HelpFolder, AppPaths.UserPath})
+    if (folder != AppPaths.ProjectilesFolder) removed += RemoveStaleWriteTemporaries(folder);
   return removed;
 }

@@ -58,8 +58,10 @@ int ProvisionBuiltInFiles();
 int ProvisionBuiltInFilesAt(const std::string& home);
 
 // Start-up step: removes the temporary files that saves killed part-way left in the
-// folders the program writes (Prefs, Data, Config, Help, Projectiles and the user
-// folder), those older than a minute; nothing else. Returns how many it removed.
+// folders the program writes (Prefs, Data, Config, Help and the user folder), those
+// older than a minute; nothing else. Those of the Projectiles folder are the
+// projectile database's start to settle (ProvisionProjectileFiles). Returns how many
+// it removed.
 int RemoveStaleTemporaries();
 
 // Writes every built-in setup that is missing from the Data folder; returns how

@@ -2,6 +2,7 @@
 // path by the rule of data/projectile_file_rule.h; backup, restore and reset.
 #include <algorithm>
 #include <cstring>
+#include <ctime>
 #include <map>
 #include <set>
 
@@ -74,7 +75,8 @@ FileLook LookFor(const std::string& path, ProjectileHolding holding) {
       SameRecords(HeldLines(), look.fileLines)) {
     look.holding = ProjectileHolding::Unchanged;
   }
-  // a restore, a reset and a backup take no link, whatever it leads to
+  // a restore takes a backup's records once each; a restore, a reset and a backup take no link
+  if (holding == ProjectileHolding::Restoring && look.twice) look.state = ProjectileFileState::Whole;
   if (holding >= ProjectileHolding::Restoring && !look.target.empty()) look.state = ProjectileFileState::Link;
   look.action = DecideProjectileFile(look.state, look.holding);
   return look;
@@ -186,6 +188,11 @@ struct Loss {
 // and the base (what it lacks is not taken as removed), and counts what it lacks.
 Loss TakeWholeLinesGained(const std::string& path, const FileLook& look) {
   std::vector<std::string> base = BaseLines(path);
+  if (look.twice) {  // whole but for its twins: what it lacks was deleted there
+    TakeChangesMadeElsewhere(base, look.fileLines, true);
+    DbFile.Base = {path, look.fileLines, {}};
+    return {};
+  }
   std::map<std::string, int64_t> missing;  // > 0: lines of that version the file lacks
   for (const std::string& line : base) ++missing[line];
   for (const std::string& line : look.fileLines) --missing[line];
@@ -227,7 +234,7 @@ void SayDamage(const std::string& path, const FileLook& look, const std::string&
     text += std::string("\r\rTOLV could not keep it aside and write a new database in its place\r(") + failure +
             ").\rIt leaves the file as it is and keeps the " + records + " for the next save.";
   }
-  if (!held) {
+  if (!held && !look.twice) {
     text += "\r\rTo go back to your last backup of the database:\r"
             "Projectiles > Database Management ... > Restore Database from Backup.";
   }
@@ -342,16 +349,20 @@ void PutInPlace(const std::string& path, const std::vector<std::string>& lines) 
 
 // At a start, before the database is read: every file stands as it was before a write
 // that a kill cut short, but for the database's own write where the database is
-// missing, empty or damaged, which is put in its place. A temporary whose records one
-// file holds (the database, its backup, a file kept beside them, the built-in database)
-// is removed; any other is kept as "projectiles (unsaved 1).tsv" and said. A second name
-// a killed run left before it could look again goes once it held still, when it is empty,
-// or a kept version whose records the database holds (as a later load of that run would
-// have done). Nothing is done while another running copy writes (the temporaries are its
-// own), and nothing is said while the folder's lock is held.
+// missing, empty or damaged, which is put in its place. A temporary of any name (another
+// file's once stale) whose records one file holds (the database, its backup, a file kept
+// beside them, the built-in) goes; any other is kept as "projectiles (unsaved 1).tsv"
+// and said. A second name a killed run left before it could look again goes once it held
+// still, when it is empty, or a kept version whose records the database holds (as a later
+// load of that run would have done). Nothing is done while another running copy writes
+// (the temporaries are its own), and nothing is said while the folder's lock is held.
 void SettleInterruptedWrites(const std::string& path) {
   const std::string stem = FileNamePart(path, NameWithoutExtension);
-  const std::vector<FolderEntry> left = ListFolder(FolderPart(path), "." + stem + "*.tolv-*??????");
+  std::vector<FolderEntry> left = ListFolder(FolderPart(path), ".*tolv-*??????");
+  std::erase_if(left, [&, stamp = FileStamp()](const FolderEntry& e) mutable {
+    return !MatchNamePattern(e.name, "." + stem + "*.tolv-*") && (!QueryFileStamp(FolderPart(path) + e.name, stamp) ||
+                                                                 stamp.modifiedSeconds > std::time(nullptr) - StaleWriteSeconds);
+  });
   std::vector<FolderEntry> named = ListFolder(FolderPart(path), stem + " (kept *).tsv");
   const std::vector<FolderEntry> damaged = ListFolder(FolderPart(path), stem + " (damaged *).tsv");
   named.insert(named.end(), damaged.begin(), damaged.end());
@@ -377,7 +388,8 @@ void SettleInterruptedWrites(const std::string& path) {
     const std::string beside = held ? std::string() : FreeNameBeside(path, "unsaved");
     if ((held || !beside.empty()) && SettleTemporary(FolderPart(path) + left[i].name, beside) && !held) {
       const std::string& name = left[i].name;
-      kept += "\r\rThe write of " + name.substr(1, name.rfind(".tolv-") - 1) + " held " +
+      const size_t of = name.rfind(".tolv-");
+      kept += (of > 0 ? "\r\rThe write of " + name.substr(1, of - 1) : "\r\rA write cut short, " + name + ",") + " held " +
               Counted(static_cast<int64_t>(lines[i].size()), "record", "records") + ", kept as\r" + beside;
     }
   }
@@ -483,8 +495,8 @@ void LoadProjectileDb() {
   } else {
     // a start settles what writes cut short by a kill left beside the file
     if (DbFile.OwedPath != path && DbFile.Base.path != path) SettleInterruptedWrites(path);
-    // a start (before its window shows) and a quit owing records wait for a fresh file
-    if (!DbFile.Started || (DbFile.Quitting && DbFile.OwedPath == path)) WaitForTheFileToSettle(path);
+    // a start (before its window shows) and the quit wait for a fresh file, then judge it
+    if (!DbFile.Started || DbFile.Quitting) WaitForTheFileToSettle(path);
     DbFile.Started = true;
     look = JudgeProjectileFile(path);
     ActOnLoad(path, look);
@@ -621,17 +633,24 @@ void CheckProjectileDbAtQuit() {
   const std::string path = ProjectileDbPath();
   if (path.empty()) return;
   DbFile.Quitting = true;
-  LoadProjectileDb();  // as any load: damage done since the last one is kept aside and said
-  if (DbFile.OwedPath == path) {
-    // the records would end with the program: saved when the file may be written, else beside it
-    const FileLook look = LookFor(path, ProjectileHolding::Quitting);
-    const bool beside = look.action == ProjectileFileAction::WriteBeside;
-    if (beside) {
+  // what was changed and not yet saved (a window still open at a SIGTERM) is owed too
+  if (DbFile.Base.path == path && ChangedSinceRead(path)) DbFile.OwedPath = path;
+  // the records end in the database or beside it: a write undone because another program
+  // or copy wrote meanwhile is tried again after a look that takes in what it wrote
+  FileLook look;
+  for (int round = 0; round < 3; ++round) {
+    LoadProjectileDb();  // as any load: damage done since the last one is kept aside and said
+    if (DbFile.OwedPath != path) break;
+    look = LookFor(path, ProjectileHolding::Quitting);
+    if (look.action == ProjectileFileAction::WriteBeside) {
       DbFile.SaveRefusal = look.how;
       DbFile.SaveDamage.clear();
+      if (look.state == ProjectileFileState::Settling) continue;  // written again: the next load waits
+      break;
     }
-    if (beside || !SaveProjectileDb()) WriteBeside(path, look);
+    if (!SaveProjectileDb()) break;
   }
+  if (DbFile.OwedPath == path) WriteBeside(path, look);
   DbFile.Quitting = false;
 }
 

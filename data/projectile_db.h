@@ -169,8 +169,10 @@ bool ProjectileDbOwed();
 // was damaged and could not be kept aside.
 void ReportUnsavedProjectileDb(const std::string& besidePath = "", const std::string& besideWhy = "");
 
-// At the end of the program: a load, then records still owed are saved, or else written
-// beside the database ("projectiles (unsaved 1).tsv") and said.
+// At the end of the program (a SIGTERM's too): a load that waits for a file written a
+// moment ago, then the records owed (changed since the file was read, saved or not) are
+// saved, a write undone by another program's or copy's tried again after a new look, or
+// else written beside the database ("projectiles (unsaved 1).tsv") and said.
 void CheckProjectileDbAtQuit();
 
 // At a start, before anything reads the database: settles what writes cut short by a

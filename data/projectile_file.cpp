@@ -25,6 +25,8 @@ static std::string DamageOf(const FileText& text) {
           FormatInteger(text.firstNoRecord) + ")";
   }
   if (text.cut) how += std::string(how.empty() ? "" : " and ") + "ends inside a line that is no whole record";
+  if (text.twins > 0) how += std::string(how.empty() ? "" : " and ") + "holds " + text.twin +
+                             (text.twins > 1 ? " and " + Counted(text.twins - 1, "other", "others") : "") + " twice";
   return how.empty() ? "is empty" : how;
 }
 
@@ -39,10 +41,11 @@ static void JudgeText(const std::string& path, const std::string& bytes, FileLoo
   if (!text.refusal.empty()) {
     look.state = ProjectileFileState::Unreadable;
     look.how = text.refusal;
-  } else if (text.noRecord > 0 || text.cut || (text.records.empty() && !emptyHere)) {
+  } else if (text.noRecord > 0 || text.cut || text.twins > 0 || (text.records.empty() && !emptyHere)) {
     look.state = ProjectileFileState::Damaged;
     look.how = DamageOf(text);
     look.nothing = text.records.empty() && text.noRecord == 0 && !text.cut && look.target.empty();
+    look.twice = text.noRecord == 0 && !text.cut && !text.records.empty();
   } else if (!look.target.empty()) {
     look.state = ProjectileFileState::Link;
   } else if (FileIsReadOnly(path)) {

@@ -92,10 +92,13 @@ struct FileText {
   int64_t noRecord = 0;              // lines that are neither a record nor blank
   int64_t firstNoRecord = 0;         // the first of them, counted from 1
   bool cut = false;                  // the text ends inside a line that is no whole record
+  int64_t twins = 0;                 // records a later line holds again (its calibre and name): not taken
+  std::string twin;                  // the last of them, "\"0.177, Twin Pellet\""
   std::string refusal;               // "line 7 is longer than 4096 bytes": no database at all
 };
 // A last line without its line end that reads as a record but is the start of a line of
-// baseLines (the version last read or written there) is a cut, not a record.
+// baseLines (the version last read or written there) is a cut, not a record. Of two
+// records with one calibre and name the later line is taken.
 FileText ReadFileText(const std::string& bytes, const std::vector<std::string>& baseLines = {});
 // Fills db from record lines; those past the capacity go to surplus, in the saver's form.
 void FillRecords(const std::vector<std::string>& lines, ProjectileDbRecord& db, std::vector<std::string>& surplus);
@@ -151,6 +154,7 @@ struct FileLook {
   FileStamp stamp;     // of the file looked at (empty when none): a write replaces only this version
   std::string bytes;   // what it held
   bool nothing = false;  // Damaged: empty or blank, and no link
+  bool twice = false;    // Damaged only for records a later line holds again: whole but for them
 };
 
 // Looks once at path and decides by the rule what a load does.

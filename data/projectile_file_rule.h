@@ -12,12 +12,15 @@
 //   kept once are not kept again.
 // - A write cut short is undone whole: a temporary named for its file, synced, renamed
 //   over the file. A start puts the database's own temporary in its place only where the
-//   database is missing, empty or damaged; any other temporary is removed when a file
-//   holds all its records, else kept as "projectiles (unsaved 1).tsv" and said once. A
-//   backup's, restore's or reset's temporary is never taken for the database, and nothing
-//   is merged line by line.
-// - One record per calibre and name, held and written. The lock (copies of TOLV take
-//   turns) is held for the look and the write only, never across a message box.
+//   database is missing, empty or damaged; any other in its folder, of any name (another
+//   file's once stale, an earlier version's ".tolv-write-"), is removed when a file holds
+//   all its records, else kept as "projectiles (unsaved 1).tsv" and said once.
+// - One record per calibre and name, held and written: a file holding one twice is
+//   damaged, its later line taken (a restore takes such a backup). The lock (copies of
+//   TOLV take turns) is held for the look and the write only, never across a message box.
+// - The quit (a SIGTERM's too) judges a file changed since the last look as a load does;
+//   the records owed (changed here, saved or not) end in the database, a write undone by
+//   another's tried again after a new look, or beside it, and said.
 // - A command that changes nothing writes and says nothing; the setup's projectile added
 //   to a database TOLV may not write is held, not owed, and said once a run.
 // - One writer: every file of the database goes through PutFile and this rule.
@@ -25,7 +28,8 @@
 // What is at the path (JudgeProjectileFile looks once), by row: Missing (nothing, or a
 // link that leads nowhere); Settling (above: not read); Whole (every line a record or
 // blank; an empty file only when it is the base); ReadOnly (whole, no link, not
-// writable); Damaged (empty, ending inside a line, or holding a line that is no record);
+// writable); Damaged (empty, ending inside a line, holding a line that is no record or a
+// record twice);
 // Unreadable (a folder, a FIFO, no permission, past the byte or line limit); Link (to a
 // whole file; for a restore, a reset or a backup every link).
 //

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <map>
 #include <numeric>
+#include <set>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -238,6 +239,16 @@ FileText ReadFileText(const std::string& bytes, const std::vector<std::string>& 
     } else if (text.noRecord++ == 0) {
       text.firstNoRecord = static_cast<int64_t>(i) + 1;
     }
+  }
+  std::set<std::string> later;  // one record per calibre (as the saver writes it) and name
+  for (size_t i = text.records.size(); i-- > 0;) {
+    ProjectileLineValues v;
+    ReadProjectileLine(text.records[i], true, v);
+    const std::string key = "\"" + SavedNumber(StoreSingle(v.calibre), CalibreDecimals) + ", " + v.name + "\"";
+    if (later.insert(key).second) continue;
+    text.twin = key;
+    ++text.twins;
+    text.records.erase(text.records.begin() + static_cast<std::ptrdiff_t>(i));
   }
   return text;
 }

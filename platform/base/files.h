@@ -119,7 +119,8 @@ void FileAbandon(int handle);
 // another copy of the program. Nothing else is touched. Returns how many it removed.
 // FileCreate runs it on the folder of every file it writes, so that an export folder
 // the start-up never visits loses what an interrupted export left there.
-int RemoveStaleWriteTemporaries(const std::string& folder, int64_t minAgeSeconds = 60);
+constexpr int64_t StaleWriteSeconds = 60;
+int RemoveStaleWriteTemporaries(const std::string& folder, int64_t minAgeSeconds = StaleWriteSeconds);
 
 // The names of those temporaries, as a ListFolder pattern: ".tolv-write-" and six
 // random characters.

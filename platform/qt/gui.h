@@ -34,6 +34,10 @@ void EndPlatform();
 // Exits the process after EndPlatform, at once: output is flushed, and neither the
 // toolkit's teardown nor the exit handlers of the libraries run.
 [[noreturn]] void EndProcess(int status);
+// Runs callback from the event loop that runs next (a modal window's or a message
+// box's included) once the process is asked to end by SIGTERM (a logout, a shutdown).
+// The signal's handler only writes to a pipe the loop watches; the callback runs once.
+void OnTerminationSignal(void (*callback)());
 // True when the resolved families of "Courier New" and "Helvetica" are the
 // Liberation fonts (metric twins); false means layouts will drift.
 bool MetricFontsAvailable();

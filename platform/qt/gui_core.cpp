@@ -22,6 +22,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QStyleFactory>
 #include <QTimer>
@@ -29,10 +30,12 @@
 #include <QUrl>
 #include <QWindow>
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <climits>
 #include <clocale>
 #include <cstdlib>
@@ -688,6 +691,35 @@ void EndProcess(int status) {
   // probe) for seconds after the last window has gone.
   std::fflush(nullptr);
   std::_Exit(status);
+}
+
+namespace {
+int TerminationPipe[2] = {-1, -1};
+void (*TerminationCallback)() = nullptr;
+
+// The signal's handler: one write to the pipe, which is all it may safely do.
+extern "C" void NoteTerminationSignal(int) {
+  const int saved = errno;
+  const char byte = 'T';
+  (void)!::write(TerminationPipe[1], &byte, 1);
+  errno = saved;
+}
+}  // namespace
+
+void OnTerminationSignal(void (*callback)()) {
+  if (!InitPlatform()) return;
+  TerminationCallback = callback;
+  if (TerminationPipe[0] >= 0 || ::pipe2(TerminationPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+  auto* notifier = new QSocketNotifier(TerminationPipe[0], QSocketNotifier::Read, qApp);
+  QObject::connect(notifier, &QSocketNotifier::activated, notifier, [notifier] {
+    notifier->setEnabled(false);  // once: the end is under way
+    if (TerminationCallback) TerminationCallback();
+  });
+  struct sigaction action {};
+  action.sa_handler = NoteTerminationSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  ::sigaction(SIGTERM, &action, nullptr);
 }
 
 bool MetricFontsAvailable() {

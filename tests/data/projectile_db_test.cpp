@@ -35,6 +35,17 @@ class ProjectileDbTest : public d3test::TempHomeTest {
     return f ? std::string(reinterpret_cast<const char*>(f->data), f->size) : std::string();
   }
   void WriteDb(const std::string& bytes) { WriteBytes(ProjectileDbPath(), bytes); }
+  // Records held as they are typed, twins included (a file taken never gives any): the
+  // lines of text, each a record of the file's layout.
+  void HoldRecords(const std::string& text) {
+    ProjectileDb.DbCount = 0;
+    for (const std::string& line : SplitLines(text)) {
+      ProjectileLineValues v;
+      ASSERT_EQ(ReadProjectileLine(line, true, v), 0u) << line;
+      ASSERT_TRUE(AddProjectileRecord(v.group, v.name, static_cast<float>(v.calibre), static_cast<float>(v.weight),
+                                      static_cast<float>(v.bc), v.law));
+    }
+  }
   std::string Line(int64_t i) const {
     const ProjectileDbRecord& db = ProjectileDb;
     return FormatInteger(db.DbGroup[i]) + "|" + db.DbName[i] + "|" + FormatReal(db.DbCalibre[i], 3) + "|" +
@@ -325,11 +336,11 @@ TEST_F(ProjectileDbTest, SaveWritesLawNamesAndDropsRecordsWithoutGroup) {
 // after ASCII, a character beyond the basic plane (surrogates D800..DFFF) before U+FFFD;
 // records of equal group and name keep their order.
 TEST_F(ProjectileDbTest, SortOrdersByGroupThenUtf16NameAndIsStable) {
-  WriteDb("2\tb\t0.2\t1\t0\tG1\n1\talpha\t0.177\t1\t0\tG1\n1\tZulu\t0.177\t1\t0\tG1\n"
+  HoldRecords("2\tb\t0.2\t1\t0\tG1\n1\talpha\t0.177\t1\t0\tG1\n1\tZulu\t0.177\t1\t0\tG1\n"
           "1\t\xC3\x89mile\t0.177\t1\t0\tG1\n1\t\xEF\xBF\xBD\t0.177\t1\t0\tG1\n1\t\xF0\x9F\x98\x80\t0.177\t1\t0\tG1\n"
           "1\tH&N\t0.177\t1\t0\tG1\n1\tJSB\t0.177\t1\t0\tG1\n1\tTwin\t0.177\t2\t0\tG1\n1\tTwin\t0.177\t1\t0\tG1\n"
           "1\tTwin\t0.177\t3\t0\tG1\n");
-  LoadProjectileDb();
+  SortProjectileDb();
   std::string order;
   for (int64_t i = 0; i < ProjectileDb.DbCount; ++i) order += ProjectileDb.DbName[i] + "/";
   EXPECT_EQ(order, "H&N/JSB/Twin/Twin/Twin/Zulu/alpha/\xC3\x89mile/\xF0\x9F\x98\x80/\xEF\xBF\xBD/b/");
@@ -374,9 +385,8 @@ TEST_F(ProjectileDbTest, CloneAppendsAFullStopAndDeleteShiftsDown) {
 // Every pair equal in calibre and name goes, not only neighbours: a record of the same
 // name and another calibre between them keeps no twin alive. The last of a run survives.
 TEST_F(ProjectileDbTest, DuplicateRemovalFindsEveryPair) {
-  WriteDb("1\tA\t0.177\t1\t0\tG1\n1\tA\t0.177\t2\t0\tG1\n1\tA\t0.178\t3\t0\tG1\n1\tA\t0.177\t4\t0\tG1\n"
-          "5\tJSB Exact\t0.300\t1\t0\tGA2\n5\tJSB Exact\t0.350\t2\t0\tGA2\n5\tJSB Exact\t0.300\t3\t0\tGA2\n");
-  LoadProjectileDb();
+  HoldRecords("1\tA\t0.177\t1\t0\tG1\n1\tA\t0.177\t2\t0\tG1\n1\tA\t0.178\t3\t0\tG1\n1\tA\t0.177\t4\t0\tG1\n"
+              "5\tJSB Exact\t0.300\t1\t0\tGA2\n5\tJSB Exact\t0.350\t2\t0\tGA2\n5\tJSB Exact\t0.300\t3\t0\tGA2\n");
   EXPECT_EQ(RemoveDuplicateProjectiles(), 3);
   ASSERT_EQ(ProjectileDb.DbCount, 4);
   EXPECT_EQ(Line(0), "1|A|0.178|3.00|0.0000|G1");

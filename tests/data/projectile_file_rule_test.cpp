@@ -997,10 +997,12 @@ TEST_F(ProjectileFileRuleTest, AStartThatCannotWriteAKilledSaveKeepsItBeside) {
   EXPECT_TRUE(Messages().empty());
 }
 
-// The temporaries of other writes are removed once stale, in the Projectiles folder as
-// in any other, whatever records they hold: only the database's own temporaries are left
-// to its start, which never takes another's for the database.
-TEST_F(ProjectileFileRuleTest, StaleTemporariesOfOtherWritesGoWhateverTheyHold) {
+// The temporaries of other writes are removed once stale in every folder but the
+// Projectiles folder, whose temporaries the start settles: one of any name that holds
+// records no file holds (the previous version's killed save, ".tolv-write-" and six
+// letters, among them) is kept beside the database and said; the start never takes
+// another's for the database.
+TEST_F(ProjectileFileRuleTest, StaleTemporariesOfOtherWritesGoUnlessTheyHoldUnsavedRecords) {
   LoadProjectileDb();
   const std::string records = BuiltIn() + "1\tOnly Here\t0.177\t9.40\t0.0240\tGA2\n";
   const std::string others[] = {AppPaths.ProjectilesFolder + ".tolv-write-abcdef",
@@ -1014,22 +1016,25 @@ TEST_F(ProjectileFileRuleTest, StaleTemporariesOfOtherWritesGoWhateverTheyHold) 
     ::utimensat(AT_FDCWD, temp.c_str(), aged, 0);
   }
   RemoveStaleTemporaries();
-  EXPECT_FALSE(fs::exists(others[0]));
+  EXPECT_TRUE(fs::exists(others[0]));
   EXPECT_FALSE(fs::exists(others[1]));
   EXPECT_TRUE(fs::exists(others[2]));
   EXPECT_TRUE(fs::exists(own));
-  // the start: the database stands as it was, and the two writes of the database's
+  // the start: the database stands as it was, and the three writes of the database's
   // folder that no file holds are kept beside it
   Messages().clear();
   ForgetProjectileDbFile();
   LoadProjectileDb();
   EXPECT_EQ(SortedLines(ReadBytes(Db())), SortedLines(BuiltIn()));
   EXPECT_EQ(LeftTemporaries(), 0);
-  EXPECT_EQ(ReadBytes(Beside("unsaved")), records);
-  EXPECT_EQ(ReadBytes(AppPaths.ProjectilesFolder + "projectiles (unsaved 2).tsv"), records);
+  for (const char* n : {"1", "2", "3"}) {
+    EXPECT_EQ(ReadBytes(AppPaths.ProjectilesFolder + "projectiles (unsaved " + n + ").tsv"), records) << n;
+  }
   ASSERT_EQ(Messages().size(), 1u);
   EXPECT_NE(Messages()[0].text.find("The write of projectiles.tsv.bak held 244 records, kept as\r"), std::string::npos);
   EXPECT_NE(Messages()[0].text.find("The write of projectiles.tsv held 244 records, kept as\r"), std::string::npos);
+  EXPECT_NE(Messages()[0].text.find("A write cut short, .tolv-write-abcdef, held 244 records, kept as\r"),
+            std::string::npos);
 }
 
 // A database that is a link to a whole file, taken at a start: the version the link

@@ -611,7 +611,8 @@ TEST_F(SelectProjectileTest, AFileEmptiedOrCutKeepsTheRecordsHeld) {
 // A record changed both in the window and by another program: Close writes the version
 // typed here, keeps the file as the other program left it beside the database and says
 // so, and the next opening finds no duplicate. A file another program left with two
-// records of one calibre and name keeps one at the opening, which names the one that went.
+// records of one calibre and name is taken with one, the later line, at the opening's
+// load, which keeps that file aside whole and says so once.
 TEST_F(SelectProjectileTest, OfTwoVersionsOfARecordTheOneTypedHereIsWritten) {
   StartQuietly();
   Open(1);
@@ -643,13 +644,19 @@ TEST_F(SelectProjectileTest, OfTwoVersionsOfARecordTheOneTypedHereIsWritten) {
   Messages.clear();
   Open(1);
   ASSERT_EQ(Messages.size(), 1u);
-  EXPECT_EQ(Messages[0].title, "projectiles.tsv Maintenence");
-  EXPECT_EQ(Messages[0].text,
-            "\rDuplicate records (same calibre And name) make everything messy and may corrupt the indexes so ...\r\n"
-            "1 record has been deleted:\r\n0.177  AA Field  9.99 gr  BC 0.0195  GA2");
+  const std::string aside = AppPaths.ProjectilesFolder + "projectiles (damaged 1).tsv";
+  EXPECT_EQ(Messages[0].title, "Damaged Projectile Database...");
+  EXPECT_EQ(Messages[0].text, "\rThe projectile database\r" + ProjectileDbPath() +
+                                  "\rholds \"0.177, AA Field\" twice.\r\rTOLV has kept that file as it is, as\r" + aside +
+                                  "\rand has written the 243 records it holds to\r" + ProjectileDbPath() + ".");
   Escape();
+  EXPECT_EQ(ReadAll(aside), twins);
   twins.erase(twins.find(mine), mine.size());
   EXPECT_EQ(DbFile(), twins);
+  Messages.clear();
+  Open(1);
+  EXPECT_TRUE(Messages.empty());
+  Escape();
 }
 
 TEST_F(SelectProjectileTest, NoRecordMeansNothingIsTouched) {
