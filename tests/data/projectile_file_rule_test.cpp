@@ -20,6 +20,7 @@
 
 #include "data/file_steps.h"
 #include "data/projectile_db.h"
+#include "data/projectile_file.h"
 #include "data/projectile_merge.h"
 #include "engine/drag.h"
 #include "platform/base/text.h"
@@ -169,6 +170,7 @@ struct FileState {
   std::string whole;                   // the whole records the file then holds
   const char* reason;                  // a refused write's reason, "" when none
   int64_t pauseMs = 0;                 // Writing: between opening the file and writing the rest
+  int64_t skewS = 0;                   // Writing: how far its file server's clock runs ahead (s)
 };
 
 enum Moment { WindowOpen, PanelChange, SaveTyped, Quit, Start, Backup, Restore, Reset, CloseUntyped };
@@ -215,10 +217,15 @@ class ProjectileFileRuleTest : public d3test::TempHomeTest {
         ASSERT_EQ(::write(writer_, s.bytes.data(), s.bytes.size()), static_cast<ssize_t>(s.bytes.size()));
         struct stat st {};
         ASSERT_EQ(::fstat(writer_, &st), 0);
-        openedAt_ = st.st_mtim.tv_sec * 1'000'000'000LL + st.st_mtim.tv_nsec;
-        // TOLV comes near the end of the pause; a start's wait lasts until the settle time
-        // has passed since the file was opened, and the writer ends within it or after it
-        d3test::SettleClockAt() = openedAt_ + s.pauseMs * 900'000;
+        openedAt_ = st.st_mtim.tv_sec * 1'000'000'000LL + st.st_mtim.tv_nsec + s.skewS * 1'000'000'000LL;
+        StampWriter(openedAt_);
+        // TOLV looks as the first piece lands (a redraw) and comes again near the end of
+        // the pause; a start's wait lasts the settle time from its own look, and the writer
+        // ends within it or after it
+        FileStamp stamp;
+        QueryFileStamp(Db(), stamp);
+        projectile_file::HeldStill(Db(), stamp);
+        d3test::SettleClockAhead() += s.pauseMs * 900'000;
         d3test::DuringSettleWait() = [this, &s] {
           if (s.pauseMs < SettleMs) EndWriting(s);
         };
@@ -235,15 +242,18 @@ class ProjectileFileRuleTest : public d3test::TempHomeTest {
     const std::string rest = s.whole.substr(s.bytes.size());
     EXPECT_EQ(::pwrite(writer_, rest.data(), rest.size(), static_cast<off_t>(s.bytes.size())),
               static_cast<ssize_t>(rest.size()));
-    const int64_t at = openedAt_ + s.pauseMs * 1'000'000;
-    const timespec times[2] = {{at / 1'000'000'000, at % 1'000'000'000}, {at / 1'000'000'000, at % 1'000'000'000}};
-    ::futimens(writer_, times);
+    StampWriter(openedAt_ + s.pauseMs * 1'000'000);
     ::close(writer_);
     writer_ = -1;
     d3test::DuringSettleWait() = nullptr;
   }
+  // The writer's file time (nanoseconds since the epoch), by its file server's clock.
+  void StampWriter(int64_t at) {
+    const timespec times[2] = {{at / 1'000'000'000, at % 1'000'000'000}, {at / 1'000'000'000, at % 1'000'000'000}};
+    ::futimens(writer_, times);
+  }
   int writer_ = -1;
-  int64_t openedAt_ = 0;
+  int64_t openedAt_ = 0;  // by the writer's file server's clock
 
   // What the other program left is still there, byte for byte.
   void ExpectOtherSideKept(const FileState& s, const std::string& at) {
@@ -316,12 +326,12 @@ class ProjectileFileRuleTest : public d3test::TempHomeTest {
   }
   static constexpr const char* SecondCopy = "1\tSecond Copy\t0.177\t9.20\t0.0220\tGA2";
 
-  // The next start after a kill, a minute later (every temporary is that old), and after
+  // The next start after a kill, a minute later (every file is that old), and after
   // the change made meanwhile. Returns what the start said.
   std::string StartAfterKill(Change change) {
     const time_t then = ::time(nullptr) - 120;
     const timespec aged[2] = {{then, 0}, {then, 0}};
-    for (const FolderEntry& e : ListFolder(AppPaths.ProjectilesFolder, ".*")) {
+    for (const FolderEntry& e : ListFolder(AppPaths.ProjectilesFolder, "*")) {
       ::utimensat(AT_FDCWD, (AppPaths.ProjectilesFolder + e.name).c_str(), aged, 0);
     }
     RemoveStaleTemporaries();
@@ -403,13 +413,14 @@ class ProjectileFileRuleTest : public d3test::TempHomeTest {
       EXPECT_TRUE(Messages().empty()) << Messages()[0].text;
     }
     EndWriting(s);
-    d3test::SettleClockAt() = openedAt_ + (s.pauseMs + SettleMs + 1000) * 1'000'000;
+    d3test::LetTheFileSettle();
     LoadProjectileDb();  // the next load, once the file held still
     const bool saved = SaveProjectileDb();
     EXPECT_TRUE(saved) << ProjectileDbSaveRefusal();
     EXPECT_FALSE(ProjectileDbOwed());
     d3test::PassSettleTime();
-    LoadProjectileDb();  // a version replaced, kept while its program might still write it, goes
+    LoadProjectileDb();  // a version replaced is kept while its program might still write it
+    CheckProjectileDbAtQuit();  // and goes at the quit, unless written
     std::string said;
     for (const d3test::ShownMessage& msg : Messages()) said += msg.title + "|" + msg.text + "\n";
     // what the other program wrote is never lost: in the records held, or kept whole beside
@@ -560,8 +571,12 @@ TEST_F(ProjectileFileRuleTest, NoMomentLosesEitherSide) {
       AppSettings.AutoUpdateDB = 1;
       LoadProjectileDb();  // TOLV holds the built-in records
       if (m == WindowOpen) ProjectileDb.DbWeight[FindProjectile("JSB Exact", 0.177)] = 8.55f;
-      if (m == Restore) WriteBytes(ProjectileDbBackupPath(), builtIn + BackedUp + "\n");
+      if (m == Restore) {
+        WriteBytes(ProjectileDbBackupPath(), builtIn + BackedUp + "\n");
+        d3test::LetTheFileSettle(ProjectileDbBackupPath());
+      }
       Damage(s);
+      if (!writing) d3test::LetTheFileSettle();
       const bool fullDisk = s.kind == FileState::FullDisk;
       FileStamp before;
       QueryFileStamp(Db(), before);
@@ -651,14 +666,17 @@ TEST_F(ProjectileFileRuleTest, NoMomentLosesEitherSide) {
         const std::string keptOrNot =
             outcome == Aside ? "\r\rTOLV has kept " + std::string(s.kind == FileState::Link ? "the link" : "that file") +
                                    " as it is, as\r" + Beside("damaged") + "\rand has "
-                             : "\r\rThere was nothing in it to keep: TOLV has ";
+                             : "\r\rTOLV keeps that empty file as\r" + Beside("damaged") +
+                                   "\rwhile it runs, for the program that emptied it to end its write there, and has ";
         EXPECT_NE(text.find(keptOrNot), std::string::npos) << text;
         EXPECT_EQ(text.find("is empty.") != std::string::npos, s.bytes.empty()) << text;
         EXPECT_EQ(text.find("Restore Database from Backup") != std::string::npos, m == Start) << text;
         EXPECT_EQ(text.find("is a link to\r" + OtherFile()) != std::string::npos, s.kind == FileState::Link) << text;
-        // an empty file kept by its second name goes at a later load, once settled and still empty
+        // an empty file kept by its second name goes at the quit, still empty
         d3test::PassSettleTime();
         LoadProjectileDb();
+        EXPECT_TRUE(fs::exists(Beside("damaged")));
+        CheckProjectileDbAtQuit();
         EXPECT_EQ(fs::exists(Beside("damaged")), outcome == Aside);
         continue;
       }
@@ -726,6 +744,7 @@ TEST_F(ProjectileFileRuleTest, NoMomentLosesEitherSide) {
       if (s.kind == FileState::ReadOnly) ::chmod(Db().c_str(), 0644);
       if (s.kind == FileState::Folder) fs::remove_all(Db());
       if (s.kind == FileState::Fifo) fs::remove(Db());
+      d3test::LetTheFileSettle();
       EXPECT_TRUE(SaveProjectileDb());
       EXPECT_FALSE(ProjectileDbOwed());
       EXPECT_EQ(SortedLines(ReadBytes(Db())), s.kind == FileState::Folder || s.kind == FileState::Fifo || damaged
@@ -754,7 +773,7 @@ TEST_F(ProjectileFileRuleTest, AWriteStoppedAfterAnyStepLeavesTheOldFileOrTheNew
     int steps;           // of the write: temporary, (the damaged or empty file's second name,) rename
   } states[] = {
       {"cut inside a line", builtIn.substr(0, 4000), true, 3},
-      {"whole", builtIn, false, 2},
+      {"whole", builtIn, false, 3},
       {"emptied", "", true, 3},
   };
   const std::vector<std::string> base = SortedLines(builtIn);
@@ -769,6 +788,7 @@ TEST_F(ProjectileFileRuleTest, AWriteStoppedAfterAnyStepLeavesTheOldFileOrTheNew
         LoadProjectileDb();
         ProjectileDb.DbWeight[FindProjectile("JSB Exact", 0.177)] = 8.55f;
         WriteBytes(Db(), s.before);
+        d3test::LetTheFileSettle();
         FileSteps = {};
         std::string left = s.before;  // what the other side leaves in the file
         std::vector<std::string> added;
@@ -838,6 +858,7 @@ TEST_F(ProjectileFileRuleTest, AWriteStoppedAfterAnyStepLeavesTheOldFileOrTheNew
               expected = Plus(Minus(held, Minus(base, theirs)), Minus(theirs, base));
             }
             LoadProjectileDb();
+            d3test::PassSettleTime();
             LoadProjectileDb();
             EXPECT_EQ(HeldLines(), expected);
             EXPECT_TRUE(SaveProjectileDb());
@@ -896,7 +917,10 @@ TEST_F(ProjectileFileRuleTest, AWriteStoppedAfterAnyStepLeavesTheOldFileOrTheNew
           ProjectileDb.DbWeight[FindProjectile("JSB Exact", 0.177)] = 8.55f;
           ASSERT_TRUE(SaveProjectileDb());
         }
-        if (c == Restore) WriteBytes(ProjectileDbBackupPath(), builtIn + BackedUp + "\n");
+        if (c == Restore) {
+          WriteBytes(ProjectileDbBackupPath(), builtIn + BackedUp + "\n");
+          d3test::LetTheFileSettle(ProjectileDbBackupPath());
+        }
         if (c == DamageWriteBack) {
           WriteBytes(Db(), builtIn.substr(0, 4000));
           ForgetProjectileDbFile();
@@ -1186,6 +1210,7 @@ TEST_F(ProjectileFileRuleTest, EveryCellDoesWhatItSays) {
     if (c.column == H::Unchanged) {
       // TOLV holds what the file will hold, and has changed nothing since it read it
       WriteBytes(Db(), other);
+      d3test::LetTheFileSettle();
       LoadProjectileDb();
     }
     const bool edits = c.column == H::Owed || c.column == H::Saving || c.column == H::Quitting;
@@ -1196,7 +1221,10 @@ TEST_F(ProjectileFileRuleTest, EveryCellDoesWhatItSays) {
       SimulateDiskSpace(-1);
       ASSERT_TRUE(ProjectileDbOwed());
     }
-    if (c.column == H::Replacing) WriteBytes(ProjectileDbBackupPath(), builtIn + BackedUp + "\n");
+    if (c.column == H::Replacing) {
+      WriteBytes(ProjectileDbBackupPath(), builtIn + BackedUp + "\n");
+      d3test::LetTheFileSettle(ProjectileDbBackupPath());
+    }
     // the other program leaves the path in the state
     FileState left{"", other, FileState::Bytes, Take, Take, "", ""};
     fs::remove(at);
@@ -1206,7 +1234,6 @@ TEST_F(ProjectileFileRuleTest, EveryCellDoesWhatItSays) {
         // the other program wrote it just now; the clock read after the write, so that the
         // file's time is not later than the clock's (a quit's wait then ends the settle time)
         WriteBytes(at, other);
-        d3test::SettleClockAt() = d3test::SystemClockNs();
         break;
       case S::Whole: WriteBytes(at, other); break;
       case S::ReadOnly:
@@ -1228,6 +1255,7 @@ TEST_F(ProjectileFileRuleTest, EveryCellDoesWhatItSays) {
         fs::create_symlink(OtherFile(), at);
         break;
     }
+    if (c.state != S::Settling) d3test::LetTheFileSettle(at);
     std::string why;
     switch (c.column) {
       case H::Nothing:

@@ -1,5 +1,6 @@
-// For the test programs that run the shell: a projectile database file a test wrote has
-// held still. The settle clock runs a minute ahead, and no start or quit waits.
+// For the test programs that run the shell: TOLV's own clock by which a projectile
+// database file holds still starts at the real moment; a start's or the quit's wait for
+// a file a test wrote passes no real time, only that clock's.
 #pragma once
 
 #include <chrono>
@@ -8,9 +9,10 @@
 #include "data/projectile_db.h"
 
 inline void SettleFilesAtOnce() {
+  static int64_t ahead = 0;
   ProjectileSettleClock.now = [] {
     using namespace std::chrono;
-    return duration_cast<nanoseconds>(system_clock::now().time_since_epoch() + minutes(1)).count();
+    return duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count() + ahead;
   };
-  ProjectileSettleClock.wait = [](int64_t) {};
+  ProjectileSettleClock.wait = [](int64_t ns) { ahead += ns; };
 }
