@@ -7,6 +7,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <filesystem>
 #include <ctime>
 #include <limits>
 #include <map>
@@ -14,6 +15,7 @@
 #include <string>
 
 #include "data/projectile_db.h"
+#include "data/projectile_merge.h"
 #include "engine/drag.h"
 #include "platform/base/text.h"
 #include "resources/embedded.h"
@@ -886,6 +888,83 @@ TEST_F(ProjectileDbTest, TheSetupsProjectileAddedAfterADamagedFileIsSaidWithTheC
                                     ProjectileDbPath() + "\rnow holds " + std::to_string(whole + 1) + " records.");
   EnsureCurrentProjectileInDb();
   EXPECT_EQ(Messages().size(), 2u);
+}
+
+// TOLV knows its own writes, on the real clock: a load right after a save (a refresh,
+// Backup's own look, Select Projectile opening) takes the file TOLV just wrote as its own,
+// so a Backup, a Restore, a Reset, a Merge or a second save that comes at once is done
+// (none is refused as "another program wrote it a moment ago"), and a Reset with no
+// backup is followed by the backup of what it wrote.
+TEST_F(ProjectileDbTest, ASaveFollowedAtOnceByAnyCommandIsDoneOnTheRealClock) {
+  enum Next { Load, Backup, Restore, Reset, ResetThenBackup, Merge, SecondSave };
+  const char* const names[] = {"a load", "Backup", "Restore", "Reset", "Reset, then Backup (no backup to restore)",
+                               "Merge", "a second save"};
+  const std::string builtIn = BuiltIn();
+  for (Next next : {Load, Backup, Restore, Reset, ResetThenBackup, Merge, SecondSave}) {
+    SCOPED_TRACE(names[next]);
+    TearDown();
+    SetUp();
+    LoadProjectileDb();  // the start writes the built-in database
+    if (next == Restore) {
+      ASSERT_TRUE(BackupProjectileDb());
+    }
+    ProjectileDb.DbWeight[FindProjectile("JSB Exact", 0.177)] = 8.55f;
+    ASSERT_TRUE(SaveProjectileDb());
+    LoadProjectileDb();  // a refresh, at once
+    std::string why;
+    switch (next) {
+      case Load:
+        ProjectileDb.DbWeight[FindProjectile("JSB Exact", 0.177)] = 8.66f;
+        EXPECT_TRUE(SaveProjectileDb());
+        EXPECT_NE(ReadBytes(ProjectileDbPath()).find("JSB Exact\t0.177\t8.66\t"), std::string::npos);
+        break;
+      case Backup:
+        EXPECT_TRUE(BackupProjectileDb(&why)) << why;
+        EXPECT_NE(ReadBytes(ProjectileDbBackupPath()).find("JSB Exact\t0.177\t8.55\t"), std::string::npos);
+        break;
+      case Restore:
+        EXPECT_TRUE(RestoreProjectileDbFromBackup(&why)) << why;
+        EXPECT_EQ(ReadBytes(ProjectileDbPath()), builtIn);
+        break;
+      case Reset:
+      case ResetThenBackup:
+        EXPECT_TRUE(ResetProjectileDb(&why)) << why;
+        EXPECT_EQ(ReadBytes(ProjectileDbPath()), builtIn);
+        if (next == Reset) break;
+        std::filesystem::remove(ProjectileDbBackupPath());
+        EXPECT_TRUE(BackupProjectileDb(&why)) << why;
+        EXPECT_EQ(ReadBytes(ProjectileDbBackupPath()), builtIn);
+        break;
+      case Merge:
+        WriteBytes(home_ + "/merge.tsv", "Merged In\t0.177\t9.30\t0.0230\tGA2\n");
+        EXPECT_EQ(MergeProjectileDatabase(home_ + "/merge.tsv"), 1) << (Messages().empty() ? "" : Messages()[0].text);
+        EXPECT_NE(ReadBytes(ProjectileDbPath()).find("Merged In"), std::string::npos);
+        break;
+      case SecondSave:
+        ProjectileDb.DbWeight[FindProjectile("JSB Exact", 0.177)] = 8.66f;
+        EXPECT_TRUE(SaveProjectileDb());
+        LoadProjectileDb();
+        ProjectileDb.DbWeight[FindProjectile("JSB Exact", 0.177)] = 8.77f;
+        EXPECT_TRUE(SaveProjectileDb());
+        EXPECT_NE(ReadBytes(ProjectileDbPath()).find("JSB Exact\t0.177\t8.77\t"), std::string::npos);
+        break;
+    }
+    EXPECT_FALSE(ProjectileDbOwed()) << ProjectileDbSaveRefusal();
+    EXPECT_EQ(why, "");
+  }
+}
+
+// At a start after another program emptied the database, the setup's projectile is
+// written in the empty file's place at once (the file is not left empty).
+TEST_F(ProjectileDbTest, AStartAfterAnEmptiedFileWritesTheSetupsProjectile) {
+  LoadProjectileDb();
+  WriteBytes(ProjectileDbPath(), "");
+  ForgetProjectileDbFile();
+  ::Setup.projectileName = "JSB Exact";
+  ::Setup.CAL = 0.177f;
+  EnsureCurrentProjectileInDb();  // the start
+  EXPECT_NE(ReadBytes(ProjectileDbPath()).find("JSB Exact\t0.177\t"), std::string::npos);
+  EXPECT_FALSE(ProjectileDbOwed()) << ProjectileDbSaveRefusal();
 }
 
 TEST_F(ProjectileDbTest, BackupRestoreAndReset) {

@@ -5,14 +5,29 @@
 
 #include <chrono>
 #include <cstdint>
+#include <string>
 
 #include "data/projectile_db.h"
+#include "data/projectile_file.h"
+
+inline int64_t& SettleClockAheadNs() {
+  static int64_t ahead = 0;
+  return ahead;
+}
 
 inline void SettleFilesAtOnce() {
-  static int64_t ahead = 0;
   ProjectileSettleClock.now = [] {
     using namespace std::chrono;
-    return duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count() + ahead;
+    return duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count() + SettleClockAheadNs();
   };
-  ProjectileSettleClock.wait = [](int64_t ns) { ahead += ns; };
+  ProjectileSettleClock.wait = [](int64_t ns) { SettleClockAheadNs() += ns; };
+}
+
+// Another program's file (the database's by default) has held still: TOLV has looked at
+// it (as a redraw does) and the settle time has passed since.
+inline void LetTheWrittenFileSettle(const std::string& path = ProjectileDbPath()) {
+  FileStamp stamp;
+  QueryFileStamp(path, stamp);
+  projectile_file::HeldStill(path, stamp);
+  SettleClockAheadNs() += 4'000'000'000;
 }
