@@ -164,9 +164,10 @@ void TrackKept(const std::string& name, bool goes) {
 }
 
 // WriteHeld: the records held take in the file's changes and are written; a version
-// another program wrote shortly before keeps a second name for its late writes.
+// TOLV did not write keeps a second name for its program's late writes (not at the quit,
+// which writes once the file held still, and watches nothing after).
 bool WriteHeld(const std::string& path, const FileLook& look) {
-  const bool recent = look.state == ProjectileFileState::Whole && !OwnVersion(path, look.stamp);
+  const bool recent = look.state == ProjectileFileState::Whole && !OwnVersion(path, look.stamp) && !DbFile.Quitting;
   if (look.state != ProjectileFileState::Missing && !TakeChanges(path, look)) {
     DbFile.OwedPath = path;
     return false;

@@ -1317,3 +1317,123 @@ TEST_F(ProjectileFileRuleTest, EveryCellDoesWhatItSays) {
 }
 
 }  // namespace
+
+namespace {
+
+// Writers on a file server whose clock runs off this machine's, at every moment TOLV
+// looks: their file times say nothing TOLV goes by.
+class ProjectileFileTimesOffTest : public ProjectileFileRuleTest {
+ protected:
+  // After the moment: TOLV redraws while the writer pauses on, the writer ends, the
+  // program quits within a second and starts again. Every record the writer wrote is
+  // then in the database or in a file beside it, every file beside it was said, and one
+  // holding records the database lacks was said as another program's write (or as the
+  // records owed kept beside); the edit typed here is in the database or kept beside.
+  void ExpectNothingLost(const FileState& s, bool edited) {
+    if (s.pauseMs >= SettleMs) {
+      LoadProjectileDb();
+      d3test::PassSettleTime();
+      LoadProjectileDb();
+    }
+    EndWriting(s);
+    CheckProjectileDbAtQuit();
+    ForgetProjectileDbFile();
+    LoadProjectileDb();  // the next start
+    d3test::PassSettleTime();
+    LoadProjectileDb();
+    std::string said;
+    for (const d3test::ShownMessage& msg : Messages()) said += msg.title + "|" + msg.text + "\n";
+    std::vector<std::string> lost = Minus(SortedLines(s.whole), SortedLines(ReadBytes(Db())));
+    if (edited) lost = Plus(Minus(lost, {Held}), Minus({Edited}, SortedLines(ReadBytes(Db()))));
+    for (const FolderEntry& e : ListFolder(AppPaths.ProjectilesFolder, "projectiles (*).tsv")) {
+      const std::string kept = AppPaths.ProjectilesFolder + e.name;
+      const size_t named = said.rfind(kept);
+      EXPECT_NE(named, std::string::npos) << kept << " named by no message\n" << said;
+      const std::vector<std::string> there = Minus(lost, SortedLines(ReadBytes(kept)));
+      if (there.size() == lost.size() || named == std::string::npos) continue;
+      const size_t box = said.rfind('\n', named) + 1;
+      const std::string message = said.substr(box, said.find('\n', named) - box);
+      EXPECT_TRUE(e.name.find("(unsaved") != std::string::npos ||
+                  message.find("Another program wrote to the projectile database") != std::string::npos)
+          << message;
+      if (e.name.find("(kept") != std::string::npos) {
+        EXPECT_NE(message.find(" of that file: TOLV had taken them as deleted."), std::string::npos) << message;
+      }
+      lost = there;
+    }
+    EXPECT_TRUE(lost.empty()) << lost.size() << " records in no file; first: " << lost[0] << "\n" << said;
+  }
+};
+
+TEST_F(ProjectileFileTimesOffTest, AWriterWhoseFileTimesRunOffLosesNothing) {
+  const std::string builtIn = BuiltIn();
+  const std::string grown = "1\tGrown Here\t0.177\t9.00\t0.0200\tGA2\n";
+  const std::string atLineEnd = builtIn.substr(0, builtIn.rfind('\n', 4000) + 1);
+  const std::string insideALine = builtIn.substr(0, 4000);
+  for (const int64_t skew : {20, 3600, -60}) {
+    for (const std::string& first : {std::string(), atLineEnd, insideALine}) {
+      for (const int64_t pause : {1000, 4000, 8000}) {
+        for (Moment m : {Start, PanelChange, WindowOpen}) {
+          const FileState s{"", first, FileState::Writing, Take, Take, builtIn + grown, "", pause, skew};
+          SCOPED_TRACE("file times " + std::to_string(skew) + " s off, first piece " + std::to_string(first.size()) +
+                       " bytes, pause " + std::to_string(pause) + " ms, " + MomentNames[m]);
+          TearDown();
+          SetUp();
+          ::Setup.projectileName = "JSB Exact";
+          ::Setup.CAL = 0.177f;
+          LoadProjectileDb();
+          if (m == WindowOpen) ProjectileDb.DbWeight[FindProjectile("JSB Exact", 0.177)] = 8.55f;
+          Damage(s);
+          const bool edited = RunMoment(m, false);
+          ExpectNothingLost(s, edited);
+        }
+      }
+    }
+  }
+}
+
+// A file dated a moment ahead of the clock is waited on at a start like a fresh one,
+// then taken, and read once.
+TEST_F(ProjectileFileTimesOffTest, AFileDatedJustAheadOfTheClockIsWaitedOnThenReadOnce) {
+  WriteBytes(Db(), "1\tAhead\t0.177\t8.00\t0.0200\tGA2\n");
+  const int64_t ahead = d3test::SystemClockNs() + 2'000'000'000;
+  const timespec times[2] = {{ahead / 1'000'000'000, ahead % 1'000'000'000}, {ahead / 1'000'000'000, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, Db().c_str(), times, 0), 0);
+  ForgetProjectileDbFile();
+  LoadProjectileDb();  // the start
+  EXPECT_GE(d3test::SettleClockAhead(), 2'000'000'000);  // it waited
+  ASSERT_EQ(ProjectileDb.DbCount, 1);
+  EXPECT_EQ(ProjectileDb.DbName[0], "Ahead");
+  const int64_t reads = ProjectileDbReadCount();
+  d3test::PassSettleTime();
+  for (int i = 0; i < 3; ++i) LoadProjectileDb();
+  EXPECT_LE(ProjectileDbReadCount() - reads, 1);
+  EXPECT_EQ(ProjectileDb.DbCount, 1);
+}
+
+// The quit owes records while the file settles; another program rewrites the file in
+// place during the quit's wait, in two pieces: the quit waits again, then writes the
+// records with that program's version taken in, and keeps nothing aside.
+TEST_F(ProjectileFileTimesOffTest, AFileRewrittenDuringTheQuitsWaitIsWaitedOnAgain) {
+  const std::string builtIn = BuiltIn();
+  const std::string theirs = builtIn + "1\tTheirs\t0.177\t9.00\t0.0200\tGA2\n";
+  LoadProjectileDb();
+  ProjectileDb.DbWeight[FindProjectile("JSB Exact", 0.177)] = 8.55f;
+  WriteBytes(Db(), builtIn);  // another program's write, just now
+  EXPECT_TRUE(SaveProjectileDb());
+  ASSERT_TRUE(ProjectileDbOwed());
+  int waits = 0;
+  d3test::DuringSettleWait() = [&] {
+    if (++waits == 1) WriteBytes(Db(), theirs.substr(0, 4000));  // emptied, a first piece inside a line
+    if (waits == 2) WriteBytes(Db(), theirs);
+  };
+  CheckProjectileDbAtQuit();
+  d3test::DuringSettleWait() = nullptr;
+  EXPECT_GE(waits, 2);
+  const std::vector<std::string> written = SortedLines(ReadBytes(Db()));
+  EXPECT_EQ(written, Replaced(SortedLines(theirs), Held, Edited));
+  EXPECT_TRUE(ListFolder(AppPaths.ProjectilesFolder, "projectiles (*").empty());
+  EXPECT_TRUE(Messages().empty()) << Messages()[0].text;
+}
+
+}  // namespace
