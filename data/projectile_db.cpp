@@ -349,15 +349,17 @@ void PutInPlace(const std::string& path, const std::vector<std::string>& lines) 
 // file holds (the database, its backup, a file kept beside them, the built-in database)
 // is removed; any other is kept as "projectiles (unsaved 1).tsv" and said. A second name
 // a killed run left before it could look again goes once it held still, when it is empty,
-// or a kept version whose records the database holds (as a later load of that run would
-// have done). Nothing is done while another running copy writes (the temporaries are its
+// the database's own (a restore or a reset killed after it), or a kept version whose
+// records the database holds (as a later load or the quit of that run would have done). Nothing is done while another running copy writes (the temporaries are its
 // own), and nothing is said while the folder's lock is held.
 void SettleInterruptedWrites(const std::string& path) {
   const std::string stem = FileNamePart(path, NameWithoutExtension);
   const std::vector<FolderEntry> left = ListFolder(FolderPart(path), "." + stem + "*.tolv-*??????");
-  std::vector<FolderEntry> named = ListFolder(FolderPart(path), stem + " (kept *).tsv");
-  const std::vector<FolderEntry> damaged = ListFolder(FolderPart(path), stem + " (damaged *).tsv");
-  named.insert(named.end(), damaged.begin(), damaged.end());
+  std::vector<FolderEntry> named;
+  for (const char* what : {" (kept *).tsv", " (damaged *).tsv", " (replaced *).tsv"}) {
+    const std::vector<FolderEntry> some = ListFolder(FolderPart(path), stem + what);
+    named.insert(named.end(), some.begin(), some.end());
+  }
   if ((left.empty() && named.empty()) || !HoldDatabaseLock(path, false)) return;
   ReleaseDatabaseLock();
   std::vector<std::vector<std::string>> lines;
@@ -385,15 +387,18 @@ void SettleInterruptedWrites(const std::string& path) {
     }
   }
   const std::vector<std::set<std::string>> database = RecordsBeside(path, FileNamePart(path));
+  FileStamp own;
+  QueryFileStamp(path, own);
   for (const FolderEntry& e : named) {
     const std::string name = FolderPart(path) + e.name;
     const bool version = MatchNamePattern(e.name, stem + " (kept *).tsv");
     FileStamp stamp;
     std::string bytes;
-    if (e.type != EntryFile || !LinkTarget(name).empty() || !QueryFileStamp(name, stamp) || Settling(name, stamp) ||
-        !ReadFileBytes(name, bytes, ProjectileDbByteLimit)) {
-      continue;
+    const bool stamped = e.type == EntryFile && LinkTarget(name).empty() && QueryFileStamp(name, stamp);
+    if (stamped && stamp.device == own.device && stamp.inode == own.inode) {
+      SettleTemporary(name, "");  // the database's own second name
     }
+    if (!stamped || Settling(name, stamp) || !ReadFileBytes(name, bytes, ProjectileDbByteLimit)) continue;
     if (bytes.empty() || (version && !database.empty() && HoldsAll(database[0], RecordLinesOf(bytes)))) {
       SettleTemporary(name, "");
     }

@@ -371,6 +371,13 @@ class ProjectileFileRuleTest : public d3test::TempHomeTest {
                             [&](const std::vector<std::string>& f) { return Minus(meant, f).empty(); }))
         << said;
     EXPECT_EQ(LeftTemporaries(), 0);
+    struct stat database {};
+    ::stat(Db().c_str(), &database);
+    for (const FolderEntry& e : ListFolder(AppPaths.ProjectilesFolder, "projectiles (*).tsv")) {
+      struct stat kept {};
+      ::stat((AppPaths.ProjectilesFolder + e.name).c_str(), &kept);
+      EXPECT_NE(kept.st_ino, database.st_ino) << e.name << " is a second name of the database";
+    }
     EXPECT_LE(Messages().size(), 1u) << said;
     if (fs::exists(Beside("unsaved")) && change != SecondCopySaved) {
       const std::vector<std::string> kept = SortedLines(ReadBytes(Beside("unsaved")));
