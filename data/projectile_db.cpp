@@ -207,13 +207,13 @@ std::string WhatIsThere(const FileLook& look) {
 }
 
 // The damage message: what is wrong, where it was kept (aside; keptBefore: its bytes were
-// kept there earlier; an empty file for as long as TOLV runs) and the records written, or why that failed
-// (failure) and that they are kept; with nothing held, the way back to a backup.
+// kept there earlier; an empty file while TOLV runs) and the records written, or why that
+// failed (failure) and that they are kept; with nothing held, the way back to a backup.
 void SayDamage(const std::string& path, const FileLook& look, const std::string& aside, bool held, bool changed,
                const Loss& loss, const std::string& failure, bool keptBefore = false) {
   ++DbFile.DamageSaid;
   std::string text = "\rThe projectile database\r" + path + "\r" + WhatIsThere(look) + ".";
-  if (held && loss.lost > 0) {
+  if (held && loss.lost > 0 && DbFile.Started) {  // (a start's killed write was never read or written here)
     text += "\rIt lacks " + FormatInteger(loss.lost) + " of the " + Counted(loss.had, "record", "records") +
             " it held when TOLV last read or wrote it.";
   }
@@ -464,10 +464,9 @@ void LookAtKeptVersions() {
     if (!DbFile.Quitting && !HeldStill(name, stamp)) return false;
     std::string bytes;
     ReadFileBytes(name, bytes, ProjectileDbByteLimit);
-    const std::vector<std::string> held = HeldLines();
-    const std::set<std::string> database(held.begin(), held.end());
-    const std::vector<std::string> lines = RecordLinesOf(bytes);
-    const int64_t lacks = std::count_if(lines.begin(), lines.end(), [&](const auto& l) { return !database.count(l); });
+    const std::vector<std::string> held = HeldLines(), lines = RecordLinesOf(bytes);
+    const int64_t lacks = std::count_if(lines.begin(), lines.end(),
+                                        [&](const auto& l) { return std::find(held.begin(), held.end(), l) == held.end(); });
     ShowMessageBox("Damaged Projectile Database...",
                    "\rAnother program wrote to the projectile database\r" + ProjectileDbPath() +
                        "\rafter TOLV had written the records it holds in its place.\rWhat that program wrote is "

@@ -151,8 +151,6 @@ int64_t SteadyClockNs() {
   return duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-static int64_t ModifiedNs(const FileStamp& stamp) { return stamp.modifiedSeconds * NsPerSecond + stamp.modifiedNanoseconds; }
-
 // The time of the folder's own clock (a file server's may run ahead or behind this
 // machine's): that of an empty file TOLV writes there and removes; else the system's.
 static int64_t FoldersClockNs(const std::string& path) {
@@ -161,19 +159,19 @@ static int64_t FoldersClockNs(const std::string& path) {
   const bool stamped = !probe.empty() && QueryFileStamp(probe, stamp);
   if (!probe.empty()) RemoveFile(probe);
   using namespace std::chrono;
-  return stamped ? ModifiedNs(stamp) : duration_cast<nanoseconds>(system_clock::now().time_since_epoch()).count();
+  return stamped ? stamp.modifiedSeconds * NsPerSecond + stamp.modifiedNanoseconds
+                 : duration_cast<nanoseconds>(system_clock::now().time_since_epoch()).count();
 }
 
 bool HeldStill(const std::string& path, const FileStamp& stamp) {
   const int64_t now = SteadyClockNs();
-  const auto seen = DbFile.Seen.find(path);
-  if (seen == DbFile.Seen.end()) {
-    const int64_t age = std::clamp<int64_t>(FoldersClockNs(path) - ModifiedNs(stamp), 0, StampSettleNs);
-    DbFile.Seen[path] = {stamp, now - age};
-  } else if (!SameVersion(seen->second.stamp, stamp)) {
-    seen->second = {stamp, now};
+  const auto [seen, first] = DbFile.Seen.try_emplace(path);
+  if (first || !SameVersion(seen->second.stamp, stamp)) {
+    const int64_t changed = stamp.modifiedSeconds * NsPerSecond + stamp.modifiedNanoseconds;
+    const int64_t age = first ? FoldersClockNs(path) - changed : 0;
+    seen->second = {stamp, now - std::clamp<int64_t>(age, 0, StampSettleNs)};
   }
-  return now - DbFile.Seen[path].since >= StampSettleNs;
+  return now - seen->second.since >= StampSettleNs;
 }
 
 bool OwnVersion(const std::string& path, const FileStamp& stamp) {

@@ -1116,9 +1116,18 @@ TEST_F(ProjectileDbTest, AReadOnlyDatabaseOwesNothingItHolds) {
     for (int i = 0; i < 3; ++i) {
       if (!session() || ProjectileDbOwed()) return false;
     }
-    return Messages().size() == 3 && copies() == 0 && ReadBytes(path) == builtIn &&
-           Messages()[2].text.find("\"0.177, Not In The File\"\ris not in the projectile database") !=
-               std::string::npos;
+    if (Messages().size() != 3 || copies() != 0 || ReadBytes(path) != builtIn ||
+        Messages()[2].text.find("\"0.177, Not In The File\"\ris not in the projectile database") ==
+            std::string::npos) {
+      return false;
+    }
+    // another program cuts the file: a refresh with nothing typed says no changes made
+    Messages().clear();
+    if (::chmod(path.c_str(), 0644) != 0 || !WriteFileBytes(path, builtIn.substr(0, 4000))) return false;
+    d3test::LetTheFileSettle();
+    LoadProjectileDb();
+    return Messages().size() == 1 && Messages()[0].text.find("has written the ") != std::string::npos &&
+           Messages()[0].text.find("with the changes made since") == std::string::npos;
   }));
 }
 

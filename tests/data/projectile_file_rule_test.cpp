@@ -371,6 +371,7 @@ class ProjectileFileRuleTest : public d3test::TempHomeTest {
                             [&](const std::vector<std::string>& f) { return Minus(meant, f).empty(); }))
         << said;
     EXPECT_EQ(LeftTemporaries(), 0);
+    EXPECT_EQ(said.find("when TOLV last read or wrote it"), std::string::npos) << "nothing read or written yet";
     struct stat database {};
     ::stat(Db().c_str(), &database);
     for (const FolderEntry& e : ListFolder(AppPaths.ProjectilesFolder, "projectiles (*).tsv")) {
