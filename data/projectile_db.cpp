@@ -90,7 +90,7 @@ void TakeFile(const std::string& path, const FileLook& look) {
   }
   ProjectileDb.DbCount = DbFile.FileRecords.DbCount;
   DbFile.SurplusLines = DbFile.FileSurplus;
-  DbFile.Base = {path, look.fileLines, {}};
+  ReadBase(path, look.fileLines, look.stamp);
 }
 
 // TakeChanges: the records held take in the file's changes; it becomes the version the
@@ -116,7 +116,7 @@ bool TakeChanges(const std::string& path, const FileLook& look) {
                        " and has kept the file as the other side left it, as\r" + kept + ".",
                    8);
   }
-  DbFile.Base = {path, look.fileLines, {}};
+  ReadBase(path, look.fileLines, look.stamp);
   return true;
 }
 
@@ -156,17 +156,20 @@ void WriteBuiltIn(const std::string& path, const FileLook& look) {
   }
 }
 
-// Remembers a version kept by its second name, for a later load (DbFile.Kept).
-void TrackKept(const std::string& name) {
+// Watches a version kept by its second name while TOLV runs (DbFile.Kept); goes: it goes
+// at the quit when unchanged.
+void TrackKept(const std::string& name, bool goes) {
   FileStamp stamp;
-  if (QueryFileStamp(name, stamp)) DbFile.Kept.push_back({name, stamp, WallClockNs()});
+  if (!QueryFileStamp(name, stamp)) return;
+  DbFile.Kept[name] = {stamp, goes};
+  DbFile.Seen[name] = {stamp, SteadyClockNs()};
 }
 
 // WriteHeld: the records held take in the file's changes and are written; a version
-// another program wrote shortly before keeps a second name for its late writes.
+// TOLV did not write keeps a second name for its program's late writes (not at the quit,
+// which writes once the file held still, and watches nothing after).
 bool WriteHeld(const std::string& path, const FileLook& look) {
-  const bool recent = look.state == ProjectileFileState::Whole && !OwnVersion(path, look.stamp) &&
-                      ChangedNearTheClock(look.stamp, WallClockNs(), 4 * StampSettleNs);
+  const bool recent = look.state == ProjectileFileState::Whole && !OwnVersion(path, look.stamp) && !DbFile.Quitting;
   if (look.state != ProjectileFileState::Missing && !TakeChanges(path, look)) {
     DbFile.OwedPath = path;
     return false;
@@ -174,7 +177,7 @@ bool WriteHeld(const std::string& path, const FileLook& look) {
   SortProjectileDb();
   const std::string keep = recent ? FreeNameBeside(path, "kept") : std::string();
   if (!WriteLines(path, HeldLines(), look.target, DbFile.SaveRefusal, &look.stamp, keep)) return false;
-  if (!keep.empty()) TrackKept(keep);
+  if (!keep.empty()) TrackKept(keep, true);
   return true;
 }
 
@@ -211,21 +214,22 @@ std::string WhatIsThere(const FileLook& look) {
 }
 
 // The damage message: what is wrong, where it was kept (aside; keptBefore: its bytes were
-// kept there earlier; "": nothing to keep) and the records written, or why that failed
-// (failure) and that they are kept; with nothing held, the way back to a backup.
+// kept there earlier; an empty file while TOLV runs) and the records written, or why that
+// failed (failure) and that they are kept; with nothing held, the way back to a backup.
 void SayDamage(const std::string& path, const FileLook& look, const std::string& aside, bool held, bool changed,
                const Loss& loss, const std::string& failure, bool keptBefore = false) {
   ++DbFile.DamageSaid;
   std::string text = "\rThe projectile database\r" + path + "\r" + WhatIsThere(look) + ".";
-  if (held && loss.lost > 0) {
+  if (held && loss.lost > 0 && DbFile.Started) {  // (a start's killed write was never read or written here)
     text += "\rIt lacks " + FormatInteger(loss.lost) + " of the " + Counted(loss.had, "record", "records") +
             " it held when TOLV last read or wrote it.";
   }
   const std::string records = RecordsItHolds(!held, held && changed);
   if (failure.empty()) {
-    text += aside.empty() ? std::string("\r\rThere was nothing in it to keep: TOLV")
-            : keptBefore  ? "\r\rTOLV kept a file with the same bytes before, as\r" + aside + "\rand"
-                          : "\r\rTOLV has kept " + std::string(look.target.empty() ? "that file" : "the link") +
+    text += look.nothing ? "\r\rTOLV keeps that empty file as\r" + aside +
+                               "\rwhile it runs, for the program that emptied it to end its write there, and"
+            : keptBefore ? "\r\rTOLV kept a file with the same bytes before, as\r" + aside + "\rand"
+                         : "\r\rTOLV has kept " + std::string(look.target.empty() ? "that file" : "the link") +
                                " as it is, as\r" + aside + "\rand";
     text += (held || !HeldLines().empty() ? " has written the " + records + " to\r"
                                           : std::string(" has started an empty database at\r")) +
@@ -260,9 +264,8 @@ bool KeepAside(const std::string& path, const FileLook& look) {
   if (before.empty() && aside.empty()) {
     why = "no free name beside it to keep it under";
   } else if (WriteLines(path, HeldLines(), "", why, &look.stamp, aside)) {
-    if (look.nothing) TrackKept(aside);
-    SayDamage(path, look, look.nothing ? std::string() : before.empty() ? aside : before, held, changed, loss, "",
-              !before.empty());
+    if (before.empty()) TrackKept(aside, look.nothing);
+    SayDamage(path, look, before.empty() ? aside : before, held, changed, loss, "", !before.empty());
     return true;
   }
   DbFile.OwedPath = path;
@@ -353,9 +356,10 @@ void PutInPlace(const std::string& path, const std::vector<std::string>& lines) 
 // file's once stale) whose records one file holds (the database, its backup, a file kept
 // beside them, the built-in) goes; any other is kept as "projectiles (unsaved 1).tsv"
 // and said. A second name a killed run left before it could look again goes once it held
-// still, when it is empty, or a kept version whose records the database holds (as a later
-// load of that run would have done). Nothing is done while another running copy writes
-// (the temporaries are its own), and nothing is said while the folder's lock is held.
+// still, when it is empty, the database's own (a restore or a reset killed after it), or a
+// kept version whose records the database holds (as a later load or the quit of that run
+// would have done). Nothing is done while another running copy writes (the temporaries
+// are its own), and nothing is said while the folder's lock is held.
 void SettleInterruptedWrites(const std::string& path) {
   const std::string stem = FileNamePart(path, NameWithoutExtension);
   std::vector<FolderEntry> left = ListFolder(FolderPart(path), ".*tolv-*??????");
@@ -363,9 +367,11 @@ void SettleInterruptedWrites(const std::string& path) {
     return !MatchNamePattern(e.name, "." + stem + "*.tolv-*") && (!QueryFileStamp(FolderPart(path) + e.name, stamp) ||
                                                                  stamp.modifiedSeconds > std::time(nullptr) - StaleWriteSeconds);
   });
-  std::vector<FolderEntry> named = ListFolder(FolderPart(path), stem + " (kept *).tsv");
-  const std::vector<FolderEntry> damaged = ListFolder(FolderPart(path), stem + " (damaged *).tsv");
-  named.insert(named.end(), damaged.begin(), damaged.end());
+  std::vector<FolderEntry> named;
+  for (const char* what : {" (kept *).tsv", " (damaged *).tsv", " (replaced *).tsv"}) {
+    const std::vector<FolderEntry> some = ListFolder(FolderPart(path), stem + what);
+    named.insert(named.end(), some.begin(), some.end());
+  }
   if ((left.empty() && named.empty()) || !HoldDatabaseLock(path, false)) return;
   ReleaseDatabaseLock();
   std::vector<std::vector<std::string>> lines;
@@ -394,15 +400,18 @@ void SettleInterruptedWrites(const std::string& path) {
     }
   }
   const std::vector<std::set<std::string>> database = RecordsBeside(path, FileNamePart(path));
+  FileStamp own;
+  QueryFileStamp(path, own);
   for (const FolderEntry& e : named) {
     const std::string name = FolderPart(path) + e.name;
     const bool version = MatchNamePattern(e.name, stem + " (kept *).tsv");
     FileStamp stamp;
     std::string bytes;
-    if (e.type != EntryFile || !LinkTarget(name).empty() || !QueryFileStamp(name, stamp) || Settling(name, stamp) ||
-        !ReadFileBytes(name, bytes, ProjectileDbByteLimit)) {
-      continue;
+    const bool stamped = e.type == EntryFile && LinkTarget(name).empty() && QueryFileStamp(name, stamp);
+    if (stamped && stamp.device == own.device && stamp.inode == own.inode) {
+      SettleTemporary(name, "");  // the database's own second name
     }
+    if (!stamped || Settling(name, stamp) || !ReadFileBytes(name, bytes, ProjectileDbByteLimit)) continue;
     if (bytes.empty() || (version && !database.empty() && HoldsAll(database[0], RecordLinesOf(bytes)))) {
       SettleTemporary(name, "");
     }
@@ -452,23 +461,33 @@ void ForgetProjectileDbFile() {
 
 namespace {
 
-// The versions kept by their second name that held still since: one unchanged goes, one
-// its program wrote after TOLV replaced it stays and is said.
+// The versions kept by their second name (TrackKept): one its program wrote after TOLV
+// replaced it is said once it held still (at the quit at once) and stays; one unchanged
+// is watched until the quit, and goes then unless it holds a damaged file's bytes.
 void LookAtKeptVersions() {
-  std::erase_if(DbFile.Kept, [](const ProjectileDbFileRecord::KeptVersion& kept) {
+  std::erase_if(DbFile.Kept, [](const auto& kept) {
+    const auto& [name, was] = kept;
     FileStamp stamp;
-    if (!QueryFileStamp(kept.name, stamp)) return true;
-    const int64_t now = WallClockNs();
-    if (now - kept.at <= StampSettleNs || ChangedNearTheClock(stamp, now)) return false;
-    if (stamp.size == kept.stamp.size && stamp.modifiedSeconds == kept.stamp.modifiedSeconds &&
-        stamp.modifiedNanoseconds == kept.stamp.modifiedNanoseconds) {
-      RemoveFile(kept.name);
-      return true;
+    if (!QueryFileStamp(name, stamp)) return true;
+    if (stamp.size == was.stamp.size && stamp.modifiedSeconds == was.stamp.modifiedSeconds &&
+        stamp.modifiedNanoseconds == was.stamp.modifiedNanoseconds) {
+      if (DbFile.Quitting && was.goes) RemoveFile(name);
+      return DbFile.Quitting;
     }
+    if (!DbFile.Quitting && !HeldStill(name, stamp)) return false;
+    std::string bytes;
+    ReadFileBytes(name, bytes, ProjectileDbByteLimit);
+    const std::vector<std::string> held = HeldLines(), lines = RecordLinesOf(bytes);
+    const int64_t lacks = std::count_if(lines.begin(), lines.end(),
+                                        [&](const auto& l) { return std::find(held.begin(), held.end(), l) == held.end(); });
     ShowMessageBox("Damaged Projectile Database...",
                    "\rAnother program wrote to the projectile database\r" + ProjectileDbPath() +
                        "\rafter TOLV had written the records it holds in its place.\rWhat that program wrote is "
-                       "kept as it is, as\r" + kept.name + "\r\rTo add its records to the database:\r"
+                       "kept as it is, as\r" + name +
+                       (lacks == 0 ? std::string()
+                                   : "\rThe database lacks " + Counted(lacks, "record", "records") +
+                                         " of that file: TOLV had taken them as deleted.") +
+                       "\r\rTo add its records to the database:\r"
                        "Projectiles > Database Management ... > Merge Database Update ...",
                    8);
     return true;
@@ -480,7 +499,6 @@ void LookAtKeptVersions() {
 void LoadProjectileDb() {
   const std::string path = ProjectileDbPath();
   LookAtKeptVersions();
-  const int64_t readStart = WallClockNs();
   FileStamp stamp;
   const bool stamped = !path.empty() && QueryFileStamp(path, stamp);
   LoadedVersion& last = DbFile.Loaded;
@@ -508,7 +526,7 @@ void LoadProjectileDb() {
   // it could keep the same stamp, is looked at again next time; so is one that could not
   // be read for want of permission, which a mend may give back without a new stamp
   FileStamp after;
-  if (!stamped || !QueryFileStamp(path, after) || !(after == stamp) || ChangedNearTheClock(stamp, readStart) ||
+  if (!stamped || !QueryFileStamp(path, after) || !(after == stamp) || !HeldStill(path, stamp) ||
       look.retry) {
     return;
   }
@@ -532,7 +550,7 @@ bool SaveProjectileDb() {
       break;
     case ProjectileFileAction::KeepAside: written = KeepAside(path, look); break;
     case ProjectileFileAction::TakeFile:  // the file holds the records held already
-      DbFile.Base = {path, look.fileLines, {}};
+      ReadBase(path, look.fileLines, look.stamp);
       DbFile.OwedPath.clear();
       break;
     case ProjectileFileAction::Hold: Hold(path, look); break;  // owed, and written once the file holds still

@@ -180,9 +180,9 @@ void CheckProjectileDbAtQuit();
 // built-in database and its backup where nothing is there (a link that leads nowhere is
 // kept aside as it is). Returns how many of the two it wrote.
 int ProvisionProjectileFiles();
-// The settle clock and the wait of a start or the quit: a test sets them, so none waits.
+// TOLV's own clock by which files hold still, and the wait of a start or the quit (tests set them).
 struct ProjectileSettleClockRecord {
-  std::function<int64_t()> now;          // nanoseconds since the epoch; unset: the system's clock
+  std::function<int64_t()> now;          // nanoseconds, steady; unset: the system's steady clock
   std::function<void(int64_t ns)> wait;  // unset: sleeps
 };
 extern ProjectileSettleClockRecord ProjectileSettleClock;

@@ -148,21 +148,33 @@ int64_t ProjectileDbReadCount() { return FileReads; }
 
 namespace projectile_file {
 
-int64_t WallClockNs() {
+int64_t SteadyClockNs() {
   using namespace std::chrono;
   if (ProjectileSettleClock.now) return ProjectileSettleClock.now();
-  return duration_cast<nanoseconds>(system_clock::now().time_since_epoch()).count();
+  return duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-// Before the clock or after it. A time further ahead (a machine whose clock runs ahead)
-// settles like an old one: a later change still moves the status-change time.
-bool ChangedNearTheClock(const FileStamp& stamp, int64_t clockNs, int64_t ns) {
-  const int64_t clockSeconds = clockNs / NsPerSecond;
-  const int64_t guard = ns / NsPerSecond + 10;
-  if (stamp.modifiedSeconds > clockSeconds + guard || stamp.modifiedSeconds < clockSeconds - guard) return false;
-  const int64_t apart = (stamp.modifiedSeconds - clockSeconds) * NsPerSecond +
-                        (stamp.modifiedNanoseconds - clockNs % NsPerSecond);
-  return apart >= -ns && apart <= ns;
+// The time of the folder's own clock (a file server's may run ahead or behind this
+// machine's): that of an empty file TOLV writes there and removes; else the system's.
+static int64_t FoldersClockNs(const std::string& path) {
+  const std::string probe = WriteTemporaryFor(path, "", nullptr, TemporaryName(path, false));
+  FileStamp stamp;
+  const bool stamped = !probe.empty() && QueryFileStamp(probe, stamp);
+  if (!probe.empty()) RemoveFile(probe);
+  using namespace std::chrono;
+  return stamped ? stamp.modifiedSeconds * NsPerSecond + stamp.modifiedNanoseconds
+                 : duration_cast<nanoseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+bool HeldStill(const std::string& path, const FileStamp& stamp) {
+  const int64_t now = SteadyClockNs();
+  const auto [seen, first] = DbFile.Seen.try_emplace(path);
+  if (first || !SameVersion(seen->second.stamp, stamp)) {
+    const int64_t changed = stamp.modifiedSeconds * NsPerSecond + stamp.modifiedNanoseconds;
+    const int64_t age = first ? FoldersClockNs(path) - changed : 0;
+    seen->second = {stamp, now - std::clamp<int64_t>(age, 0, StampSettleNs)};
+  }
+  return now - seen->second.since >= StampSettleNs;
 }
 
 bool OwnVersion(const std::string& path, const FileStamp& stamp) {
@@ -170,16 +182,16 @@ bool OwnVersion(const std::string& path, const FileStamp& stamp) {
 }
 
 bool Settling(const std::string& path, const FileStamp& stamp) {
-  return DbFile.Waited != path && !OwnVersion(path, stamp) && ChangedNearTheClock(stamp, WallClockNs());
+  return DbFile.Waited != path && !OwnVersion(path, stamp) && !HeldStill(path, stamp);
 }
 
 void WaitForTheFileToSettle(const std::string& path) {
   FileStamp stamp;
-  if (!QueryFileStamp(path, stamp) || !Settling(path, stamp)) return;
-  const int64_t changed = stamp.modifiedSeconds * NsPerSecond + stamp.modifiedNanoseconds;
-  const int64_t rest = std::clamp<int64_t>(changed + StampSettleNs - WallClockNs() + 1, 0, StampSettleNs);
-  ProjectileSettleClock.wait ? ProjectileSettleClock.wait(rest)
-                             : std::this_thread::sleep_for(std::chrono::nanoseconds(rest));
+  for (int round = 0; round < 3 && QueryFileStamp(path, stamp) && Settling(path, stamp); ++round) {
+    const int64_t rest = std::clamp<int64_t>(DbFile.Seen[path].since + StampSettleNs - SteadyClockNs(), 0, StampSettleNs);
+    ProjectileSettleClock.wait ? ProjectileSettleClock.wait(rest)
+                               : std::this_thread::sleep_for(std::chrono::nanoseconds(rest));
+  }
   DbFile.Waited = path;
 }
 
@@ -187,6 +199,10 @@ void WrittenBase(const std::string& path, const std::vector<std::string>& lines)
   FileStamp stamp;
   QueryFileStamp(path, stamp);
   DbFile.Base = {path, lines, stamp};
+}
+
+void ReadBase(const std::string& path, const std::vector<std::string>& lines, const FileStamp& stamp) {
+  DbFile.Base = {path, lines, OwnVersion(path, stamp) ? DbFile.Base.written : FileStamp{}};
 }
 
 std::vector<std::string> BaseLines(const std::string& path) {
@@ -271,6 +287,9 @@ bool PutFile(const std::string& path, const std::string& bytes, const std::strin
   }
   const bool put = PutLocked(path, bytes, aside, why, looked, replacing);
   ReleaseDatabaseLock();
+  // TOLV knows its own write: it has held still for as long as TOLV has known it
+  FileStamp stamp;
+  if (put && QueryFileStamp(path, stamp)) DbFile.Seen[path] = {stamp, SteadyClockNs() - StampSettleNs};
   return put;
 }
 

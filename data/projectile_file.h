@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,13 +58,19 @@ struct ProjectileDbFileRecord {
   bool Started = false;                   // the first load (the start's) has been
   std::string Waited;                     // the path a start or the quit has waited on: taken as it is
   bool OwnAdditionSaid = false;           // the setup's projectile held, not written, was said
-  // Versions replaced while their program might still write them (TrackKept).
-  struct KeptVersion {
-    std::string name;
+  // The stamp TOLV's last look found at each file, and since when (SteadyClockNs) it has seen it.
+  struct SeenStamp {
     FileStamp stamp;
-    int64_t at = 0;
+    int64_t since = 0;
   };
-  std::vector<KeptVersion> Kept;
+  std::map<std::string, SeenStamp> Seen;
+  // Versions kept by a second name while their program might still write them (TrackKept):
+  // the stamp kept, and whether it goes at the quit when unchanged.
+  struct KeptVersion {
+    FileStamp stamp;
+    bool goes = false;
+  };
+  std::map<std::string, KeptVersion> Kept;
 };
 
 namespace projectile_file {
@@ -119,24 +126,31 @@ std::vector<std::string> TakeChangesMadeElsewhere(const std::vector<std::string>
 
 // ---- Looking at the file (data/projectile_file.cpp) ---------------------------------
 
-// A file changed this shortly before the clock may still be written by its program, or
-// change again without a new stamp (some file systems keep times to two seconds).
+// A file may still be written by its program, or change again without a new stamp (some
+// file systems keep times to two seconds), until TOLV has seen its stamp hold this long.
 constexpr int64_t StampSettleNs = int64_t{3} * 1000 * 1000 * 1000;
-// ProjectileSettleClock's time, else the system's.
-int64_t WallClockNs();
-// True when the file's modification time lies within ns of the clock.
-bool ChangedNearTheClock(const FileStamp& stamp, int64_t clockNs, int64_t ns = StampSettleNs);
+// TOLV's own clock (ProjectileSettleClock's, else the system's steady clock): never set
+// back or forward, whatever the file times.
+int64_t SteadyClockNs();
+// True when TOLV has seen the file at path keep this stamp for the settle time by its own
+// clock. A stamp that differs from the last look's is seen from now; at the first look
+// of a run, from the file's time by the folder's own clock (that of a file TOLV writes
+// there), never from before the settle time.
+bool HeldStill(const std::string& path, const FileStamp& stamp);
 
 // The version last read or written at path; none for another path.
 std::vector<std::string> BaseLines(const std::string& path);
 // Makes lines the base at path, with the stamp of the file there now (one TOLV wrote).
 void WrittenBase(const std::string& path, const std::vector<std::string>& lines);
+// Makes lines, read from the file at path (stamp), the base; TOLV's own write stays its own.
+void ReadBase(const std::string& path, const std::vector<std::string>& lines, const FileStamp& stamp);
 // True when the file at path (stamp) is the version TOLV wrote last.
 bool OwnVersion(const std::string& path, const FileStamp& stamp);
-// True when the file at path (stamp) is not the base's version and changed within the
-// settle time of the clock: it is left alone.
+// True when the file at path (stamp) is not the version TOLV wrote and has not held still
+// (HeldStill): it is left alone.
 bool Settling(const std::string& path, const FileStamp& stamp);
-// A start's or the quit's wait for the rest of the settle time (then DbFile.Waited).
+// A start's or the quit's wait for the rest of the settle time, again (a few times at most)
+// while the file is written meanwhile; then it is taken as it is (DbFile.Waited).
 void WaitForTheFileToSettle(const std::string& path);
 
 // "1 record", "243 records"; "line", "lines" alike.

@@ -3,13 +3,16 @@
 //   changes from its own. An empty, damaged or unreadable look never becomes the base; a
 //   whole file a link leads to does, once its records are taken (else a record deleted
 //   here would come back from it); a write undone leaves the base and the records owed.
-// - A file another program wrote within the settle time (StampSettleNs) is not read nor
-//   replaced: the records stay (owed, if changed), nothing is said, the next load or
-//   command after it held still judges it. Only a start and the quit wait, for the rest
-//   of the settle time, then take it as it is. A replaced file keeps a second name (a
-//   hard link) where its program's late write lands: a damaged one always, an empty one
-//   until it held still, a whole one written shortly before likewise ("kept"); bytes
-//   kept once are not kept again.
+// - A file holds still once TOLV has seen its stamp unchanged for the settle time
+//   (StampSettleNs) by its own steady clock, never by its file time: a stamp changed
+//   since the last look is new; a run's first look ages it by the folder's own clock (a
+//   file TOLV writes there); TOLV's own writes hold still. One that does not is neither
+//   read nor replaced: the records stay (owed, if changed), nothing is said, the next
+//   load or command judges it. Only a start and the quit wait (again while it changes,
+//   three times at most), then take it as it is. A file TOLV replaces and did not write
+//   keeps a second name (a hard link) where its program's late write lands (not at the
+//   quit); bytes kept once are not kept again. Second names are watched until the quit:
+//   one written since is said; an empty or "kept" one unchanged goes at the quit.
 // - A write cut short is undone whole: a temporary named for its file, synced, renamed
 //   over the file. A start puts the database's own temporary in its place only where the
 //   database is missing, empty or damaged; any other in its folder, of any name (another
@@ -45,8 +48,8 @@
 //   TakeChanges   the records take in what another program changed since the base (of a
 //                 record changed on both sides TOLV's version stays, and the file is kept
 //                 whole beside it, "projectiles (changed 1).tsv")
-//   WriteHeld     the same, then the records are written (a version another program
-//                 wrote shortly before keeps a second name, "projectiles (kept 1).tsv")
+//   WriteHeld     the same, then the records are written (a version TOLV did not write
+//                 keeps a second name, "projectiles (kept 1).tsv")
 //   KeepAside     the file is kept whole as "projectiles (damaged 1).tsv" (bytes kept
 //                 before are not kept again); the records held and the whole records the
 //                 file gained are written in its place; one message names both files

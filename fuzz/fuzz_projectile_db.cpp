@@ -20,18 +20,19 @@
 #include "platform/base/message.h"
 #include "platform/base/text.h"
 
-// The settle clock runs an hour ahead: every input counts as a file that has held still,
-// and no look waits for one to settle.
-static int64_t ClockAhead() {
+// TOLV's own clock, moved on by every wait for a file to settle: no look waits in real
+// time, and a start takes what it finds once its wait has passed.
+static int64_t ClockAheadNs = 0;
+static int64_t SettleClock() {
   using namespace std::chrono;
-  return duration_cast<nanoseconds>(system_clock::now().time_since_epoch() + hours(1)).count();
+  return duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count() + ClockAheadNs;
 }
 
 static const std::string& WorkFolder() {
   const std::string& folder = FuzzHome("db");
   static const bool made = MakeFolderPath(AppPaths.ProjectilesFolder);
   (void)made;
-  if (!ProjectileSettleClock.now) ProjectileSettleClock = {ClockAhead, [](int64_t) {}};
+  if (!ProjectileSettleClock.now) ProjectileSettleClock = {SettleClock, [](int64_t ns) { ClockAheadNs += ns; }};
   return folder;
 }
 

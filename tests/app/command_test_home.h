@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/app/shell_test_home.h"
+#include "tests/data/settle_at_once.h"
 
 #include "app/event_loop.h"
 #include "app/main_window.h"
@@ -104,9 +105,10 @@ class CommandTest : public ProgramTest {
     return s.str();
   }
 
+  // Another program writes the file, and it holds still (TOLV looked at it).
   static void WriteAll(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
+    std::ofstream(path, std::ios::binary) << text;
+    LetTheWrittenFileSettle(path);
   }
 
   static bool Exists(const std::string& path) { return std::filesystem::exists(path); }

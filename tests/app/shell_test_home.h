@@ -18,6 +18,7 @@
 #include "app/refresh.h"
 #include "app/startup.h"
 #include "data/paths.h"
+#include "data/projectile_db.h"
 #include "data/options.h"
 #include "data/preferences.h"
 #include "data/setup_file.h"
@@ -59,6 +60,7 @@ class ProgramTest : public testing::Test {
     fs::remove_all(home);
     fs::create_directories(home);
     setenv("HOME", home.c_str(), 1);
+    ForgetProjectileDbFile();  // a fresh home, a fresh run: the database's files not yet looked at
     InitPlatform();
     UseScriptedDialogs(true);
     ClearScriptedDialogs();

@@ -22,6 +22,7 @@
 #include "platform/base/files.h"
 #include "platform/base/text.h"
 #include "shell_test_home.h"
+#include "tests/data/settle_at_once.h"
 #include "tests/app/shell_fixture.h"
 
 namespace {
@@ -121,6 +122,7 @@ TEST_F(StartupTest, StartReadsTheProjectileDatabaseOnce) {
   ASSERT_TRUE(SavePreferences());
   const timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
   ASSERT_EQ(::utimensat(AT_FDCWD, ProjectileDbPath().c_str(), old, 0), 0);
+  LetTheWrittenFileSettle();
   const int64_t before = ProjectileDbReadCount();
   ASSERT_TRUE(StartUp(0, nullptr));
   EXPECT_EQ(ProjectileDbReadCount() - before, 1);

@@ -7,6 +7,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <filesystem>
 #include <ctime>
 #include <limits>
 #include <map>
@@ -14,6 +15,7 @@
 #include <string>
 
 #include "data/projectile_db.h"
+#include "data/projectile_merge.h"
 #include "engine/drag.h"
 #include "platform/base/text.h"
 #include "resources/embedded.h"
@@ -34,7 +36,11 @@ class ProjectileDbTest : public d3test::TempHomeTest {
     const EmbeddedFile* f = FindEmbeddedFile("projectiles/projectiles.tsv");
     return f ? std::string(reinterpret_cast<const char*>(f->data), f->size) : std::string();
   }
-  void WriteDb(const std::string& bytes) { WriteBytes(ProjectileDbPath(), bytes); }
+  // Another program writes the database, and its file holds still (TOLV looked at it).
+  void WriteDb(const std::string& bytes) {
+    WriteBytes(ProjectileDbPath(), bytes);
+    d3test::LetTheFileSettle();
+  }
   // Records held as they are typed, twins included (a file taken never gives any): the
   // lines of text, each a record of the file's layout.
   void HoldRecords(const std::string& text) {
@@ -635,7 +641,10 @@ TEST_F(ProjectileDbTest, FileOrLinePastTheLimitIsRefusedAndKept) {
 // them, reads nothing; a file written since, or records changed in memory, are read again.
 TEST_F(ProjectileDbTest, UnchangedFileIsNotReadAgain) {
   const timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
-  auto settle = [&] { ASSERT_EQ(::utimensat(AT_FDCWD, ProjectileDbPath().c_str(), old, 0), 0); };
+  auto settle = [&] {
+    ASSERT_EQ(::utimensat(AT_FDCWD, ProjectileDbPath().c_str(), old, 0), 0);
+    d3test::LetTheFileSettle();
+  };
   LoadProjectileDb();  // writes the built-in database
   settle();
   int64_t reads = ProjectileDbReadCount();
@@ -656,13 +665,12 @@ TEST_F(ProjectileDbTest, UnchangedFileIsNotReadAgain) {
   EXPECT_EQ(readsSince(), 1);
   EXPECT_NE(ProjectileDb.DbWeight[3], 99.0f);
   // another program's file, fresh: not read until it has held still for the settle time
-  WriteDb("1\tOnly\t0.177\t8.00\t0.0200\tGA2\n");
-  d3test::SettleClockAt() = d3test::SystemClockNs();  // just after: the file's time is not later
+  WriteBytes(ProjectileDbPath(), "1\tOnly\t0.177\t8.00\t0.0200\tGA2\n");
   LoadProjectileDb();
   LoadProjectileDb();
   EXPECT_EQ(readsSince(), 0);
   EXPECT_EQ(ProjectileDb.DbCount, 243);
-  d3test::SettleClockAt() += 4'000'000'000;
+  d3test::PassSettleTime();
   LoadProjectileDb();
   LoadProjectileDb();
   EXPECT_EQ(readsSince(), 1);
@@ -679,9 +687,10 @@ TEST_F(ProjectileDbTest, FileDatedAheadIsNotReadAtEveryLoad) {
   } cases[] = {{"a year ahead", now + 365 * 86400}, {"in the year 5138", int64_t{100000000000}}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    WriteDb("1\tAhead\t0.177\t8.00\t0.0200\tGA2\n");
+    WriteBytes(ProjectileDbPath(), "1\tAhead\t0.177\t8.00\t0.0200\tGA2\n");
     const timespec ahead[2] = {{static_cast<time_t>(c.seconds), 0}, {static_cast<time_t>(c.seconds), 0}};
     ASSERT_EQ(::utimensat(AT_FDCWD, ProjectileDbPath().c_str(), ahead, 0), 0);
+    d3test::LetTheFileSettle();
     const int64_t reads = ProjectileDbReadCount();
     for (int i = 0; i < 3; ++i) LoadProjectileDb();
     EXPECT_EQ(ProjectileDbReadCount() - reads, 1);
@@ -704,6 +713,7 @@ TEST_F(ProjectileDbTest, SameSizeRewriteKeepingTheTimeIsRead) {
   ASSERT_EQ(::stat(ProjectileDbPath().c_str(), &before), 0);
   WriteDb("1\tOther\t0.177\t8.00\t0.0200\tGA2\n");  // same size, same file
   ASSERT_EQ(::utimensat(AT_FDCWD, ProjectileDbPath().c_str(), old, 0), 0);
+  d3test::LetTheFileSettle();
   struct stat after {};
   ASSERT_EQ(::stat(ProjectileDbPath().c_str(), &after), 0);
   ASSERT_EQ(after.st_ino, before.st_ino);
@@ -824,13 +834,9 @@ TEST_F(ProjectileDbTest, EmptiedOrCutFileIsKeptAsideAndTheRecordsHeldWritten) {
       EXPECT_FALSE(std::filesystem::exists(aside));
       continue;
     }
-    // an empty file holds nothing to keep: the records take its place and the message says
-    // so (its second name went at the load after)
+    // an empty file is kept by a second name while TOLV runs, for its program's late write
     const bool empty = c.bytes.empty();
-    EXPECT_EQ(std::filesystem::exists(aside), !empty);
-    if (!empty) {
-      EXPECT_EQ(ReadBytes(aside), c.bytes);
-    }
+    EXPECT_EQ(ReadBytes(aside), c.bytes);
     EXPECT_EQ(ProjectileDb.DbWeight[FindProjectile("JSB Exact", 0.177)], c.atSave ? 9.0f : 8.44f);
     EXPECT_EQ(FindProjectile("Gained", 0.177) >= 0, c.count == 244);
     ASSERT_EQ(Messages().size(), 1u);
@@ -839,27 +845,32 @@ TEST_F(ProjectileDbTest, EmptiedOrCutFileIsKeptAsideAndTheRecordsHeldWritten) {
     const std::string written = "has written the " + std::to_string(c.count) +
                                 " records it holds" +
                                 (c.atSave ? ", with the changes made since," : "") + " to\r" + ProjectileDbPath() + ".";
-    EXPECT_NE(Messages()[0].text.find(empty ? "\r\rThere was nothing in it to keep: TOLV " + written
+    const std::string keptEmpty = "\rwhile it runs, for the program that emptied it to end its write there, and ";
+    EXPECT_NE(Messages()[0].text.find(empty ? "\r\rTOLV keeps that empty file as\r" + aside + keptEmpty + written
                                             : "TOLV has kept that file as it is, as\r" + aside + "\rand " + written),
               std::string::npos)
         << Messages()[0].text;
-    // the same damage once more: a file of the same bytes is kept once
+    // the same damage once more: a file of the same bytes is kept once, an empty one by a
+    // second name of its own
     WriteDb(c.bytes);
     Messages().clear();
     EnsureCurrentProjectileInDb();
-    EXPECT_FALSE(std::filesystem::exists(AppPaths.ProjectilesFolder + "projectiles (damaged 2).tsv"));
-    // an empty file is kept by its second name for its program's late write, and goes
-    // at the next load once it held still and stayed empty
-    EXPECT_TRUE(std::filesystem::exists(aside));
-    d3test::PassSettleTime();
-    LoadProjectileDb();
-    EXPECT_EQ(std::filesystem::exists(aside), !empty);
+    const std::string second = AppPaths.ProjectilesFolder + "projectiles (damaged 2).tsv";
+    EXPECT_EQ(std::filesystem::exists(second), empty);
     ASSERT_EQ(Messages().size(), 1u);
-    EXPECT_NE(Messages()[0].text.find(empty ? "\r\rThere was nothing in it to keep: TOLV has written"
+    EXPECT_NE(Messages()[0].text.find(empty ? "\r\rTOLV keeps that empty file as\r" + second + keptEmpty
                                             : "\r\rTOLV kept a file with the same bytes before, as\r" + aside +
                                                   "\rand has written"),
               std::string::npos)
         << Messages()[0].text;
+    // a second name is watched while TOLV runs; an empty one unwritten goes at the quit
+    d3test::PassSettleTime();
+    LoadProjectileDb();
+    EXPECT_TRUE(std::filesystem::exists(aside));
+    CheckProjectileDbAtQuit();
+    EXPECT_EQ(std::filesystem::exists(aside), !empty);
+    EXPECT_FALSE(std::filesystem::exists(second));
+    EXPECT_EQ(Messages().size(), 1u);
   }
 }
 
@@ -889,6 +900,83 @@ TEST_F(ProjectileDbTest, TheSetupsProjectileAddedAfterADamagedFileIsSaidWithTheC
   EXPECT_EQ(Messages().size(), 2u);
 }
 
+// TOLV knows its own writes, on the real clock: a load right after a save (a refresh,
+// Backup's own look, Select Projectile opening) takes the file TOLV just wrote as its own,
+// so a Backup, a Restore, a Reset, a Merge or a second save that comes at once is done
+// (none is refused as "another program wrote it a moment ago"), and a Reset with no
+// backup is followed by the backup of what it wrote.
+TEST_F(ProjectileDbTest, ASaveFollowedAtOnceByAnyCommandIsDoneOnTheRealClock) {
+  enum Next { Load, Backup, Restore, Reset, ResetThenBackup, Merge, SecondSave };
+  const char* const names[] = {"a load", "Backup", "Restore", "Reset", "Reset, then Backup (no backup to restore)",
+                               "Merge", "a second save"};
+  const std::string builtIn = BuiltIn();
+  for (Next next : {Load, Backup, Restore, Reset, ResetThenBackup, Merge, SecondSave}) {
+    SCOPED_TRACE(names[next]);
+    TearDown();
+    SetUp();
+    LoadProjectileDb();  // the start writes the built-in database
+    if (next == Restore) {
+      ASSERT_TRUE(BackupProjectileDb());
+    }
+    ProjectileDb.DbWeight[FindProjectile("JSB Exact", 0.177)] = 8.55f;
+    ASSERT_TRUE(SaveProjectileDb());
+    LoadProjectileDb();  // a refresh, at once
+    std::string why;
+    switch (next) {
+      case Load:
+        ProjectileDb.DbWeight[FindProjectile("JSB Exact", 0.177)] = 8.66f;
+        EXPECT_TRUE(SaveProjectileDb());
+        EXPECT_NE(ReadBytes(ProjectileDbPath()).find("JSB Exact\t0.177\t8.66\t"), std::string::npos);
+        break;
+      case Backup:
+        EXPECT_TRUE(BackupProjectileDb(&why)) << why;
+        EXPECT_NE(ReadBytes(ProjectileDbBackupPath()).find("JSB Exact\t0.177\t8.55\t"), std::string::npos);
+        break;
+      case Restore:
+        EXPECT_TRUE(RestoreProjectileDbFromBackup(&why)) << why;
+        EXPECT_EQ(ReadBytes(ProjectileDbPath()), builtIn);
+        break;
+      case Reset:
+      case ResetThenBackup:
+        EXPECT_TRUE(ResetProjectileDb(&why)) << why;
+        EXPECT_EQ(ReadBytes(ProjectileDbPath()), builtIn);
+        if (next == Reset) break;
+        std::filesystem::remove(ProjectileDbBackupPath());
+        EXPECT_TRUE(BackupProjectileDb(&why)) << why;
+        EXPECT_EQ(ReadBytes(ProjectileDbBackupPath()), builtIn);
+        break;
+      case Merge:
+        WriteBytes(home_ + "/merge.tsv", "Merged In\t0.177\t9.30\t0.0230\tGA2\n");
+        EXPECT_EQ(MergeProjectileDatabase(home_ + "/merge.tsv"), 1) << (Messages().empty() ? "" : Messages()[0].text);
+        EXPECT_NE(ReadBytes(ProjectileDbPath()).find("Merged In"), std::string::npos);
+        break;
+      case SecondSave:
+        ProjectileDb.DbWeight[FindProjectile("JSB Exact", 0.177)] = 8.66f;
+        EXPECT_TRUE(SaveProjectileDb());
+        LoadProjectileDb();
+        ProjectileDb.DbWeight[FindProjectile("JSB Exact", 0.177)] = 8.77f;
+        EXPECT_TRUE(SaveProjectileDb());
+        EXPECT_NE(ReadBytes(ProjectileDbPath()).find("JSB Exact\t0.177\t8.77\t"), std::string::npos);
+        break;
+    }
+    EXPECT_FALSE(ProjectileDbOwed()) << ProjectileDbSaveRefusal();
+    EXPECT_EQ(why, "");
+  }
+}
+
+// At a start after another program emptied the database, the setup's projectile is
+// written in the empty file's place at once (the file is not left empty).
+TEST_F(ProjectileDbTest, AStartAfterAnEmptiedFileWritesTheSetupsProjectile) {
+  LoadProjectileDb();
+  WriteBytes(ProjectileDbPath(), "");
+  ForgetProjectileDbFile();
+  ::Setup.projectileName = "JSB Exact";
+  ::Setup.CAL = 0.177f;
+  EnsureCurrentProjectileInDb();  // the start
+  EXPECT_NE(ReadBytes(ProjectileDbPath()).find("JSB Exact\t0.177\t"), std::string::npos);
+  EXPECT_FALSE(ProjectileDbOwed()) << ProjectileDbSaveRefusal();
+}
+
 TEST_F(ProjectileDbTest, BackupRestoreAndReset) {
   LoadProjectileDb();
   ASSERT_TRUE(BackupProjectileDb());
@@ -901,6 +989,7 @@ TEST_F(ProjectileDbTest, BackupRestoreAndReset) {
   for (const std::string& bad : {only + "1\t" + std::string(5000, 'x') + "\n", only + std::string(3 << 20, '\n')}) {
     WriteDb(only);
     WriteBytes(ProjectileDbBackupPath(), bad);
+    d3test::LetTheFileSettle(ProjectileDbBackupPath());
     EXPECT_FALSE(RestoreProjectileDbFromBackup());
     EXPECT_EQ(ReadBytes(ProjectileDbPath()), only);
     EXPECT_EQ(ProjectileDb.DbCount, 1);
@@ -951,6 +1040,7 @@ TEST_F(ProjectileDbTest, AFileMadeReadableAgainIsReadAtTheNextLoad) {
     LoadProjectileDb();
     const bool refused = ProjectileDbReadFailed() && ProjectileDb.DbCount == 0;
     if (::chmod(path.c_str(), 0644) != 0) return false;
+    d3test::LetTheFileSettle();
     LoadProjectileDb();
     return refused && !ProjectileDbReadFailed() && ProjectileDb.DbCount == 1;
   }));
@@ -988,6 +1078,7 @@ TEST_F(ProjectileDbTest, RestoreAndResetKeepTheRecordsOwed) {
     SetUp();
     LoadProjectileDb();
     WriteBytes(ProjectileDbBackupPath(), builtIn + "1\tBacked Up\t0.177\t9.10\t0.0210\tGA2\n");
+    d3test::LetTheFileSettle(ProjectileDbBackupPath());
     ProjectileDb.DbWeight[FindProjectile("JSB Exact", 0.177)] = 8.55f;
     std::string why;
     std::string kept;
@@ -1035,9 +1126,18 @@ TEST_F(ProjectileDbTest, AReadOnlyDatabaseOwesNothingItHolds) {
     for (int i = 0; i < 3; ++i) {
       if (!session() || ProjectileDbOwed()) return false;
     }
-    return Messages().size() == 3 && copies() == 0 && ReadBytes(path) == builtIn &&
-           Messages()[2].text.find("\"0.177, Not In The File\"\ris not in the projectile database") !=
-               std::string::npos;
+    if (Messages().size() != 3 || copies() != 0 || ReadBytes(path) != builtIn ||
+        Messages()[2].text.find("\"0.177, Not In The File\"\ris not in the projectile database") ==
+            std::string::npos) {
+      return false;
+    }
+    // another program cuts the file: a refresh with nothing typed says no changes made
+    Messages().clear();
+    if (::chmod(path.c_str(), 0644) != 0 || !WriteFileBytes(path, builtIn.substr(0, 4000))) return false;
+    d3test::LetTheFileSettle();
+    LoadProjectileDb();
+    return Messages().size() == 1 && Messages()[0].text.find("has written the ") != std::string::npos &&
+           Messages()[0].text.find("with the changes made since") == std::string::npos;
   }));
 }
 

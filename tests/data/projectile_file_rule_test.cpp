@@ -20,6 +20,7 @@
 
 #include "data/file_steps.h"
 #include "data/projectile_db.h"
+#include "data/projectile_file.h"
 #include "data/projectile_merge.h"
 #include "engine/drag.h"
 #include "platform/base/text.h"
@@ -169,6 +170,7 @@ struct FileState {
   std::string whole;                   // the whole records the file then holds
   const char* reason;                  // a refused write's reason, "" when none
   int64_t pauseMs = 0;                 // Writing: between opening the file and writing the rest
+  int64_t skewS = 0;                   // Writing: how far its file server's clock runs ahead (s)
 };
 
 enum Moment { WindowOpen, PanelChange, SaveTyped, Quit, Start, Backup, Restore, Reset, CloseUntyped };
@@ -215,10 +217,15 @@ class ProjectileFileRuleTest : public d3test::TempHomeTest {
         ASSERT_EQ(::write(writer_, s.bytes.data(), s.bytes.size()), static_cast<ssize_t>(s.bytes.size()));
         struct stat st {};
         ASSERT_EQ(::fstat(writer_, &st), 0);
-        openedAt_ = st.st_mtim.tv_sec * 1'000'000'000LL + st.st_mtim.tv_nsec;
-        // TOLV comes near the end of the pause; a start's wait lasts until the settle time
-        // has passed since the file was opened, and the writer ends within it or after it
-        d3test::SettleClockAt() = openedAt_ + s.pauseMs * 900'000;
+        openedAt_ = st.st_mtim.tv_sec * 1'000'000'000LL + st.st_mtim.tv_nsec + s.skewS * 1'000'000'000LL;
+        StampWriter(openedAt_);
+        // TOLV looks as the first piece lands (a redraw) and comes again near the end of
+        // the pause; a start's wait lasts the settle time from its own look, and the writer
+        // ends within it or after it
+        FileStamp stamp;
+        QueryFileStamp(Db(), stamp);
+        projectile_file::HeldStill(Db(), stamp);
+        d3test::SettleClockAhead() += s.pauseMs * 900'000;
         d3test::DuringSettleWait() = [this, &s] {
           if (s.pauseMs < SettleMs) EndWriting(s);
         };
@@ -235,15 +242,18 @@ class ProjectileFileRuleTest : public d3test::TempHomeTest {
     const std::string rest = s.whole.substr(s.bytes.size());
     EXPECT_EQ(::pwrite(writer_, rest.data(), rest.size(), static_cast<off_t>(s.bytes.size())),
               static_cast<ssize_t>(rest.size()));
-    const int64_t at = openedAt_ + s.pauseMs * 1'000'000;
-    const timespec times[2] = {{at / 1'000'000'000, at % 1'000'000'000}, {at / 1'000'000'000, at % 1'000'000'000}};
-    ::futimens(writer_, times);
+    StampWriter(openedAt_ + s.pauseMs * 1'000'000);
     ::close(writer_);
     writer_ = -1;
     d3test::DuringSettleWait() = nullptr;
   }
+  // The writer's file time (nanoseconds since the epoch), by its file server's clock.
+  void StampWriter(int64_t at) {
+    const timespec times[2] = {{at / 1'000'000'000, at % 1'000'000'000}, {at / 1'000'000'000, at % 1'000'000'000}};
+    ::futimens(writer_, times);
+  }
   int writer_ = -1;
-  int64_t openedAt_ = 0;
+  int64_t openedAt_ = 0;  // by the writer's file server's clock
 
   // What the other program left is still there, byte for byte.
   void ExpectOtherSideKept(const FileState& s, const std::string& at) {
@@ -316,12 +326,12 @@ class ProjectileFileRuleTest : public d3test::TempHomeTest {
   }
   static constexpr const char* SecondCopy = "1\tSecond Copy\t0.177\t9.20\t0.0220\tGA2";
 
-  // The next start after a kill, a minute later (every temporary is that old), and after
+  // The next start after a kill, a minute later (every file is that old), and after
   // the change made meanwhile. Returns what the start said.
   std::string StartAfterKill(Change change) {
     const time_t then = ::time(nullptr) - 120;
     const timespec aged[2] = {{then, 0}, {then, 0}};
-    for (const FolderEntry& e : ListFolder(AppPaths.ProjectilesFolder, ".*")) {
+    for (const FolderEntry& e : ListFolder(AppPaths.ProjectilesFolder, "*")) {
       ::utimensat(AT_FDCWD, (AppPaths.ProjectilesFolder + e.name).c_str(), aged, 0);
     }
     RemoveStaleTemporaries();
@@ -361,6 +371,14 @@ class ProjectileFileRuleTest : public d3test::TempHomeTest {
                             [&](const std::vector<std::string>& f) { return Minus(meant, f).empty(); }))
         << said;
     EXPECT_EQ(LeftTemporaries(), 0);
+    EXPECT_EQ(said.find("when TOLV last read or wrote it"), std::string::npos) << "nothing read or written yet";
+    struct stat database {};
+    ::stat(Db().c_str(), &database);
+    for (const FolderEntry& e : ListFolder(AppPaths.ProjectilesFolder, "projectiles (*).tsv")) {
+      struct stat kept {};
+      ::stat((AppPaths.ProjectilesFolder + e.name).c_str(), &kept);
+      EXPECT_NE(kept.st_ino, database.st_ino) << e.name << " is a second name of the database";
+    }
     EXPECT_LE(Messages().size(), 1u) << said;
     if (fs::exists(Beside("unsaved")) && change != SecondCopySaved) {
       const std::vector<std::string> kept = SortedLines(ReadBytes(Beside("unsaved")));
@@ -403,13 +421,14 @@ class ProjectileFileRuleTest : public d3test::TempHomeTest {
       EXPECT_TRUE(Messages().empty()) << Messages()[0].text;
     }
     EndWriting(s);
-    d3test::SettleClockAt() = openedAt_ + (s.pauseMs + SettleMs + 1000) * 1'000'000;
+    d3test::LetTheFileSettle();
     LoadProjectileDb();  // the next load, once the file held still
     const bool saved = SaveProjectileDb();
     EXPECT_TRUE(saved) << ProjectileDbSaveRefusal();
     EXPECT_FALSE(ProjectileDbOwed());
     d3test::PassSettleTime();
-    LoadProjectileDb();  // a version replaced, kept while its program might still write it, goes
+    LoadProjectileDb();  // a version replaced is kept while its program might still write it
+    CheckProjectileDbAtQuit();  // and goes at the quit, unless written
     std::string said;
     for (const d3test::ShownMessage& msg : Messages()) said += msg.title + "|" + msg.text + "\n";
     // what the other program wrote is never lost: in the records held, or kept whole beside
@@ -560,8 +579,12 @@ TEST_F(ProjectileFileRuleTest, NoMomentLosesEitherSide) {
       AppSettings.AutoUpdateDB = 1;
       LoadProjectileDb();  // TOLV holds the built-in records
       if (m == WindowOpen) ProjectileDb.DbWeight[FindProjectile("JSB Exact", 0.177)] = 8.55f;
-      if (m == Restore) WriteBytes(ProjectileDbBackupPath(), builtIn + BackedUp + "\n");
+      if (m == Restore) {
+        WriteBytes(ProjectileDbBackupPath(), builtIn + BackedUp + "\n");
+        d3test::LetTheFileSettle(ProjectileDbBackupPath());
+      }
       Damage(s);
+      if (!writing) d3test::LetTheFileSettle();
       const bool fullDisk = s.kind == FileState::FullDisk;
       FileStamp before;
       QueryFileStamp(Db(), before);
@@ -651,14 +674,17 @@ TEST_F(ProjectileFileRuleTest, NoMomentLosesEitherSide) {
         const std::string keptOrNot =
             outcome == Aside ? "\r\rTOLV has kept " + std::string(s.kind == FileState::Link ? "the link" : "that file") +
                                    " as it is, as\r" + Beside("damaged") + "\rand has "
-                             : "\r\rThere was nothing in it to keep: TOLV has ";
+                             : "\r\rTOLV keeps that empty file as\r" + Beside("damaged") +
+                                   "\rwhile it runs, for the program that emptied it to end its write there, and has ";
         EXPECT_NE(text.find(keptOrNot), std::string::npos) << text;
         EXPECT_EQ(text.find("is empty.") != std::string::npos, s.bytes.empty()) << text;
         EXPECT_EQ(text.find("Restore Database from Backup") != std::string::npos, m == Start) << text;
         EXPECT_EQ(text.find("is a link to\r" + OtherFile()) != std::string::npos, s.kind == FileState::Link) << text;
-        // an empty file kept by its second name goes at a later load, once settled and still empty
+        // an empty file kept by its second name goes at the quit, still empty
         d3test::PassSettleTime();
         LoadProjectileDb();
+        EXPECT_TRUE(fs::exists(Beside("damaged")));
+        CheckProjectileDbAtQuit();
         EXPECT_EQ(fs::exists(Beside("damaged")), outcome == Aside);
         continue;
       }
@@ -726,6 +752,7 @@ TEST_F(ProjectileFileRuleTest, NoMomentLosesEitherSide) {
       if (s.kind == FileState::ReadOnly) ::chmod(Db().c_str(), 0644);
       if (s.kind == FileState::Folder) fs::remove_all(Db());
       if (s.kind == FileState::Fifo) fs::remove(Db());
+      d3test::LetTheFileSettle();
       EXPECT_TRUE(SaveProjectileDb());
       EXPECT_FALSE(ProjectileDbOwed());
       EXPECT_EQ(SortedLines(ReadBytes(Db())), s.kind == FileState::Folder || s.kind == FileState::Fifo || damaged
@@ -754,7 +781,7 @@ TEST_F(ProjectileFileRuleTest, AWriteStoppedAfterAnyStepLeavesTheOldFileOrTheNew
     int steps;           // of the write: temporary, (the damaged or empty file's second name,) rename
   } states[] = {
       {"cut inside a line", builtIn.substr(0, 4000), true, 3},
-      {"whole", builtIn, false, 2},
+      {"whole", builtIn, false, 3},
       {"emptied", "", true, 3},
   };
   const std::vector<std::string> base = SortedLines(builtIn);
@@ -769,6 +796,7 @@ TEST_F(ProjectileFileRuleTest, AWriteStoppedAfterAnyStepLeavesTheOldFileOrTheNew
         LoadProjectileDb();
         ProjectileDb.DbWeight[FindProjectile("JSB Exact", 0.177)] = 8.55f;
         WriteBytes(Db(), s.before);
+        d3test::LetTheFileSettle();
         FileSteps = {};
         std::string left = s.before;  // what the other side leaves in the file
         std::vector<std::string> added;
@@ -838,6 +866,7 @@ TEST_F(ProjectileFileRuleTest, AWriteStoppedAfterAnyStepLeavesTheOldFileOrTheNew
               expected = Plus(Minus(held, Minus(base, theirs)), Minus(theirs, base));
             }
             LoadProjectileDb();
+            d3test::PassSettleTime();
             LoadProjectileDb();
             EXPECT_EQ(HeldLines(), expected);
             EXPECT_TRUE(SaveProjectileDb());
@@ -896,7 +925,10 @@ TEST_F(ProjectileFileRuleTest, AWriteStoppedAfterAnyStepLeavesTheOldFileOrTheNew
           ProjectileDb.DbWeight[FindProjectile("JSB Exact", 0.177)] = 8.55f;
           ASSERT_TRUE(SaveProjectileDb());
         }
-        if (c == Restore) WriteBytes(ProjectileDbBackupPath(), builtIn + BackedUp + "\n");
+        if (c == Restore) {
+          WriteBytes(ProjectileDbBackupPath(), builtIn + BackedUp + "\n");
+          d3test::LetTheFileSettle(ProjectileDbBackupPath());
+        }
         if (c == DamageWriteBack) {
           WriteBytes(Db(), builtIn.substr(0, 4000));
           ForgetProjectileDbFile();
@@ -1191,6 +1223,7 @@ TEST_F(ProjectileFileRuleTest, EveryCellDoesWhatItSays) {
     if (c.column == H::Unchanged) {
       // TOLV holds what the file will hold, and has changed nothing since it read it
       WriteBytes(Db(), other);
+      d3test::LetTheFileSettle();
       LoadProjectileDb();
     }
     const bool edits = c.column == H::Owed || c.column == H::Saving || c.column == H::Quitting;
@@ -1201,7 +1234,10 @@ TEST_F(ProjectileFileRuleTest, EveryCellDoesWhatItSays) {
       SimulateDiskSpace(-1);
       ASSERT_TRUE(ProjectileDbOwed());
     }
-    if (c.column == H::Replacing) WriteBytes(ProjectileDbBackupPath(), builtIn + BackedUp + "\n");
+    if (c.column == H::Replacing) {
+      WriteBytes(ProjectileDbBackupPath(), builtIn + BackedUp + "\n");
+      d3test::LetTheFileSettle(ProjectileDbBackupPath());
+    }
     // the other program leaves the path in the state
     FileState left{"", other, FileState::Bytes, Take, Take, "", ""};
     fs::remove(at);
@@ -1211,7 +1247,6 @@ TEST_F(ProjectileFileRuleTest, EveryCellDoesWhatItSays) {
         // the other program wrote it just now; the clock read after the write, so that the
         // file's time is not later than the clock's (a quit's wait then ends the settle time)
         WriteBytes(at, other);
-        d3test::SettleClockAt() = d3test::SystemClockNs();
         break;
       case S::Whole: WriteBytes(at, other); break;
       case S::ReadOnly:
@@ -1233,6 +1268,7 @@ TEST_F(ProjectileFileRuleTest, EveryCellDoesWhatItSays) {
         fs::create_symlink(OtherFile(), at);
         break;
     }
+    if (c.state != S::Settling) d3test::LetTheFileSettle(at);
     std::string why;
     switch (c.column) {
       case H::Nothing:
@@ -1291,6 +1327,126 @@ TEST_F(ProjectileFileRuleTest, EveryCellDoesWhatItSays) {
       ExpectOtherSideKept(left, kept);
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Writers on a file server whose clock runs off this machine's, at every moment TOLV
+// looks: their file times say nothing TOLV goes by.
+class ProjectileFileTimesOffTest : public ProjectileFileRuleTest {
+ protected:
+  // After the moment: TOLV redraws while the writer pauses on, the writer ends, the
+  // program quits within a second and starts again. Every record the writer wrote is
+  // then in the database or in a file beside it, every file beside it was said, and one
+  // holding records the database lacks was said as another program's write (or as the
+  // records owed kept beside); the edit typed here is in the database or kept beside.
+  void ExpectNothingLost(const FileState& s, bool edited) {
+    if (s.pauseMs >= SettleMs) {
+      LoadProjectileDb();
+      d3test::PassSettleTime();
+      LoadProjectileDb();
+    }
+    EndWriting(s);
+    CheckProjectileDbAtQuit();
+    ForgetProjectileDbFile();
+    LoadProjectileDb();  // the next start
+    d3test::PassSettleTime();
+    LoadProjectileDb();
+    std::string said;
+    for (const d3test::ShownMessage& msg : Messages()) said += msg.title + "|" + msg.text + "\n";
+    std::vector<std::string> lost = Minus(SortedLines(s.whole), SortedLines(ReadBytes(Db())));
+    if (edited) lost = Plus(Minus(lost, {Held}), Minus({Edited}, SortedLines(ReadBytes(Db()))));
+    for (const FolderEntry& e : ListFolder(AppPaths.ProjectilesFolder, "projectiles (*).tsv")) {
+      const std::string kept = AppPaths.ProjectilesFolder + e.name;
+      const size_t named = said.rfind(kept);
+      EXPECT_NE(named, std::string::npos) << kept << " named by no message\n" << said;
+      const std::vector<std::string> there = Minus(lost, SortedLines(ReadBytes(kept)));
+      if (there.size() == lost.size() || named == std::string::npos) continue;
+      const size_t box = said.rfind('\n', named) + 1;
+      const std::string message = said.substr(box, said.find('\n', named) - box);
+      EXPECT_TRUE(e.name.find("(unsaved") != std::string::npos ||
+                  message.find("Another program wrote to the projectile database") != std::string::npos)
+          << message;
+      if (e.name.find("(kept") != std::string::npos) {
+        EXPECT_NE(message.find(" of that file: TOLV had taken them as deleted."), std::string::npos) << message;
+      }
+      lost = there;
+    }
+    EXPECT_TRUE(lost.empty()) << lost.size() << " records in no file; first: " << lost[0] << "\n" << said;
+  }
+};
+
+TEST_F(ProjectileFileTimesOffTest, AWriterWhoseFileTimesRunOffLosesNothing) {
+  const std::string builtIn = BuiltIn();
+  const std::string grown = "1\tGrown Here\t0.177\t9.00\t0.0200\tGA2\n";
+  const std::string atLineEnd = builtIn.substr(0, builtIn.rfind('\n', 4000) + 1);
+  const std::string insideALine = builtIn.substr(0, 4000);
+  for (const int64_t skew : {20, 3600, -60}) {
+    for (const std::string& first : {std::string(), atLineEnd, insideALine}) {
+      for (const int64_t pause : {1000, 4000, 8000}) {
+        for (Moment m : {Start, PanelChange, WindowOpen}) {
+          const FileState s{"", first, FileState::Writing, Take, Take, builtIn + grown, "", pause, skew};
+          SCOPED_TRACE("file times " + std::to_string(skew) + " s off, first piece " + std::to_string(first.size()) +
+                       " bytes, pause " + std::to_string(pause) + " ms, " + MomentNames[m]);
+          TearDown();
+          SetUp();
+          ::Setup.projectileName = "JSB Exact";
+          ::Setup.CAL = 0.177f;
+          LoadProjectileDb();
+          if (m == WindowOpen) ProjectileDb.DbWeight[FindProjectile("JSB Exact", 0.177)] = 8.55f;
+          Damage(s);
+          const bool edited = RunMoment(m, false);
+          ExpectNothingLost(s, edited);
+        }
+      }
+    }
+  }
+}
+
+// A file dated a moment ahead of the clock is waited on at a start like a fresh one,
+// then taken, and read once.
+TEST_F(ProjectileFileTimesOffTest, AFileDatedJustAheadOfTheClockIsWaitedOnThenReadOnce) {
+  WriteBytes(Db(), "1\tAhead\t0.177\t8.00\t0.0200\tGA2\n");
+  const int64_t ahead = d3test::SystemClockNs() + 2'000'000'000;
+  const timespec times[2] = {{ahead / 1'000'000'000, ahead % 1'000'000'000}, {ahead / 1'000'000'000, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, Db().c_str(), times, 0), 0);
+  ForgetProjectileDbFile();
+  LoadProjectileDb();  // the start
+  EXPECT_GE(d3test::SettleClockAhead(), 2'000'000'000);  // it waited
+  ASSERT_EQ(ProjectileDb.DbCount, 1);
+  EXPECT_EQ(ProjectileDb.DbName[0], "Ahead");
+  const int64_t reads = ProjectileDbReadCount();
+  d3test::PassSettleTime();
+  for (int i = 0; i < 3; ++i) LoadProjectileDb();
+  EXPECT_LE(ProjectileDbReadCount() - reads, 1);
+  EXPECT_EQ(ProjectileDb.DbCount, 1);
+}
+
+// The quit owes records while the file settles; another program rewrites the file in
+// place during the quit's wait, in two pieces: the quit waits again, then writes the
+// records with that program's version taken in, and keeps nothing aside.
+TEST_F(ProjectileFileTimesOffTest, AFileRewrittenDuringTheQuitsWaitIsWaitedOnAgain) {
+  const std::string builtIn = BuiltIn();
+  const std::string theirs = builtIn + "1\tTheirs\t0.177\t9.00\t0.0200\tGA2\n";
+  LoadProjectileDb();
+  ProjectileDb.DbWeight[FindProjectile("JSB Exact", 0.177)] = 8.55f;
+  WriteBytes(Db(), builtIn);  // another program's write, just now
+  EXPECT_TRUE(SaveProjectileDb());
+  ASSERT_TRUE(ProjectileDbOwed());
+  int waits = 0;
+  d3test::DuringSettleWait() = [&] {
+    if (++waits == 1) WriteBytes(Db(), theirs.substr(0, 4000));  // emptied, a first piece inside a line
+    if (waits == 2) WriteBytes(Db(), theirs);
+  };
+  CheckProjectileDbAtQuit();
+  d3test::DuringSettleWait() = nullptr;
+  EXPECT_GE(waits, 2);
+  const std::vector<std::string> written = SortedLines(ReadBytes(Db()));
+  EXPECT_EQ(written, Replaced(SortedLines(theirs), Held, Edited));
+  EXPECT_TRUE(ListFolder(AppPaths.ProjectilesFolder, "projectiles (*").empty());
+  EXPECT_TRUE(Messages().empty()) << Messages()[0].text;
 }
 
 }  // namespace

@@ -34,6 +34,7 @@ class ProjectileMergeTest : public d3test::TempHomeTest {
     std::string s;
     for (int i = 0; i < n; ++i) s += "1\tRec" + std::to_string(1000 + i) + "\t0.177\t8.44\t0.0195\tGA2\n";
     WriteBytes(ProjectileDbPath(), s);
+    d3test::LetTheFileSettle();
     LoadProjectileDb();
   }
   static std::string Added(int n) {
@@ -208,6 +209,7 @@ TEST_F(ProjectileMergeTest, EachLineIsTakenOrRefusedWithItsReason) {
       if (ProjectileDb.DbName[i] == name) group = ProjectileDb.DbGroup[i];
     EXPECT_EQ(group, c.group);
     WriteBytes(ProjectileDbPath(), disk);
+    d3test::LetTheFileSettle();
   }
 }
 
@@ -452,6 +454,7 @@ TEST_F(ProjectileMergeTest, EveryLineOfTheTableIsMergedAsTheReaderReadsIt) {
     for (const std::string& text : {"#\t\t\t\t\t\n" + c.line + "\n", withoutGroup + "\n"}) {
       if (!taken && text == withoutGroup + "\n") continue;
       WriteBytes(ProjectileDbPath(), disk);
+      d3test::LetTheFileSettle();
       LoadProjectileDb();
       MergeAlone(text, c.merged, disk);
       if (!taken) continue;
@@ -478,8 +481,7 @@ TEST_F(ProjectileMergeTest, FailedSaveIsNotReportedAsSuccess) {
       std::filesystem::create_directory(ProjectileDbPath());
     }
     if (c == Settling) {
-      WriteBytes(ProjectileDbPath(), ReadBytes(ProjectileDbPath()));
-      d3test::SettleClockAt() = d3test::SystemClockNs();  // just after: the file's time is not later
+      WriteBytes(ProjectileDbPath(), ReadBytes(ProjectileDbPath()));  // another program's, just now
     }
     const std::string disk = c == Unreadable ? std::string() : ReadBytes(ProjectileDbPath());
     const std::string path = MergeFile("Fresh\t0.177\t8.00\t0.0200\tGA2\n");

@@ -70,19 +70,11 @@ int EditInACopy(const std::string& name, float weight) {
   return WEXITSTATUS(status);
 }
 
-int64_t& WaitedNs() {
-  static int64_t waited = 0;
-  return waited;
-}
-
 class RealClockHome : public d3test::TempHomeTest {
  protected:
   void SetUp() override {
+    // the home's settle clock runs with the system's from the real moment; a wait moves it on
     d3test::TempHomeTest::SetUp();
-    // the settle clock runs with the system's from the real moment; a wait moves it on
-    WaitedNs() = 0;
-    ProjectileSettleClock.now = [] { return d3test::SystemClockNs() + WaitedNs(); };
-    ProjectileSettleClock.wait = [](int64_t ns) { WaitedNs() += ns; };
     FileSteps = {};
   }
   void TearDown() override {
@@ -129,6 +121,8 @@ TEST_F(ProjectileQuitTest, CopiesQuittingAtOnceLoseNoEdit) {
       const std::string& name = c.others[next];
       const char* weight = weights[next];
       ++next;
+      // a copy's later edit of a record stands for its earlier one
+      std::erase_if(theirs, [&](const std::string& line) { return line.starts_with("1\t" + name + "\t"); });
       theirs.push_back(WithWeight(name, weight));
       EXPECT_EQ(EditInACopy(name, static_cast<float>(ParseReal(weight))), 1);
     };
@@ -403,11 +397,12 @@ TEST_F(ProjectileStartTest, AFileHoldingARecordTwiceIsTakenOnce) {
     std::string why;
     if (when == AtARestore) {
       Leave(Db() + ".bak", twins);
-      Leave(Db(), ReadBytes(Db()));  // the database as the first start left it, a while ago
+      d3test::LetTheFileSettle(Db() + ".bak");  // another program wrote it a while ago
       EXPECT_TRUE(RestoreProjectileDbFromBackup(&why)) << why;
       EXPECT_EQ(ReadBytes(Db() + ".bak"), twins);  // a restore never changes its backup
     } else {
       Leave(Db(), twins);
+      if (when == AtALoad) d3test::LetTheFileSettle();  // a redraw looked at it a while ago
       said = when == AtAStart ? Start() : (LoadProjectileDb(), Said());
     }
     EXPECT_EQ(SplitLines(ReadBytes(Db())).size(), SplitLines(expected).size());

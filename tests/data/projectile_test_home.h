@@ -17,6 +17,7 @@
 #include "data/paths.h"
 #include "data/preferences.h"
 #include "data/projectile_db.h"
+#include "data/projectile_file.h"
 #include "engine/reticle_config.h"
 #include "engine/state.h"
 #include "platform/base/files.h"
@@ -51,14 +52,14 @@ inline void WriteBytes(const std::string& path, const std::string& bytes) {
   out << bytes;
 }
 
-// The clock by which the projectile database finds a file settled, as the tests keep it:
-// a minute ahead of the system's, so that a file a test wrote has held still, unless a
-// test sets a time of its own (nanoseconds since the epoch). The wait of a start or the
-// quit for a file to settle passes no real time: it moves the clock on, after running
-// DuringSettleWait (another program finishing its write meanwhile).
-inline int64_t& SettleClockAt() {
-  static int64_t at = 0;  // 0: a minute ahead of the system's clock
-  return at;
+// The clock by which the projectile database finds a file settled (its own steady clock),
+// as the tests keep it: the system's steady clock from the real moment, moved on by
+// SettleClockAhead. The wait of a start or the quit for a file to settle passes no real
+// time: it moves the clock on, after running DuringSettleWait (another program finishing
+// its write meanwhile).
+inline int64_t& SettleClockAhead() {
+  static int64_t ahead = 0;
+  return ahead;
 }
 inline std::function<void()>& DuringSettleWait() {
   static std::function<void()> during;
@@ -69,18 +70,29 @@ inline int64_t SystemClockNs() {
   return duration_cast<nanoseconds>(system_clock::now().time_since_epoch()).count();
 }
 inline void UseTestSettleClock() {
-  SettleClockAt() = 0;
+  SettleClockAhead() = 0;
   DuringSettleWait() = nullptr;
-  ProjectileSettleClock.now = [] { return SettleClockAt() != 0 ? SettleClockAt() : SystemClockNs() + 60'000'000'000; };
+  ProjectileSettleClock.now = [] {
+    using namespace std::chrono;
+    return duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count() + SettleClockAhead();
+  };
   ProjectileSettleClock.wait = [](int64_t ns) {
-    const int64_t now = ProjectileSettleClock.now();
     if (DuringSettleWait()) DuringSettleWait()();
-    SettleClockAt() = now + ns;
+    SettleClockAhead() += ns;
   };
 }
 
-// The settle time passes (and the clock stops there).
-inline void PassSettleTime() { SettleClockAt() = ProjectileSettleClock.now() + 4'000'000'000; }
+// The settle time passes.
+inline void PassSettleTime() { SettleClockAhead() += 4'000'000'000; }
+
+// Another program's file has held still: TOLV has looked at it (as a redraw does) and
+// the settle time has passed since.
+inline void LetTheFileSettle(const std::string& path = ProjectileDbPath()) {
+  FileStamp stamp;
+  QueryFileStamp(path, stamp);
+  projectile_file::HeldStill(path, stamp);
+  PassSettleTime();
+}
 
 // A fresh home folder with Data/, Projectiles/, Config/ and Prefs/, every record
 // this area touches at its default, and messages recorded instead of shown.

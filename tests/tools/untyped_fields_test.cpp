@@ -25,6 +25,7 @@
 #include "panels/graphics/range_card/gui/reverse_columns_window.h"
 #include "panels/graphics/range_card/range_card.h"
 #include "platform/base/text.h"
+#include "tests/data/settle_at_once.h"
 #include "tests/app/program_outcome.h"
 #include "tools/bc_calculator/bc_calculator.h"
 #include "tools/bc_calculator/gui/bc_calculator_window.h"
@@ -84,6 +85,7 @@ void OpenSelectProjectileOnOneRecord(const std::string& line) {
     from = end == std::string::npos ? file.size() : end + 1;
   }
   ASSERT_TRUE(WriteFileBytes(ProjectileDbPath(), kept + line));
+  LetTheWrittenFileSettle();
   OpenSelectProjectileWindow(2);
   ASSERT_EQ(GetGadgetText(SpName), "Odd Pellet");
 }

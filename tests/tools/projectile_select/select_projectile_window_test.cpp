@@ -31,6 +31,7 @@
 #include "platform/qt/gui.h"
 #include "platform/qt/gui_internal.h"
 #include "platform/qt/gui_testing.h"
+#include "tests/data/settle_at_once.h"
 #include "tests/app/shell_test_home.h"
 #include "tools/bc_calculator/gui/bc_calculator_window.h"
 #include "tools/projectile_select/projectile_list.h"
@@ -99,6 +100,7 @@ class SelectProjectileTest : public ProgramTest {
       text += std::string("1\t") + name + "\t0.177\t" + std::to_string(7 + i % 5) + ".50\t0.0200\tGA2\n";
     }
     ASSERT_TRUE(WriteFileBytes(ProjectileDbPath(), text));
+    LetTheWrittenFileSettle();
     LoadProjectileDb();
   }
 };
@@ -108,7 +110,10 @@ class SelectProjectileTest : public ProgramTest {
 // save at closing, together with the window's own change.
 TEST_F(SelectProjectileTest, RecordsAppendedByAnotherProgramAreListedAndKept) {
   StartQuietly();
-  auto append = [this](const std::string& line) { std::ofstream(ProjectileDbPath(), std::ios::app) << line; };
+  auto append = [this](const std::string& line) {
+    std::ofstream(ProjectileDbPath(), std::ios::app) << line;
+    LetTheWrittenFileSettle();
+  };
   const std::string before = "1\tZZ Before Opening\t0.177\t9.00\t0.0300\tGA2\n";
   const std::string during = "5\tZZ While Open\t0.300\t40.00\t0.0400\tGA2\n";
   append(before);
@@ -212,6 +217,7 @@ TEST_F(SelectProjectileTest, TheSetupsOwnBcSurvivesCurrentProjectile) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.way);
     ASSERT_TRUE(WriteFileBytes(ProjectileDbPath(), file));
+    LetTheWrittenFileSettle();
     LoadProjectileDb();
     ::Setup = afterCalculator;
     Open(ProjectileDb.DbGroup[rec]);
@@ -247,6 +253,7 @@ TEST_F(SelectProjectileTest, ATypedWeightIsTakenByTabTheMouseAndAccept) {
   for (const FieldLeaving& c : WaysOfLeavingAField(SelectProjectileWindow, SpName)) {
     SCOPED_TRACE(c.way);
     ASSERT_TRUE(WriteFileBytes(ProjectileDbPath(), file));
+    LetTheWrittenFileSettle();
     LoadProjectileDb();
     Open(1);
     Key(KeyUp | KeyShift);
@@ -410,6 +417,7 @@ TEST_F(SelectProjectileTest, TheSetupsRecordRenamedHereComesBackAsItWas) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.way);
     ASSERT_TRUE(WriteFileBytes(ProjectileDbPath(), file));
+    LetTheWrittenFileSettle();
     LoadProjectileDb();
     ::Setup.projectileName = "JSB Exact";
     ::Setup.CAL = 0.177f;
@@ -483,6 +491,7 @@ TEST_F(SelectProjectileTest, KeysTheListHandlesItselfNeverMixTwoRecords) {
   const std::string before = DbFile();
   for (const Case& c : cases) {
     ASSERT_TRUE(WriteFileBytes(ProjectileDbPath(), before));
+    LetTheWrittenFileSettle();
     LoadProjectileDb();
     ::Setup.projectileName = "JSB Exact";
     ::Setup.CAL = 0.177f;
@@ -556,6 +565,7 @@ TEST_F(SelectProjectileTest, AFileGrownPastTheLimitWhileOpenIsNotWrittenOver) {
   Key(KeyReturn);
   const std::uintmax_t size = static_cast<std::uintmax_t>(ProjectileDbByteLimit) + 1;
   fs::resize_file(ProjectileDbPath(), size);
+  LetTheWrittenFileSettle();
   Messages.clear();
   Escape();
   ASSERT_FALSE(Messages.empty());
@@ -567,6 +577,7 @@ TEST_F(SelectProjectileTest, AFileGrownPastTheLimitWhileOpenIsNotWrittenOver) {
   // the next refresh keeps them; once the file is back within the limit, the next save writes the change
   RefreshMainWindow(0);
   fs::resize_file(ProjectileDbPath(), 100);
+  LetTheWrittenFileSettle();
   ASSERT_TRUE(SaveProjectileDb());
   EXPECT_NE(DbFile().find("1\tAA Field\t0.177\t9.99\t0.0195\tGA2\n"), std::string::npos);
 }
@@ -588,11 +599,13 @@ TEST_F(SelectProjectileTest, AFileEmptiedOrCutKeepsTheRecordsHeld) {
   for (const std::string& damaged : {std::string(), full.substr(0, 4000)}) {
     SCOPED_TRACE(damaged.size());
     ASSERT_TRUE(WriteFileBytes(ProjectileDbPath(), full));
+    LetTheWrittenFileSettle();
     Open(1);
     Key(KeyUp | KeyShift);  // AA Field
     TypeIntoField(SpWeight, "9.99");
     Key(KeyReturn);
     ASSERT_TRUE(WriteFileBytes(ProjectileDbPath(), damaged));
+    LetTheWrittenFileSettle();
     Messages.clear();
     Finish([] { SimulateClick(SpClose, LeftClick); });
     EXPECT_EQ(DbFile(), withEdit);
@@ -602,6 +615,7 @@ TEST_F(SelectProjectileTest, AFileEmptiedOrCutKeepsTheRecordsHeld) {
     fs::remove(aside);
   }
   ASSERT_TRUE(WriteFileBytes(ProjectileDbPath(), std::string()));
+    LetTheWrittenFileSettle();
   Messages.clear();
   RefreshMainWindow(0);
   EXPECT_EQ(DbFile(), withEdit);
@@ -624,6 +638,7 @@ TEST_F(SelectProjectileTest, OfTwoVersionsOfARecordTheOneTypedHereIsWritten) {
   const std::string mine = "1\tAA Field\t0.177\t9.99\t0.0195\tGA2\n";
   file.replace(file.find("1\tAA Field\t"), there.size(), there);
   ASSERT_TRUE(WriteFileBytes(ProjectileDbPath(), file));
+    LetTheWrittenFileSettle();
   Messages.clear();
   Finish([] { SimulateClick(SpClose, LeftClick); });
   EXPECT_NE(DbFile().find(mine), std::string::npos);
@@ -641,6 +656,7 @@ TEST_F(SelectProjectileTest, OfTwoVersionsOfARecordTheOneTypedHereIsWritten) {
   std::string twins = DbFile();
   twins.replace(twins.find(mine), mine.size(), mine + there);
   ASSERT_TRUE(WriteFileBytes(ProjectileDbPath(), twins));
+    LetTheWrittenFileSettle();
   Messages.clear();
   Open(1);
   ASSERT_EQ(Messages.size(), 1u);
