@@ -678,6 +678,7 @@ void EndPlatform() {
   Gui().gadgetListWindow = -1;
   Gui().currentMenu = -1;
   Gui().current = QueuedEvent{};
+  KeyOwners.clear();  // no key is held in a window of a platform started again
   EventBindings.clear();
   GadgetBindings.clear();
   if (QApplication::instance()) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -373,8 +374,8 @@ class PanelTourTest : public CommandTest {
     }
   }
 
-  void Tour(const Leg& leg) {
-    ++legNumber;
+  // The leg's size, units, setup, inputs, scope type and first reticle.
+  void StartLeg(const Leg& leg) {
     Resize(leg.width, leg.height);
     step = "units " + std::to_string(leg.unitsItem);
     Choose(leg.unitsItem);
@@ -390,28 +391,68 @@ class PanelTourTest : public CommandTest {
     Check(nullptr);
     EXPECT_EQ(::Setup.ScopeMode, leg.scopeType);
     ChooseReticle(leg.reticle);
-    for (const PanelMenus& p : TourMenus()) {
-      if (p.tab == 6) ChooseReticle(leg.laterReticle);
-      Visit(p.tab, true);
-      if (std::getenv("TOLV_ARTIFACTS") != nullptr) {
-        SaveWindowScreenshot(MainWindow, OutputFolder() + "tour" + std::to_string(legNumber) + "_panel" +
-                                             std::to_string(p.tab) + ".png");
-      }
-      if (leg.chooseItems) ChooseEveryItem(p);
+  }
+
+  // The panel of the tour (the later reticle chosen on the way to the sixth), with every
+  // item of its menus when `chooseItems`.
+  void TourPanel(const Leg& leg, const PanelMenus& p, bool chooseItems) {
+    if (p.tab == 6) ChooseReticle(leg.laterReticle);
+    Visit(p.tab, true);
+    if (std::getenv("TOLV_ARTIFACTS") != nullptr) {
+      SaveWindowScreenshot(MainWindow, OutputFolder() + "tour" + std::to_string(legNumber) + "_panel" +
+                                           std::to_string(p.tab) + ".png");
     }
-    if (leg.chooseItems) VisitToolWindows();
+    if (chooseItems) ChooseEveryItem(p);
   }
 };
 
-TEST_F(PanelTourTest, EveryPanelAndMenuItemAtSeveralSizesAndUnitSets) {
+// A part of the tour, a test of its own on a program started afresh: a leg's visit of every
+// panel, then the tool windows when the leg chooses items; or, for such a leg, one panel
+// with every item of its menus (`panel`: its place in the tour, -1 for the visits).
+struct TourPart {
+  int leg;  // 1, 2, ...
+  int panel;
+};
+
+std::vector<TourPart> TourParts() {
+  std::vector<TourPart> parts;
+  for (size_t leg = 0; leg < std::size(Legs); ++leg) {
+    parts.push_back({static_cast<int>(leg) + 1, -1});
+    if (!Legs[leg].chooseItems) continue;
+    for (size_t panel = 0; panel < TourMenus().size(); ++panel) parts.push_back({static_cast<int>(leg) + 1, static_cast<int>(panel)});
+  }
+  return parts;
+}
+
+class EveryPanelAndMenuItem : public PanelTourTest, public testing::WithParamInterface<TourPart> {};
+
+TEST_P(EveryPanelAndMenuItem, AtSeveralSizesAndUnitSets) {
+  const TourPart part = GetParam();
+  const Leg& leg = Legs[part.leg - 1];
+  legNumber = part.leg;
   Start();
   ASSERT_EQ(::Setup.setupFileName, "177 Airgun.dat");
-  SetPrinterPdfOutput(OutputFolder() + "tour.pdf", 0.5);
+  SetPrinterPdfOutput(OutputFolder() + "tour" + std::to_string(part.leg) + "_" + std::to_string(part.panel + 1) + ".pdf", 0.5);
   ResetNonFinitePixelCount();
-  for (const Leg& leg : Legs) {
-    Tour(leg);
+  StartLeg(leg);
+  if (HasFatalFailure()) return;
+  const std::vector<PanelMenus>& menus = TourMenus();
+  for (size_t p = 0; p < menus.size(); ++p) {
+    const bool the = part.panel == static_cast<int>(p);
+    // on the way to the panel the tour reaches the later reticle as it does
+    if (part.panel >= 0 && !the && !(menus[p].tab == 6 && static_cast<int>(p) < part.panel)) continue;
+    TourPanel(leg, menus[p], the);
     if (HasFatalFailure()) return;
+    if (the) return;
   }
+  if (leg.chooseItems) VisitToolWindows();
 }
+
+INSTANTIATE_TEST_SUITE_P(PanelTourTest, EveryPanelAndMenuItem, testing::ValuesIn(TourParts()),
+                         [](const testing::TestParamInfo<TourPart>& info) {
+                           return "leg_" + std::to_string(info.param.leg) +
+                                  (info.param.panel < 0 ? std::string("_every_panel")
+                                                        : "_items_of_panel_" + std::to_string(TourMenus()[static_cast<size_t>(info.param.panel)].tab));
+                         });
 
 }  // namespace

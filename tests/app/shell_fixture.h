@@ -69,9 +69,9 @@ class ShellTest : public ::testing::Test {
  protected:
   void SetUp() override { ResetShellState(); }
   void TearDown() override {
-    if (WindowExists(MainWindow)) CloseWindow(MainWindow);
     FlushEvents();
     ClearScriptedDialogs();
+    EndPlatform();  // every window, menu, font and image the test made
   }
 };
 

@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
@@ -55,8 +56,9 @@ class ProgramTest : public testing::Test {
 
   void SetUp() override {
     namespace fs = std::filesystem;
-    home = testing::TempDir() + "tolv_shell_" + std::to_string(::getpid()) + "_" +
-           testing::UnitTest::GetInstance()->current_test_info()->name() + "/";
+    std::string test = testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(test.begin(), test.end(), '/', '_');  // a row of a table: "Name/row"
+    home = testing::TempDir() + "tolv_shell_" + std::to_string(::getpid()) + "_" + test + "/";
     fs::remove_all(home);
     fs::create_directories(home);
     setenv("HOME", home.c_str(), 1);

@@ -1,8 +1,9 @@
 // Every window and question the menu bar and the panels' context menus open, on each
-// of the eleven panels at the opening size and at a larger one, closed by each of its
-// ways out: the close box, Escape, its Close/Cancel button and, where that writes
-// nothing but what this test set up, Accept. After each the program answers, the menu
-// bar holds all its menus with their items, and the panel draws.
+// of the eleven panels at the opening size and at a larger one (each panel at each size
+// a test of its own), closed by each of its ways out: the close box, Escape, its
+// Close/Cancel button and, where that writes nothing but what this test set up, Accept.
+// After each the program answers, the menu bar holds all its menus with their items, and
+// the panel draws.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -254,28 +255,26 @@ class WindowSweepTest : public CommandTest {
     return AskedSomething() || !closer.shown.empty();
   }
 
-  // The context-menu items of each panel that open a window or a question, found by
+  // The context-menu items of the panel that open a window or a question, found by
   // choosing each once with everything cancelled.
-  std::map<int, std::vector<std::pair<MenuSpot, int>>> FindPopupOpeners() {
-    std::map<int, std::vector<std::pair<MenuSpot, int>>> openers;
+  std::vector<std::pair<MenuSpot, int>> FindPopupOpeners(const PanelSpots& panel) {
+    std::vector<std::pair<MenuSpot, int>> openers;
     closer.Reset(CloseBox);
-    for (const PanelSpots& panel : Panels()) {
-      for (const MenuSpot& s : panel.spots) {
+    for (const MenuSpot& s : panel.spots) {
+      ShowPanel(panel);
+      ClearScriptedDialogs();
+      ClickMenuSpot(s);
+      DrainAll();
+      int menu = -1;
+      for (const std::string& line : ScriptedDialogLog()) {
+        if (line.rfind("Popup|", 0) == 0) menu = std::stoi(line.substr(6));
+      }
+      EXPECT_GE(menu, 0) << "panel " << panel.tab << " gadget " << s.gadget << ": no menu";
+      if (menu < 0) continue;
+      for (int item : MenuItemNumbers(menu)) {
         ShowPanel(panel);
-        ClearScriptedDialogs();
-        ClickMenuSpot(s);
-        DrainAll();
-        int menu = -1;
-        for (const std::string& line : ScriptedDialogLog()) {
-          if (line.rfind("Popup|", 0) == 0) menu = std::stoi(line.substr(6));
-        }
-        EXPECT_GE(menu, 0) << "panel " << panel.tab << " gadget " << s.gadget << ": no menu";
-        if (menu < 0) continue;
-        for (int item : MenuItemNumbers(menu)) {
-          ShowPanel(panel);
-          closer.Reset(CloseBox);
-          if (ChooseFromSpot(s, item)) openers[panel.tab].push_back({s, item});
-        }
+        closer.Reset(CloseBox);
+        if (ChooseFromSpot(s, item)) openers.push_back({s, item});
       }
     }
     return openers;
@@ -328,7 +327,24 @@ class WindowSweepTest : public CommandTest {
   }
 };
 
-TEST_F(WindowSweepTest, EveryWindowAndQuestionOnEveryPanelAtTwoSizes) {
+// Each panel at each size is a test of its own, on a program started afresh.
+struct SweepCase {
+  int panel;    // index into Panels()
+  bool larger;  // 1400 x 900, else the size the window opens at
+};
+
+std::vector<SweepCase> SweepCases() {
+  std::vector<SweepCase> cases;
+  for (bool larger : {false, true}) {
+    for (size_t panel = 0; panel < Panels().size(); ++panel) cases.push_back({static_cast<int>(panel), larger});
+  }
+  return cases;
+}
+
+class EveryWindowAndQuestion : public WindowSweepTest, public testing::WithParamInterface<SweepCase> {};
+
+TEST_P(EveryWindowAndQuestion, OnThePanelAtItsSize) {
+  const PanelSpots& panel = Panels()[static_cast<size_t>(GetParam().panel)];
   WebAddresses = WebAddressesUnder("https://127.0.0.1:9/");  // the update check fails at once, here
   Start();
   SetPrinterPdfOutput(home + "sweep.pdf");
@@ -358,22 +374,21 @@ TEST_F(WindowSweepTest, EveryWindowAndQuestionOnEveryPanelAtTwoSizes) {
   PostGadgetEvent(MainWindow, ButAnalyse, LeftClick);
   ASSERT_TRUE(DrainAll());
 
-  const auto openers = FindPopupOpeners();
-  const int openingWidth = GetWindowWidth(MainWindow);
-  const int openingHeight = GetWindowHeight(MainWindow);
-  for (const auto& [width, height] : {std::pair{openingWidth, openingHeight}, std::pair{1400, 900}}) {
-    ResizeWindow(MainWindow, Keep, Keep, width, height);
+  const auto openers = FindPopupOpeners(panel);
+  if (GetParam().larger) {
+    ResizeWindow(MainWindow, Keep, Keep, 1400, 900);
     ASSERT_TRUE(DrainAll());
-    for (const PanelSpots& panel : Panels()) {
-      SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
-      ShowPanel(panel);
-      SweepMenuWindows(panel);
-      SweepMenuQuestions(panel);
-      auto found = openers.find(panel.tab);
-      if (found != openers.end()) SweepPopupOpeners(panel, found->second);
-      if (HasFatalFailure()) return;
-    }
   }
+  ShowPanel(panel);
+  SweepMenuWindows(panel);
+  SweepMenuQuestions(panel);
+  SweepPopupOpeners(panel, openers);
 }
+
+INSTANTIATE_TEST_SUITE_P(WindowSweepTest, EveryWindowAndQuestion, testing::ValuesIn(SweepCases()),
+                         [](const testing::TestParamInfo<SweepCase>& info) {
+                           return "panel_" + std::to_string(Panels()[static_cast<size_t>(info.param.panel)].tab) +
+                                  (info.param.larger ? "_at_1400_x_900" : "_at_its_opening_size");
+                         });
 
 }  // namespace

@@ -7,10 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -192,19 +194,9 @@ struct Entry {
   std::function<void(ProgramTest&)> enter;
 };
 
+// Each case starts the program on a fresh home (a test of its own, a row of a table).
 class RestartNumbersTest : public ProgramTest {
  protected:
-  // Ends the program of the case before, if any, and clears its files: each case starts
-  // on a fresh home.
-  void EndCaseBefore(bool& first) {
-    if (!first) {
-      ShutDown();
-      EndPlatform();
-      std::filesystem::remove_all(home + "ProgramData");
-    }
-    first = false;
-  }
-
   // Quits with the setup saved, ends the platform and starts again on the same home.
   void Restart() {
     PostCloseWindowEvent(MainWindow);
@@ -216,82 +208,98 @@ class RestartNumbersTest : public ProgramTest {
   }
 };
 
-TEST_F(RestartNumbersTest, EveryValueEnteredInAnyUnitGivesTheSameNumbersAfterARestart) {
-  const Entry entries[] = {
-      {"sea-level pressure 29.92 and elevation 1000 ft", "17 HMR.dat",
-       InEnvironment({{-1, 0, GadSeaLevelPressure, "29.92"}, {GadUnitALT, 0, GadAltitude, "1000"}})},
-      {"station pressure in mBar", "17 HMR.dat", InEnvironment({{GadUnitPRES, 2, GadStationPressure, "990"}})},
-      {"station pressure in mmHg", "17 HMR.dat", InEnvironment({{GadUnitPRES, 1, GadStationPressure, "742"}})},
-      {"sea-level pressure in mBar at 750 m", "17 HMR.dat",
-       InEnvironment({{GadUnitALT, 1, GadAltitude, "750"}, {GadUnitMSLP, 2, GadSeaLevelPressure, "1009"}})},
-      {"temperature in F", "17 HMR.dat", InEnvironment({{GadUnitTMP, 1, GadTemperature, "50.3"}})},
-      {"temperature in K", "17 HMR.dat", InEnvironment({{GadUnitTMP, 2, GadTemperature, "290.57"}})},
-      {"temperature in R", "17 HMR.dat", InEnvironment({{GadUnitTMP, 3, GadTemperature, "521"}})},
-      {"humidity to two decimals", "17 HMR.dat", InEnvironment({{-1, 0, GadHumidity, "55.55"}})},
-      {"muzzle velocity in m/s", "22 LR HV.dat", Typed(GadMV, SelMV, 1, "383")},
-      {"muzzle velocity in Mach", "22 LR HV.dat", Typed(GadMV, SelMV, 2, "1.13")},
-      {"muzzle energy in joule", "177 Airgun.dat", Typed(GadKE, SelKE, 1, "15.5")},
-      {"zero range in metres", "22 LR HV.dat", Typed(GadZR, SelZR, 2, "47")},
-      {"zero range in feet", "22 LR HV.dat", Typed(GadZR, SelZR, 0, "151")},
-      {"sight height in cm", "22 LR HV.dat", Typed(GadSH, SelSH, 1, "4.3")},
-      {"sight height in mm", "22 LR HV.dat", Typed(GadSH, SelSH, 2, "41")},
-      {"target range in metres", "22 LR HV.dat", Typed(GadTR, SelTR, 2, "95")},
-      {"weight in grams", "22 LR HV.dat", Typed(GadWT, SelWT, 1, "3.1")},
-      {"calibre in mm", "22 LR HV.dat", Typed(GadCAL, SelCAL, 1, "5.7")},
-      {"impact zone in cm", "22 LR HV.dat", Typed(GadIZ, SelIZ, 1, "3.3")},
-      {"sight base in cm", "22 LR HV.dat", Typed(GadSB, SelSB, 1, "31.7")},
-      {"clicks per mil", "22 LR HV.dat", Typed(GadClick, SelClick, 2, "10")},
-      {"mil per click", "22 LR HV.dat", Typed(GadClick, SelClick, 3, "0.1")},
-      {"MoA per click", "22 LR HV.dat", Typed(GadClick, SelClick, 1, "0.3")},
-      {"wind in km/h", "17 HMR.dat", Typed(GadWS, SelWS, 2, "13")},
-      {"wind in m/s", "17 HMR.dat", Typed(GadWS, SelWS, 3, "3.7")},
-      {"wind in knots", "17 HMR.dat", Typed(GadWS, SelWS, 4, "7.3")},
-      {"wind in ft/s", "17 HMR.dat", Typed(GadWS, SelWS, 1, "11.3")},
-      {"velocity spread in m/s", "22 LR HV.dat", Typed(GadMVVPlots, SelMVVPlots, 1, "4.1")},
-      {"velocity spread in m/s on the Tables panel", "22 LR HV.dat",
-       Typed(GadMVVTables, SelMVVTables, 1, "4.1")},
-      {"BC spread to five decimals", "22 LR HV.dat", Typed(GadBCVarTables, -1, 0, "0.01234")},
-      // spreads at their limits, then cut down by a lower energy or BC to 5 % of 1200.6
-      // ft/s and a quarter of 0.1501, which the preferences' decimals round down
-      {"velocity spread cut by a lower energy", "22 LR HV.dat",
-       Then(Typed(GadMVVPlots, SelMVVPlots, 0, "99"), Typed(GadKE, SelKE, 0, "160"))},
-      {"BC spread cut by a lower BC", "22 LR HV.dat",
-       Then(Typed(GadBCVarPlots, -1, 0, "0.05"), Typed(GadBC, -1, 0, "0.1501"))},
-      {"twist pitch in cm", "22 LR HV.dat", Typed(GadPitch, SelPitch, 1, "40.3")},
-      {"Cg to five decimals", "22 LR HV.dat", Typed(GadCg, -1, 0, "-0.12345")},
-      {"target size in cm", "22 LR HV.dat", Typed(GadTargetSize, SelTargetSize, 4, "9.3")},
-      {"wind zone in metres", "17 HMR.dat", Typed(GadWindStart, SelTR, 2, "37")},
-      {"incline to two decimals", "22 LR HV.dat", Typed(GadInclineTables, -1, 0, "12.34")},
-      {"turret diameter in mm", "22 LR HV.dat", Typed(GadTapeDia, SelTapeUnit, 2, "33")},
-      {"scope-cap label diameter in mm", "22 LR HV.dat", Typed(GadScopeCapDia, SelScopeCapDia, 2, "51")},
-      {"BC from the BC Calculator", "22 LR HV.dat", SolveBcFromVelocity},
-      {"BC converted for another drag law", "22 LR HV.dat", ChooseDragLaw},
-  };
-  bool first = true;
-  for (const Entry& e : entries) {
-    SCOPED_TRACE(e.what);
-    EndCaseBefore(first);
-    WriteQuietPreferences(true);  // a quit saves the setup without asking
-    ::Setup.setupFileName = e.setup;
-    ASSERT_TRUE(SavePreferences());
-    ASSERT_TRUE(StartUp(0, nullptr));
-    ASSERT_EQ(::Setup.setupFileName, e.setup);
-    e.enter(*this);
-    RunQueuedPasses();
-    const auto before = TakeShown();
+// A row of a table of cases as a test of its own, named after what it enters.
+template <typename Row>
+class EachRow : public RestartNumbersTest, public testing::WithParamInterface<Row> {};
 
-    Restart();
-    const auto after = TakeShown();
-    ExpectSame(*before, *after);
-
-    const SolveRun run = RunSolve(home, "'" + ::Setup.setupFileName + "'");
-    ASSERT_EQ(run.status, 0);
-    EXPECT_EQ(run.rows, before->rows);
-    EXPECT_EQ(run.derived, before->derivedLines);
-    for (const RecordedMessage& m : Messages) ADD_FAILURE() << m.title << ": " << m.text;
-    Messages.clear();
+template <typename Row>
+std::string RowName(const testing::TestParamInfo<Row>& info) {
+  std::string name = info.param.what;
+  for (char& c : name) {
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
   }
+  return name;
 }
+
+const Entry Entries[] = {
+    {"sea-level pressure 29.92 and elevation 1000 ft", "17 HMR.dat",
+     InEnvironment({{-1, 0, GadSeaLevelPressure, "29.92"}, {GadUnitALT, 0, GadAltitude, "1000"}})},
+    {"station pressure in mBar", "17 HMR.dat", InEnvironment({{GadUnitPRES, 2, GadStationPressure, "990"}})},
+    {"station pressure in mmHg", "17 HMR.dat", InEnvironment({{GadUnitPRES, 1, GadStationPressure, "742"}})},
+    {"sea-level pressure in mBar at 750 m", "17 HMR.dat",
+     InEnvironment({{GadUnitALT, 1, GadAltitude, "750"}, {GadUnitMSLP, 2, GadSeaLevelPressure, "1009"}})},
+    {"temperature in F", "17 HMR.dat", InEnvironment({{GadUnitTMP, 1, GadTemperature, "50.3"}})},
+    {"temperature in K", "17 HMR.dat", InEnvironment({{GadUnitTMP, 2, GadTemperature, "290.57"}})},
+    {"temperature in R", "17 HMR.dat", InEnvironment({{GadUnitTMP, 3, GadTemperature, "521"}})},
+    {"humidity to two decimals", "17 HMR.dat", InEnvironment({{-1, 0, GadHumidity, "55.55"}})},
+    {"muzzle velocity in m/s", "22 LR HV.dat", Typed(GadMV, SelMV, 1, "383")},
+    {"muzzle velocity in Mach", "22 LR HV.dat", Typed(GadMV, SelMV, 2, "1.13")},
+    {"muzzle energy in joule", "177 Airgun.dat", Typed(GadKE, SelKE, 1, "15.5")},
+    {"zero range in metres", "22 LR HV.dat", Typed(GadZR, SelZR, 2, "47")},
+    {"zero range in feet", "22 LR HV.dat", Typed(GadZR, SelZR, 0, "151")},
+    {"sight height in cm", "22 LR HV.dat", Typed(GadSH, SelSH, 1, "4.3")},
+    {"sight height in mm", "22 LR HV.dat", Typed(GadSH, SelSH, 2, "41")},
+    {"target range in metres", "22 LR HV.dat", Typed(GadTR, SelTR, 2, "95")},
+    {"weight in grams", "22 LR HV.dat", Typed(GadWT, SelWT, 1, "3.1")},
+    {"calibre in mm", "22 LR HV.dat", Typed(GadCAL, SelCAL, 1, "5.7")},
+    {"impact zone in cm", "22 LR HV.dat", Typed(GadIZ, SelIZ, 1, "3.3")},
+    {"sight base in cm", "22 LR HV.dat", Typed(GadSB, SelSB, 1, "31.7")},
+    {"clicks per mil", "22 LR HV.dat", Typed(GadClick, SelClick, 2, "10")},
+    {"mil per click", "22 LR HV.dat", Typed(GadClick, SelClick, 3, "0.1")},
+    {"MoA per click", "22 LR HV.dat", Typed(GadClick, SelClick, 1, "0.3")},
+    {"wind in km/h", "17 HMR.dat", Typed(GadWS, SelWS, 2, "13")},
+    {"wind in m/s", "17 HMR.dat", Typed(GadWS, SelWS, 3, "3.7")},
+    {"wind in knots", "17 HMR.dat", Typed(GadWS, SelWS, 4, "7.3")},
+    {"wind in ft/s", "17 HMR.dat", Typed(GadWS, SelWS, 1, "11.3")},
+    {"velocity spread in m/s", "22 LR HV.dat", Typed(GadMVVPlots, SelMVVPlots, 1, "4.1")},
+    {"velocity spread in m/s on the Tables panel", "22 LR HV.dat",
+     Typed(GadMVVTables, SelMVVTables, 1, "4.1")},
+    {"BC spread to five decimals", "22 LR HV.dat", Typed(GadBCVarTables, -1, 0, "0.01234")},
+    // spreads at their limits, then cut down by a lower energy or BC to 5 % of 1200.6
+    // ft/s and a quarter of 0.1501, which the preferences' decimals round down
+    {"velocity spread cut by a lower energy", "22 LR HV.dat",
+     Then(Typed(GadMVVPlots, SelMVVPlots, 0, "99"), Typed(GadKE, SelKE, 0, "160"))},
+    {"BC spread cut by a lower BC", "22 LR HV.dat",
+     Then(Typed(GadBCVarPlots, -1, 0, "0.05"), Typed(GadBC, -1, 0, "0.1501"))},
+    {"twist pitch in cm", "22 LR HV.dat", Typed(GadPitch, SelPitch, 1, "40.3")},
+    {"Cg to five decimals", "22 LR HV.dat", Typed(GadCg, -1, 0, "-0.12345")},
+    {"target size in cm", "22 LR HV.dat", Typed(GadTargetSize, SelTargetSize, 4, "9.3")},
+    {"wind zone in metres", "17 HMR.dat", Typed(GadWindStart, SelTR, 2, "37")},
+    {"incline to two decimals", "22 LR HV.dat", Typed(GadInclineTables, -1, 0, "12.34")},
+    {"turret diameter in mm", "22 LR HV.dat", Typed(GadTapeDia, SelTapeUnit, 2, "33")},
+    {"scope-cap label diameter in mm", "22 LR HV.dat", Typed(GadScopeCapDia, SelScopeCapDia, 2, "51")},
+    {"BC from the BC Calculator", "22 LR HV.dat", SolveBcFromVelocity},
+    {"BC converted for another drag law", "22 LR HV.dat", ChooseDragLaw},
+};
+
+void PrintTo(const Entry& e, std::ostream* out) { *out << e.what; }
+
+using EveryValueEntered = EachRow<Entry>;
+
+TEST_P(EveryValueEntered, InAnyUnitGivesTheSameNumbersAfterARestart) {
+  const Entry& e = GetParam();
+  WriteQuietPreferences(true);  // a quit saves the setup without asking
+  ::Setup.setupFileName = e.setup;
+  ASSERT_TRUE(SavePreferences());
+  ASSERT_TRUE(StartUp(0, nullptr));
+  ASSERT_EQ(::Setup.setupFileName, e.setup);
+  e.enter(*this);
+  RunQueuedPasses();
+  const auto before = TakeShown();
+
+  Restart();
+  const auto after = TakeShown();
+  ExpectSame(*before, *after);
+
+  const SolveRun run = RunSolve(home, "'" + ::Setup.setupFileName + "'");
+  ASSERT_EQ(run.status, 0);
+  EXPECT_EQ(run.rows, before->rows);
+  EXPECT_EQ(run.derived, before->derivedLines);
+  for (const RecordedMessage& m : Messages) ADD_FAILURE() << m.title << ": " << m.text;
+  Messages.clear();
+}
+
+INSTANTIATE_TEST_SUITE_P(RestartNumbersTest, EveryValueEntered, testing::ValuesIn(Entries), RowName<Entry>);
 
 // ---- a value typed to the decimals its field shows ------------------------------
 
@@ -353,121 +361,131 @@ std::string DensityLineNow() {
 // A value typed to the decimals its field shows, in any unit of its selector, is the
 // value used: the field shows it as typed once it is taken and after a restart, and the
 // Environment window's density line before Accept is the density the program then uses.
-TEST_F(RestartNumbersTest, AValueTypedToItsFieldsDecimalsComesBackAsTyped) {
-  using W = TypedIn;
-  const TypedCase cases[] = {
-      {"target size in metres", W::InputPanel, GadTargetSize, SelTargetSize, 0, "0.045"},
-      {"target size in yards", W::InputPanel, GadTargetSize, SelTargetSize, 1, "0.049"},
-      {"target size in feet", W::InputPanel, GadTargetSize, SelTargetSize, 2, "0.29"},
-      {"target size in inches", W::InputPanel, GadTargetSize, SelTargetSize, 3, "1.75"},
-      {"target size in cm", W::InputPanel, GadTargetSize, SelTargetSize, 4, "4.4"},
-      {"target size in mm", W::InputPanel, GadTargetSize, SelTargetSize, 5, "45"},
-      {"zero range in feet", W::InputPanel, GadZR, SelZR, 0, "100.1"},
-      {"zero range in feet, a far zero", W::InputPanel, GadZR, SelZR, 0, "130.3"},
-      {"zero range in metres", W::InputPanel, GadZR, SelZR, 2, "29.3"},
-      {"target range in feet", W::InputPanel, GadTR, SelTR, 0, "100.1"},
-      {"target range in yards", W::InputPanel, GadTR, SelTR, 1, "77.7"},
-      {"target range in metres", W::InputPanel, GadTR, SelTR, 2, "63.4"},
-      {"wind zone start in feet", W::InputPanel, GadWindStart, SelTR, 0, "100.1"},
-      {"wind zone start in yards", W::InputPanel, GadWindStart, SelTR, 1, "12.3"},
-      {"wind zone start in metres", W::InputPanel, GadWindStart, SelTR, 2, "11.2"},
-      {"wind zone length in feet", W::InputPanel, GadWindLength, SelTR, 0, "62.6"},
-      {"wind zone length in yards", W::InputPanel, GadWindLength, SelTR, 1, "20.9"},
-      {"wind zone length in metres", W::InputPanel, GadWindLength, SelTR, 2, "19.1"},
-      {"sight base in inches", W::InputPanel, GadSB, SelSB, 0, "3.7"},
-      {"sight base in cm", W::InputPanel, GadSB, SelSB, 1, "12.8"},
-      {"sight base in mm", W::InputPanel, GadSB, SelSB, 2, "128"},
-      {"barrel length in inches", W::BarrelLength, GadSB, SelSB, 0, "18.6"},
-      {"barrel length in cm", W::BarrelLength, GadSB, SelSB, 1, "45.8"},
-      {"barrel length in mm", W::BarrelLength, GadSB, SelSB, 2, "458"},
-      {"twist in inches", W::InputPanel, GadPitch, SelPitch, 0, "18.5"},
-      {"twist in cm", W::InputPanel, GadPitch, SelPitch, 1, "12.8"},
-      {"twist in mm", W::InputPanel, GadPitch, SelPitch, 2, "128"},
-      {"calibre in inches", W::InputPanel, GadCAL, SelCAL, 0, "0.218"},
-      {"calibre in mm", W::InputPanel, GadCAL, SelCAL, 1, "15.25"},
-      {"click size in c/MoA", W::InputPanel, GadClick, SelClick, 0, "3.1234"},
-      {"click size in MoA/c", W::InputPanel, GadClick, SelClick, 1, "1.0071"},
-      {"click size in c/Mil", W::InputPanel, GadClick, SelClick, 2, "13.7511"},
-      {"click size in Mil/c", W::InputPanel, GadClick, SelClick, 3, "0.5455"},
-      {"print size in inches", W::Preferences, PrefPrintSize, PrefPrintSizeUnit, 0, "4.25"},
-      {"print size in cm", W::Preferences, PrefPrintSize, PrefPrintSizeUnit, 1, "11.1"},
-      {"print size in mm", W::Preferences, PrefPrintSize, PrefPrintSizeUnit, 2, "111"},
-      {"temperature in C", W::Environment, GadTemperature, GadUnitTMP, 0, "15.3"},
-      {"temperature in F", W::Environment, GadTemperature, GadUnitTMP, 1, "60.0"},
-      {"temperature in K", W::Environment, GadTemperature, GadUnitTMP, 2, "287.4"},
-      {"temperature in R", W::Environment, GadTemperature, GadUnitTMP, 3, "520.0"},
-      {"station pressure in inHg", W::Environment, GadStationPressure, GadUnitPRES, 0, "29.87"},
-      {"station pressure in mmHg", W::Environment, GadStationPressure, GadUnitPRES, 1, "745.3"},
-      {"station pressure in mBar", W::Environment, GadStationPressure, GadUnitPRES, 2, "987.6"},
-      {"sea-level pressure in inHg", W::Environment, GadSeaLevelPressure, GadUnitMSLP, 0, "30.12"},
-      {"sea-level pressure in mmHg", W::Environment, GadSeaLevelPressure, GadUnitMSLP, 1, "755.8"},
-      {"sea-level pressure in mBar", W::Environment, GadSeaLevelPressure, GadUnitMSLP, 2, "1009.4"},
-  };
-  bool first = true;
-  for (const TypedCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    EndCaseBefore(first);
-    WriteQuietPreferences(true);
-    ASSERT_TRUE(StartUp(0, nullptr));
-    std::string density;
-    if (c.window == W::BarrelLength) {
-      SimulateClick(ImgSightBaseSwitch, LeftClick);
-      RunQueuedPasses();
-    }
-    if (c.window == W::InputPanel || c.window == W::BarrelLength) Typed(c.field, c.selector, c.unit, c.text)(*this);
-    if (c.window == W::Preferences) TypePrintSize(c);
-    if (c.window == W::Environment) RunEnvironmentWindow({{c.selector, c.unit, c.field, c.text}}, &density);
-    RunQueuedPasses();
-    EXPECT_EQ(FieldTextNow(c), c.text) << "once taken";
-    if (c.window == W::Environment) {
-      EXPECT_EQ(DensityLineNow(), density);
-    }
+using W = TypedIn;
+const TypedCase TypedCases[] = {
+    {"target size in metres", W::InputPanel, GadTargetSize, SelTargetSize, 0, "0.045"},
+    {"target size in yards", W::InputPanel, GadTargetSize, SelTargetSize, 1, "0.049"},
+    {"target size in feet", W::InputPanel, GadTargetSize, SelTargetSize, 2, "0.29"},
+    {"target size in inches", W::InputPanel, GadTargetSize, SelTargetSize, 3, "1.75"},
+    {"target size in cm", W::InputPanel, GadTargetSize, SelTargetSize, 4, "4.4"},
+    {"target size in mm", W::InputPanel, GadTargetSize, SelTargetSize, 5, "45"},
+    {"zero range in feet", W::InputPanel, GadZR, SelZR, 0, "100.1"},
+    {"zero range in feet, a far zero", W::InputPanel, GadZR, SelZR, 0, "130.3"},
+    {"zero range in metres", W::InputPanel, GadZR, SelZR, 2, "29.3"},
+    {"target range in feet", W::InputPanel, GadTR, SelTR, 0, "100.1"},
+    {"target range in yards", W::InputPanel, GadTR, SelTR, 1, "77.7"},
+    {"target range in metres", W::InputPanel, GadTR, SelTR, 2, "63.4"},
+    {"wind zone start in feet", W::InputPanel, GadWindStart, SelTR, 0, "100.1"},
+    {"wind zone start in yards", W::InputPanel, GadWindStart, SelTR, 1, "12.3"},
+    {"wind zone start in metres", W::InputPanel, GadWindStart, SelTR, 2, "11.2"},
+    {"wind zone length in feet", W::InputPanel, GadWindLength, SelTR, 0, "62.6"},
+    {"wind zone length in yards", W::InputPanel, GadWindLength, SelTR, 1, "20.9"},
+    {"wind zone length in metres", W::InputPanel, GadWindLength, SelTR, 2, "19.1"},
+    {"sight base in inches", W::InputPanel, GadSB, SelSB, 0, "3.7"},
+    {"sight base in cm", W::InputPanel, GadSB, SelSB, 1, "12.8"},
+    {"sight base in mm", W::InputPanel, GadSB, SelSB, 2, "128"},
+    {"barrel length in inches", W::BarrelLength, GadSB, SelSB, 0, "18.6"},
+    {"barrel length in cm", W::BarrelLength, GadSB, SelSB, 1, "45.8"},
+    {"barrel length in mm", W::BarrelLength, GadSB, SelSB, 2, "458"},
+    {"twist in inches", W::InputPanel, GadPitch, SelPitch, 0, "18.5"},
+    {"twist in cm", W::InputPanel, GadPitch, SelPitch, 1, "12.8"},
+    {"twist in mm", W::InputPanel, GadPitch, SelPitch, 2, "128"},
+    {"calibre in inches", W::InputPanel, GadCAL, SelCAL, 0, "0.218"},
+    {"calibre in mm", W::InputPanel, GadCAL, SelCAL, 1, "15.25"},
+    {"click size in c/MoA", W::InputPanel, GadClick, SelClick, 0, "3.1234"},
+    {"click size in MoA/c", W::InputPanel, GadClick, SelClick, 1, "1.0071"},
+    {"click size in c/Mil", W::InputPanel, GadClick, SelClick, 2, "13.7511"},
+    {"click size in Mil/c", W::InputPanel, GadClick, SelClick, 3, "0.5455"},
+    {"print size in inches", W::Preferences, PrefPrintSize, PrefPrintSizeUnit, 0, "4.25"},
+    {"print size in cm", W::Preferences, PrefPrintSize, PrefPrintSizeUnit, 1, "11.1"},
+    {"print size in mm", W::Preferences, PrefPrintSize, PrefPrintSizeUnit, 2, "111"},
+    {"temperature in C", W::Environment, GadTemperature, GadUnitTMP, 0, "15.3"},
+    {"temperature in F", W::Environment, GadTemperature, GadUnitTMP, 1, "60.0"},
+    {"temperature in K", W::Environment, GadTemperature, GadUnitTMP, 2, "287.4"},
+    {"temperature in R", W::Environment, GadTemperature, GadUnitTMP, 3, "520.0"},
+    {"station pressure in inHg", W::Environment, GadStationPressure, GadUnitPRES, 0, "29.87"},
+    {"station pressure in mmHg", W::Environment, GadStationPressure, GadUnitPRES, 1, "745.3"},
+    {"station pressure in mBar", W::Environment, GadStationPressure, GadUnitPRES, 2, "987.6"},
+    {"sea-level pressure in inHg", W::Environment, GadSeaLevelPressure, GadUnitMSLP, 0, "30.12"},
+    {"sea-level pressure in mmHg", W::Environment, GadSeaLevelPressure, GadUnitMSLP, 1, "755.8"},
+    {"sea-level pressure in mBar", W::Environment, GadSeaLevelPressure, GadUnitMSLP, 2, "1009.4"},
+};
 
-    Restart();
-    EXPECT_EQ(FieldTextNow(c), c.text) << "after a restart";
-    if (c.window == W::Environment) {
-      EXPECT_EQ(DensityLineNow(), density);
-    }
-    for (const RecordedMessage& m : Messages) ADD_FAILURE() << m.title << ": " << m.text;
-    Messages.clear();
+void PrintTo(const TypedCase& c, std::ostream* out) { *out << c.what; }
+
+using AValueTypedToItsFieldsDecimals = EachRow<TypedCase>;
+
+TEST_P(AValueTypedToItsFieldsDecimals, ComesBackAsTyped) {
+  const TypedCase& c = GetParam();
+  WriteQuietPreferences(true);
+  ASSERT_TRUE(StartUp(0, nullptr));
+  std::string density;
+  if (c.window == W::BarrelLength) {
+    SimulateClick(ImgSightBaseSwitch, LeftClick);
+    RunQueuedPasses();
   }
+  if (c.window == W::InputPanel || c.window == W::BarrelLength) Typed(c.field, c.selector, c.unit, c.text)(*this);
+  if (c.window == W::Preferences) TypePrintSize(c);
+  if (c.window == W::Environment) RunEnvironmentWindow({{c.selector, c.unit, c.field, c.text}}, &density);
+  RunQueuedPasses();
+  EXPECT_EQ(FieldTextNow(c), c.text) << "once taken";
+  if (c.window == W::Environment) {
+    EXPECT_EQ(DensityLineNow(), density);
+  }
+
+  Restart();
+  EXPECT_EQ(FieldTextNow(c), c.text) << "after a restart";
+  if (c.window == W::Environment) {
+    EXPECT_EQ(DensityLineNow(), density);
+  }
+  for (const RecordedMessage& m : Messages) ADD_FAILURE() << m.title << ": " << m.text;
+  Messages.clear();
 }
+
+INSTANTIATE_TEST_SUITE_P(RestartNumbersTest, AValueTypedToItsFieldsDecimals, testing::ValuesIn(TypedCases),
+                         RowName<TypedCase>);
 
 // A digit typed beyond what the field shows is not taken: the field shows the value it
 // held, the setup is not changed (no " *") and the holdover stays where it was.
-TEST_F(RestartNumbersTest, ADigitBeyondWhatTheFieldShowsChangesNothing) {
-  const struct {
-    const char* what;
-    int field;
-    int selector;
-    int unit;
-    const char* text;
-    const char* shown;
-  } cases[] = {
-      {"target range in yards", GadTR, SelTR, 1, "50.04", "50.0"},
-      {"sight base in inches", GadSB, SelSB, 0, "15.04", "15.0"},
-      {"calibre in inches", GadCAL, SelCAL, 0, "0.1771", "0.177"},
-      {"click size in c/MoA", GadClick, SelClick, 0, "4.00001", "4.0000"},
-  };
-  bool first = true;
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    EndCaseBefore(first);
-    WriteQuietPreferences(true);
-    ASSERT_TRUE(StartUp(0, nullptr));
-    SetGadgetState(c.selector, c.unit);
-    RefreshMainWindow(0);
-    ASSERT_EQ(GetGadgetText(c.field), c.shown);
-    ASSERT_FALSE(SetupChanged());
-    const auto before = TakeShown();
-    TypeAndCommit(c.field, c.text);
-    RunQueuedPasses();
-    EXPECT_EQ(GetGadgetText(c.field), c.shown);
-    EXPECT_FALSE(SetupChanged());
-    ExpectSame(*before, *TakeShown());
-    for (const RecordedMessage& m : Messages) ADD_FAILURE() << m.title << ": " << m.text;
-    Messages.clear();
-  }
+struct BeyondCase {
+  const char* what;
+  int field;
+  int selector;
+  int unit;
+  const char* text;
+  const char* shown;
+};
+
+const BeyondCase BeyondCases[] = {
+    {"target range in yards", GadTR, SelTR, 1, "50.04", "50.0"},
+    {"sight base in inches", GadSB, SelSB, 0, "15.04", "15.0"},
+    {"calibre in inches", GadCAL, SelCAL, 0, "0.1771", "0.177"},
+    {"click size in c/MoA", GadClick, SelClick, 0, "4.00001", "4.0000"},
+};
+
+void PrintTo(const BeyondCase& c, std::ostream* out) { *out << c.what; }
+
+using ADigitBeyondWhatTheFieldShows = EachRow<BeyondCase>;
+
+TEST_P(ADigitBeyondWhatTheFieldShows, ChangesNothing) {
+  const BeyondCase& c = GetParam();
+  WriteQuietPreferences(true);
+  ASSERT_TRUE(StartUp(0, nullptr));
+  SetGadgetState(c.selector, c.unit);
+  RefreshMainWindow(0);
+  ASSERT_EQ(GetGadgetText(c.field), c.shown);
+  ASSERT_FALSE(SetupChanged());
+  const auto before = TakeShown();
+  TypeAndCommit(c.field, c.text);
+  RunQueuedPasses();
+  EXPECT_EQ(GetGadgetText(c.field), c.shown);
+  EXPECT_FALSE(SetupChanged());
+  ExpectSame(*before, *TakeShown());
+  for (const RecordedMessage& m : Messages) ADD_FAILURE() << m.title << ": " << m.text;
+  Messages.clear();
 }
+
+INSTANTIATE_TEST_SUITE_P(RestartNumbersTest, ADigitBeyondWhatTheFieldShows, testing::ValuesIn(BeyondCases),
+                         RowName<BeyondCase>);
 
 }  // namespace

@@ -331,56 +331,97 @@ struct KeptState {
   }
 };
 
-TEST_F(UntypedFieldsTest, ADigitBeyondWhatAFieldShowsIsNotTakenInAnyWindowHoweverItIsLeft) {
-  const std::vector<Leaving> ways = WaysOut();
-  int typed = 0;
-  for (const ToolWindow& w : ToolWindows()) {
-    SCOPED_TRACE(w.name);
-    StartAfresh();
-    const KeptState start;
-    for (size_t f = 0; f < w.fields.size(); ++f) {
-      const int selector = w.selectors[f];
-      if (selector == NoNumber) continue;
-      for (int64_t u = 0; u < (selector == NoSelector ? 1 : CountGadgetItems(selector)); ++u) {
-        for (const Leaving& way : ways) {
-          SCOPED_TRACE("field " + std::to_string(w.fields[f]) + ", unit " + std::to_string(u) + ", " + way.way);
-          // the same value typed as the field shows it, then with one digit more
-          std::string text;
-          ToolOutcome outcomes[2];
-          for (int run = 0; run < 2; ++run) {
-            start.PutBack();
-            w.open();
-            if (HasFatalFailure()) return;
-            if (selector != NoSelector) {
-              SetGadgetState(selector, u);
-              w.showAgain();
-            }
-            if (run == 0) {
-              const char* given = f < w.typed.size() ? w.typed[f] : nullptr;
-              text = given != nullptr ? given : ShownOneDigitUp(GetGadgetText(w.fields[f]));
-            }
-            const std::string beyond = text + (ShownDecimals(text) == 0 ? ".4" : "4");
-            Messages.clear();
-            TypeIntoField(w.fields[f], run == 0 ? text : beyond);
-            ASSERT_EQ(FocusedGadget(w.window), w.fields[f]) << "the field takes no focus";
-            way.leave(w, f);
-            w.acceptAndRun();
-            ASSERT_TRUE(IsWindowHidden(w.window));
-            for (const RecordedMessage& m : Messages) ADD_FAILURE() << "message: " << m.title << ": " << m.text;
-            outcomes[run] = TakeToolOutcome(w);
-            // a typed text the way out did not take (Close) stays in its field as typed
-            if (HoldsTypedText(w.fields[f])) outcomes[run].program.texts.clear();
-            FlushEvents();
-          }
-          ++typed;
-          SCOPED_TRACE("typed " + text);
-          ExpectSameToolOutcome(outcomes[0], outcomes[1]);
-        }
-      }
+// Each number field of each window is a test of its own.
+struct NumberField {
+  size_t window;  // index into ToolWindows()
+  size_t field;
+};
+
+std::vector<NumberField> NumberFields() {
+  std::vector<NumberField> fields;
+  const std::vector<ToolWindow> windows = ToolWindows();
+  for (size_t w = 0; w < windows.size(); ++w) {
+    for (size_t f = 0; f < windows[w].fields.size(); ++f) {
+      if (windows[w].selectors[f] != NoNumber) fields.push_back({w, f});
     }
-    EndPlatform();
   }
-  EXPECT_EQ(typed, (12 + 13 + 3 + 3 + 1) * 6);
+  return fields;
+}
+
+class ADigitBeyondWhatAFieldShows : public UntypedFieldsTest, public testing::WithParamInterface<NumberField> {};
+
+TEST_P(ADigitBeyondWhatAFieldShows, IsNotTakenInAnyWindowHoweverItIsLeft) {
+  const std::vector<Leaving> ways = WaysOut();
+  const std::vector<ToolWindow> windows = ToolWindows();
+  const ToolWindow& w = windows[GetParam().window];
+  const size_t f = GetParam().field;
+  const int selector = w.selectors[f];
+  SCOPED_TRACE(w.name);
+  StartAfresh();
+  const KeptState start;
+  int typed = 0;
+  for (int64_t u = 0; u < (selector == NoSelector ? 1 : CountGadgetItems(selector)); ++u) {
+    for (const Leaving& way : ways) {
+      SCOPED_TRACE("field " + std::to_string(w.fields[f]) + ", unit " + std::to_string(u) + ", " + way.way);
+      // the same value typed as the field shows it, then with one digit more
+      std::string text;
+      ToolOutcome outcomes[2];
+      for (int run = 0; run < 2; ++run) {
+        start.PutBack();
+        w.open();
+        if (HasFatalFailure()) return;
+        if (selector != NoSelector) {
+          SetGadgetState(selector, u);
+          w.showAgain();
+        }
+        if (run == 0) {
+          const char* given = f < w.typed.size() ? w.typed[f] : nullptr;
+          text = given != nullptr ? given : ShownOneDigitUp(GetGadgetText(w.fields[f]));
+        }
+        const std::string beyond = text + (ShownDecimals(text) == 0 ? ".4" : "4");
+        Messages.clear();
+        TypeIntoField(w.fields[f], run == 0 ? text : beyond);
+        ASSERT_EQ(FocusedGadget(w.window), w.fields[f]) << "the field takes no focus";
+        way.leave(w, f);
+        w.acceptAndRun();
+        ASSERT_TRUE(IsWindowHidden(w.window));
+        for (const RecordedMessage& m : Messages) ADD_FAILURE() << "message: " << m.title << ": " << m.text;
+        outcomes[run] = TakeToolOutcome(w);
+        // a typed text the way out did not take (Close) stays in its field as typed
+        if (HoldsTypedText(w.fields[f])) outcomes[run].program.texts.clear();
+        FlushEvents();
+      }
+      ++typed;
+      SCOPED_TRACE("typed " + text);
+      ExpectSameToolOutcome(outcomes[0], outcomes[1]);
+    }
+  }
+  EXPECT_EQ(typed, (selector == NoSelector ? 1 : CountGadgetItems(selector)) * static_cast<int>(ways.size()));
+  EndPlatform();
+}
+
+INSTANTIATE_TEST_SUITE_P(UntypedFieldsTest, ADigitBeyondWhatAFieldShows, testing::ValuesIn(NumberFields()),
+                         [](const testing::TestParamInfo<NumberField>& info) {
+                           std::string name = ToolWindows()[info.param.window].name;
+                           for (char& c : name) {
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           }
+                           return name + "_field_" + std::to_string(info.param.field + 1);
+                         });
+
+// Every number field in every unit of its selector, six ways out each: the tests above
+// together type (12 + 13 + 3 + 3 + 1) x 6 values.
+TEST_F(UntypedFieldsTest, TheNumberFieldsOfTheWindowsTakeTheirUnits) {
+  StartAfresh();
+  int64_t units = 0;
+  for (const ToolWindow& w : ToolWindows()) {
+    for (size_t f = 0; f < w.fields.size(); ++f) {
+      if (w.selectors[f] != NoNumber) units += w.selectors[f] == NoSelector ? 1 : CountGadgetItems(w.selectors[f]);
+    }
+  }
+  EXPECT_EQ(units, 12 + 13 + 3 + 3 + 1);
+  EXPECT_EQ(WaysOut().size(), 6u);
+  EndPlatform();
 }
 
 // A decimal comma reads as a point in every number field of every tool window, as the

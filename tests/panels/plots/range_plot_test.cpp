@@ -6,9 +6,11 @@
 // of a plot, run the test with TOLV_UPDATE_GOLDEN=1 to rewrite them, and read the diff.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <type_traits>
@@ -282,42 +284,67 @@ const StateCase StateCases[] = {
      }},
 };
 
-TEST_F(RangePlotTest, EveryKindEndsFiniteAndLeavesTheStateAsItFoundIt) {
+// Each state at each of its extents is a test of its own: every extent for the solved
+// setup; the default extent and the apogee otherwise.
+struct KindsCase {
+  size_t state;  // index into StateCases
+  int64_t extent;
+};
+
+std::vector<KindsCase> KindsCases() {
+  std::vector<KindsCase> cases;
+  for (size_t state = 0; state < std::size(StateCases); ++state) {
+    for (int64_t extent : {3, 0, 1, 2, 4}) {
+      if (state != 0 && extent != 3 && extent != 0) continue;
+      cases.push_back({state, extent});
+    }
+  }
+  return cases;
+}
+
+class EveryKind : public RangePlotTest, public testing::WithParamInterface<KindsCase> {};
+
+TEST_P(EveryKind, EndsFiniteAndLeavesTheStateAsItFoundIt) {
   SetNonFinitePixelAssert(false);
   const int sizes[][2] = {{200, 150}, {640, 480}, {1600, 1000}};
-  for (const StateCase& state : StateCases) {
-    // every extent for the solved setup; the default extent and the apogee otherwise
-    const bool solved = &state == &StateCases[0];
-    for (int64_t extent : {3, 0, 1, 2, 4}) {
-      if (!solved && extent != 3 && extent != 0) continue;
-      LoadAirgunSetup();
-      state.apply();
-      PanelState.PlotExtent = extent;
-      for (const UnitSet& units : {YardInch, MetreMm, FootCm}) {
-        UseUnits(units);
-        const StateSnapshot before = Snapshot();
-        for (int64_t kind = 0; kind <= 30; ++kind) {
-          PanelState.PlotType = kind;
-          const std::string where = std::string(state.name) + ", extent " + std::to_string(extent) + ", " +
-                                    units.name + ", kind " + std::to_string(kind);
-          ResetNonFinitePixelCount();
-          for (const auto& size : sizes) {
-            // every size for the default extent; the big canvas for the solved setup only
-            if (extent != 3 && size[0] != 640) continue;
-            if (!solved && size[0] == 1600) continue;
-            DrawOnImage(size[0], size[1]);
-          }
-          AuxTableLines lines;
-          BuildAuxTableLines(PlotUnitTextsFromState(), lines);
-          EXPECT_LE(lines.body.size(), 12000u) << where;
-          EXPECT_EQ(NonFinitePixelCount(), 0) << where;
-          ExpectUnchanged(before, where);
-        }
+  const StateCase& state = StateCases[GetParam().state];
+  const bool solved = GetParam().state == 0;
+  const int64_t extent = GetParam().extent;
+  LoadAirgunSetup();
+  state.apply();
+  PanelState.PlotExtent = extent;
+  for (const UnitSet& units : {YardInch, MetreMm, FootCm}) {
+    UseUnits(units);
+    const StateSnapshot before = Snapshot();
+    for (int64_t kind = 0; kind <= 30; ++kind) {
+      PanelState.PlotType = kind;
+      const std::string where = std::string(state.name) + ", extent " + std::to_string(extent) + ", " +
+                                units.name + ", kind " + std::to_string(kind);
+      ResetNonFinitePixelCount();
+      for (const auto& size : sizes) {
+        // every size for the default extent; the big canvas for the solved setup only
+        if (extent != 3 && size[0] != 640) continue;
+        if (!solved && size[0] == 1600) continue;
+        DrawOnImage(size[0], size[1]);
       }
+      AuxTableLines lines;
+      BuildAuxTableLines(PlotUnitTextsFromState(), lines);
+      EXPECT_LE(lines.body.size(), 12000u) << where;
+      EXPECT_EQ(NonFinitePixelCount(), 0) << where;
+      ExpectUnchanged(before, where);
     }
   }
   SetNonFinitePixelAssert(true);
 }
+
+INSTANTIATE_TEST_SUITE_P(RangePlotTest, EveryKind, testing::ValuesIn(KindsCases()),
+                         [](const testing::TestParamInfo<KindsCase>& info) {
+                           std::string name = StateCases[info.param.state].name;
+                           for (char& c : name) {
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           }
+                           return name + "_extent_" + std::to_string(info.param.extent);
+                         });
 
 // The picture of every kind at 1600 x 1000 on canvas 85, through the panel's drawer,
 // left in TOLV_ARTIFACTS (or a temporary folder) as "plot-<kind>.png".

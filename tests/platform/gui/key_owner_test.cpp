@@ -518,4 +518,20 @@ TEST_F(KeyOwnerTest, AKeyPressedInAWindowThatClosedReachesNoOtherField) {
   DrainEvents();
 }
 
+// The platform ended and started again holds no key of the one before: a press with the
+// time stamp of the last release before the end is a press, not a repeat of that key (a
+// test after another, or the program started again, begins with no key down).
+TEST_F(KeyOwnerTest, AKeyOfAnEndedPlatformIsNoKeyOfTheNext) {
+  Tap('5');
+  const uint64_t releasedAt = clock;
+  EndPlatform();
+  SetUp();  // the same windows again
+  KeyEventCount fieldKeys(FieldEdit(Field));
+  SimulateKeyEvent(MainWin, '5', true, releasedAt, false);
+  SimulateKeyEvent(MainWin, '5', false, releasedAt + 40, false);
+  EXPECT_EQ(fieldKeys.presses, 1) << "the press was taken for a repeat of the key before the end";
+  EXPECT_EQ(fieldKeys.releases, 1);
+  DrainEvents();
+}
+
 }  // namespace
