@@ -1385,7 +1385,7 @@ TEST_F(ProjectileFileTimesOffTest, AWriterWhoseFileTimesRunOffLosesNothing) {
   const std::string insideALine = builtIn.substr(0, 4000);
   for (const int64_t skew : {20, 3600, -60}) {
     for (const std::string& first : {std::string(), atLineEnd, insideALine}) {
-      for (const int64_t pause : {1000, 4000, 8000}) {
+      for (const int64_t pause : {1000, 4000, 8000, 20000}) {
         for (Moment m : {Start, PanelChange, WindowOpen}) {
           const FileState s{"", first, FileState::Writing, Take, Take, builtIn + grown, "", pause, skew};
           SCOPED_TRACE("file times " + std::to_string(skew) + " s off, first piece " + std::to_string(first.size()) +
