@@ -101,6 +101,17 @@ class ProgramTest : public testing::Test {
     ASSERT_TRUE(StartUp(0, nullptr));
   }
 
+  // Quits by the close box (the setup and the preferences written), ends the platform and
+  // starts again on the same home.
+  void Restart() {
+    PostCloseWindowEvent(MainWindow);
+    RunEventLoopPass(100);
+    ASSERT_EQ(QuitRequested, 1);
+    ShutDown();
+    EndPlatform();
+    ASSERT_TRUE(StartUp(0, nullptr));
+  }
+
   // Runs passes until the queue is empty; returns how many ran.
   int RunQueuedPasses() {
     int passes = 0;

@@ -195,18 +195,7 @@ struct Entry {
 };
 
 // Each case starts the program on a fresh home (a test of its own, a row of a table).
-class RestartNumbersTest : public ProgramTest {
- protected:
-  // Quits with the setup saved, ends the platform and starts again on the same home.
-  void Restart() {
-    PostCloseWindowEvent(MainWindow);
-    RunEventLoopPass(100);
-    ASSERT_EQ(QuitRequested, 1);
-    ShutDown();
-    EndPlatform();
-    ASSERT_TRUE(StartUp(0, nullptr));
-  }
-};
+class RestartNumbersTest : public ProgramTest {};
 
 // A row of a table of cases as a test of its own, named after what it enters.
 template <typename Row>

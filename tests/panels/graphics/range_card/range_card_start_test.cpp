@@ -54,16 +54,6 @@ class RangeCardStartTest : public ProgramTest {
     const ReverseTable table = BuildReverseTable(RangeCardTextsFromState());
     return table.rows.empty() ? std::string("no rows") : TextField(TrimSpaces(table.rows[0].text), 1, " ");
   }
-
-  // Quits (the preferences file written) and starts again on the same home.
-  void Restart() {
-    PostCloseWindowEvent(MainWindow);
-    RunEventLoopPass(100);
-    ASSERT_EQ(QuitRequested, 1);
-    ShutDown();
-    EndPlatform();
-    ASSERT_TRUE(StartUp(0, nullptr));
-  }
 };
 
 TEST_F(RangeCardStartTest, TheFieldKeepsTheStartTheCardUsesWhicheverPanelShows) {
