@@ -1,6 +1,6 @@
 // Every window and question the menu bar and the panels' context menus open, on each
-// of the eleven panels at the opening size and at a larger one (each panel at each size
-// a test of its own), closed by each of its ways out: the close box, Escape, its
+// of the eleven panels at the opening size and at a larger one (each panel a test of its
+// own), closed by each of its ways out: the close box, Escape, its
 // Close/Cancel button and, where that writes nothing but what this test set up, Accept.
 // After each the program answers, the menu bar holds all its menus with their items, and
 // the panel draws.
@@ -327,17 +327,15 @@ class WindowSweepTest : public CommandTest {
   }
 };
 
-// Each panel at each size is a test of its own, on a program started afresh.
+// Each panel is a test of its own, on a program started afresh: swept at the size the
+// window opens at, then again at 1400 x 900.
 struct SweepCase {
-  int panel;    // index into Panels()
-  bool larger;  // 1400 x 900, else the size the window opens at
+  int panel;  // index into Panels()
 };
 
 std::vector<SweepCase> SweepCases() {
   std::vector<SweepCase> cases;
-  for (bool larger : {false, true}) {
-    for (size_t panel = 0; panel < Panels().size(); ++panel) cases.push_back({static_cast<int>(panel), larger});
-  }
+  for (size_t panel = 0; panel < Panels().size(); ++panel) cases.push_back({static_cast<int>(panel)});
   return cases;
 }
 
@@ -374,21 +372,25 @@ TEST_P(EveryWindowAndQuestion, OnThePanelAtItsSize) {
   PostGadgetEvent(MainWindow, ButAnalyse, LeftClick);
   ASSERT_TRUE(DrainAll());
 
+  // the items that open something are the same at either size: found once
   const auto openers = FindPopupOpeners(panel);
-  if (GetParam().larger) {
-    ResizeWindow(MainWindow, Keep, Keep, 1400, 900);
-    ASSERT_TRUE(DrainAll());
+  for (bool larger : {false, true}) {
+    SCOPED_TRACE(larger ? "at 1400 x 900" : "at the opening size");
+    if (larger) {
+      ResizeWindow(MainWindow, Keep, Keep, 1400, 900);
+      ASSERT_TRUE(DrainAll());
+    }
+    ShowPanel(panel);
+    SweepMenuWindows(panel);
+    SweepMenuQuestions(panel);
+    SweepPopupOpeners(panel, openers);
   }
-  ShowPanel(panel);
-  SweepMenuWindows(panel);
-  SweepMenuQuestions(panel);
-  SweepPopupOpeners(panel, openers);
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowSweepTest, EveryWindowAndQuestion, testing::ValuesIn(SweepCases()),
                          [](const testing::TestParamInfo<SweepCase>& info) {
                            return "panel_" + std::to_string(Panels()[static_cast<size_t>(info.param.panel)].tab) +
-                                  (info.param.larger ? "_at_1400_x_900" : "_at_its_opening_size");
+                                  "_at_both_sizes";
                          });
 
 }  // namespace
