@@ -5,6 +5,7 @@
 #include <ctime>
 #include <map>
 #include <set>
+#include <utility>
 
 #include "data/paths.h"
 #include "data/projectile_file.h"
@@ -161,8 +162,31 @@ void WriteBuiltIn(const std::string& path, const FileLook& look) {
 void TrackKept(const std::string& name, bool goes) {
   FileStamp stamp;
   if (!QueryFileStamp(name, stamp)) return;
-  DbFile.Kept[name] = {stamp, goes};
+  UnlockFolder(DbFile.Kept[name].lock);
+  DbFile.Kept[name] = {stamp, goes, LockFile(name)};
   DbFile.Seen[name] = {stamp, SteadyClockNs()};
+}
+
+// Says a version kept by its second name, once: it moves to "projectiles (changed 1).tsv"
+// (the name that marks it said; its own when none is free), with the records of it that
+// held (the database's) lacks. killed: at a start, left by a run that was killed.
+void SayKeptVersion(const std::string& path, const std::string& name, const std::set<std::string>& held, bool killed) {
+  std::string bytes;
+  ReadFileBytes(name, bytes, ProjectileDbByteLimit);
+  const std::vector<std::string> lines = RecordLinesOf(bytes);
+  const int64_t lacks = std::count_if(lines.begin(), lines.end(), [&](const auto& l) { return !held.contains(l); });
+  const std::string moved = FreeNameBeside(path, "changed");
+  const std::string what = killed ? "TOLV was ended while it watched a version of the projectile database\r" + path +
+                                        "\rthat it had replaced with the records it held.\rThat version"
+                                  : "Another program wrote to the projectile database\r" + path + "\rafter TOLV had "
+                                        "written the records it holds in its place.\rWhat that program wrote";
+  ShowMessageBox("Damaged Projectile Database...",
+                 "\r" + what + " is kept as it is, as\r" + (!moved.empty() && RenameFile(name, moved) ? moved : name) +
+                     (lacks == 0 ? "" : "\rThe database lacks " + Counted(lacks, "record", "records") + " of that file") +
+                     (lacks == 0 ? "" : killed ? "." : ": TOLV had taken them as deleted.") +
+                     "\r\rTo add its records to the database:\r"
+                     "Projectiles > Database Management ... > Merge Database Update ...",
+                 8);
 }
 
 // WriteHeld: the records held take in the file's changes and are written; a version
@@ -181,11 +205,8 @@ bool WriteHeld(const std::string& path, const FileLook& look) {
   return true;
 }
 
-// What a damaged file lacks of the version last read or written here.
-struct Loss {
-  int64_t lost = 0;  // lines of that version the file lacks
-  int64_t had = 0;   // lines of that version
-};
+// What a damaged file lacks of the version last read or written here: lost of its had lines.
+struct Loss { int64_t lost = 0, had = 0; };
 
 // Takes the whole records a damaged file gained since the base into the records held
 // and the base (what it lacks is not taken as removed), and counts what it lacks.
@@ -350,16 +371,51 @@ void PutInPlace(const std::string& path, const std::vector<std::string>& lines) 
   DbFile.Base = {};
 }
 
+// A second name a killed run left, once it held still: an empty one, the database's own
+// (a restore or a reset killed after it) or a kept version whose records the database
+// holds goes, as that run would have done; any other kept version is said. One that a
+// running copy watches (its lock) is left to that copy.
+void SettleSecondNames(const std::string& path) {
+  const std::string stem = FileNamePart(path, NameWithoutExtension);
+  std::vector<FolderEntry> named;
+  for (const char* what : {" (kept *).tsv", " (damaged *).tsv", " (replaced *).tsv"}) {
+    const std::vector<FolderEntry> some = ListFolder(FolderPart(path), stem + what);
+    named.insert(named.end(), some.begin(), some.end());
+  }
+  if (named.empty() || !HoldDatabaseLock(path, false)) return;
+  std::vector<std::set<std::string>> database = RecordsBeside(path, FileNamePart(path));
+  database.resize(1);  // none when it is missing
+  FileStamp own, stamp;
+  QueryFileStamp(path, own);
+  std::map<std::string, int> unsaid;  // kept versions holding what the database lacks, locked
+  for (const FolderEntry& e : named) {
+    const std::string name = FolderPart(path) + e.name;
+    std::string bytes;
+    bool watched = false;  // by the running copy that kept it, which judges it itself
+    int lock = LockFile(name, &watched);
+    const bool stamped = !watched && e.type == EntryFile && LinkTarget(name).empty() && QueryFileStamp(name, stamp);
+    if (stamped && stamp.device == own.device && stamp.inode == own.inode) SettleTemporary(name, "");
+    if (stamped && !Settling(name, stamp) && ReadFileBytes(name, bytes, ProjectileDbByteLimit)) {
+      const bool version = MatchNamePattern(e.name, stem + " (kept *).tsv");
+      if (bytes.empty() || (version && HoldsAll(database[0], RecordLinesOf(bytes)))) SettleTemporary(name, "");
+      else if (version) unsaid.emplace(name, std::exchange(lock, -1));
+    }
+    UnlockFolder(lock);
+  }
+  ReleaseDatabaseLock();
+  for (const auto& [name, lock] : unsaid) {
+    SayKeptVersion(path, name, database[0], true);
+    UnlockFolder(lock);
+  }
+}
+
 // At a start, before the database is read: every file stands as it was before a write
 // that a kill cut short, but for the database's own write where the database is
 // missing, empty or damaged, which is put in its place. A temporary of any name (another
 // file's once stale) whose records one file holds (the database, its backup, a file kept
 // beside them, the built-in) goes; any other is kept as "projectiles (unsaved 1).tsv"
-// and said. A second name a killed run left before it could look again goes once it held
-// still, when it is empty, the database's own (a restore or a reset killed after it), or a
-// kept version whose records the database holds (as a later load or the quit of that run
-// would have done). Nothing is done while another running copy writes (the temporaries
-// are its own), and nothing is said while the folder's lock is held.
+// and said; then the second names. Nothing is done while another running copy writes
+// (the temporaries are its own), and nothing is said while the folder's lock is held.
 void SettleInterruptedWrites(const std::string& path) {
   const std::string stem = FileNamePart(path, NameWithoutExtension);
   std::vector<FolderEntry> left = ListFolder(FolderPart(path), ".*tolv-*??????");
@@ -367,12 +423,7 @@ void SettleInterruptedWrites(const std::string& path) {
     return !MatchNamePattern(e.name, "." + stem + "*.tolv-*") && (!QueryFileStamp(FolderPart(path) + e.name, stamp) ||
                                                                  stamp.modifiedSeconds > std::time(nullptr) - StaleWriteSeconds);
   });
-  std::vector<FolderEntry> named;
-  for (const char* what : {" (kept *).tsv", " (damaged *).tsv", " (replaced *).tsv"}) {
-    const std::vector<FolderEntry> some = ListFolder(FolderPart(path), stem + what);
-    named.insert(named.end(), some.begin(), some.end());
-  }
-  if ((left.empty() && named.empty()) || !HoldDatabaseLock(path, false)) return;
+  if (left.empty() || !HoldDatabaseLock(path, false)) return SettleSecondNames(path);
   ReleaseDatabaseLock();
   std::vector<std::vector<std::string>> lines;
   for (const FolderEntry& e : left) {
@@ -399,24 +450,8 @@ void SettleInterruptedWrites(const std::string& path) {
               Counted(static_cast<int64_t>(lines[i].size()), "record", "records") + ", kept as\r" + beside;
     }
   }
-  const std::vector<std::set<std::string>> database = RecordsBeside(path, FileNamePart(path));
-  FileStamp own;
-  QueryFileStamp(path, own);
-  for (const FolderEntry& e : named) {
-    const std::string name = FolderPart(path) + e.name;
-    const bool version = MatchNamePattern(e.name, stem + " (kept *).tsv");
-    FileStamp stamp;
-    std::string bytes;
-    const bool stamped = e.type == EntryFile && LinkTarget(name).empty() && QueryFileStamp(name, stamp);
-    if (stamped && stamp.device == own.device && stamp.inode == own.inode) {
-      SettleTemporary(name, "");  // the database's own second name
-    }
-    if (!stamped || Settling(name, stamp) || !ReadFileBytes(name, bytes, ProjectileDbByteLimit)) continue;
-    if (bytes.empty() || (version && !database.empty() && HoldsAll(database[0], RecordLinesOf(bytes)))) {
-      SettleTemporary(name, "");
-    }
-  }
   ReleaseDatabaseLock();
+  SettleSecondNames(path);
   if (kept.empty()) return;
   ShowMessageBox("Interrupted Projectile Save...",
                  "\rTOLV was ended while it wrote in\r" + FolderPart(path) +
@@ -454,6 +489,7 @@ std::string ProjectileDbSaveRefusal() { return DbFile.SaveRefusal; }
 bool ProjectileDbOwed() { return !DbFile.OwedPath.empty() && DbFile.OwedPath == ProjectileDbPath(); }
 
 void ForgetProjectileDbFile() {
+  for (const auto& [name, kept] : DbFile.Kept) UnlockFolder(kept.lock);
   DbFile = {};
   ProjectileDb.DbCount = 0;
   ForgetDatabaseLock();
@@ -462,35 +498,24 @@ void ForgetProjectileDbFile() {
 namespace {
 
 // The versions kept by their second name (TrackKept): one its program wrote after TOLV
-// replaced it is said once it held still (at the quit at once) and stays; one unchanged
-// is watched until the quit, and goes then unless it holds a damaged file's bytes.
+// replaced it is said once it held still (at the quit at once); one unchanged is watched
+// until the quit, and goes then unless it holds a damaged file's bytes.
 void LookAtKeptVersions() {
   std::erase_if(DbFile.Kept, [](const auto& kept) {
     const auto& [name, was] = kept;
     FileStamp stamp;
-    if (!QueryFileStamp(name, stamp)) return true;
-    if (stamp.size == was.stamp.size && stamp.modifiedSeconds == was.stamp.modifiedSeconds &&
+    bool gone = !QueryFileStamp(name, stamp);
+    if (!gone && stamp.size == was.stamp.size && stamp.modifiedSeconds == was.stamp.modifiedSeconds &&
         stamp.modifiedNanoseconds == was.stamp.modifiedNanoseconds) {
       if (DbFile.Quitting && was.goes) RemoveFile(name);
-      return DbFile.Quitting;
+      gone = DbFile.Quitting;
+    } else if (!gone && (DbFile.Quitting || HeldStill(name, stamp))) {
+      const std::vector<std::string> held = HeldLines();
+      SayKeptVersion(ProjectileDbPath(), name, {held.begin(), held.end()}, false);
+      gone = true;
     }
-    if (!DbFile.Quitting && !HeldStill(name, stamp)) return false;
-    std::string bytes;
-    ReadFileBytes(name, bytes, ProjectileDbByteLimit);
-    const std::vector<std::string> held = HeldLines(), lines = RecordLinesOf(bytes);
-    const int64_t lacks = std::count_if(lines.begin(), lines.end(),
-                                        [&](const auto& l) { return std::find(held.begin(), held.end(), l) == held.end(); });
-    ShowMessageBox("Damaged Projectile Database...",
-                   "\rAnother program wrote to the projectile database\r" + ProjectileDbPath() +
-                       "\rafter TOLV had written the records it holds in its place.\rWhat that program wrote is "
-                       "kept as it is, as\r" + name +
-                       (lacks == 0 ? std::string()
-                                   : "\rThe database lacks " + Counted(lacks, "record", "records") +
-                                         " of that file: TOLV had taken them as deleted.") +
-                       "\r\rTo add its records to the database:\r"
-                       "Projectiles > Database Management ... > Merge Database Update ...",
-                   8);
-    return true;
+    if (gone) UnlockFolder(was.lock);
+    return gone;
   });
 }
 

@@ -95,10 +95,7 @@ static bool UndoPut(const std::string& temp, const std::string& path, const std:
 constexpr int LockWaitMs = 200;
 constexpr int LockRetryMs = 10;
 
-struct DatabaseLockRecord {
-  int lock = -1;   // LockFolder's, -1 while none is held or the folder keeps no locks
-  int depth = 0;   // nested holds of this copy
-};
+struct DatabaseLockRecord { int lock = -1; int depth = 0; };  // LockFolder's (-1: none); nested holds
 static DatabaseLockRecord DatabaseLock;
 
 // The same version: a second name changes only the status-change time.

@@ -1,14 +1,12 @@
 // The projectile database module's own state and the procedures its files share; the
 // rest of the program uses data/projectile_db.h. The module reads by role:
-//
-//   data/projectile_records.cpp      a record and its line (what a line of the file is, what
-//                                    the saver writes for a record); the records held and
-//                                    their operations (sort, find, add, delete, duplicates,
-//                                    the setup's projectile)
-//   data/projectile_file.cpp         the judgement of what is at the database's path, and
-//                                    the one writer: a new file put in a file's place
-//   data/projectile_db.cpp           the rule's actions (data/projectile_file_rule.h) and
-//                                    the load, save, quit, backup, restore and reset
+// - data/projectile_records.cpp: a record and its line (what a line of the file is, what
+//   the saver writes for a record); the records held and their operations (sort, find,
+//   add, delete, duplicates, the setup's projectile);
+// - data/projectile_file.cpp: the judgement of what is at the database's path, and the
+//   one writer: a new file put in a file's place;
+// - data/projectile_db.cpp: the rule's actions (data/projectile_file_rule.h) and the load,
+//   save, quit, backup, restore and reset.
 #pragma once
 
 #include <cstdint>
@@ -59,17 +57,11 @@ struct ProjectileDbFileRecord {
   std::string Waited;                     // the path a start or the quit has waited on: taken as it is
   bool OwnAdditionSaid = false;           // the setup's projectile held, not written, was said
   // The stamp TOLV's last look found at each file, and since when (SteadyClockNs) it has seen it.
-  struct SeenStamp {
-    FileStamp stamp;
-    int64_t since = 0;
-  };
+  struct SeenStamp { FileStamp stamp; int64_t since = 0; };
   std::map<std::string, SeenStamp> Seen;
   // Versions kept by a second name while their program might still write them (TrackKept):
-  // the stamp kept, and whether it goes at the quit when unchanged.
-  struct KeptVersion {
-    FileStamp stamp;
-    bool goes = false;
-  };
+  // the stamp kept, whether it goes at the quit unchanged, and this copy's lock on it.
+  struct KeptVersion { FileStamp stamp; bool goes = false; int lock = -1; };
   std::map<std::string, KeptVersion> Kept;
 };
 

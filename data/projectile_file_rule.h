@@ -11,8 +11,10 @@
 //   load or command judges it. Only a start and the quit wait (again while it changes,
 //   three times at most), then take it as it is. A file TOLV replaces and did not write
 //   keeps a second name (a hard link) where its program's late write lands (not at the
-//   quit); bytes kept once are not kept again. Second names are watched until the quit:
-//   one written since is said; an empty or "kept" one unchanged goes at the quit.
+//   quit); bytes kept once are not kept again. Second names are watched until the quit,
+//   each under the lock of the copy watching it: one written since is said and moves to
+//   "(changed 1)"; an empty or "kept" one unchanged goes at the quit. A start does so to
+//   one no copy holds, saying a "kept" one that holds records the database lacks.
 // - A write cut short is undone whole: a temporary named for its file, synced, renamed
 //   over the file. A start puts the database's own temporary in its place only where the
 //   database is missing, empty or damaged; any other in its folder, of any name (another

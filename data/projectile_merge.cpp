@@ -120,18 +120,8 @@ int64_t CountFirstLineTabs(const std::string& path) {
 // ---- Which lines are taken ------------------------------------------------------------
 
 // Why a line is refused, in the order it is tested; MergeTaken for a line taken.
-enum MergeVerdict {
-  RefusedTooLong,
-  RefusedFewFields,
-  RefusedManyFields,
-  RefusedNoName,
-  RefusedCalibre,
-  RefusedGroup,
-  RefusedWeight,
-  RefusedBC,
-  RefusedLaw,
-  MergeTaken,
-};
+enum MergeVerdict { RefusedTooLong, RefusedFewFields, RefusedManyFields, RefusedNoName, RefusedCalibre,
+                    RefusedGroup, RefusedWeight, RefusedBC, RefusedLaw, MergeTaken };
 
 static std::string LimitsText(float low, float high, int decimals) {
   return FormatReal(low, decimals) + " to " + FormatReal(high, decimals);

@@ -641,10 +641,11 @@ bool MakeFolderPath(const std::string& path) {
 
 // ---- Locks that mark a folder in use -----------------------------------------
 
-int LockFolder(const std::string& path, bool* held) {
+// The lock on what open finds at path with these flags.
+static int LockOpening(const std::string& path, int flags, bool* held) {
   if (held != nullptr) *held = false;
   if (path.empty()) return -1;
-  const int fd = ::open(PathItself(path).c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  const int fd = ::open(PathItself(path).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | flags);
   if (fd < 0) return -1;
   if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return fd;
   const int error = errno;
@@ -652,6 +653,17 @@ int LockFolder(const std::string& path, bool* held) {
   if (held != nullptr) *held = error == EWOULDBLOCK;
   errno = error;
   return -1;
+}
+
+int LockFolder(const std::string& path, bool* held) { return LockOpening(path, O_DIRECTORY, held); }
+
+int LockFile(const std::string& path, bool* held) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (held != nullptr) *held = false;
+    return -1;
+  }
+  return LockOpening(path, O_NONBLOCK, held);
 }
 
 void UnlockFolder(int lock) {

@@ -258,7 +258,11 @@ std::string MakeUniqueFolder(const std::string& prefix);
 // there or the system keeps no such locks there.
 int LockFolder(const std::string& path, bool* held = nullptr);
 
-// Gives up a lock that LockFolder took (nothing for -1).
+// The same lock on a regular file at path (a link, a FIFO or a folder is never opened):
+// it marks the file as watched by this running copy. Given up by UnlockFolder.
+int LockFile(const std::string& path, bool* held = nullptr);
+
+// Gives up a lock that LockFolder or LockFile took (nothing for -1).
 void UnlockFolder(int lock);
 
 // ---- Folder listing ---------------------------------------------------------

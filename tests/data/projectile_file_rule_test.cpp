@@ -1029,6 +1029,92 @@ TEST_F(ProjectileFileRuleTest, AStartThatCannotWriteAKilledSaveKeepsItBeside) {
   EXPECT_TRUE(Messages().empty());
 }
 
+// Another program writes into the version TOLV replaced (it kept it by a second name)
+// after TOLV wrote the records in its place: what it wrote is said once, under the name
+// that marks it said, whether this run quits or is killed before it could look again;
+// the next starts say nothing more of it.
+TEST_F(ProjectileFileRuleTest, ALateWriteIntoAKeptVersionIsSaidOnceWhetherTheRunQuitsOrIsKilled) {
+  const std::string theirs = BuiltIn() + "1\tTheirs\t0.177\t9.00\t0.0200\tGA2\n";
+  const std::string late = "1\tLate\t0.177\t9.30\t0.0230\tGA2\n";
+  for (const bool killed : {false, true}) {
+    SCOPED_TRACE(killed ? "killed" : "quit");
+    LoadProjectileDb();
+    WriteBytes(Db(), theirs);  // another program's save
+    d3test::LetTheFileSettle();
+    AddProjectileRecord(1, "Mine", 0.177f, 8.10f, 0.0210f, DragLawIndex("GA2"));
+    ASSERT_TRUE(SaveProjectileDb()) << ProjectileDbSaveRefusal();
+    ASSERT_EQ(ReadBytes(Beside("kept")), theirs);
+    {
+      std::ofstream(Beside("kept"), std::ios::binary | std::ios::app) << late;  // its late write, through its opening
+    }
+    Messages().clear();
+    std::string said;  // while it runs
+    if (!killed) {
+      d3test::PassSettleTime();
+      LoadProjectileDb();
+      CheckProjectileDbAtQuit();
+      for (const d3test::ShownMessage& msg : Messages()) said += msg.title + "|" + msg.text + "\n";
+    }
+    const std::string atStart = StartAfterKill(NoChange);
+    EXPECT_FALSE(fs::exists(Beside("kept")));
+    EXPECT_EQ(ReadBytes(Beside("changed")), theirs + late);
+    const std::string where = "kept as it is, as\r" + Beside("changed") + "\rThe database lacks 1 record of that file";
+    const std::string merge = "\r\rTo add its records to the database:\rProjectiles > Database Management ... > "
+                              "Merge Database Update ...\n";
+    EXPECT_EQ(said, killed ? "" : "Damaged Projectile Database...|\rAnother program wrote to the projectile database\r" +
+                                      Db() + "\rafter TOLV had written the records it holds in its place.\rWhat that "
+                                      "program wrote is " + where + ": TOLV had taken them as deleted." + merge);
+    EXPECT_EQ(atStart, !killed ? "" : "Damaged Projectile Database...|\rTOLV was ended while it watched a version of "
+                                      "the projectile database\r" + Db() + "\rthat it had replaced with the records "
+                                      "it held.\rThat version is " + where + "." + merge);
+    Messages().clear();
+    ForgetProjectileDbFile();
+    LoadProjectileDb();  // a second start
+    EXPECT_TRUE(Messages().empty()) << Messages()[0].text;
+    EXPECT_TRUE(fs::exists(Beside("changed")));
+    fs::remove(Beside("changed"));
+    ForgetProjectileDbFile();
+  }
+}
+
+// A second copy that starts while this one watches the version it replaced leaves that
+// version to this copy, though the database holds its records: the other program's late
+// write into it, coming after that start, is said here and kept.
+TEST_F(ProjectileFileRuleTest, ASecondCopysStartLeavesTheVersionsThisCopyWatches) {
+  const std::string theirs = BuiltIn() + "1\tTheirs\t0.177\t9.00\t0.0200\tGA2\n";
+  const std::string late = "1\tLate\t0.177\t9.30\t0.0230\tGA2\n";
+  LoadProjectileDb();
+  WriteBytes(Db(), theirs);  // another program's save, two minutes ago
+  const timespec then[2] = {{::time(nullptr) - 120, 0}, {::time(nullptr) - 120, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, Db().c_str(), then, 0), 0);
+  d3test::LetTheFileSettle();
+  AddProjectileRecord(1, "Mine", 0.177f, 8.10f, 0.0210f, DragLawIndex("GA2"));
+  ASSERT_TRUE(SaveProjectileDb()) << ProjectileDbSaveRefusal();
+  ASSERT_EQ(ReadBytes(Beside("kept")), theirs);
+  const pid_t pid = ::fork();
+  if (pid == 0) {  // the second copy's start
+    FileSteps = {};
+    Messages().clear();
+    ForgetProjectileDbFile();
+    LoadProjectileDb();
+    ::_exit(fs::exists(Beside("kept")) && Messages().empty() ? 0 : 1);
+  }
+  int status = -1;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the second copy settled this copy's kept version";
+  {
+    std::ofstream(Beside("kept"), std::ios::binary | std::ios::app) << late;  // its late write
+  }
+  LoadProjectileDb();  // a redraw: the version is written again, and is watched until it holds still
+  d3test::PassSettleTime();
+  LoadProjectileDb();
+  EXPECT_EQ(ReadBytes(Beside("changed")), theirs + late);
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_NE(Messages()[0].text.find("kept as it is, as\r" + Beside("changed") + "\rThe database lacks 1 record"),
+            std::string::npos)
+      << Messages()[0].text;
+}
+
 // The temporaries of other writes are removed once stale in every folder but the
 // Projectiles folder, whose temporaries the start settles: one of any name that holds
 // records no file holds (the previous version's killed save, ".tolv-write-" and six
@@ -1369,7 +1455,7 @@ class ProjectileFileTimesOffTest : public ProjectileFileRuleTest {
       EXPECT_TRUE(e.name.find("(unsaved") != std::string::npos ||
                   message.find("Another program wrote to the projectile database") != std::string::npos)
           << message;
-      if (e.name.find("(kept") != std::string::npos) {
+      if (message.find("after TOLV had written the records it holds in its place") != std::string::npos) {
         EXPECT_NE(message.find(" of that file: TOLV had taken them as deleted."), std::string::npos) << message;
       }
       lost = there;

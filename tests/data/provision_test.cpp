@@ -17,6 +17,7 @@
 #include <set>
 
 #include "data/paths.h"
+#include "platform/base/files.h"
 #include "platform/base/message.h"
 #include "resources/embedded.h"
 #include "tests/installed_tool.h"
@@ -246,6 +247,10 @@ TEST_F(Provision, ALinkThatLeadsNowhereIsKeptAside) {
 // Second names a killed run left beside the database: once they held still, an empty one
 // and a kept version whose records the database holds go at the next start; a kept version
 // holding a record the database lacks, a damaged file and one written just now stay.
+// What a run of TOLV killed while it watched second names left: each goes once it held
+// still, when it is empty or a kept version whose records the database holds; a kept
+// version holding records the database lacks moves to "(changed 1)" and is said, once.
+// One a running copy still watches (holds its lock) is left to that copy, unsaid.
 TEST_F(Provision, SecondNamesAKilledRunLeftGoOnceTheyHeldStillAndHoldNothingNew) {
   ProvisionBuiltInFilesAt(home_.string());
   const fs::path folder = Tolv() / "Projectiles";
@@ -255,10 +260,13 @@ TEST_F(Provision, SecondNamesAKilledRunLeftGoOnceTheyHeldStillAndHoldNothingNew)
     database.assign(std::istreambuf_iterator<char>(in), {});
   }
   const std::string firstLine = database.substr(0, database.find('\n') + 1);
+  const std::string onlyHere = firstLine + "1\tOnly Here\t0.177\t8.00\t0.0200\tGA2\n";
   const std::map<std::string, std::pair<std::string, bool>> files = {
       {"projectiles (damaged 1).tsv", {"", false}},
       {"projectiles (kept 1).tsv", {firstLine, false}},
-      {"projectiles (kept 2).tsv", {firstLine + "1\tOnly Here\t0.177\t8.00\t0.0200\tGA2\n", true}},
+      {"projectiles (kept 2).tsv", {onlyHere, false}},
+      {"projectiles (kept 3).tsv", {onlyHere, true}},  // watched by a running copy
+      {"projectiles (kept 4).tsv", {"", true}},        // the same
       {"projectiles (damaged 2).tsv", {"1\tCut\t0.1", true}},
       {"projectiles (damaged 3).tsv", {"", true}},  // written just now: it may still be written
   };
@@ -267,8 +275,35 @@ TEST_F(Provision, SecondNamesAKilledRunLeftGoOnceTheyHeldStillAndHoldNothingNew)
     std::ofstream(folder / name, std::ios::binary) << file.first;
     if (name != "projectiles (damaged 3).tsv") ::utimensat(AT_FDCWD, (folder / name).c_str(), aged, 0);
   }
+  // the running copy's locks: another opening of each file, as another process has
+  std::vector<int> watched;
+  for (const char* name : {"projectiles (kept 3).tsv", "projectiles (kept 4).tsv"}) {
+    watched.push_back(LockFile((folder / name).string()));
+    ASSERT_GE(watched.back(), 0) << name;
+  }
   ProvisionBuiltInFilesAt(home_.string());
   for (const auto& [name, file] : files) EXPECT_EQ(fs::exists(folder / name), file.second) << name;
+  const fs::path changed = folder / "projectiles (changed 1).tsv";
+  {
+    std::ifstream in(changed, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), onlyHere);
+  }
+  ASSERT_EQ(recorded.texts.size(), 1u);
+  EXPECT_NE(recorded.texts[0].find("TOLV was ended while it watched a version of the projectile database"),
+            std::string::npos);
+  EXPECT_NE(recorded.texts[0].find("kept as it is, as\r" + changed.string() + "\rThe database lacks 1 record of that file."),
+            std::string::npos)
+      << recorded.texts[0];
+  recorded = {};
+  ProvisionBuiltInFilesAt(home_.string());  // a second start
+  EXPECT_TRUE(recorded.texts.empty());
+  EXPECT_TRUE(fs::exists(changed));
+  for (const int lock : watched) UnlockFolder(lock);  // that copy ends, killed
+  ProvisionBuiltInFilesAt(home_.string());
+  EXPECT_FALSE(fs::exists(folder / "projectiles (kept 4).tsv"));
+  EXPECT_FALSE(fs::exists(folder / "projectiles (kept 3).tsv"));
+  ASSERT_EQ(recorded.texts.size(), 1u);
+  EXPECT_NE(recorded.texts[0].find(" as\r" + (folder / "projectiles (changed 2).tsv").string()), std::string::npos);
 }
 
 TEST_F(Provision, DeletingTheDataFolderBringsBackTheDefaultSetups) {
