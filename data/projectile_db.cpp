@@ -100,7 +100,7 @@ void TakeFile(const std::string& path, const FileLook& look) {
 // database and said; when that fails the file stays the version compared with no more
 // than before (false: the next look finds the clash again) and a save is refused.
 bool TakeChanges(const std::string& path, const FileLook& look) {
-  const std::vector<std::string> clashes = TakeChangesMadeElsewhere(BaseLines(path), look.fileLines, true);
+  const std::vector<std::string> clashes = TakeChangesMadeElsewhere(BaseLines(path), look.fileLines);
   if (!clashes.empty()) {
     const std::string kept = FreeNameBeside(path, "changed");
     std::string why = kept.empty() ? "no free name beside it to keep it under" : "";
@@ -208,23 +208,26 @@ bool WriteHeld(const std::string& path, const FileLook& look) {
 // What a damaged file lacks of the version last read or written here: lost of its had lines.
 struct Loss { int64_t lost = 0, had = 0; };
 
-// Takes the whole records a damaged file gained since the base into the records held
-// and the base (what it lacks is not taken as removed), and counts what it lacks.
+// Takes what a damaged file changed since the base into the records held and the base,
+// and counts the base's lines it lacks: lost, not deleted, unless it is whole but for its
+// twins or, while TOLV runs (a start's base is a killed write's), holds another version.
 Loss TakeWholeLinesGained(const std::string& path, const FileLook& look) {
-  std::vector<std::string> base = BaseLines(path);
-  if (look.twice) {  // whole but for its twins: what it lacks was deleted there
-    TakeChangesMadeElsewhere(base, look.fileLines, true);
-    DbFile.Base = {path, look.fileLines, {}};
-    return {};
-  }
+  const std::vector<std::string> base = BaseLines(path);
+  const auto recordOf = [](const std::string& l) { return l.substr(0, l.find('\t', l.find('\t', l.find('\t') + 1) + 1)); };
   std::map<std::string, int64_t> missing;  // > 0: lines of that version the file lacks
+  std::set<std::string> records;           // the group, name and calibre of each line it holds
   for (const std::string& line : base) ++missing[line];
   for (const std::string& line : look.fileLines) --missing[line];
+  for (const std::string& line : look.fileLines) records.insert(recordOf(line));
   Loss loss{0, static_cast<int64_t>(base.size())};
-  for (const auto& [line, n] : missing) loss.lost += std::max<int64_t>(n, 0);
-  TakeChangesMadeElsewhere(base, look.fileLines, false);
-  for (const auto& [line, n] : missing) base.insert(base.end(), static_cast<size_t>(std::max<int64_t>(-n, 0)), line);
-  DbFile.Base = {path, base, {}};
+  std::vector<std::string> taken = look.fileLines;  // with the lines it lost
+  for (const auto& [line, n] : missing) {
+    if (n <= 0 || look.twice || (DbFile.Started && records.contains(recordOf(line)))) continue;
+    taken.insert(taken.end(), static_cast<size_t>(n), line);
+    loss.lost += n;
+  }
+  TakeChangesMadeElsewhere(base, taken);
+  DbFile.Base = {path, taken, {}};
   return loss;
 }
 

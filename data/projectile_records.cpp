@@ -272,7 +272,7 @@ void FillRecords(const std::vector<std::string>& lines, ProjectileDbRecord& db, 
 std::vector<std::string> HeldLines() { return SavedLines(ProjectileDb, DbFile.SurplusLines); }
 
 std::vector<std::string> TakeChangesMadeElsewhere(const std::vector<std::string>& baseLines,
-                                                  const std::vector<std::string>& fileLines, bool removals) {
+                                                  const std::vector<std::string>& fileLines) {
   std::map<std::string, int64_t> gone;  // > 0: removed there; < 0: added there
   for (const std::string& line : baseLines) ++gone[line];
   for (const std::string& line : fileLines) --gone[line];
@@ -284,12 +284,10 @@ std::vector<std::string> TakeChangesMadeElsewhere(const std::vector<std::string>
     return true;
   };
   ProjectileDbRecord& db = ProjectileDb;
-  if (removals) {
-    for (int64_t i = db.DbCount - 1; i >= 0; --i) {
-      if (db.DbGroup[i] > 0 && takeOne(SavedLine(db, i), 1)) DeleteProjectileRecord(i);
-    }
-    std::erase_if(DbFile.SurplusLines, [&](const std::string& line) { return takeOne(line, 1); });
+  for (int64_t i = db.DbCount - 1; i >= 0; --i) {
+    if (db.DbGroup[i] > 0 && takeOne(SavedLine(db, i), 1)) DeleteProjectileRecord(i);
   }
+  std::erase_if(DbFile.SurplusLines, [&](const std::string& line) { return takeOne(line, 1); });
   std::vector<std::string> clashes;
   const ProjectileDbRecord& file = DbFile.FileRecords;
   for (int64_t j = 0; j < file.DbCount; ++j) {

@@ -1201,3 +1201,36 @@ TEST_F(ProjectileDbTest, ASetupCalibreWithADigitMoreIsFoundInTheGroupTheFileGive
     EXPECT_EQ(ProjectileDb.DbGroup[i], CalibreGroup(ProjectileDb.DbCalibre[i]));
   }
 }
+
+// Another program rewrites the file, changing a record, and is cut after that record (a
+// save that died). The records held take its version of that record unless it was typed
+// here too; what the file lacks past the cut is lost, not deleted, and is counted without
+// the changed record; "with the changes made since" is said only when something was typed.
+TEST_F(ProjectileDbTest, ACutFileTakesTheRecordsItChangedAndCountsOnlyWhatItLost) {
+  for (const bool typed : {false, true}) {
+    SCOPED_TRACE(typed ? "typed here too" : "nothing typed");
+    ForgetProjectileDbFile();
+    fs::remove_all(AppPaths.ProjectilesFolder);
+    ASSERT_TRUE(MakeFolderPath(AppPaths.ProjectilesFolder));
+    LoadProjectileDb();
+    const std::string before = ReadBytes(ProjectileDbPath());
+    const int64_t jsb = FindProjectile("JSB Exact", 0.177);
+    if (typed) ProjectileDb.DbWeight[jsb] = 8.60f;
+    std::string theirs = before;
+    theirs.replace(theirs.find("JSB Exact\t0.177\t8.44"), 20, "JSB Exact\t0.177\t8.55");
+    Messages().clear();
+    WriteBytes(ProjectileDbPath(), theirs.substr(0, 4000));  // cut inside a line past JSB Exact
+    d3test::LetTheFileSettle();
+    LoadProjectileDb();
+    EXPECT_FLOAT_EQ(ProjectileDb.DbWeight[FindProjectile("JSB Exact", 0.177)], typed ? 8.60f : 8.55f);
+    EXPECT_EQ(ProjectileDb.DbCount, 243);
+    const std::string written = ReadBytes(ProjectileDbPath());
+    EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 243);
+    EXPECT_NE(written.find(typed ? "JSB Exact\t0.177\t8.60" : "JSB Exact\t0.177\t8.55"), std::string::npos);
+    ASSERT_EQ(Messages().size(), 1u);
+    const std::string& said = Messages()[0].text;
+    EXPECT_NE(said.find("\rIt lacks 142 of the 243 records it held when TOLV last read or wrote it."), std::string::npos)
+        << said;
+    EXPECT_EQ(said.find("with the changes made since") != std::string::npos, typed) << said;
+  }
+}
