@@ -107,11 +107,11 @@ void FillRecords(const std::vector<std::string>& lines, ProjectileDbRecord& db, 
 // The records held, as the saver's lines.
 std::vector<std::string> HeldLines();
 // Takes what another program changed in the file since the version last read or written
-// here (none: everything in the file counts as added) into the records held: its lines
-// that are gone are taken out, its new lines put in (past the capacity as surplus lines). The records held keep one record per calibre and name: a
-// line the other side added whose calibre and name a record held has already is not
-// taken, and when it is another version of that record (changed on both sides), it is
-// returned ("\"0.177, JSB Exact\""), for the caller to keep the other side's file.
+// here (none: everything in the file counts as added) into the records held: lines gone
+// there are taken out, new ones put in (past the capacity as surplus lines), but one per
+// calibre and name: a new line whose calibre and name a record held has is not taken,
+// and when it is another version of that record (changed on both sides), it is returned
+// ("\"0.177, JSB Exact\""), for the caller to keep the other side's file.
 std::vector<std::string> TakeChangesMadeElsewhere(const std::vector<std::string>& baseLines,
                                                   const std::vector<std::string>& fileLines);
 
