@@ -1210,7 +1210,7 @@ TEST_F(ProjectileDbTest, ACutFileTakesTheRecordsItChangedAndCountsOnlyWhatItLost
   for (const bool typed : {false, true}) {
     SCOPED_TRACE(typed ? "typed here too" : "nothing typed");
     ForgetProjectileDbFile();
-    fs::remove_all(AppPaths.ProjectilesFolder);
+    std::filesystem::remove_all(AppPaths.ProjectilesFolder);
     ASSERT_TRUE(MakeFolderPath(AppPaths.ProjectilesFolder));
     LoadProjectileDb();
     const std::string before = ReadBytes(ProjectileDbPath());
