@@ -17,6 +17,7 @@
 #include <set>
 
 #include "data/paths.h"
+#include "data/projectile_db.h"
 #include "platform/base/files.h"
 #include "platform/base/message.h"
 #include "resources/embedded.h"
@@ -138,6 +139,7 @@ class Provision : public ::testing::Test {
                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(home_);
     fs::create_directories(home_);
+    ForgetProjectileDbFile();  // as a program that starts: nothing looked at yet
     recorded = {};
     SetMessageBoxHook(Recorder);
   }
@@ -281,7 +283,8 @@ TEST_F(Provision, SecondNamesAKilledRunLeftGoOnceTheyHeldStillAndHoldNothingNew)
     watched.push_back(LockFile((folder / name).string()));
     ASSERT_GE(watched.back(), 0) << name;
   }
-  ProvisionBuiltInFilesAt(home_.string());
+  ForgetProjectileDbFile();
+  ProvisionBuiltInFilesAt(home_.string());  // a start after the kill
   for (const auto& [name, file] : files) EXPECT_EQ(fs::exists(folder / name), file.second) << name;
   const fs::path changed = folder / "projectiles (changed 1).tsv";
   {
@@ -295,11 +298,13 @@ TEST_F(Provision, SecondNamesAKilledRunLeftGoOnceTheyHeldStillAndHoldNothingNew)
             std::string::npos)
       << recorded.texts[0];
   recorded = {};
+  ForgetProjectileDbFile();
   ProvisionBuiltInFilesAt(home_.string());  // a second start
   EXPECT_TRUE(recorded.texts.empty());
   EXPECT_TRUE(fs::exists(changed));
   for (const int lock : watched) UnlockFolder(lock);  // that copy ends, killed
-  ProvisionBuiltInFilesAt(home_.string());
+  ForgetProjectileDbFile();
+  ProvisionBuiltInFilesAt(home_.string());  // the next start
   EXPECT_FALSE(fs::exists(folder / "projectiles (kept 4).tsv"));
   EXPECT_FALSE(fs::exists(folder / "projectiles (kept 3).tsv"));
   ASSERT_EQ(recorded.texts.size(), 1u);
