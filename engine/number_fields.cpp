@@ -1,5 +1,7 @@
 #include "engine/number_fields.h"
 
+#include <cmath>
+
 #include "platform/base/text.h"
 
 double AtDecimals(double v, int64_t decimals) { return ParseReal(FormatReal(v, static_cast<int>(decimals))); }
@@ -14,4 +16,13 @@ bool TypedAsShown(const NumberField& field, int64_t entry, const std::string& ty
   if (!ParseTypedReal(typed, v)) return false;
   value = TypedAsShown(field, entry, v);
   return true;
+}
+
+double LimitAsShown(const NumberField& field, int64_t entry, double value) {
+  const UnitEntry* e = UnitEntryAt(field.units, field.unitCount, entry);
+  if (e == nullptr) return value;
+  const double halfDigit = 0.5 * std::pow(10.0, -static_cast<double>(e->decimals)) / ShownPerInternal(field, *e);
+  if (value > field.high && value - field.high <= halfDigit) return field.high;
+  if (value < field.low && field.low - value <= halfDigit) return field.low;
+  return value;
 }
