@@ -189,12 +189,12 @@ TEST_F(InputFieldsTest, ADigitBeyondWhatTheFieldShowsIsNotTaken) {
   }
 }
 
-// Each field of the input panel given its largest value as it shows it in each of its
-// units, and committed: the value kept lies within the field's limits, the field stays
+// Each field of the input panel given its smallest and its largest value as it shows
+// them in each of its units, and committed: the value kept lies within the field's limits, the field stays
 // usable and shows what was typed (the energy, worked out from the velocity it gives,
 // shows the energy of the fastest shot instead). An impact zone of 36 inches once kept a
 // zone of 36.05 inches and the field disabled itself.
-TEST_F(InputFieldsTest, EveryFieldTakesItsLargestValueInEveryUnit) {
+TEST_F(InputFieldsTest, EveryFieldTakesItsLimitsInEveryUnit) {
   StartQuietly();
   const struct {
     const char* what;
@@ -221,21 +221,22 @@ TEST_F(InputFieldsTest, EveryFieldTakesItsLargestValueInEveryUnit) {
   const Conditions conditions = Cond;
   for (const auto& f : fields) {
     for (int64_t u = 0; u < f.units.unitCount; ++u) {
-      ::Setup = setup;
-      Cond = conditions;
-      if (f.selector >= 0) SetGadgetState(f.selector, static_cast<int>(u));
-      RefreshMainWindow(1);
-      const UnitEntry& e = f.units.units[u];
-      const double high = f.units.high;
-      const double shown = e.factor < 0.0 ? -e.factor / high : high * UnitEntryFactor(e);
-      const std::string text = FormatReal(shown, static_cast<int>(e.decimals));
-      SCOPED_TRACE(std::string(f.what) + " in " + e.label + ": " + text);
-      TypeAndCommit(f.field, text);
-      EXPECT_LE(*f.store, static_cast<float>(high));
-      EXPECT_GE(*f.store, static_cast<float>(f.units.low));
-      EXPECT_TRUE(WidgetOf(f.field)->isEnabled());
-      if (f.showsBack) {
-        EXPECT_EQ(GetGadgetText(f.field).substr(0, text.size()), text);  // "100.00x": with its suffix
+      for (double limit : {f.units.low, f.units.high}) {
+        ::Setup = setup;
+        Cond = conditions;
+        if (f.selector >= 0) SetGadgetState(f.selector, static_cast<int>(u));
+        RefreshMainWindow(1);
+        const UnitEntry& e = f.units.units[u];
+        const double shown = e.factor < 0.0 ? -e.factor / limit : limit * UnitEntryFactor(e);
+        const std::string text = FormatReal(shown, static_cast<int>(e.decimals));
+        SCOPED_TRACE(std::string(f.what) + " in " + e.label + ": " + text);
+        TypeAndCommit(f.field, text);
+        EXPECT_LE(*f.store, static_cast<float>(f.units.high));
+        EXPECT_GE(*f.store, static_cast<float>(f.units.low));
+        EXPECT_TRUE(WidgetOf(f.field)->isEnabled());
+        if (f.showsBack) {
+          EXPECT_EQ(GetGadgetText(f.field).substr(0, text.size()), text);  // "100.00x": with its suffix
+        }
       }
     }
   }
