@@ -96,12 +96,14 @@ double FeetFromUnit(double value, int64_t unit) { return unit == 1 ? value / kMe
 
 bool ReadEnvTemperature(const std::string& text, int64_t unit) {
   double v = 0.0;
-  return TypedAsShown(TemperatureField, unit, text, v) && StoreWithin(CelsiusFromUnit(v, unit), TemperatureField, unit, Cond.TMP);
+  return TypedAsShown(TemperatureField, unit, text, v) &&
+         StoreWithin(CelsiusFromUnit(v, unit), TemperatureField, unit, Cond.TMP);
 }
 
 bool ReadEnvPressure(const std::string& text, int64_t unit) {
   double v = 0.0;
-  return TypedAsShown(PressureField, unit, text, v) && StoreWithin(InHgFromUnit(std::fabs(v), unit), PressureField, unit, Cond.PRES);
+  return TypedAsShown(PressureField, unit, text, v) &&
+         StoreWithin(InHgFromUnit(std::fabs(v), unit), PressureField, unit, Cond.PRES);
 }
 
 bool ReadEnvMslp(const std::string& text, int64_t unit) {
@@ -112,7 +114,8 @@ bool ReadEnvMslp(const std::string& text, int64_t unit) {
 
 bool ReadEnvAltitude(const std::string& text, int64_t unit) {
   double v = 0.0;
-  return TypedAsShown(AltitudeField, unit, text, v) && StoreWithin(FeetFromUnit(v, unit), AltitudeField, unit, Cond.ALT);
+  return TypedAsShown(AltitudeField, unit, text, v) &&
+         StoreWithin(FeetFromUnit(v, unit), AltitudeField, unit, Cond.ALT);
 }
 
 bool ReadEnvHumidity(const std::string& text) {
