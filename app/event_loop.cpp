@@ -184,7 +184,7 @@ void CommitInputPanelField(int f, int id) {
     case GadClick: ReadClickSize(); break;
     case GadIZ:
       ReadImpactZone();
-      Setup.ZR = ZeroRangeForImpactZone(Setup.IZ);
+      SetZeroRangeForImpactZone();
       RecalcPending = 1;
       redraw = false;
       break;

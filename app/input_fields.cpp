@@ -21,6 +21,7 @@
 #include "engine/state.h"
 #include "engine/trajectory.h"
 #include "engine/units.h"
+#include "engine/zero_search.h"
 #include "platform/base/message.h"
 #include "platform/base/text.h"
 #include "platform/qt/gui.h"
@@ -104,11 +105,12 @@ void ReadWithinField(int gadget, const NumberField& field, UnitKind kind, int se
   ReadClamped(gadget, field, kind, selector, absolute, field.low, field.high, store);
 }
 
-// Refused fields keep their value when the typed one lies outside their limits.
+// Refused fields keep their value when the typed one lies outside their limits; a
+// limit typed as the field shows it is taken.
 void ReadRefused(int gadget, const NumberField& field, UnitKind kind, int selector, float& store) {
   double v = 0.0;
   if (!ReadInternal(gadget, field, kind, selector, true, v)) return;
-  v = ToSingle(v);
+  v = ToSingle(LimitAsShown(field, kind == UnitNone ? 0 : GetGadgetState(selector), v));
   if (v < field.low || v > field.high) return;
   store = static_cast<float>(v);
 }
@@ -234,6 +236,23 @@ void ReadCalibre() { ReadWithinField(GadCAL, CalibreField, UnitCalibre, SelCAL, 
 void ReadClickSize() { ReadWithinField(GadClick, ClickSizeField, UnitClickSize, SelClick, true, Setup.CPMOA); }
 
 void ReadImpactZone() { ReadWithinField(GadIZ, ImpactZoneField, UnitLength, SelIZ, true, Setup.IZ); }
+
+void SetZeroRangeForImpactZone() {
+  const float found = ZeroRangeForImpactZone(Setup.IZ);
+  // The search takes the first zero range, in its steps of 0.1 yd, whose path reaches
+  // half the zone: the zone kept (twice the apogee that zero range gives) is a little
+  // larger than typed, and at the field's top larger than the field takes, which would
+  // disable the field. The zero range then comes back 1/50 yd at a time, the steps it is
+  // kept in, until the zone is within the field; never past the search's step before,
+  // where the path stayed below the zone.
+  const double stepBefore = static_cast<double>(found) - 0.1;
+  Setup.ZR = found;
+  SolveTrajectory(0.0f);  // writes the zone of that zero range into IZ
+  while (Setup.IZ > static_cast<float>(ImpactZoneField.high) && Setup.ZR - 0.02 > stepBefore) {
+    Setup.ZR = static_cast<float>(std::round((static_cast<double>(Setup.ZR) - 0.02) * 50.0) / 50.0);
+    SolveTrajectory(0.0f);
+  }
+}
 
 void ReadWindSpeed() { ReadWithinField(GadWS, WindSpeedField, UnitWindSpeed, SelWS, true, Cond.WS); }
 

@@ -60,6 +60,9 @@ void ReadWeight();
 void ReadCalibre();
 void ReadClickSize();
 void ReadImpactZone();
+// The zero range for the impact zone just read (ZeroRangeForImpactZone), into ZR, such
+// that the zone it gives stays within the field: the field stays usable.
+void SetZeroRangeForImpactZone();
 void ReadWindSpeed();
 void ReadWindAngle();
 void ReadSightBase();

@@ -114,6 +114,12 @@ double TypedAsShown(const NumberField& field, int64_t entry, double typed);
 // fields read their typed text through this.
 bool TypedAsShown(const NumberField& field, int64_t entry, const std::string& typed, double& value);
 
+// A value beyond a limit of its field by no more than half the last digit the field
+// shows in entry `entry` shows as that limit (1000 grain shows as 64.799 g, and 64.799 g
+// is 1000.001 grain): typed so, it is the limit. Any other value, and an entry outside
+// the field's units, leave the value as it is.
+double LimitAsShown(const NumberField& field, int64_t entry, double value);
+
 // The largest Mach factor: the speed of sound stays above 900 ft/s in the coldest air
 // the program takes (-50 °C gives 982 ft/s).
 inline constexpr double MachFactorAtMost = 1.0 / 900.0;

@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTextBlock>
@@ -221,6 +222,9 @@ QWidget* MakeWidget(int kind, int number, QWidget* parent, const std::string& te
       list->setTextElideMode(Qt::ElideNone);  // table rows are fixed-width cells: never shortened
       list->header()->setStretchLastSection(false);
       list->viewport()->installEventFilter(new ViewportWidthWatch(list));
+      // every move of the highlight the user makes (a click, an arrow, Home, End, Page
+      // Up/Down, a typed letter) is one event; the program's own moves are blocked
+      QObject::connect(list, &QTreeWidget::itemSelectionChanged, [number]() { PostGadget(number, Changed); });
       return list;
     }
     case EditorGadget: {
@@ -471,6 +475,7 @@ void SetGadgetState(int gadget, int64_t state) {
     }
     case ListViewGadget: {
       auto* list = static_cast<QTreeWidget*>(w);
+      const QSignalBlocker programMove(list);
       if (state < 0 || state >= list->topLevelItemCount()) {
         list->clearSelection();
         list->setCurrentItem(nullptr);
@@ -618,6 +623,7 @@ int AddGadgetItem(int gadget, int position, const std::string& text) {
     return at;
   }
   if (QTreeWidget* list = ListOf(record)) {
+    const QSignalBlocker programMove(list);
     QStringList columns = ToQ(text).split('\n');
     auto* item = new QTreeWidgetItem(columns);
     int count = list->topLevelItemCount();
@@ -642,6 +648,7 @@ void RemoveGadgetItem(int gadget, int position) {
   if (QComboBox* combo = ComboOf(record)) {
     if (position >= 0 && position < combo->count()) combo->removeItem(position);
   } else if (QTreeWidget* list = ListOf(record)) {
+    const QSignalBlocker programMove(list);
     if (position >= 0 && position < list->topLevelItemCount()) delete list->takeTopLevelItem(position);
   }
 }
@@ -651,6 +658,7 @@ void ClearGadgetItems(int gadget) {
   if (QComboBox* combo = ComboOf(record)) {
     combo->clear();
   } else if (QTreeWidget* list = ListOf(record)) {
+    const QSignalBlocker programMove(list);
     list->clear();
     RefitSingleColumn(list);
   } else if (record && record->kind == EditorGadget) {

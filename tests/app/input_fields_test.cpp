@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/input_fields.h"
+#include "app/refresh.h"
 #include "data/options.h"
 #include "engine/atmosphere.h"
 #include "engine/accessors.h"
@@ -16,6 +17,7 @@
 #include "engine/state.h"
 #include "engine/trajectory.h"
 #include "platform/base/text.h"
+#include "shell_fixture.h"
 #include "shell_test_home.h"
 
 namespace {
@@ -183,6 +185,59 @@ TEST_F(InputFieldsTest, ADigitBeyondWhatTheFieldShowsIsNotTaken) {
           << f.what << " in " << e.label << ": " << beyond << " stores " << *f.store << ", " << text << " "
           << asShown;
       *f.store = before;
+    }
+  }
+}
+
+// Each field of the input panel given its smallest and its largest value as it shows
+// them in each of its units, and committed: the value kept lies within the field's limits, the field stays
+// usable and shows what was typed (the energy, worked out from the velocity it gives,
+// shows the energy of the fastest shot instead). An impact zone of 36 inches once kept a
+// zone of 36.05 inches and the field disabled itself.
+TEST_F(InputFieldsTest, EveryFieldTakesItsLimitsInEveryUnit) {
+  StartQuietly();
+  const struct {
+    const char* what;
+    int field;
+    int selector;  // -1: none
+    float* store;
+    const NumberField& units;
+    bool showsBack;
+  } fields[] = {
+      {"muzzle velocity", GadMV, SelMV, &::Setup.MV, MuzzleVelocityField, true},
+      {"BC", GadBC, -1, &::Setup.BC, BcField, true},
+      {"sight height", GadSH, SelSH, &::Setup.SH, SightHeightField, true},
+      {"energy", GadKE, SelKE, &MuzzleEnergy, EnergyField, false},
+      {"calibration magnification", GadCalMag, -1, &::Setup.CMAG, MagnificationField, true},
+      {"magnification", GadSetMag, -1, &::Setup.MAG, MagnificationField, true},
+      {"weight", GadWT, SelWT, &::Setup.WT, WeightField, true},
+      {"calibre", GadCAL, SelCAL, &::Setup.CAL, CalibreField, true},
+      {"click size", GadClick, SelClick, &::Setup.CPMOA, ClickSizeField, true},
+      {"impact zone", GadIZ, SelIZ, &::Setup.IZ, ImpactZoneField, true},
+      {"wind speed", GadWS, SelWS, &Cond.WS, WindSpeedField, true},
+      {"sight base", GadSB, SelSB, &::Setup.SB, SightBaseField, true},
+  };
+  const SetupState setup = ::Setup;
+  const Conditions conditions = Cond;
+  for (const auto& f : fields) {
+    for (int64_t u = 0; u < f.units.unitCount; ++u) {
+      for (double limit : {f.units.low, f.units.high}) {
+        ::Setup = setup;
+        Cond = conditions;
+        if (f.selector >= 0) SetGadgetState(f.selector, static_cast<int>(u));
+        RefreshMainWindow(1);
+        const UnitEntry& e = f.units.units[u];
+        const double shown = e.factor < 0.0 ? -e.factor / limit : limit * UnitEntryFactor(e);
+        const std::string text = FormatReal(shown, static_cast<int>(e.decimals));
+        SCOPED_TRACE(std::string(f.what) + " in " + e.label + ": " + text);
+        TypeAndCommit(f.field, text);
+        EXPECT_LE(*f.store, static_cast<float>(f.units.high));
+        EXPECT_GE(*f.store, static_cast<float>(f.units.low));
+        EXPECT_TRUE(WidgetOf(f.field)->isEnabled());
+        if (f.showsBack) {
+          EXPECT_EQ(GetGadgetText(f.field).substr(0, text.size()), text);  // "100.00x": with its suffix
+        }
+      }
     }
   }
 }

@@ -35,7 +35,10 @@ bool ValidUnit(int64_t unit, int count) { return unit >= 0 && unit < count; }
 
 // A value within its limits is taken as the preferences keep it: the window then shows,
 // and its density line uses, the air the program flies with and reads back at a start.
-bool StoreWithin(double value, const NumberField& field, float& target) {
+// A limit typed as the field shows it in the unit typed is taken (19 inHg shows as
+// 643.4 mBar, which is 18.999 inHg).
+bool StoreWithin(double value, const NumberField& field, int64_t unit, float& target) {
+  value = LimitAsShown(field, unit, value);
   if (!(value >= field.low && value <= field.high)) return false;
   target = AsStored(&target, static_cast<float>(value));
   return true;
@@ -93,23 +96,26 @@ double FeetFromUnit(double value, int64_t unit) { return unit == 1 ? value / kMe
 
 bool ReadEnvTemperature(const std::string& text, int64_t unit) {
   double v = 0.0;
-  return TypedAsShown(TemperatureField, unit, text, v) && StoreWithin(CelsiusFromUnit(v, unit), TemperatureField, Cond.TMP);
+  return TypedAsShown(TemperatureField, unit, text, v) &&
+         StoreWithin(CelsiusFromUnit(v, unit), TemperatureField, unit, Cond.TMP);
 }
 
 bool ReadEnvPressure(const std::string& text, int64_t unit) {
   double v = 0.0;
-  return TypedAsShown(PressureField, unit, text, v) && StoreWithin(InHgFromUnit(std::fabs(v), unit), PressureField, Cond.PRES);
+  return TypedAsShown(PressureField, unit, text, v) &&
+         StoreWithin(InHgFromUnit(std::fabs(v), unit), PressureField, unit, Cond.PRES);
 }
 
 bool ReadEnvMslp(const std::string& text, int64_t unit) {
   double v = 0.0;
   return TypedAsShown(SeaLevelPressureField, unit, text, v) &&
-         StoreWithin(InHgFromUnit(v, unit), SeaLevelPressureField, Cond.MSLP);
+         StoreWithin(InHgFromUnit(v, unit), SeaLevelPressureField, unit, Cond.MSLP);
 }
 
 bool ReadEnvAltitude(const std::string& text, int64_t unit) {
   double v = 0.0;
-  return TypedAsShown(AltitudeField, unit, text, v) && StoreWithin(FeetFromUnit(v, unit), AltitudeField, Cond.ALT);
+  return TypedAsShown(AltitudeField, unit, text, v) &&
+         StoreWithin(FeetFromUnit(v, unit), AltitudeField, unit, Cond.ALT);
 }
 
 bool ReadEnvHumidity(const std::string& text) {

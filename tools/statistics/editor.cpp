@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/number_fields.h"
 #include "platform/base/files.h"
 #include "platform/base/text.h"
 #include "tools/statistics/statistics.h"
@@ -113,6 +114,24 @@ bool StatsReadingsUnsaved(const std::string& editorText) {
   return readings.size() >= 3 && readings != StatsReadingsOf(Stats.StatsFileReadings);
 }
 
+namespace {
+
+// A reading as the editor shows it with `decimals` decimals and reads it back.
+double AsShown(double reading, int decimals) { return static_cast<float>(AtDecimals(reading, decimals)); }
+
+// The decimals of the readings as shown: rounded, the largest can reach a size that
+// takes fewer (99.4996 shows as 99.500, and 99.5 takes two), which the next analysis
+// would then take.
+int ShownStatsDecimals(double largest, int typed) {
+  int decimals = StatsDecimalsFor(largest, typed);
+  for (int again = decimals;; decimals = again) {
+    again = StatsDecimalsFor(AsShown(largest, decimals), decimals);
+    if (again == decimals) return decimals;
+  }
+}
+
+}  // namespace
+
 std::string NormaliseStatsText(const std::string& editorText, std::vector<RefusedStatsLine>* refused) {
   float values[StatsMaxSamples];
   int64_t count = 0;
@@ -124,8 +143,13 @@ std::string NormaliseStatsText(const std::string& editorText, std::vector<Refuse
     typed = std::max(typed, DecimalsTyped(accepted));
     ++count;
   }
+  // The statistics are those of the readings as the editor shows them afterwards, so
+  // that analysing the shown list again changes nothing (561.234 shown as 561.23 is
+  // 561.23).
+  const int decimals = ShownStatsDecimals(largest, typed);
+  for (int64_t i = 0; i < count; ++i) values[i] = static_cast<float>(AsShown(values[i], decimals));
   SetStatsSamples(values, count);
-  Stats.StatsDecimals = StatsDecimalsFor(largest, typed);
+  Stats.StatsDecimals = decimals;
   ComputeStatistics();
   std::string text = StatsSampleLines("\n");
   if (!text.empty()) text.pop_back();

@@ -9,6 +9,7 @@
 
 #include "data/preferences.h"
 #include "engine/atmosphere.h"
+#include "engine/number_fields.h"
 #include "engine/state.h"
 #include "platform/base/text.h"
 
@@ -82,6 +83,37 @@ TEST_F(EnvironmentRules, ReadersKeepTheirLimitsAndRefuseTextWithoutANumber) {
     Cond = DefaultConditions;
     EXPECT_EQ(c.read(c.typed, c.unit), c.taken) << c.typed;
     EXPECT_FLOAT_EQ(Cond.*c.value, c.expected) << c.typed;
+  }
+}
+
+// Each limit of each field as the field shows it in each unit, typed back: taken, and
+// kept within the limits (19 inHg shows as 643.4 mBar, which is 18.999 inHg; -20 °C as
+// 253.1 °K; -200 ft as -61 m).
+TEST_F(EnvironmentRules, EachLimitTypedAsShownIsTaken) {
+  const struct {
+    const char* what;
+    bool (*read)(const std::string&, int64_t);
+    float Conditions::*value;
+    const NumberField& field;
+    std::string (*text)(double, int64_t);
+  } fields[] = {
+      {"temperature", ReadEnvTemperature, &Conditions::TMP, TemperatureField, TemperatureFieldText},
+      {"pressure", ReadEnvPressure, &Conditions::PRES, PressureField, PressureFieldText},
+      {"sea-level pressure", ReadEnvMslp, &Conditions::MSLP, SeaLevelPressureField, PressureFieldText},
+      {"altitude", ReadEnvAltitude, &Conditions::ALT, AltitudeField, AltitudeFieldText},
+  };
+  for (const auto& f : fields) {
+    for (int64_t unit = 0; unit < f.field.unitCount; ++unit) {
+      for (double limit : {f.field.low, f.field.high}) {
+        Cond = DefaultConditions;
+        const std::string typed = f.text(limit, unit);
+        SCOPED_TRACE(std::string(f.what) + " " + typed + " " + f.field.units[unit].label);
+        EXPECT_TRUE(f.read(typed, unit));
+        EXPECT_GE(Cond.*f.value, static_cast<float>(f.field.low));
+        EXPECT_LE(Cond.*f.value, static_cast<float>(f.field.high));
+        EXPECT_EQ(f.text(Cond.*f.value, unit), typed);
+      }
+    }
   }
 }
 

@@ -469,9 +469,39 @@ TEST_F(SelectProjectileTest, ANameLongerThanTheFieldTakesSurvivesAnAccept) {
   Escape();
 }
 
+// The keys the list takes itself (Home, End, Page Up, Page Down) move the highlight
+// from a clicked row: after each the editor shows the highlighted record, and Accept
+// gives the setup the record the editor showed.
+TEST_F(SelectProjectileTest, TheEditorShowsTheRecordTheListHighlights) {
+  StartQuietly();
+  for (int key : {KeyHome, KeyEnd, KeyPageUp, KeyPageDown}) {
+    SCOPED_TRACE(key);
+    ::Setup.projectileName = "JSB Exact";
+    ::Setup.CAL = 0.177f;
+    Open(0);
+    Click(GadProjectileList);
+    const int64_t clicked = Row();
+    ASSERT_GT(clicked, 0);
+    ASSERT_LT(clicked, ProjectileDb.DbGroupCount[0] - 1);
+    SimulateKey(SelectProjectileWindow, key);
+    Pass();
+    ASSERT_NE(Row(), clicked);
+    const int64_t rec = RecordShown();
+    const std::string name = ProjectileDb.DbName[rec];
+    const float calibre = ProjectileDb.DbCalibre[rec];
+    EXPECT_EQ(GetGadgetText(SpName), name);
+    EXPECT_EQ(GetGadgetText(SpCalibre), FormatReal(calibre, 3));
+    EXPECT_EQ(GetGadgetText(SpWeight), FormatReal(ProjectileDb.DbWeight[rec], 2));
+    EXPECT_EQ(GetGadgetText(SpBC), FormatReal(ProjectileDb.DbBC[rec], 4));
+    Finish([] { SimulateClick(SpAccept, LeftClick); });
+    EXPECT_EQ(::Setup.projectileName, name);
+    EXPECT_EQ(::Setup.CAL, calibre);
+  }
+}
+
 TEST_F(SelectProjectileTest, KeysTheListHandlesItselfNeverMixTwoRecords) {
-  // Page Down, End or a typed letter move the list's selection without the window
-  // hearing of it; what follows must act on one record with its own values
+  // Page Down moves the list's highlight itself; what follows must act on one record
+  // with its own values
   struct Case {
     const char* name;
     std::function<void()> act;

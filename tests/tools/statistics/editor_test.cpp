@@ -1,4 +1,6 @@
 // The editor's rules: which lines are numbers, and how the editor is rewritten.
+#include <cstring>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -152,6 +154,37 @@ TEST_F(StatisticsTest, EditorKeepsTheFirstTwoHundredLines) {
   // a refused line among the first 200 leaves a gap for none: 199 samples
   NormaliseStatsText("x\n" + typed);
   EXPECT_EQ(Stats.StatsLength, 199);
+}
+
+// Readings typed with more digits than the editor shows: the first analysis computes
+// the statistics of the readings as shown, so a second analysis of the shown list
+// changes nothing, and a fresh analysis of the shown list gives the same. The last list
+// rounds into a size that shows fewer decimals (99.4996 shows as 99.50).
+TEST_F(StatisticsTest, AnalysingTwiceChangesNothing) {
+  const struct {
+    const char* typed;
+    const char* shown;
+  } cases[] = {
+      {"561.234\n563.387\n561.236\n562.118\n561.905", "561.23\n563.39\n561.24\n562.12\n561.91"},
+      {"3.14159\n2.71828\n1.41421", "3.1415\n2.7182\n1.4142"},
+      {"99.4996\n98.1234\n97.5678", "99.50\n98.12\n97.57"},
+  };
+  const auto same = [](const StatsResultsRecord& a, const StatsResultsRecord& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    ResetStatistics();
+    ASSERT_EQ(NormaliseStatsText(c.typed), c.shown);
+    const StatsResultsRecord first = StatsResults;
+    const int64_t decimals = Stats.StatsDecimals;
+    EXPECT_EQ(NormaliseStatsText(c.shown), c.shown);
+    EXPECT_TRUE(same(StatsResults, first));
+    EXPECT_EQ(Stats.StatsDecimals, decimals);
+    ResetStatistics();
+    EXPECT_EQ(NormaliseStatsText(c.shown), c.shown);
+    EXPECT_TRUE(same(StatsResults, first));
+  }
 }
 
 TEST_F(StatisticsTest, AnalysingTheEditorComputesTheWholeList) {

@@ -92,15 +92,6 @@ void ShowRow(int64_t row) {
   ShowProjectileInEditor(Run.rec);
 }
 
-// Keys the window does not take (Page Up/Down, Home, End, a typed letter) move the
-// list's selection without an event. Before the selected row is acted on, the editor
-// shows it, so its fields are never committed into another record.
-int64_t FollowSelection() {
-  const int64_t row = SelectedRow();
-  if (row >= 0 && row != Run.row) ShowRow(row);
-  return row;
-}
-
 // The first row from 0 to last that lists the setup's projectile; 0 when none does.
 int64_t SetupRow(int64_t last) {
   const int64_t idx = FindProjectile(Setup.projectileName, Setup.CAL);
@@ -326,7 +317,7 @@ void HandleMenu(int item) {
     case SpEscape: Reject(); Run.quit = true; return;
     case SpReturn:
       if (FocusedGadget(SelectProjectileWindow) == GadProjectileList) {
-        AcceptRecord(RecordOfRow(FollowSelection()));
+        AcceptRecord(RecordOfRow(SelectedRow()));
         return;
       }
       // Return in a field commits the fields into the record they show
@@ -351,33 +342,44 @@ void HandleMenu(int item) {
     case SpShiftDown: ShowRow(RowCount() - 1); return;
     case SpShiftRight: ShowRow(SetupRow(Db().DbCount)); return;
     case SpShiftDelete:
-      Run.row = FollowSelection();
+      Run.row = SelectedRow();
       KeepingSetupRecord(DeleteRecord);
       return;
     default: return;
   }
 }
 
+// The editor shows the record the list highlights: every move of the highlight, by a
+// click or by a key the list takes itself (Home, End, Page Up, Page Down, a typed
+// letter), is a change of the list, so the highlighted row the window acts on is the
+// row shown.
 void HandleList(int sub) {
   if (sub == LeftClick || sub == RightClick) {
     const int64_t selected = GetGadgetState(GadProjectileList);
     ShowRow(selected >= 0 ? selected : RowCount() - 1);
+  } else if (sub == Changed) {
+    const int64_t selected = SelectedRow();
+    if (selected < 0) {
+      SelectRow(Run.row);  // a highlight taken off comes back on the row shown
+    } else if (selected != Run.row) {
+      ShowRow(selected);
+    }
   } else if (sub == LeftDoubleClick) {
-    AcceptRecord(RecordOfRow(FollowSelection()));
+    AcceptRecord(RecordOfRow(SelectedRow()));
   }
 }
 
 void HandleGadget(int gadget, int sub) {
   switch (gadget) {
     case GadProjectileList: HandleList(sub); return;
-    case SpAccept: AcceptRecord(RecordOfRow(FollowSelection())); return;
+    case SpAccept: AcceptRecord(RecordOfRow(SelectedRow())); return;
     case SpClose:
       Reject();
       Run.accepted = true;  // the closing refresh recalculates, with the entry values back
       Run.quit = true;
       return;
-    case SpClone: Run.row = FollowSelection(); KeepingSetupRecord(CloneRecord); return;
-    case SpDelete: Run.row = FollowSelection(); KeepingSetupRecord(DeleteRecord); return;
+    case SpClone: Run.row = SelectedRow(); KeepingSetupRecord(CloneRecord); return;
+    case SpDelete: Run.row = SelectedRow(); KeepingSetupRecord(DeleteRecord); return;
     case SpPrint:
       KeepingSetupRecord([] { PrintProjectileList(Run.group); });
       Relist();
