@@ -162,13 +162,6 @@ bool ReplaceRefused(const std::string& target, const std::string& named, std::st
   return true;
 }
 
-// The program's own folder tree (SetProgramFolder); "" for none.
-std::string ProgramFolder;
-
-// A link in the program's folder to a file not its own is never written through: the
-// write is refused, with why naming the link's target.
-bool ForeignLinkRefused(const std::string& path, std::string* why);
-
 // How a reason names the file a write to path goes to: not at all when that is path
 // itself, else "A link to <target>".
 std::string PlaceOfTarget(const std::string& path, const std::string& target) {
@@ -189,6 +182,34 @@ std::string PlaceOfFolder(const std::string& path, const std::string& target) {
 }
 
 }  // namespace
+
+// ---- Links in the program's own folder ------------------------------------------
+
+namespace {
+
+// The program's own folder tree (SetProgramFolder); "" for none.
+std::string ProgramFolder;
+
+}  // namespace
+
+void SetProgramFolder(const std::string& folder) { ProgramFolder = folder; }
+
+std::string ForeignLinkTarget(const std::string& path) {
+  if (ProgramFolder.empty() || path.compare(0, ProgramFolder.size(), ProgramFolder) != 0) return "";
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return "";
+  if (::stat(path.c_str(), &st) != 0) return "";  // leads nowhere: there is no file to keep
+  std::string text;
+  if (ReadFileBytes(path, text, KeyValueFileLimit) && IsKeyValueText(text)) return "";
+  return WriteTarget(path);
+}
+
+// A link in the program's folder to a file not its own is never written through: the
+// write is refused, with why naming the link's target.
+static bool ForeignLinkRefused(const std::string& path, std::string* why) {
+  const std::string target = ForeignLinkTarget(path);
+  return !target.empty() && !FailWrite(why, "A link to " + target, "Not a file of TOLV");
+}
 
 // ---- Queries -------------------------------------------------------------
 
@@ -283,29 +304,6 @@ std::string WriteBlockedReason(const std::string& path) {
   return why;
 }
 
-// ---- Links in the program's own folder ------------------------------------------
-
-void SetProgramFolder(const std::string& folder) { ProgramFolder = folder; }
-
-std::string ForeignLinkTarget(const std::string& path) {
-  if (ProgramFolder.empty() || path.compare(0, ProgramFolder.size(), ProgramFolder) != 0) return "";
-  struct stat st {};
-  if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return "";
-  if (::stat(path.c_str(), &st) != 0) return "";  // leads nowhere: there is no file to keep
-  std::string text;
-  if (ReadFileBytes(path, text, KeyValueFileLimit) && IsKeyValueText(text)) return "";
-  return WriteTarget(path);
-}
-
-namespace {
-
-bool ForeignLinkRefused(const std::string& path, std::string* why) {
-  const std::string target = ForeignLinkTarget(path);
-  return !target.empty() && !FailWrite(why, "A link to " + target, "Not a file of TOLV");
-}
-
-}  // namespace
-
 // ---- Writing ------------------------------------------------------------------
 
 int FileCreate(const std::string& path, std::string* why) {
@@ -313,7 +311,8 @@ int FileCreate(const std::string& path, std::string* why) {
     FailWrite(why, "", path.empty() ? ENOENT : EISDIR);
     return 0;
   }
-  // writing through a symbolic link updates the file it points at
+  // writing through a symbolic link updates the file it points at (in the program's
+  // folder only a file of its own)
   const std::string target = WriteTarget(path);
   const std::string named = PlaceOfTarget(path, target);
   if (ReplaceRefused(target, named, why) || ForeignLinkRefused(path, why)) return 0;
