@@ -159,8 +159,9 @@ void CheckUserPath() {
 
 void OnWindowSized() { LayoutPanels(); }
 
-// Names the preferences and the projectile database when they are there but could
-// not be read: the program runs on defaults and leaves those files as they are.
+// Names the preferences, the projectile database and the built-in reticle texts when
+// they are there but could not be read: the program runs on defaults and leaves those
+// files as they are.
 void ReportUnreadFiles() {
   std::string names;
   if (PreferencesReadFailed())
@@ -169,6 +170,7 @@ void ReportUnreadFiles() {
     names += "\r" + ProjectileDbPath();
     if (!ProjectileDbRefusal().empty()) names += " (" + ProjectileDbRefusal() + ")";
   }
+  for (const std::string& text : BuiltInReticleTextsNotRead()) names += "\r" + text;
   if (names.empty()) return;
   ShowMessageBox("Files not read", "These files could not be read:" + names +
                                        "\r\rTOLV uses its defaults instead and leaves the files as they are.", 8);

@@ -37,10 +37,12 @@ void BuildAppPaths(const std::string& home) {
   fresh.downloadPath = AppPaths.downloadPath;
   fresh.UserPath = AppPaths.UserPath;
   AppPaths = fresh;
+  SetProgramFolder("");
   if (home.empty() || home.front() != '/') return;
   std::string h = home;
   if (h.back() != '/') h += '/';
   const std::string root = h + "ProgramData/TOLV/";
+  SetProgramFolder(root);  // a link there is followed only to a file of the program's own
   AppPaths.HomeFolder = h;
   AppPaths.PrefsFolder = root + "Prefs/";
   AppPaths.DataFolder = root + "Data/";

@@ -94,11 +94,24 @@ bool LoadBuiltInConfig(int i) {
   return LoadReticleConfig(i);
 }
 
+// The built-in texts the last rebuild found but could neither read nor restore, each
+// with the reason: "<path> (<reason>)".
+std::vector<std::string> TextsNotRead;
+
 // Each start passes the built-in texts through the writer, which brings an older or
 // edited text into the current format; one that already is in it keeps its bytes.
+// One that is there but can be neither read nor restored (a folder, a FIFO, a link to
+// another program's file) is left as it is and noted.
 void RewriteBuiltInConfigs() {
-  for (int i = 0; i < BuiltInReticleCount; ++i)
-    if (LoadBuiltInConfig(i)) WriteReticleConfigIfChanged(i);
+  TextsNotRead.clear();
+  for (int i = 0; i < BuiltInReticleCount; ++i) {
+    if (LoadBuiltInConfig(i)) {
+      WriteReticleConfigIfChanged(i);
+      continue;
+    }
+    const std::string path = ConfigPath(ReticleLibrary.ReticleNames[i] + ".txt");
+    if (PathTaken(path)) TextsNotRead.push_back(path + " (" + UnreadFileReason(path, KeyValueFileLimit) + ")");
+  }
 }
 
 // macOS resource forks and hidden files travel in many archives; they are not reticles.
@@ -557,6 +570,8 @@ int64_t ListDirectoryFiles(const std::string& folder, const std::string& pattern
   }
   return static_cast<int64_t>(kept) - 1;
 }
+
+std::vector<std::string> BuiltInReticleTextsNotRead() { return TextsNotRead; }
 
 void RebuildReticleTable() {
   // The built-in names never change; storing them again keeps a rebuild safe even

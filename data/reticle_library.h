@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/base/png.h"
 
@@ -77,6 +78,11 @@ bool IsBuiltInReticleName(const std::string& name);
 // picture's name is no file it can read), reads every entry's label and type and
 // reselects Setup.RetID.
 void RebuildReticleTable();
+
+// The built-in reticle texts the last rebuild found in place but could neither read
+// nor restore from the program's own copy (a folder, a FIFO, a link to a file not the
+// program's own), each as "<path> (<reason>)": they are left as they are.
+std::vector<std::string> BuiltInReticleTextsNotRead();
 
 // Fills FileList with the regular files of `folder` matching `pattern` ("*.txt"),
 // sorted by name (a listing of exactly two keeps the folder's order), at most

@@ -433,6 +433,7 @@ static std::string SaveFailureReason(const std::string& path, int error) {
   if (folder != -2) return "the Data folder does not exist";
   if (QueryFileSize(path) == -2) return "a folder has that name";
   if (FileIsReadOnly(path)) return "the file is read-only";
+  if (!ForeignLinkTarget(path).empty()) return UnreadFileReason(path, KeyValueFileLimit);
   if (error != 0) return std::strerror(error);
   return "the file could not be written";
 }

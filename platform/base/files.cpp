@@ -1,5 +1,6 @@
 #include "platform/base/files.h"
 
+#include "platform/base/keyvalue.h"
 #include "platform/base/message.h"
 #include "platform/base/text.h"
 
@@ -182,6 +183,34 @@ std::string PlaceOfFolder(const std::string& path, const std::string& target) {
 
 }  // namespace
 
+// ---- Links in the program's own folder ------------------------------------------
+
+namespace {
+
+// The program's own folder tree (SetProgramFolder); "" for none.
+std::string ProgramFolder;
+
+}  // namespace
+
+void SetProgramFolder(const std::string& folder) { ProgramFolder = folder; }
+
+std::string ForeignLinkTarget(const std::string& path) {
+  if (ProgramFolder.empty() || path.compare(0, ProgramFolder.size(), ProgramFolder) != 0) return "";
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return "";
+  if (::stat(path.c_str(), &st) != 0) return "";  // leads nowhere: there is no file to keep
+  std::string text;
+  if (ReadFileBytes(path, text, KeyValueFileLimit) && IsKeyValueText(text)) return "";
+  return WriteTarget(path);
+}
+
+// A link in the program's folder to a file not its own is never written through: the
+// write is refused, with why naming the link's target.
+static bool ForeignLinkRefused(const std::string& path, std::string* why) {
+  const std::string target = ForeignLinkTarget(path);
+  return !target.empty() && !FailWrite(why, "A link to " + target, "Not a file of TOLV");
+}
+
 // ---- Queries -------------------------------------------------------------
 
 int64_t QueryFileSize(const std::string& path) {
@@ -222,6 +251,8 @@ std::string UnreadFileReason(const std::string& path, int64_t byteLimit) {
   const int64_t size = QueryFileSize(path);
   if (size == -2) return "a folder has that name";
   if (size < 0) return "it is no regular file";
+  const std::string foreign = ForeignLinkTarget(path);
+  if (!foreign.empty()) return "it is a link to " + foreign + ", not a file of TOLV";
   if (size > byteLimit) return "it is larger than " + FormatInteger(byteLimit >> 20) + " MiB";
   return "no permission to read it";
 }
@@ -261,7 +292,7 @@ std::string WriteBlockedReason(const std::string& path) {
   if (path.back() == '/') return std::strerror(EISDIR);
   const std::string target = WriteTarget(path);
   struct stat st {};
-  if (ReplaceRefused(target, PlaceOfTarget(path, target), &why)) return why;
+  if (ReplaceRefused(target, PlaceOfTarget(path, target), &why) || ForeignLinkRefused(path, &why)) return why;
   if (::stat(target.c_str(), &st) != 0 && errno != ENOENT) {
     FailWrite(&why, PlaceOfTarget(path, target), errno);
     return why;
@@ -280,10 +311,11 @@ int FileCreate(const std::string& path, std::string* why) {
     FailWrite(why, "", path.empty() ? ENOENT : EISDIR);
     return 0;
   }
-  // writing through a symbolic link updates the file it points at
+  // writing through a symbolic link updates the file it points at (in the program's
+  // folder only a file of its own)
   const std::string target = WriteTarget(path);
   const std::string named = PlaceOfTarget(path, target);
-  if (ReplaceRefused(target, named, why)) return 0;
+  if (ReplaceRefused(target, named, why) || ForeignLinkRefused(path, why)) return 0;
   struct stat st {};
   const mode_t mode = ::stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : NewFileMode();
   const std::string folder = FolderPart(target);

@@ -49,8 +49,9 @@ bool PathTaken(const std::string& path);
 std::string NotAFileText(const std::string& path);
 
 // Why the file at path could not be read, in words for the user: "a folder has that
-// name", "it is no regular file" (a FIFO, a device), "it is larger than 16 MiB" when it
-// is larger than byteLimit bytes, else "no permission to read it".
+// name", "it is no regular file" (a FIFO, a device), "it is a link to /tmp/passwd, not a
+// file of TOLV" (ForeignLinkTarget), "it is larger than 16 MiB" when it is larger than
+// byteLimit bytes, else "no permission to read it".
 std::string UnreadFileReason(const std::string& path, int64_t byteLimit);
 
 // Seconds since the file or folder at path (not a link's target, also when path ends
@@ -73,11 +74,30 @@ bool FileIsReadOnly(const std::string& path);
 // checking a name before anything opens it (the PDF file a print dialog offers).
 std::string WriteBlockedReason(const std::string& path);
 
+// ---- Links in the program's own folder --------------------------------------
+// The program's files live in one folder tree. A symbolic link there in a file's place
+// is followed only to a file the program can read as its own: key = value text, as its
+// preferences, setups and reticle configurations are (IsKeyValueText). A link to any
+// other file (another program's, a copy of a password file) is left as it is: FileCreate
+// refuses to write through it ("A link to <target>: Not a file of TOLV"), the key = value
+// reader reads nothing there, as where a FIFO is, and UnreadFileReason names it.
+// Elsewhere, in a place the user chose for an export, a link is followed as ever.
+
+// Sets that folder tree (a path ending with "/"); "" for none.
+void SetProgramFolder(const std::string& folder);
+
+// Where a symbolic link at path in the program's folder leads when that is no file the
+// program can read as its own (also a folder, a FIFO or a file it may not read); ""
+// for anything else: no link, a link outside the program's folder, a link to one of
+// its own files, or one that leads nowhere (a write replaces that link itself).
+std::string ForeignLinkTarget(const std::string& path);
+
 // ---- Writing (through a temporary file) ----------------------------------
 
 // Opens a new, empty version of the file at path for writing. Returns a handle,
 // or 0 when the file cannot be created (missing or unwritable folder, the path
-// names a folder or a device, or the file is read-only: FileIsReadOnly). The old
+// names a folder or a device, the file is read-only: FileIsReadOnly, or a link in the
+// program's folder leads to a file not its own: ForeignLinkTarget). The old
 // file, if any, is untouched until FileClose.
 //
 // Why a write failed comes with the failure, in the system's words. The caller's

@@ -4,6 +4,7 @@
 #include "platform/base/text.h"
 
 #include <cmath>
+#include <string_view>
 #include <unordered_map>
 
 namespace {
@@ -59,6 +60,28 @@ std::vector<std::pair<std::string, std::string>> ParseKeyValueText(const std::st
   return pairs;
 }
 
+// The characters of the keys the program writes: "ProjectileName$", "DotArray(12)".
+static bool IsKeyName(const std::string& key) {
+  for (const char c : key) {
+    const bool letterOrDigit = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    if (!letterOrDigit && std::string_view("$_().-").find(c) == std::string_view::npos) return false;
+  }
+  return true;
+}
+
+bool IsKeyValueText(const std::string& text) {
+  if (text.find('\0') != std::string::npos) return false;
+  int keys = 0;
+  for (const std::string& line : SplitLines(text)) {
+    const std::string t = TrimSpaces(line);
+    if (t.empty() || t[0] == ';') continue;
+    std::string key, value;
+    if (IsGroupLine(t) || !SplitKeyLine(t, key, value) || !IsKeyName(key)) return false;
+    ++keys;
+  }
+  return keys > 0;
+}
+
 bool CreateKeyValueFile(const std::string& path) {
   DropStore();
   Store.writeHandle = FileCreate(path);
@@ -69,7 +92,7 @@ bool CreateKeyValueFile(const std::string& path) {
 bool OpenKeyValueFile(const std::string& path) {
   DropStore();
   std::string text;
-  if (!ReadFileBytes(path, text, KeyValueFileLimit)) return false;
+  if (!ForeignLinkTarget(path).empty() || !ReadFileBytes(path, text, KeyValueFileLimit)) return false;
   for (auto& [key, value] : ParseKeyValueText(text)) Store.keys.emplace(AsciiLower(key), value);
   return true;
 }

@@ -26,8 +26,9 @@ bool CreateKeyValueFile(const std::string& path);
 constexpr int64_t KeyValueFileLimit = int64_t{16} << 20;
 
 // Reads the file at path into the current store. A missing or unreadable file
-// (no regular file, or larger than KeyValueFileLimit) gives an empty store whose
-// reads return their defaults; the result is false then.
+// (no regular file, larger than KeyValueFileLimit, or a link in the program's folder
+// to a file not its own: ForeignLinkTarget) gives an empty store whose reads return
+// their defaults; the result is false then.
 bool OpenKeyValueFile(const std::string& path);
 
 // The value of key with trailing blanks removed, or defaultValue when missing.
@@ -66,6 +67,13 @@ bool CloseKeyValueFile();
 // file cannot be read or written back (the file is then unchanged).
 bool UpdateKeyValueFile(const std::string& path,
                         const std::vector<std::pair<std::string, std::string>>& updates);
+
+// True when text is key = value text as this store writes it and its reader takes it:
+// at least one "key = value" line with a key of letters, digits and "$_().-", every
+// other line blank or a ";" comment, no group line and no NUL byte (a byte-order mark
+// may lead). The preferences, setups and reticle configurations are such texts; a
+// password file, a picture or a document is not.
+bool IsKeyValueText(const std::string& text);
 
 // The parsed pairs of a text under the reader rules, in file order, duplicates kept
 // (useful for tools that walk a file). Keys as written, values trimmed.

@@ -53,23 +53,42 @@ const HostileCase Cases[] = {
     {"projectile database FIFO", ProjectileDbPath, Fifo, 0, "Files not read"},
     {"projectile database too large", ProjectileDbPath, TooLarge, ProjectileDbByteLimit, "Files not read"},
     {"projectile database read-only", ProjectileDbPath, ReadOnly, 0, ""},
-    {"current reticle FIFO", ReticlePath, Fifo, 0, ""},
+    {"current reticle FIFO", ReticlePath, Fifo, 0, "Files not read"},
 };
 
-class HostileFilesTest : public ProgramTest {};
-
-TEST_F(HostileFilesTest, EachStartGivesAWindowAndLeavesTheFileAsItWas) {
-  bool first = true;
-  for (const HostileCase& c : Cases) {
+class HostileFilesTest : public ProgramTest {
+ protected:
+  // Each row of a table but the first on a fresh home; auto-save at quit, and the version
+  // check, on when the preferences are not read, never reaching the network.
+  void BeginRow(bool& first) {
     if (!first) {
       TearDown();
       SetUp();
     }
     first = false;
-    WriteQuietPreferences(true);  // auto-save at quit
+    WriteQuietPreferences(true);
     WebAddresses = DefaultWebAddresses;
-    WebAddresses.VersionFile = "https://127.0.0.1:9/TOLV_Version.txt";  // never the network
+    WebAddresses.VersionFile = "https://127.0.0.1:9/TOLV_Version.txt";
     WebAddresses.ProbeTarget = "https://127.0.0.1:9/";
+  }
+
+  // After a start: a change for the auto-save to write, then the quit (a refused save's
+  // report answered, then: quit without saving).
+  void ChangeAndQuit() {
+    EXPECT_FALSE(IsWindowHidden(MainWindow));
+    TypeAndCommit(GadMV, "901");
+    MessageAnswers = {AnswerOk, AnswerYes};
+    PostCloseWindowEvent(MainWindow);
+    RunEventLoopPass(100);
+    EXPECT_EQ(QuitRequested, 1);
+    ShutDown();
+  }
+};
+
+TEST_F(HostileFilesTest, EachStartGivesAWindowAndLeavesTheFileAsItWas) {
+  bool first = true;
+  for (const HostileCase& c : Cases) {
+    BeginRow(first);
     const std::string path = c.path();
     if (c.kind == Fifo) {
       fs::remove(path);
@@ -84,13 +103,8 @@ TEST_F(HostileFilesTest, EachStartGivesAWindowAndLeavesTheFileAsItWas) {
       ASSERT_TRUE(StartUp(0, nullptr)) << c.what;
       EXPECT_FALSE(guard.Finish()) << c.what << ": the start waited on the FIFO";
     }
-    EXPECT_FALSE(IsWindowHidden(MainWindow)) << c.what;
-    TypeAndCommit(GadMV, "901");  // a change for the auto-save to write
-    MessageAnswers = {AnswerOk, AnswerYes};  // the save's report, then: quit without saving
-    PostCloseWindowEvent(MainWindow);
-    RunEventLoopPass(100);
-    EXPECT_EQ(QuitRequested, 1) << c.what;
-    ShutDown();
+    SCOPED_TRACE(c.what);
+    ChangeAndQuit();
 
     EXPECT_EQ(PathSnapshot(path), before) << c.what;
     bool told = false;
@@ -132,15 +146,7 @@ TEST_F(HostileFilesTest, FileNotReadAtStartIsNamedWithTheReason) {
   bool first = true;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    if (!first) {
-      TearDown();
-      SetUp();
-    }
-    first = false;
-    WriteQuietPreferences(true);
-    WebAddresses = DefaultWebAddresses;  // preferences not read: the version check is on
-    WebAddresses.VersionFile = "https://127.0.0.1:9/TOLV_Version.txt";  // never the network
-    WebAddresses.ProbeTarget = "https://127.0.0.1:9/";
+    BeginRow(first);
     const std::string path = c.path();
     fs::remove(path);
     const bool made = c.place == FifoPlace     ? MakeFifo(path)
@@ -156,12 +162,7 @@ TEST_F(HostileFilesTest, FileNotReadAtStartIsNamedWithTheReason) {
       ASSERT_TRUE(StartUp(0, nullptr));
       EXPECT_FALSE(guard.Finish());
     }
-    EXPECT_FALSE(IsWindowHidden(MainWindow));
-    TypeAndCommit(GadMV, "901");
-    MessageAnswers = {AnswerOk, AnswerYes};
-    PostCloseWindowEvent(MainWindow);
-    RunEventLoopPass(100);
-    ShutDown();
+    ChangeAndQuit();
 
     EXPECT_EQ(PathSnapshot(path), before);
     if (c.place == Bytes) {
@@ -172,6 +173,52 @@ TEST_F(HostileFilesTest, FileNotReadAtStartIsNamedWithTheReason) {
       told = told || (m.title == "Files not read" && m.text.find(path + " (" + c.reason + ")") != std::string::npos);
     }
     EXPECT_TRUE(told) << "no \"Files not read\" naming " << path << " (" << c.reason << ")";
+  }
+}
+
+// A file the program keeps in its folder replaced by a symbolic link to another
+// program's file (here a copy of a password file): a start and a quit that saves leave
+// that file byte for byte as it was, keep the link, and name it with the reason, as a
+// FIFO in that place is named.
+TEST_F(HostileFilesTest, ALinkToAnotherProgramsFileIsLeftAsItIsAndNamed) {
+  const std::string passwd =
+      "root:x:0:0:root:/root:/bin/bash\n"
+      "daemon:x:1:1:daemon:/usr/sbin:/usr/sbin/nologin\n"
+      "user:x:1000:1000:A User,,,:/home/user:/bin/bash\n";
+  const struct {
+    const char* what;
+    std::function<std::string()> path;
+    const char* toldTitle;
+  } cases[] = {
+      {"preferences", PrefsPath, "Files not read"},
+      {"a provisioned reticle text", ReticlePath, "Files not read"},
+      {"the current setup", SetupPath, "Setup not read"},
+  };
+  bool first = true;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    BeginRow(first);
+    const std::string foreign = home + "passwd";
+    ASSERT_TRUE(WriteFileBytes(foreign, passwd));
+    const std::string path = c.path();
+    fs::remove(path);
+    fs::create_symlink(foreign, path);
+
+    ASSERT_TRUE(StartUp(0, nullptr));
+    ChangeAndQuit();
+
+    std::string after;
+    EXPECT_TRUE(ReadFileBytes(foreign, after));
+    EXPECT_EQ(after, passwd);
+    EXPECT_TRUE(fs::is_symlink(path));
+    EXPECT_EQ(fs::read_symlink(path).string(), foreign);
+    const std::string reason = "(it is a link to " + fs::canonical(foreign).string() + ", not a file of TOLV)";
+    bool told = false;
+    for (const RecordedMessage& m : Messages) {
+      told = told || (m.title == c.toldTitle && m.text.find(path) != std::string::npos &&
+                      m.text.find(reason) != std::string::npos);
+    }
+    EXPECT_TRUE(told) << "no \"" << c.toldTitle << "\" naming " << path << " " << reason;
   }
 }
 

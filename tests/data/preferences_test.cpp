@@ -27,6 +27,7 @@
 #include "engine/number_fields.h"
 #include "engine/state.h"
 #include "engine/units.h"
+#include "platform/base/keyvalue.h"
 #include "platform/base/text.h"
 #include "tests/data/typed_in_units.h"
 #include "tests/platform/hang_guard.h"
@@ -145,6 +146,7 @@ TEST_F(Preferences, WriterFormatAfterAnEmptyLoad) {
   EXPECT_EQ(file.substr(0, 4), "\xEF\xBB\xBF\n");  // byte-order mark, empty first line
   EXPECT_EQ(file.back(), '\n');
   EXPECT_EQ(file.find('\r'), std::string::npos);
+  EXPECT_TRUE(IsKeyValueText(file));  // a link to such a file in the program's folder is followed
   const auto lines = Lines(file);
   const std::vector<std::string> keys = PreferenceKeysInWriterOrder();
   // every key of the file, plus the default altitude of the Environment window

@@ -19,6 +19,7 @@
 #include "data/paths.h"
 #include "data/projectile_db.h"
 #include "platform/base/files.h"
+#include "platform/base/keyvalue.h"
 #include "platform/base/message.h"
 #include "resources/embedded.h"
 #include "tests/installed_tool.h"
@@ -211,6 +212,34 @@ TEST_F(Provision, HelpDocumentIsReplacedOnlyWhenItsSizeDiffers) {
   fs::remove(howtoPath);
   EXPECT_EQ(ProvisionBuiltInFilesAt(home_.string()), 1);
   EXPECT_TRUE(SameBytes(howtoPath, howto));
+}
+
+// A help document replaced by a link to another program's file of another size is not
+// written through: that file and the link stay as they were.
+TEST_F(Provision, HelpDocumentLinkedToAnotherProgramsFileIsLeftAsItIs) {
+  ProvisionBuiltInFilesAt(home_.string());
+  const fs::path foreign = home_ / "passwd";
+  WriteText(foreign, "root:x:0:0:root:/root:/bin/bash\n");
+  fs::remove(AppPaths.HelpPdfPath);
+  fs::create_symlink(foreign, AppPaths.HelpPdfPath);
+  EXPECT_EQ(ProvisionBuiltInFilesAt(home_.string()), 0);
+  EXPECT_EQ(ReadText(foreign), "root:x:0:0:root:/root:/bin/bash\n");
+  EXPECT_EQ(fs::read_symlink(AppPaths.HelpPdfPath), foreign);
+}
+
+// The key = value texts the program carries read as its own, so that a link in their
+// place to a copy of one is followed as ever.
+TEST(EmbeddedFiles, SetupsAndReticleTextsReadAsTheProgramsOwn) {
+  int texts = 0;
+  for (const char* folder : {EmbeddedSetupFolder, EmbeddedReticleFolder}) {
+    for (const EmbeddedFile* f : ListEmbeddedFolder(folder)) {
+      const std::string name = f->name;
+      if (name.size() < 4 || name.compare(name.size() - 4, 4, ".png") == 0) continue;
+      EXPECT_TRUE(IsKeyValueText(std::string(reinterpret_cast<const char*>(f->data), f->size))) << name;
+      ++texts;
+    }
+  }
+  EXPECT_EQ(texts, 8 + 23);
 }
 
 // A regular file named Data is not the Data folder: the step tries to make the

@@ -701,6 +701,8 @@ TEST_F(SetupChangedTest, ExtremeValuesStayDefined) {
 TEST_F(SetupFileTest, UnreadableSetupIsReportedAndNeverSavedOver) {
   const std::string path = DataPath("Mine.dat");
   const std::uintmax_t tooLarge = (std::uintmax_t{16} << 20) + 1;
+  const std::string foreign = home_ + "/passwd";
+  const std::string passwd = "root:x:0:0:root:/root:/bin/bash\n";
   const struct {
     const char* what;
     std::function<void()> make;
@@ -715,8 +717,11 @@ TEST_F(SetupFileTest, UnreadableSetupIsReportedAndNeverSavedOver) {
       {"a folder in its place", [&] { std::filesystem::create_directory(path); },
        [&] { return std::filesystem::is_directory(path); }},
       {"a FIFO in its place", [&] { MakeFifo(path); }, [&] { return std::filesystem::is_fifo(path); }},
+      {"a link to another program's file", [&] { std::filesystem::create_symlink(foreign, path); },
+       [&] { return std::filesystem::is_symlink(path) && ReadBytes(foreign) == passwd; }},
   };
   for (const auto& c : cases) {
+    WriteBytes(foreign, passwd);
     std::filesystem::remove_all(path);
     std::filesystem::remove_all(DataPath("Other.dat"));
     c.make();
@@ -746,6 +751,17 @@ TEST_F(SetupFileTest, UnreadableSetupIsReportedAndNeverSavedOver) {
     EXPECT_TRUE(FileExists(DataPath("Other.dat"))) << c.what;
     EXPECT_TRUE(c.untouched()) << c.what;
   }
+  // saved as a name whose place holds such a link: not written through, and said why
+  std::filesystem::create_symlink(foreign, DataPath("Linked.dat"));
+  ::Setup.setupFileName = "Linked.dat";
+  Messages().clear();
+  EXPECT_FALSE(SaveSetupFile());
+  EXPECT_EQ(ReadBytes(foreign), passwd);
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_NE(Messages()[0].text.find("(it is a link to " + std::filesystem::canonical(foreign).string() +
+                                    ", not a file of TOLV)"),
+            std::string::npos)
+      << Messages()[0].text;
   // once the file reads again, it saves as any other
   std::filesystem::remove_all(path);
   LoadText("\nMV = 912.0\n", "Mine.dat");

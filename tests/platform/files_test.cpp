@@ -1,11 +1,15 @@
 #include "platform/base/files.h"
 
+#include "platform/base/keyvalue.h"
+
 #include "tests/platform/file_size_limit.h"
 #include "tests/platform/hang_guard.h"
 #include "tests/platform/scratch.h"
 #include "tests/platform/unprivileged.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -481,4 +485,113 @@ TEST(Files, AWritableFileInAReadOnlyFolderIsRefusedBeforeWriting) {
   }
   ::chmod(folder.c_str(), 0755);
   EXPECT_EQ(ReadAll(path), "old pdf");
+}
+
+// Every writer of a file, a link in its place: in the program's folder a link to
+// another program's file (a copy of a password file) is never written through, the
+// file and the link stay as they were and the reason names the link; a link to a text
+// of the program's own is written through, as is any link in a place outside the
+// program's folder (an export where the user chose), and a link leading nowhere is
+// replaced by the file.
+TEST(Files, ALinkInTheProgramsFolderIsWrittenThroughOnlyToAFileOfItsOwn) {
+  ScratchFolder s;
+  const std::string own = s.path + "ProgramData/TOLV/";
+  const std::string outside = s.path + "Documents/";
+  ASSERT_TRUE(MakeFolderPath(own) && MakeFolderPath(outside));
+  SetProgramFolder(own);
+  const std::string passwd = "root:x:0:0:root:/root:/bin/bash\nuser:x:1000:1000::/home/user:/bin/bash\n";
+  const std::string prefs = "\xEF\xBB\xBF\nNRUNS = 3\n";
+  const std::string foreign = s.path + "passwd";
+  WriteAll(foreign, passwd);
+  const std::string resolved = std::filesystem::canonical(foreign).string();  // as the reason names it
+  const std::string keyed = s.path + "kept.prefs";
+  const std::string bytes = "MV = 901.0\n";
+  const struct {
+    const char* writer;
+    std::function<bool(const std::string& path, std::string& why)> write;
+  } writers[] = {
+      {"WriteFileBytes", [&](const std::string& p, std::string& why) { return WriteFileBytes(p, bytes, &why); }},
+      {"FileCreate", [&](const std::string& p, std::string& why) {
+         const int h = FileCreate(p, &why);
+         return h != 0 && FileWriteText(h, bytes) && FileClose(h, &why);
+       }},
+      {"CopyFileTo", [&](const std::string& p, std::string& why) {
+         WriteAll(s.path + "source", bytes);
+         return CopyFileTo(s.path + "source", p, &why);
+       }},
+      {"key = value store", [&](const std::string& p, std::string&) {
+         if (!CreateKeyValueFile(p)) {
+           CloseKeyValueFile();
+           return false;
+         }
+         WriteKeyString("MV", "901.0");
+         return CloseKeyValueFile();
+       }},
+      {"key = value update", [&](const std::string& p, std::string&) { return UpdateKeyValueFile(p, {{"MV", "901.0"}}); }},
+  };
+  for (const auto& w : writers) {
+    SCOPED_TRACE(w.writer);
+    WriteAll(foreign, passwd);
+    WriteAll(keyed, prefs);
+    // in the program's folder, to another program's file: left as it is
+    const std::string link = own + "TOLV.prefs";
+    std::filesystem::remove(link);
+    std::filesystem::create_symlink(foreign, link);
+    EXPECT_EQ(ForeignLinkTarget(link), resolved);
+    EXPECT_EQ(WriteBlockedReason(link), "A link to " + resolved + ": Not a file of TOLV");
+    std::string why;
+    EXPECT_FALSE(w.write(link, why));
+    if (!why.empty()) {
+      EXPECT_EQ(why, "A link to " + resolved + ": Not a file of TOLV");
+    }
+    EXPECT_EQ(ReadAll(foreign), passwd);
+    EXPECT_EQ(std::filesystem::read_symlink(link).string(), foreign);
+    EXPECT_EQ(ListFolder(own, WriteTemporaryNames).size(), 0u);
+    // to a text of its own: written through
+    std::filesystem::remove(link);
+    std::filesystem::create_symlink(keyed, link);
+    EXPECT_EQ(ForeignLinkTarget(link), "");
+    EXPECT_TRUE(w.write(link, why)) << why;
+    EXPECT_NE(ReadAll(keyed), prefs);
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    // outside the program's folder: the place the user chose, followed as ever
+    const std::string chosen = outside + "export.txt";
+    std::filesystem::remove(chosen);
+    std::filesystem::create_symlink(foreign, chosen);
+    EXPECT_EQ(ForeignLinkTarget(chosen), "");
+    EXPECT_TRUE(w.write(chosen, why)) << why;
+    EXPECT_NE(ReadAll(foreign), passwd);
+    // leading nowhere: the link itself is replaced
+    std::filesystem::remove(link);
+    std::filesystem::create_symlink(s.path + "nowhere", link);
+    EXPECT_EQ(ForeignLinkTarget(link), "");
+    if (std::string(w.writer) != "key = value update") {
+      EXPECT_TRUE(w.write(link, why)) << why;
+      EXPECT_FALSE(std::filesystem::is_symlink(link));
+    }
+    EXPECT_FALSE(PathTaken(s.path + "nowhere"));
+  }
+  SetProgramFolder("");
+}
+
+// The readers see the same: a link in the program's folder to another program's file
+// reads as nothing, with the reason, as a FIFO there does; one to its own text reads.
+TEST(Files, ALinkInTheProgramsFolderToAnotherProgramsFileIsNotRead) {
+  ScratchFolder s;
+  const std::string own = s.path + "ProgramData/TOLV/";
+  ASSERT_TRUE(MakeFolderPath(own));
+  SetProgramFolder(own);
+  WriteAll(s.path + "env", "MV=1\nNAME\n");
+  WriteAll(s.path + "setup", "MV = 901.0\n");
+  std::filesystem::create_symlink(s.path + "env", own + "foreign.dat");
+  std::filesystem::create_symlink(s.path + "setup", own + "own.dat");
+  EXPECT_FALSE(OpenKeyValueFile(own + "foreign.dat"));
+  EXPECT_EQ(ReadKeyString("MV", "none"), "none");
+  CloseKeyValueFile();
+  EXPECT_EQ(UnreadFileReason(own + "foreign.dat", KeyValueFileLimit),
+            "it is a link to " + std::filesystem::canonical(s.path + "env").string() + ", not a file of TOLV");
+  EXPECT_TRUE(OpenKeyValueFile(own + "own.dat"));
+  EXPECT_EQ(ReadKeyString("MV", "none"), "901.0");
+  CloseKeyValueFile();
+  SetProgramFolder("");
 }

@@ -174,3 +174,29 @@ TEST(KeyValueUpdate, ChangesOnlyTheKeysGiven) {
   EXPECT_FALSE(UpdateKeyValueFile(s.path + "missing.dat", {{"A", "1"}}));
   EXPECT_EQ(QueryFileSize(s.path + "missing.dat"), -1);
 }
+
+// What reads as a key = value text of the program's own, the judgement a link in the
+// program's folder is followed by: the texts its writers produce (with or without the
+// byte-order mark, LF or CR line ends, comments), never another program's file.
+TEST(KeyValueText, OwnTextsAndOthers) {
+  const struct {
+    const char* what;
+    std::string text;
+    bool own;
+  } cases[] = {
+      {"preferences", Bom + "\nNRUNS = 3\nStateMV = 0\nCustomIndex(0) = 5\n", true},
+      {"setup without its mark", "ProjectileName$ = JSB Exact\r\nMV = 783.4\r\n", true},
+      {"reticle text", "; Standard Half Mil-dot Configuration file\r\rMenuLabel=Standard\rDotArray(0)=1719\r", true},
+      {"password file", "root:x:0:0:root:/root:/bin/bash\nuser:x:1000:1000::/home/user:/bin/bash\n", false},
+      {"one key among other lines", "MV = 783.4\nroot:x:0:0:root:/root:/bin/bash\n", false},
+      {"a group before the keys", "[user]\n\tname = A User\n\temail = a@example.org\n", false},
+      {"a key with a blank inside", "export PATH = /usr/bin\n", false},
+      {"a PDF", "%PDF-1.4\n1 0 obj\n<< /Type /Catalog >>\n", false},
+      {"a picture", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), false},
+      {"a key, then a NUL byte", std::string("MV = 1\n\0\n", 9), false},
+      {"comments only", "; nothing\n;\n", false},
+      {"empty", "", false},
+      {"the mark and a blank line", Bom + "\n", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsKeyValueText(c.text), c.own) << c.what;
+}
