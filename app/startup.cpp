@@ -47,6 +47,14 @@ namespace {
 
 constexpr int SplashWaitMs = 2000;
 constexpr int LogoImage = 0;
+// The main window's timer by which the projectile database looks again at a file it
+// held a save for (timers 0 and 1 are the reachability probes').
+constexpr int DatabaseTimer = 2;
+constexpr int DatabaseTimerMs = 1000;
+
+void OnDatabaseTimer() {
+  if (CurrentEventWindow() == MainWindow && CurrentEventTimer() == DatabaseTimer) LookAgainAtProjectileDb();
+}
 
 struct FontSpec {
   int number;
@@ -220,6 +228,8 @@ bool StartUp(int argc, char** argv) {
   BuildToolWindows();
   InstallMainShortcuts();
   BindEventCallback(SizeWindowEvent, OnWindowSized);
+  BindEventCallback(TimerEvent, OnDatabaseTimer, MainWindow);
+  StartWindowTimer(MainWindow, DatabaseTimer, DatabaseTimerMs);
   LayoutPanels();
   ActivateWindow(MainWindow);
   EnsureUserPathSlash();
@@ -267,8 +277,8 @@ void ShutDown(bool splash) {
   AppSettings.NRUNS = NextRunCount();
   StoreWindowPlacesAndSelections();
   SavePreferences();
+  SetWindowHidden(MainWindow, true);  // gone from the screen while the quit waits on the database
   CheckProjectileDbAtQuit();
-  SetWindowHidden(MainWindow, true);
   FreeFonts();
   if (AppSettings.AutoLogoCheck && splash) {
     StartTime = MillisecondsElapsed();
