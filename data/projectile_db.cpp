@@ -586,13 +586,13 @@ void LoadProjectileDb() {
     // a start settles what writes cut short by a kill left beside the file
     if (start) SettleInterruptedWrites(path);
     // a start (before its window shows) and the quit wait for a fresh file, then judge it;
-    // the version a start finds held still is the one the last run left: TOLV's own
-    const bool left = !DbFile.Started && stamped && !Settling(path, stamp);
-    if (!DbFile.Started || DbFile.Quitting) WaitForTheFileToSettle(path);
+    // the version a start reads whole is the one the last run left: TOLV's own
+    const bool first = !DbFile.Started;
+    if (first || DbFile.Quitting) WaitForTheFileToSettle(path);
     DbFile.Started = true;
     look = JudgeProjectileFile(path);
     ActOnLoad(path, look);
-    if (left && BaseVersion(path, stamp)) DbFile.Base.written = true;
+    if (first && BaseVersion(path, look.stamp)) DbFile.Base.written = true;
     DbFile.Waited.clear();
   }
   CountProjectilesByGroup();

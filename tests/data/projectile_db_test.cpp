@@ -234,6 +234,7 @@ TEST_F(ProjectileDbTest, EveryLineOfTheTableIsReadAndWrittenBackAsItsRecord) {
     EXPECT_EQ(Line(i), c.record);
     ProjectileDb.DbWeight[1 - i] = 9.0f;  // a change: a save of none writes nothing
     EXPECT_TRUE(SaveProjectileDb());
+    EXPECT_TRUE(ListFolder(AppPaths.ProjectilesFolder, "projectiles (*").empty()) << "the file the start took is kept";
     const std::string saved = ReadBytes(ProjectileDbPath());
     EXPECT_NE(saved.find(ReplaceText(c.record, "|", "\t") + "\n"), std::string::npos) << saved;
     ForgetProjectileDbFile();
