@@ -2,7 +2,6 @@
 // path by the rule of data/projectile_file_rule.h; backup, restore and reset.
 #include <algorithm>
 #include <cstring>
-#include <ctime>
 #include <map>
 #include <set>
 #include <utility>
@@ -422,10 +421,15 @@ void LookAtSecondNames(const std::string& path) {
   std::vector<SecondName> names = ReadSecondNames(path);
   if (names.empty()) return;
   const std::string folder = FolderPart(path), stem = FileNamePart(path, NameWithoutExtension);
-  std::vector<std::set<std::string>> file = RecordsBeside(path, FileNamePart(path));
-  file.resize(1);
-  std::set<std::string> database = file[0];
-  for (const std::string& line : DbFile.Started ? HeldLines() : std::vector<std::string>()) database.insert(line);
+  std::vector<std::set<std::string>> database;  // the file's records and those held, read when needed
+  const auto lacks = [&](const std::string& line) {
+    if (database.empty()) {
+      database = RecordsBeside(path, FileNamePart(path));
+      database.resize(1);
+      for (const std::string& held : DbFile.Started ? HeldLines() : std::vector<std::string>()) database[0].insert(held);
+    }
+    return !database[0].contains(line);
+  };
   std::vector<std::pair<std::string, std::vector<std::string>>> written;
   std::vector<std::string> unsaid;
   const size_t before = names.size();
@@ -449,7 +453,7 @@ void LookAtSecondNames(const std::string& path) {
     const std::set<std::string> had(n.lines.begin(), n.lines.end());
     std::vector<std::string> brought;
     for (const std::string& line : RecordLinesOf(bytes))
-      if (!had.contains(line) && !database.contains(line)) brought.push_back(line);
+      if (!had.contains(line) && lacks(line)) brought.push_back(line);
     if (!brought.empty()) written.emplace_back(name, brought);
     else if (goes) DropFile(name);
     else if (!n.said) unsaid.push_back(name);
@@ -752,7 +756,7 @@ void CheckProjectileDbAtQuit() {
 
 void LookAgainAtProjectileDb() {
   static bool looking = false;  // a message box it shows lets the event loop call it again
-  if (DbFile.HeldSince == 0 || looking) return;
+  if (DbFile.HeldSince == 0 || looking || DbFile.Quitting) return;
   looking = true;
   const std::string path = ProjectileDbPath();
   if (ProjectileDbOwed()) SaveProjectileDb();

@@ -150,17 +150,16 @@ int64_t SteadyClockNs() {
   return duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-// The time of the folder's own clock (a file server's may run ahead or behind this
-// machine's): that of an empty file TOLV writes there and removes; else the system's.
-static int64_t FoldersClockNs(const std::string& path) {
+// How long ago the file was changed (changed, its file time) by the folder's own clock (a
+// file server's may run ahead or behind this machine's): that of an empty file TOLV writes
+// there and removes; 0 when none can be written.
+static int64_t AgeByTheFoldersClock(const std::string& path, int64_t changed) {
   const std::string probe = FolderPart(path) + "." + FileNamePart(path) + ".clock";
   std::string why;
   FileStamp stamp;
-  const bool stamped = PutFile(probe, "", "", why) && QueryFileStamp(probe, stamp);
-  if (stamped) DropFile(probe);
-  using namespace std::chrono;
-  return stamped ? stamp.modifiedSeconds * NsPerSecond + stamp.modifiedNanoseconds
-                 : duration_cast<nanoseconds>(system_clock::now().time_since_epoch()).count();
+  if (!PutFile(probe, "", "", why) || !QueryFileStamp(probe, stamp)) return 0;
+  DropFile(probe);
+  return stamp.modifiedSeconds * NsPerSecond + stamp.modifiedNanoseconds - changed;
 }
 
 bool HeldStill(const std::string& path, const FileStamp& stamp) {
@@ -168,7 +167,7 @@ bool HeldStill(const std::string& path, const FileStamp& stamp) {
   const auto [seen, first] = DbFile.Seen.try_emplace(path);
   if (first || !SameVersion(seen->second.stamp, stamp)) {
     const int64_t changed = stamp.modifiedSeconds * NsPerSecond + stamp.modifiedNanoseconds;
-    const int64_t age = first ? FoldersClockNs(path) - changed : 0;
+    const int64_t age = first ? AgeByTheFoldersClock(path, changed) : 0;
     seen->second = {stamp, now - std::clamp<int64_t>(age, 0, StampSettleNs)};
   }
   return now - seen->second.since >= StampSettleNs;
