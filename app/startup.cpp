@@ -47,14 +47,7 @@ namespace {
 
 constexpr int SplashWaitMs = 2000;
 constexpr int LogoImage = 0;
-// The main window's timer by which the projectile database looks again at a file it
-// held a save for (timers 0 and 1 are the reachability probes').
-constexpr int DatabaseTimer = 2;
-constexpr int DatabaseTimerMs = 1000;
-
-void OnDatabaseTimer() {
-  if (CurrentEventWindow() == MainWindow && CurrentEventTimer() == DatabaseTimer) LookAgainAtProjectileDb();
-}
+constexpr int ProjectileDbTimerMs = 1000;
 
 struct FontSpec {
   int number;
@@ -228,8 +221,7 @@ bool StartUp(int argc, char** argv) {
   BuildToolWindows();
   InstallMainShortcuts();
   BindEventCallback(SizeWindowEvent, OnWindowSized);
-  BindEventCallback(TimerEvent, OnDatabaseTimer, MainWindow);
-  StartWindowTimer(MainWindow, DatabaseTimer, DatabaseTimerMs);
+  StartWindowTimer(MainWindow, ProjectileDbTimer, ProjectileDbTimerMs);
   LayoutPanels();
   ActivateWindow(MainWindow);
   EnsureUserPathSlash();
