@@ -222,7 +222,7 @@ struct SecondName {
   int64_t copy = 0;                // the running copy that kept it (ThisCopyId)
   FileStamp stamp;                 // the version's when kept
   bool said = false;               // a damaged version's message was shown
-  std::vector<std::string> lines;  // its whole records when kept, in the saver's lines
+  std::vector<std::string> lines;  // its whole records when kept and the base's then, in the saver's lines
 };
 std::string SecondNamesPath(const std::string& path);
 std::vector<SecondName> ReadSecondNames(const std::string& path);
