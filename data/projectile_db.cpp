@@ -459,9 +459,11 @@ void LookAtSecondNames(const std::string& path) {
     else if (!n.said) unsaid.push_back(name);
     return true;
   });
+  // said once the record no longer names them: where it cannot be written (a read-only
+  // folder), not at every start
+  if (names.size() == before || !WriteSecondNames(path, names)) return;
   for (const auto& [name, brought] : written) SayWrittenInto(path, name, brought);
   for (const std::string& name : unsaid) SayUnsaidDamage(path, name);
-  if (names.size() != before) WriteSecondNames(path, names);
 }
 
 // At a start: a second name the database's own file has (a write, a restore or a reset

@@ -234,6 +234,33 @@ TEST_F(ProjectileSecondNamesTest, AWriteEndedIntoAFileKeptAtTheQuitIsSaidAtTheNe
   }
 }
 
+// A version written into is said once its record no longer names it: a start that cannot
+// write the record (a read-only folder, a full disk) says nothing, and the first start
+// that can says it once.
+TEST_F(ProjectileSecondNamesTest, AStartThatCannotWriteTheRecordSaysNothing) {
+  LoadProjectileDb();
+  const std::string theirs = BuiltIn() + "1\tTheirs\t0.177\t9.00\t0.0200\tGA2\n";
+  WriteBytes(Db(), theirs);  // another program's save
+  d3test::LetTheFileSettle();
+  Weigh("JSB Exact", 8.55f);
+  ASSERT_TRUE(SaveProjectileDb());
+  WriteBytes(Beside("kept"), theirs + "1\tLate\t0.177\t9.30\t0.0230\tGA2\n");  // its late write
+  for (int start = 1; start <= 3; ++start) {
+    SCOPED_TRACE("start " + std::to_string(start));
+    Messages().clear();
+    ForgetProjectileDbFile();
+    d3test::LetTheFileSettle(Beside("kept"));
+    FileSteps = {};
+    if (start < 3) FileSteps.failAt = 1;  // the record's write, the start's first file step
+    LoadProjectileDb();
+    FileSteps = {};
+    EXPECT_EQ(Messages().size(), start < 3 ? 0u : 1u) << Said();
+  }
+  Messages().clear();
+  Start();
+  EXPECT_EQ(Said(), "");
+}
+
 // A save after a start keeps nothing beside the database: the file a start finds held
 // still is TOLV's own, whoever wrote it before.
 TEST_F(ProjectileSecondNamesTest, TheFileAStartFindsIsKeptByNoSecondName) {
