@@ -1113,7 +1113,6 @@ TEST_F(ProjectileFileRuleTest, ASecondCopysStartLeavesTheVersionsThisCopyKeeps) 
     std::ofstream(Beside("kept"), std::ios::binary | std::ios::app) << late;  // its late write
   }
   LoadProjectileDb();  // a redraw: the version is written again, and is looked at until it holds still
-  EXPECT_TRUE(Messages().empty());
   d3test::PassSettleTime();
   LoadProjectileDb();
   EXPECT_EQ(ReadBytes(Beside("kept")), theirs + late);

@@ -151,6 +151,10 @@ TEST_F(ProjectileSecondNamesTest, AHeldCloseIsWrittenByTOLVsOwnLook) {
     SCOPED_TRACE(keepsChanging ? "keeps changing" : "held still");
     TearDown();
     SetUp();
+    // TOLV's clock from the real moment, moved on only by the test: however long a step
+    // takes, the file settles when the test says
+    const int64_t start = projectile_file::SteadyClockNs();
+    ProjectileSettleClock.now = [start] { return start + d3test::SettleClockAhead(); };
     LoadProjectileDb();
     const std::string theirs = BuiltIn() + "1\tTheirs\t0.177\t9.00\t0.0200\tGA2\n";
     WriteBytes(Db(), theirs);  // another program's write, a moment ago
