@@ -721,6 +721,10 @@ int RunEventLoopPass(int timeoutMs) {
   }
   if (kind == MenuEvent) HandleMenuEvent(CurrentEventMenuItem());
   if (kind == GadgetEvent) HandleGadgetEvent(CurrentEventGadget(), CurrentEventSubKind());
+  // here, between commands, never inside one (a timer's callback could come inside a box)
+  if (kind == TimerEvent && CurrentEventWindow() == MainWindow && CurrentEventTimer() == ProjectileDbTimer) {
+    LookAgainAtProjectileDb();
+  }
   EndOfPass();
   return kind;
 }

@@ -47,6 +47,7 @@ namespace {
 
 constexpr int SplashWaitMs = 2000;
 constexpr int LogoImage = 0;
+constexpr int ProjectileDbTimerMs = 1000;
 
 struct FontSpec {
   int number;
@@ -222,6 +223,7 @@ bool StartUp(int argc, char** argv) {
   BuildToolWindows();
   InstallMainShortcuts();
   BindEventCallback(SizeWindowEvent, OnWindowSized);
+  StartWindowTimer(MainWindow, ProjectileDbTimer, ProjectileDbTimerMs);
   LayoutPanels();
   ActivateWindow(MainWindow);
   EnsureUserPathSlash();
@@ -269,8 +271,8 @@ void ShutDown(bool splash) {
   AppSettings.NRUNS = NextRunCount();
   StoreWindowPlacesAndSelections();
   SavePreferences();
+  SetWindowHidden(MainWindow, true);  // gone from the screen while the quit waits on the database
   CheckProjectileDbAtQuit();
-  SetWindowHidden(MainWindow, true);
   FreeFonts();
   if (AppSettings.AutoLogoCheck && splash) {
     StartTime = MillisecondsElapsed();

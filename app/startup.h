@@ -13,6 +13,10 @@ extern int64_t DesktopWidth;
 extern int64_t DesktopHeight;
 
 constexpr int SplashWindow = 1;
+// The main window's timer on which the event loop has the projectile database look again
+// at a file it held a save for (LookAgainAtProjectileDb); timers 0 and 1 are the
+// reachability probes'.
+constexpr int ProjectileDbTimer = 2;
 
 // The whole program: start-up, the event loop, shutdown, EndProgram. Never returns.
 [[noreturn]] void Main(int argc, char** argv);

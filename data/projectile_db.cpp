@@ -2,7 +2,6 @@
 // path by the rule of data/projectile_file_rule.h; backup, restore and reset.
 #include <algorithm>
 #include <cstring>
-#include <ctime>
 #include <map>
 #include <set>
 #include <utility>
@@ -127,6 +126,7 @@ void Hold(const std::string& path, const FileLook& look) {
     FillRecords(BaseLines(path), ProjectileDb, DbFile.SurplusLines);
   } else if (ChangedSinceRead(path)) {
     DbFile.OwedPath = path;
+    if (DbFile.HeldSince == 0) DbFile.HeldSince = SteadyClockNs();  // LookAgainAtProjectileDb writes them
   }
   DbFile.SaveRefusal = look.how;
 }
@@ -157,52 +157,59 @@ void WriteBuiltIn(const std::string& path, const FileLook& look) {
   }
 }
 
-// Watches a version kept by its second name while TOLV runs (DbFile.Kept); goes: it goes
-// at the quit when unchanged.
-void TrackKept(const std::string& name, bool goes) {
-  FileStamp stamp;
-  if (!QueryFileStamp(name, stamp)) return;
-  UnlockFolder(DbFile.Kept[name].lock);
-  DbFile.Kept[name] = {stamp, goes, LockFile(name)};
-  DbFile.Seen[name] = {stamp, SteadyClockNs()};
+// Names the version at path (look) in the record of second names under a free name,
+// before the write gives it that name; what: "kept" or "damaged". Its lines are what it
+// held and the version TOLV read or wrote before: a later write into it brings what it
+// adds to both, never the user's edits. This copy's earlier whole versions kept and left
+// unchanged go: their program has written a newer one since. False, with why, when no
+// name is free or the record cannot be written: then nothing is to be written over it.
+bool KeepBySecondName(const std::string& path, const char* what, const FileLook& look, std::string& name,
+                      std::string& why) {
+  name = FreeNameBeside(path, what);
+  if (name.empty()) {
+    why = "no free name beside it to keep it under";
+    return false;
+  }
+  const std::string folder = FolderPart(path), kept = FileNamePart(path, NameWithoutExtension) + " (kept *).tsv";
+  std::vector<SecondName> names = ReadSecondNames(path);
+  std::erase_if(names, [&](const SecondName& n) {
+    FileStamp now;
+    const bool left = n.copy == ThisCopyId() && MatchNamePattern(n.name, kept) && LinkTarget(folder + n.name).empty() &&
+                      QueryFileStamp(folder + n.name, now) && SameVersion(now, n.stamp);
+    return n.name == FileNamePart(name) || (left && DropFile(folder + n.name));
+  });
+  const bool whole = std::string(what) == "kept";  // nothing to say of it unless written into
+  std::vector<std::string> lines = look.fileLines;
+  for (const std::string& line : BaseLines(path)) lines.push_back(line);
+  std::sort(lines.begin(), lines.end());
+  lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
+  names.push_back({FileNamePart(name), ThisCopyId(), look.stamp, whole, lines});
+  return WriteSecondNames(path, names, why);
 }
 
-// Says a version kept by its second name, once: it moves to "projectiles (changed 1).tsv"
-// (the name that marks it said; its own when none is free), with the records of it that
-// held (the database's) lacks. killed: at a start, left by a run that was killed.
-void SayKeptVersion(const std::string& path, const std::string& name, const std::set<std::string>& held, bool killed) {
-  std::string bytes;
-  ReadFileBytes(name, bytes, ProjectileDbByteLimit);
-  const std::vector<std::string> lines = RecordLinesOf(bytes);
-  const int64_t lacks = std::count_if(lines.begin(), lines.end(), [&](const auto& l) { return !held.contains(l); });
-  const std::string moved = FreeNameBeside(path, "changed");
-  const std::string what = killed ? "TOLV was ended while it watched a version of the projectile database\r" + path +
-                                        "\rthat it had replaced with the records it held.\rThat version"
-                                  : "Another program wrote to the projectile database\r" + path + "\rafter TOLV had "
-                                        "written the records it holds in its place.\rWhat that program wrote";
-  ShowMessageBox("Damaged Projectile Database...",
-                 "\r" + what + " is kept as it is, as\r" + (!moved.empty() && RenameFile(name, moved) ? moved : name) +
-                     (lacks == 0 ? "" : "\rThe database lacks " + Counted(lacks, "record", "records") + " of that file") +
-                     (lacks == 0 ? "" : killed ? "." : ": TOLV had taken them as deleted.") +
-                     "\r\rTo add its records to the database:\r"
-                     "Projectiles > Database Management ... > Merge Database Update ...",
-                 8);
+// A damaged version kept by its second name has been said.
+void MarkSaid(const std::string& path, const std::string& name) {
+  std::vector<SecondName> names = ReadSecondNames(path);
+  for (SecondName& n : names) n.said = n.said || FolderPart(path) + n.name == name;
+  WriteSecondNames(path, names);
 }
 
 // WriteHeld: the records held take in the file's changes and are written; a version
-// TOLV did not write keeps a second name for its program's late writes (not at the quit,
-// which writes once the file held still, and watches nothing after).
+// another program wrote while TOLV runs keeps a second name for that program's late
+// writes (not at the quit, which writes once the file held still).
 bool WriteHeld(const std::string& path, const FileLook& look) {
-  const bool recent = look.state == ProjectileFileState::Whole && !OwnVersion(path, look.stamp) && !DbFile.Quitting;
+  const bool theirs = look.state == ProjectileFileState::Whole && !OwnVersion(path, look.stamp) && !DbFile.Quitting;
   if (look.state != ProjectileFileState::Missing && !TakeChanges(path, look)) {
     DbFile.OwedPath = path;
     return false;
   }
   SortProjectileDb();
-  const std::string keep = recent ? FreeNameBeside(path, "kept") : std::string();
-  if (!WriteLines(path, HeldLines(), look.target, DbFile.SaveRefusal, &look.stamp, keep)) return false;
-  if (!keep.empty()) TrackKept(keep, true);
-  return true;
+  std::string keep;
+  if (theirs && !KeepBySecondName(path, "kept", look, keep, DbFile.SaveRefusal)) {
+    DbFile.OwedPath = path;
+    return false;
+  }
+  return WriteLines(path, HeldLines(), look.target, DbFile.SaveRefusal, &look.stamp, keep);
 }
 
 // What a damaged file lacks of the version last read or written here: lost of its had lines.
@@ -251,7 +258,7 @@ void SayDamage(const std::string& path, const FileLook& look, const std::string&
   const std::string records = RecordsItHolds(!held, held && changed);
   if (failure.empty()) {
     text += look.nothing ? "\r\rTOLV keeps that empty file as\r" + aside +
-                               "\rwhile it runs, for the program that emptied it to end its write there, and"
+                               "\runtil the program that emptied it has ended its write there, and"
             : keptBefore ? "\r\rTOLV kept a file with the same bytes before, as\r" + aside + "\rand"
                          : "\r\rTOLV has kept " + std::string(look.target.empty() ? "that file" : "the link") +
                                " as it is, as\r" + aside + "\rand";
@@ -284,12 +291,12 @@ bool KeepAside(const std::string& path, const FileLook& look) {
   // bytes kept aside before are kept once; an empty file is kept by its second name too,
   // so that a late write of its program lands there, and goes once settled and still empty
   const std::string before = look.nothing || !look.target.empty() ? std::string() : KeptBefore(path, look.bytes);
-  const std::string aside = !before.empty() ? std::string() : FreeNameBeside(path, "damaged");
-  if (before.empty() && aside.empty()) {
-    why = "no free name beside it to keep it under";
+  std::string aside;
+  if (before.empty() && !KeepBySecondName(path, "damaged", look, aside, why)) {
+    aside.clear();
   } else if (WriteLines(path, HeldLines(), "", why, &look.stamp, aside)) {
-    if (before.empty()) TrackKept(aside, look.nothing);
     SayDamage(path, look, before.empty() ? aside : before, held, changed, loss, "", !before.empty());
+    if (before.empty()) MarkSaid(path, aside);
     return true;
   }
   DbFile.OwedPath = path;
@@ -374,59 +381,129 @@ void PutInPlace(const std::string& path, const std::vector<std::string>& lines) 
   DbFile.Base = {};
 }
 
-// A second name a killed run left, once it held still: an empty one, the database's own
-// (a restore or a reset killed after it) or a kept version whose records the database
-// holds goes, as that run would have done; any other kept version is said. One that a
-// running copy watches (its lock) is left to that copy.
-void SettleSecondNames(const std::string& path) {
-  const std::string stem = FileNamePart(path, NameWithoutExtension);
-  std::vector<FolderEntry> named;
-  for (const char* what : {" (kept *).tsv", " (damaged *).tsv", " (replaced *).tsv"}) {
-    const std::vector<FolderEntry> some = ListFolder(FolderPart(path), stem + what);
-    named.insert(named.end(), some.begin(), some.end());
-  }
-  if (named.empty() || !HoldDatabaseLock(path, false)) return;
-  std::vector<std::set<std::string>> database = RecordsBeside(path, FileNamePart(path));
-  database.resize(1);  // none when it is missing
-  FileStamp own, stamp;
-  QueryFileStamp(path, own);
-  std::map<std::string, int> unsaid;  // kept versions holding what the database lacks, locked
-  for (const FolderEntry& e : named) {
-    const std::string name = FolderPart(path) + e.name;
-    std::string bytes;
-    bool watched = false;  // by the running copy that kept it, which judges it itself
-    int lock = LockFile(name, &watched);
-    const bool stamped = !watched && e.type == EntryFile && LinkTarget(name).empty() && QueryFileStamp(name, stamp);
-    if (stamped && stamp.device == own.device && stamp.inode == own.inode) SettleTemporary(name, "");
-    if (stamped && !Settling(name, stamp) && ReadFileBytes(name, bytes, ProjectileDbByteLimit)) {
-      const bool version = MatchNamePattern(e.name, stem + " (kept *).tsv");
-      if (bytes.empty() || (version && HoldsAll(database[0], RecordLinesOf(bytes)))) SettleTemporary(name, "");
-      else if (version) unsaid.emplace(name, std::exchange(lock, -1));
+// "\"0.177, JSB Exact\"" of a record line.
+std::string RecordNamed(const std::string& line) {
+  return "\"" + TextField(line, 3, "\t") + ", " + TextField(line, 2, "\t") + "\"";
+}
+
+// Says once a version kept by its second name that another program wrote into since:
+// the records that write brought and the database lacks.
+void SayWrittenInto(const std::string& path, const std::string& name, const std::vector<std::string>& brought) {
+  std::string named;
+  for (size_t i = 0; i < brought.size() && i < 8; ++i) named += "\r" + RecordNamed(brought[i]);
+  if (brought.size() > 8) named += "\rand " + Counted(static_cast<int64_t>(brought.size()) - 8, "other", "others");
+  ShowMessageBox("Projectile Changed Elsewhere...",
+                 "\rAnother program wrote to a version of the projectile database\r" + path +
+                     "\rafter TOLV had put the records it holds in its place.\rThat version is kept as it is, as\r" +
+                     name + "\rThe database lacks " + Counted(static_cast<int64_t>(brought.size()), "record", "records") +
+                     " that program wrote there:" + named +
+                     "\r\rMerge Database Update (Projectiles > Database Management ...) adds those whose calibre and "
+                     "name the database does not hold; the values of the others are changed in Select Projectile.",
+                 8);
+}
+
+// Says a damaged version kept by its second name whose message a kill cut off.
+void SayUnsaidDamage(const std::string& path, const std::string& name) {
+  ShowMessageBox("Damaged Projectile Database...",
+                 "\rTOLV was ended before it could say that the projectile database\r" + path +
+                     "\rwas damaged. It had kept that file as it was, as\r" + name +
+                     "\rand written the records it held in its place.",
+                 8);
+}
+
+// The versions kept by their second names (the record, SecondNamesPath), but those of
+// another running copy: one nobody wrote into since it was kept goes once its run has
+// ended (a start, after a quit or a kill; a whole one at the quit already), silently (a
+// damaged one that holds records stays, a kill having cut its message off said now); one
+// written into is said once it has held still, with only the records that write brought
+// that neither the version kept nor the database holds.
+void LookAtSecondNames(const std::string& path) {
+  std::vector<SecondName> names = ReadSecondNames(path);
+  if (names.empty()) return;
+  const std::string folder = FolderPart(path), stem = FileNamePart(path, NameWithoutExtension);
+  std::vector<std::set<std::string>> database;  // the file's records and those held, read when needed
+  const auto lacks = [&](const std::string& line) {
+    if (database.empty()) {
+      database = RecordsBeside(path, FileNamePart(path));
+      database.resize(1);
+      for (const std::string& held : DbFile.Started ? HeldLines() : std::vector<std::string>()) database[0].insert(held);
     }
-    UnlockFolder(lock);
-  }
-  ReleaseDatabaseLock();
-  for (const auto& [name, lock] : unsaid) {
-    SayKeptVersion(path, name, database[0], true);
-    UnlockFolder(lock);
+    return !database[0].contains(line);
+  };
+  std::vector<std::pair<std::string, std::vector<std::string>>> written;
+  std::vector<std::string> unsaid;
+  const size_t before = names.size();
+  std::erase_if(names, [&](const SecondName& n) {
+    const std::string name = folder + n.name;
+    const bool ours = n.copy == ThisCopyId() && DbFile.Started;  // this run's
+    if (!ours && n.copy != ThisCopyId() && CopyRunning(n.copy)) return false;
+    FileStamp now;
+    if (!LinkTarget(name).empty() || !QueryFileStamp(name, now)) return true;  // gone, or no more ours to judge
+    // a whole version's records are the database's since it was kept; an empty one holds none
+    const bool whole = MatchNamePattern(n.name, stem + " (kept *).tsv"), goes = whole || n.stamp.size == 0;
+    if (SameVersion(now, n.stamp)) {
+      if (ours && !(whole && DbFile.Quitting)) return false;
+      if (!n.said && now.size > 0) unsaid.push_back(name);
+      if (goes) DropFile(name);
+      return true;
+    }
+    if (!HeldStill(name, now)) return false;
+    std::string bytes;
+    ReadFileBytes(name, bytes, ProjectileDbByteLimit);
+    const std::set<std::string> had(n.lines.begin(), n.lines.end());
+    std::vector<std::string> brought;
+    for (const std::string& line : RecordLinesOf(bytes))
+      if (!had.contains(line) && lacks(line)) brought.push_back(line);
+    if (!brought.empty()) written.emplace_back(name, brought);
+    else if (goes) DropFile(name);
+    else if (!n.said) unsaid.push_back(name);
+    return true;
+  });
+  // said once the record no longer names them: where it cannot be written (a read-only
+  // folder), not at every start
+  if (names.size() == before || !WriteSecondNames(path, names)) return;
+  for (const auto& [name, brought] : written) SayWrittenInto(path, name, brought);
+  for (const std::string& name : unsaid) SayUnsaidDamage(path, name);
+}
+
+// At a start: a second name the database's own file has (a write, a restore or a reset
+// killed before its rename) goes.
+void DropSecondNamesOfTheDatabase(const std::string& path) {
+  const std::string folder = FolderPart(path), stem = FileNamePart(path, NameWithoutExtension);
+  FileStamp own, stamp;
+  if (!QueryFileStamp(path, own)) return;
+  for (const char* what : {" (kept *).tsv", " (damaged *).tsv", " (replaced *).tsv"}) {
+    for (const FolderEntry& e : ListFolder(folder, stem + what)) {
+      const std::string name = folder + e.name;
+      if (e.type == EntryFile && LinkTarget(name).empty() && QueryFileStamp(name, stamp) &&
+          stamp.device == own.device && stamp.inode == own.inode) {
+        DropFile(name);
+      }
+    }
   }
 }
 
-// At a start, before the database is read: every file stands as it was before a write
-// that a kill cut short, but for the database's own write where the database is
-// missing, empty or damaged, which is put in its place. A temporary of any name (another
-// file's once stale) whose records one file holds (the database, its backup, a file kept
-// beside them, the built-in) goes; any other is kept as "projectiles (unsaved 1).tsv"
-// and said; then the second names. Nothing is done while another running copy writes
-// (the temporaries are its own), and nothing is said while the folder's lock is held.
+// At a start, before the database is read: first the second names the runs before left;
+// then every file stands as it was before a write that a kill cut short, but for the
+// database's own write where the database is missing, empty or damaged, which is put in
+// its place. A temporary of any name (another file's once it held still) whose records
+// one file holds (the database, its backup, a file kept beside them, the built-in) goes,
+// and so does one of the record of second names; any other is kept as "projectiles
+// (unsaved 1).tsv" and said. Nothing is done while another running copy writes (the
+// temporaries are its own), and nothing is said while the folder's lock is held.
 void SettleInterruptedWrites(const std::string& path) {
   const std::string stem = FileNamePart(path, NameWithoutExtension);
+  DropSecondNamesOfTheDatabase(path);
+  LookAtSecondNames(path);  // those the runs before left, before this start keeps any
   std::vector<FolderEntry> left = ListFolder(FolderPart(path), ".*tolv-*??????");
+  const std::string record = TemporaryName(SecondNamesPath(path), false) + "??????";
   std::erase_if(left, [&, stamp = FileStamp()](const FolderEntry& e) mutable {
-    return !MatchNamePattern(e.name, "." + stem + "*.tolv-*") && (!QueryFileStamp(FolderPart(path) + e.name, stamp) ||
-                                                                 stamp.modifiedSeconds > std::time(nullptr) - StaleWriteSeconds);
+    // a write of the record cut short: the record stands as it was
+    if (MatchNamePattern(e.name, record)) return DropFile(FolderPart(path) + e.name) || true;
+    return !MatchNamePattern(e.name, ".*" + stem + "*.tolv-*") &&
+           (!QueryFileStamp(FolderPart(path) + e.name, stamp) || !HeldStill(FolderPart(path) + e.name, stamp));
   });
-  if (left.empty() || !HoldDatabaseLock(path, false)) return SettleSecondNames(path);
+  if (left.empty() || !HoldDatabaseLock(path, false)) return;
   ReleaseDatabaseLock();
   std::vector<std::vector<std::string>> lines;
   for (const FolderEntry& e : left) {
@@ -446,7 +523,7 @@ void SettleInterruptedWrites(const std::string& path) {
   for (size_t i = 0; i < left.size(); ++i) {
     const bool held = std::any_of(files.begin(), files.end(), [&](const auto& f) { return HoldsAll(f, lines[i]); });
     const std::string beside = held ? std::string() : FreeNameBeside(path, "unsaved");
-    if ((held || !beside.empty()) && SettleTemporary(FolderPart(path) + left[i].name, beside) && !held) {
+    if ((held || !beside.empty()) && DropFile(FolderPart(path) + left[i].name, beside) && !held) {
       const std::string& name = left[i].name;
       const size_t of = name.rfind(".tolv-");
       kept += (of > 0 ? "\r\rThe write of " + name.substr(1, of - 1) : "\r\rA write cut short, " + name + ",") + " held " +
@@ -454,7 +531,6 @@ void SettleInterruptedWrites(const std::string& path) {
     }
   }
   ReleaseDatabaseLock();
-  SettleSecondNames(path);
   if (kept.empty()) return;
   ShowMessageBox("Interrupted Projectile Save...",
                  "\rTOLV was ended while it wrote in\r" + FolderPart(path) +
@@ -492,41 +568,15 @@ std::string ProjectileDbSaveRefusal() { return DbFile.SaveRefusal; }
 bool ProjectileDbOwed() { return !DbFile.OwedPath.empty() && DbFile.OwedPath == ProjectileDbPath(); }
 
 void ForgetProjectileDbFile() {
-  for (const auto& [name, kept] : DbFile.Kept) UnlockFolder(kept.lock);
   DbFile = {};
   ProjectileDb.DbCount = 0;
   ForgetDatabaseLock();
 }
 
-namespace {
-
-// The versions kept by their second name (TrackKept): one its program wrote after TOLV
-// replaced it is said once it held still (at the quit at once); one unchanged is watched
-// until the quit, and goes then unless it holds a damaged file's bytes.
-void LookAtKeptVersions() {
-  std::erase_if(DbFile.Kept, [](const auto& kept) {
-    const auto& [name, was] = kept;
-    FileStamp stamp;
-    bool gone = !QueryFileStamp(name, stamp);
-    if (!gone && stamp.size == was.stamp.size && stamp.modifiedSeconds == was.stamp.modifiedSeconds &&
-        stamp.modifiedNanoseconds == was.stamp.modifiedNanoseconds) {
-      if (DbFile.Quitting && was.goes) RemoveFile(name);
-      gone = DbFile.Quitting;
-    } else if (!gone && (DbFile.Quitting || HeldStill(name, stamp))) {
-      const std::vector<std::string> held = HeldLines();
-      SayKeptVersion(ProjectileDbPath(), name, {held.begin(), held.end()}, false);
-      gone = true;
-    }
-    if (gone) UnlockFolder(was.lock);
-    return gone;
-  });
-}
-
-}  // namespace
-
 void LoadProjectileDb() {
   const std::string path = ProjectileDbPath();
-  LookAtKeptVersions();
+  const bool start = !path.empty() && DbFile.OwedPath != path && DbFile.Base.path != path;
+  if (!path.empty() && !start) LookAtSecondNames(path);
   FileStamp stamp;
   const bool stamped = !path.empty() && QueryFileStamp(path, stamp);
   LoadedVersion& last = DbFile.Loaded;
@@ -540,12 +590,15 @@ void LoadProjectileDb() {
     FillRecords({}, ProjectileDb, DbFile.SurplusLines);
   } else {
     // a start settles what writes cut short by a kill left beside the file
-    if (DbFile.OwedPath != path && DbFile.Base.path != path) SettleInterruptedWrites(path);
-    // a start (before its window shows) and the quit wait for a fresh file, then judge it
-    if (!DbFile.Started || DbFile.Quitting) WaitForTheFileToSettle(path);
+    if (start) SettleInterruptedWrites(path);
+    // a start (before its window shows) and the quit wait for a fresh file, then judge it;
+    // the version a start reads whole is the one the last run left: TOLV's own
+    const bool first = !DbFile.Started;
+    if (first || DbFile.Quitting) WaitForTheFileToSettle(path);
     DbFile.Started = true;
     look = JudgeProjectileFile(path);
     ActOnLoad(path, look);
+    if (first && BaseVersion(path, look.stamp)) DbFile.Base.written = true;
     DbFile.Waited.clear();
   }
   CountProjectilesByGroup();
@@ -599,13 +652,15 @@ void ReportUnsavedProjectileDb(const std::string& besidePath, const std::string&
           ? "\rThe projectile database could not be written to\r" + path + "\r(" + DbFile.SaveRefusal + ")"
           : "\rThe projectile database\r" + path + "\r" + DbFile.SaveDamage +
                 ".\r\rTOLV could not keep it aside and write a new database in its place\r(" + DbFile.SaveRefusal + ").";
-  if (!DbFile.Quitting) {
+  const std::string kept = DbFile.Quitting ? "" : "\rTOLV keeps them for the next save.";
+  if (besidePath.empty() && besideWhy.empty()) {
     text += "\r\rTOLV leaves what is there as it is and keeps the " + records + " for the next save.";
   } else if (besideWhy.empty()) {
-    text += "\r\rSo that they are not lost when TOLV ends, it has written the " + records + " to\r" + besidePath;
+    text += "\r\rSo that they are not lost" + std::string(DbFile.Quitting ? " when TOLV ends" : "") +
+            ", it has written the " + records + " to\r" + besidePath + kept;
   } else {
-    text += "\r\rThe " + records + " could not be written beside it either\r(" + besideWhy +
-            "),\rso they are lost when TOLV ends.";
+    text += "\r\rThe " + records + " could not be written beside it either\r(" + besideWhy + ")" +
+            (DbFile.Quitting ? ",\rso they are lost when TOLV ends." : "." + kept);
   }
   const std::string title =
       DbFile.SaveDamage.empty() ? std::string(ProjectileFileName) + " Maintenence" : "Damaged Projectile Database...";
@@ -679,6 +734,7 @@ void CheckProjectileDbAtQuit() {
   const std::string path = ProjectileDbPath();
   if (path.empty()) return;
   DbFile.Quitting = true;
+  DbFile.WaitsLeft = 2;  // the settle time and one more, for a file that keeps changing
   // what was changed and not yet saved (a window still open at a SIGTERM) is owed too
   if (DbFile.Base.path == path && ChangedSinceRead(path)) DbFile.OwedPath = path;
   // the records end in the database or beside it: a write undone because another program
@@ -691,13 +747,28 @@ void CheckProjectileDbAtQuit() {
     if (look.action == ProjectileFileAction::WriteBeside) {
       DbFile.SaveRefusal = look.how;
       DbFile.SaveDamage.clear();
-      if (look.state == ProjectileFileState::Settling) continue;  // written again: the next load waits
+      if (look.state == ProjectileFileState::Settling && DbFile.WaitsLeft > 0) continue;
       break;
     }
     if (!SaveProjectileDb()) break;
   }
   if (DbFile.OwedPath == path) WriteBeside(path, look);
   DbFile.Quitting = false;
+}
+
+void LookAgainAtProjectileDb() {
+  static bool looking = false;  // a message box it shows lets the event loop call it again
+  if (DbFile.HeldSince == 0 || looking || DbFile.Quitting) return;
+  looking = true;
+  const std::string path = ProjectileDbPath();
+  if (ProjectileDbOwed()) SaveProjectileDb();
+  const bool held = DbFile.SaveRefusal == ProjectileFileSettling || DbFile.SaveRefusal == ProjectileFileChanged;
+  if (!ProjectileDbOwed() || !held) {
+    DbFile.HeldSince = 0;
+  } else if (SteadyClockNs() - DbFile.HeldSince >= WaitBoundNs) {
+    WriteBeside(path, LookFor(path, ProjectileHolding::Quitting));  // once: a copy beside holding them is enough
+  }
+  looking = false;
 }
 
 bool BackupProjectileDb(std::string* why, int64_t* records) {

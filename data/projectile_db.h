@@ -170,10 +170,17 @@ bool ProjectileDbOwed();
 void ReportUnsavedProjectileDb(const std::string& besidePath = "", const std::string& besideWhy = "");
 
 // At the end of the program (a SIGTERM's too): a load that waits for a file written a
-// moment ago, then the records owed (changed since the file was read, saved or not) are
-// saved, a write undone by another program's or copy's tried again after a new look, or
-// else written beside the database ("projectiles (unsaved 1).tsv") and said.
+// moment ago (all the quit's waits together at most the settle time and one more), then
+// the records owed (changed since the file was read, saved or not) are saved, a write
+// undone by another program's or copy's tried again after a new look, or else written
+// beside the database ("projectiles (unsaved 1).tsv") and said.
 void CheckProjectileDbAtQuit();
+
+// Called by the event loop now and then (about once a second): records a save held for
+// a file another program wrote a moment ago are written once that file has held still;
+// while it keeps changing past the settle time and one more, they are written beside the
+// database ("projectiles (unsaved 1).tsv") and said, and written in it once it holds still.
+void LookAgainAtProjectileDb();
 
 // At a start, before anything reads the database: settles what writes cut short by a
 // kill left beside it (by the protocol of data/projectile_file_rule.h), then writes the

@@ -98,13 +98,6 @@ constexpr int LockRetryMs = 10;
 struct DatabaseLockRecord { int lock = -1; int depth = 0; };  // LockFolder's (-1: none); nested holds
 static DatabaseLockRecord DatabaseLock;
 
-// The same version: a second name changes only the status-change time.
-static bool SameVersion(FileStamp a, const FileStamp& b) {
-  a.changedSeconds = b.changedSeconds;
-  a.changedNanoseconds = b.changedNanoseconds;
-  return a == b;
-}
-
 // True, with why, when the file at path is no longer the one a look found (looked; none:
 // no look to compare with): another program wrote it, replaced it, deleted it or put one
 // there since (giving the file its second name aside changes only its status-change time).
@@ -145,22 +138,28 @@ int64_t ProjectileDbReadCount() { return FileReads; }
 
 namespace projectile_file {
 
+bool SameVersion(FileStamp a, const FileStamp& b) {
+  a.changedSeconds = b.changedSeconds;
+  a.changedNanoseconds = b.changedNanoseconds;
+  return a == b;
+}
+
 int64_t SteadyClockNs() {
   using namespace std::chrono;
   if (ProjectileSettleClock.now) return ProjectileSettleClock.now();
   return duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-// The time of the folder's own clock (a file server's may run ahead or behind this
-// machine's): that of an empty file TOLV writes there and removes; else the system's.
-static int64_t FoldersClockNs(const std::string& path) {
-  const std::string probe = WriteTemporaryFor(path, "", nullptr, TemporaryName(path, false));
+// How long ago the file was changed (changed, its file time) by the folder's own clock (a
+// file server's may run ahead or behind this machine's): that of an empty file TOLV writes
+// there and removes; 0 when none can be written.
+static int64_t AgeByTheFoldersClock(const std::string& path, int64_t changed) {
+  const std::string probe = FolderPart(path) + "." + FileNamePart(path) + ".clock";
+  std::string why;
   FileStamp stamp;
-  const bool stamped = !probe.empty() && QueryFileStamp(probe, stamp);
-  if (!probe.empty()) RemoveFile(probe);
-  using namespace std::chrono;
-  return stamped ? stamp.modifiedSeconds * NsPerSecond + stamp.modifiedNanoseconds
-                 : duration_cast<nanoseconds>(system_clock::now().time_since_epoch()).count();
+  if (!PutFile(probe, "", "", why) || !QueryFileStamp(probe, stamp)) return 0;
+  DropFile(probe);
+  return stamp.modifiedSeconds * NsPerSecond + stamp.modifiedNanoseconds - changed;
 }
 
 bool HeldStill(const std::string& path, const FileStamp& stamp) {
@@ -168,14 +167,18 @@ bool HeldStill(const std::string& path, const FileStamp& stamp) {
   const auto [seen, first] = DbFile.Seen.try_emplace(path);
   if (first || !SameVersion(seen->second.stamp, stamp)) {
     const int64_t changed = stamp.modifiedSeconds * NsPerSecond + stamp.modifiedNanoseconds;
-    const int64_t age = first ? FoldersClockNs(path) - changed : 0;
+    const int64_t age = first ? AgeByTheFoldersClock(path, changed) : 0;
     seen->second = {stamp, now - std::clamp<int64_t>(age, 0, StampSettleNs)};
   }
   return now - seen->second.since >= StampSettleNs;
 }
 
 bool OwnVersion(const std::string& path, const FileStamp& stamp) {
-  return DbFile.Base.path == path && SameVersion(stamp, DbFile.Base.written);
+  return DbFile.Base.written && BaseVersion(path, stamp);
+}
+
+bool BaseVersion(const std::string& path, const FileStamp& stamp) {
+  return DbFile.Base.path == path && DbFile.Base.stamp.size >= 0 && SameVersion(stamp, DbFile.Base.stamp);
 }
 
 bool Settling(const std::string& path, const FileStamp& stamp) {
@@ -184,7 +187,8 @@ bool Settling(const std::string& path, const FileStamp& stamp) {
 
 void WaitForTheFileToSettle(const std::string& path) {
   FileStamp stamp;
-  for (int round = 0; round < 3 && QueryFileStamp(path, stamp) && Settling(path, stamp); ++round) {
+  if (!DbFile.Quitting) DbFile.WaitsLeft = 2;  // a start's own; the quit's waits share theirs
+  for (; DbFile.WaitsLeft > 0 && QueryFileStamp(path, stamp) && Settling(path, stamp); --DbFile.WaitsLeft) {
     const int64_t rest = std::clamp<int64_t>(DbFile.Seen[path].since + StampSettleNs - SteadyClockNs(), 0, StampSettleNs);
     ProjectileSettleClock.wait ? ProjectileSettleClock.wait(rest)
                                : std::this_thread::sleep_for(std::chrono::nanoseconds(rest));
@@ -195,11 +199,11 @@ void WaitForTheFileToSettle(const std::string& path) {
 void WrittenBase(const std::string& path, const std::vector<std::string>& lines) {
   FileStamp stamp;
   QueryFileStamp(path, stamp);
-  DbFile.Base = {path, lines, stamp};
+  DbFile.Base = {path, lines, stamp, true};
 }
 
 void ReadBase(const std::string& path, const std::vector<std::string>& lines, const FileStamp& stamp) {
-  DbFile.Base = {path, lines, OwnVersion(path, stamp) ? DbFile.Base.written : FileStamp{}};
+  DbFile.Base = {path, lines, stamp, OwnVersion(path, stamp)};
 }
 
 std::vector<std::string> BaseLines(const std::string& path) {
@@ -311,9 +315,61 @@ bool WriteLines(const std::string& path, const std::vector<std::string>& lines, 
   return false;
 }
 
-bool SettleTemporary(const std::string& temp, const std::string& keepAs) {
-  if (!FileStep()) return false;
-  return keepAs.empty() ? RemoveFile(temp) : RenameFile(temp, keepAs);
+bool DropFile(const std::string& name, const std::string& keepAs) {
+  if (!FileStep() || !HoldDatabaseLock(name, true)) return false;
+  const bool done = keepAs.empty() ? RemoveFile(name) : RenameFile(name, keepAs);
+  ReleaseDatabaseLock();
+  DbFile.Seen.erase(name);
+  return done;
+}
+
+// ---- The record of the second names -----------------------------------------------
+// One line per second name, "@", its name, the copy, the stamp's device, inode, size,
+// seconds and nanoseconds and whether it was said, TAB-separated; then the lines of its
+// records when kept.
+
+std::string SecondNamesPath(const std::string& path) {
+  return FolderPart(path) + "." + FileNamePart(path) + ".second-names";
+}
+
+std::vector<SecondName> ReadSecondNames(const std::string& path) {
+  std::vector<SecondName> names;
+  std::string bytes;
+  if (QueryFileSize(SecondNamesPath(path)) < 0 || !ReadFileBytes(SecondNamesPath(path), bytes, ProjectileDbByteLimit * 4))
+    return names;
+  for (size_t at = 0, end; at < bytes.size(); at = end + 1) {
+    end = std::min(bytes.find('\n', at), bytes.size());
+    const std::string line = bytes.substr(at, end - at);
+    if (line.empty()) continue;
+    if (line[0] != '@') {
+      if (!names.empty()) names.back().lines.push_back(line);
+      continue;
+    }
+    const auto field = [&line](int i) { return TextField(line, i, "\t"); };  // counted from 1
+    SecondName n;
+    n.name = field(2);
+    if (CountTextFields(line, "\t") < 9 || n.name.empty() || n.name.find('/') != std::string::npos) continue;
+    int64_t* numbers[] = {&n.copy, &n.stamp.device, &n.stamp.inode, &n.stamp.size, &n.stamp.modifiedSeconds,
+                          &n.stamp.modifiedNanoseconds};
+    for (int i = 0; i < 6; ++i) *numbers[i] = std::strtoll(field(i + 3).c_str(), nullptr, 10);
+    n.said = field(9) == "1";
+    names.push_back(std::move(n));
+  }
+  return names;
+}
+
+bool WriteSecondNames(const std::string& path, const std::vector<SecondName>& names, std::string& why) {
+  const std::string record = SecondNamesPath(path);
+  if (names.empty()) return QueryFileSize(record) < 0 || DropFile(record);
+  std::string text;
+  for (const SecondName& n : names) {
+    text += "@\t" + n.name + "\t" + FormatInteger(n.copy) + "\t" + FormatInteger(n.stamp.device) + "\t" +
+            FormatInteger(n.stamp.inode) + "\t" + FormatInteger(n.stamp.size) + "\t" +
+            FormatInteger(n.stamp.modifiedSeconds) + "\t" + FormatInteger(n.stamp.modifiedNanoseconds) + "\t" +
+            (n.said ? "1" : "0") + "\n";
+    for (const std::string& line : n.lines) text += line + "\n";
+  }
+  return PutFile(record, text, "", why);
 }
 
 std::string KeptBefore(const std::string& path, const std::string& bytes) {

@@ -19,11 +19,13 @@
 #include "data/projectile_file_rule.h"
 #include "platform/base/files.h"
 
-// The base in the saver's lines, and the stamp of the file the last write here left.
+// The base in the saver's lines, and the stamp of that version (empty when not known):
+// whether TOLV read it whole or wrote it (written).
 struct ReadVersion {
   std::string path;
   std::vector<std::string> lines;
-  FileStamp written;
+  FileStamp stamp;
+  bool written = false;
 };
 
 // What the last load read and made of it (path "": nothing): a load of the same version
@@ -55,14 +57,12 @@ struct ProjectileDbFileRecord {
   bool Quitting = false;                  // the quit says what became of the records, not the load
   bool Started = false;                   // the first load (the start's) has been
   std::string Waited;                     // the path a start or the quit has waited on: taken as it is
+  int WaitsLeft = 0;                      // of a start's or the quit's: the rest of the settle time, twice at most
+  int64_t HeldSince = 0;                  // a save held for a file settling, since (SteadyClockNs; 0 none)
   bool OwnAdditionSaid = false;           // the setup's projectile held, not written, was said
   // The stamp TOLV's last look found at each file, and since when (SteadyClockNs) it has seen it.
   struct SeenStamp { FileStamp stamp; int64_t since = 0; };
   std::map<std::string, SeenStamp> Seen;
-  // Versions kept by a second name while their program might still write them (TrackKept):
-  // the stamp kept, whether it goes at the quit unchanged, and this copy's lock on it.
-  struct KeptVersion { FileStamp stamp; bool goes = false; int lock = -1; };
-  std::map<std::string, KeptVersion> Kept;
 };
 
 namespace projectile_file {
@@ -137,11 +137,20 @@ void WrittenBase(const std::string& path, const std::vector<std::string>& lines)
 void ReadBase(const std::string& path, const std::vector<std::string>& lines, const FileStamp& stamp);
 // True when the file at path (stamp) is the version TOLV wrote last.
 bool OwnVersion(const std::string& path, const FileStamp& stamp);
+// True when the file at path (stamp) is the version TOLV last read whole or wrote: nobody
+// wrote it since.
+bool BaseVersion(const std::string& path, const FileStamp& stamp);
+// The same version: a second name changes only the status-change time.
+bool SameVersion(FileStamp a, const FileStamp& b);
 // True when the file at path (stamp) is not the version TOLV wrote and has not held still
 // (HeldStill): it is left alone.
 bool Settling(const std::string& path, const FileStamp& stamp);
-// A start's or the quit's wait for the rest of the settle time, again (a few times at most)
-// while the file is written meanwhile; then it is taken as it is (DbFile.Waited).
+// How long a save held for a settling file waits at most for a file that keeps changing
+// before its records are written beside: the settle time and one more.
+constexpr int64_t WaitBoundNs = 2 * StampSettleNs;
+// A start's or the quit's wait for the rest of the settle time, once more while the file
+// is written meanwhile (all the quit's waits together twice at most: the settle time and
+// one more); then it is taken as it is (DbFile.Waited).
 void WaitForTheFileToSettle(const std::string& path);
 
 // "1 record", "243 records"; "line", "lines" alike.
@@ -192,9 +201,9 @@ std::string TemporaryName(const std::string& path, bool replacing);
 // reason, when it is not done.
 bool PutFile(const std::string& path, const std::string& bytes, const std::string& aside, std::string& why,
              const FileStamp* looked = nullptr, bool replacing = false);
-// A temporary a killed write left, removed (keepAs "") or kept under a free name beside
-// the database; a file step like those of PutFile. False when it was not done.
-bool SettleTemporary(const std::string& temp, const std::string& keepAs);
+// PutFile's other form: a file of the database's folder removed (keepAs "") or given the
+// free name keepAs, a file step under the lock like those of PutFile. False when not done.
+bool DropFile(const std::string& name, const std::string& keepAs = "");
 // The database's lock (an advisory lock on its folder), held by this copy while it looks
 // and writes; nested holds count. With wait, another copy's hold is waited on a short
 // while. False when another copy holds it; true also where the system keeps no locks.
@@ -202,6 +211,27 @@ bool HoldDatabaseLock(const std::string& path, bool wait);
 void ReleaseDatabaseLock();
 // As at a start: this copy holds no lock (a test's forked second copy drops its parent's).
 void ForgetDatabaseLock();
+
+// A version of the database kept by a second name while its program may still write into
+// it: a whole version replaced ("projectiles (kept 1).tsv") or a damaged one kept aside.
+// Each is named in a record beside the database (SecondNamesPath), written before the
+// name is given, so that any start, after a quit or a kill, can tell whether anybody wrote
+// into it since.
+struct SecondName {
+  std::string name;                // in the database's folder
+  int64_t copy = 0;                // the running copy that kept it (ThisCopyId)
+  FileStamp stamp;                 // the version's when kept
+  bool said = false;               // a damaged version's message was shown
+  std::vector<std::string> lines;  // its whole records when kept and the base's then, in the saver's lines
+};
+std::string SecondNamesPath(const std::string& path);
+std::vector<SecondName> ReadSecondNames(const std::string& path);
+// Through PutFile (the record removed when none is left). False, with why, when not written.
+bool WriteSecondNames(const std::string& path, const std::vector<SecondName>& names, std::string& why);
+inline bool WriteSecondNames(const std::string& path, const std::vector<SecondName>& names) {
+  std::string why;
+  return WriteSecondNames(path, names, why);
+}
 // A file beside path kept aside as damaged earlier ("projectiles (damaged 2).tsv") that
 // holds exactly these bytes; "" when none does.
 std::string KeptBefore(const std::string& path, const std::string& bytes);

@@ -6,20 +6,28 @@
 // - A file holds still once TOLV has seen its stamp unchanged for the settle time
 //   (StampSettleNs) by its own steady clock, never by its file time: a stamp changed
 //   since the last look is new; a run's first look ages it by the folder's own clock (a
-//   file TOLV writes there); TOLV's own writes hold still. One that does not is neither
+//   file TOLV writes there; none when it cannot); TOLV's own writes hold still. One that does not is neither
 //   read nor replaced: the records stay (owed, if changed), nothing is said, the next
-//   load or command judges it. Only a start and the quit wait (again while it changes,
-//   three times at most), then take it as it is. A file TOLV replaces and did not write
-//   keeps a second name (a hard link) where its program's late write lands (not at the
-//   quit); bytes kept once are not kept again. Second names are watched until the quit,
-//   each under the lock of the copy watching it: one written since is said and moves to
-//   "(changed 1)"; an empty or "kept" one unchanged goes at the quit. A start does so to
-//   one no copy holds, saying a "kept" one that holds records the database lacks.
+//   load or command judges it. Only a start and the quit wait, twice at most (the settle
+//   time and one more), then take it as it is. A save held meanwhile is written by TOLV's
+//   own look from the event loop once the file holds still, or beside it once the settle
+//   time and one more passed.
+// - Second names: a version another program wrote while TOLV runs (the one a start reads
+//   whole is TOLV's own), replaced here, keeps a second name (a hard link) where its
+//   program's late write lands (not at the quit); so does a damaged file kept aside. Each
+//   is named, before the name is given, in a record beside the database (".projectiles.
+//   tsv.second-names") with the stamp and the records it had. Any start, after a quit or a
+//   kill, removes one nobody wrote into since (a damaged one holding records stays) and
+//   says once one written into, with only the records that write brought that the
+//   database lacks; a running copy's are left to it. A copy keeps one whole version at a
+//   time (its earlier one unchanged goes, at the quit too); bytes kept once are not kept
+//   again.
 // - A write cut short is undone whole: a temporary named for its file, synced, renamed
 //   over the file. A start puts the database's own temporary in its place only where the
-//   database is missing, empty or damaged; any other in its folder, of any name (another
-//   file's once stale, an earlier version's ".tolv-write-"), is removed when a file holds
-//   all its records, else kept as "projectiles (unsaved 1).tsv" and said once.
+//   database is missing, empty or damaged; the record's goes; any other in its folder, of
+//   any name (another file's once it held still, an earlier version's ".tolv-write-"), is
+//   removed when a file holds all its records, else kept as "projectiles (unsaved 1).tsv"
+//   and said once.
 // - One record per calibre and name, held and written: a file holding one twice is
 //   damaged, its later line taken (a restore takes such a backup). The lock (copies of
 //   TOLV take turns) is held for the look and the write only, never across a message box.
@@ -28,7 +36,9 @@
 //   another's tried again after a new look, or beside it, and said.
 // - A command that changes nothing writes and says nothing; the setup's projectile added
 //   to a database TOLV may not write is held, not owed, and said once a run.
-// - One writer: every file of the database goes through PutFile and this rule.
+// - One writer: every file of the database (the record of second names and the probe of
+//   the folder's clock too) is written through PutFile, and removed or renamed through
+//   its other form, DropFile; no judgement reads the wall clock.
 //
 // What is at the path (JudgeProjectileFile looks once), by row: Missing (nothing, or a
 // link that leads nowhere); Settling (above: not read); Whole (every line a record or
@@ -50,8 +60,8 @@
 //   TakeChanges   the records take in what another program changed since the base (of a
 //                 record changed on both sides TOLV's version stays, and the file is kept
 //                 whole beside it, "projectiles (changed 1).tsv")
-//   WriteHeld     the same, then the records are written (a version TOLV did not write
-//                 keeps a second name, "projectiles (kept 1).tsv")
+//   WriteHeld     the same, then the records are written (a version another program
+//                 wrote while TOLV runs keeps a second name, "projectiles (kept 1).tsv")
 //   KeepAside     the file is kept whole as "projectiles (damaged 1).tsv" (bytes kept
 //                 before are not kept again); the records held and the whole records the
 //                 file gained are written in its place; one message names both files

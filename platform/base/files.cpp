@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <ctime>
@@ -689,17 +690,15 @@ static int LockOpening(const std::string& path, int flags, bool* held) {
 
 int LockFolder(const std::string& path, bool* held) { return LockOpening(path, O_DIRECTORY, held); }
 
-int LockFile(const std::string& path, bool* held) {
-  struct stat st {};
-  if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
-    if (held != nullptr) *held = false;
-    return -1;
-  }
-  return LockOpening(path, O_NONBLOCK, held);
-}
 
 void UnlockFolder(int lock) {
   if (lock >= 0) ::close(lock);  // closing the opening gives up its lock
+}
+
+int64_t ThisCopyId() { return ::getpid(); }
+
+bool CopyRunning(int64_t id) {
+  return id > 0 && id <= INT_MAX && (::kill(static_cast<pid_t>(id), 0) == 0 || errno == EPERM);
 }
 
 // ---- Folder listing ---------------------------------------------------------

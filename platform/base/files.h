@@ -278,12 +278,13 @@ std::string MakeUniqueFolder(const std::string& prefix);
 // there or the system keeps no such locks there.
 int LockFolder(const std::string& path, bool* held = nullptr);
 
-// The same lock on a regular file at path (a link, a FIFO or a folder is never opened):
-// it marks the file as watched by this running copy. Given up by UnlockFolder.
-int LockFile(const std::string& path, bool* held = nullptr);
-
-// Gives up a lock that LockFolder or LockFile took (nothing for -1).
+// Gives up a lock that LockFolder took (nothing for -1).
 void UnlockFolder(int lock);
+
+// This running copy's process number, and whether the process of that number runs (a
+// copy that was killed does not).
+int64_t ThisCopyId();
+bool CopyRunning(int64_t id);
 
 // ---- Folder listing ---------------------------------------------------------
 

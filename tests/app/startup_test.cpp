@@ -10,7 +10,9 @@
 #include <map>
 #include <set>
 
+#include "app/event_loop.h"
 #include "app/input_fields.h"
+#include "app/main_window.h"
 #include "app/startup.h"
 #include "data/projectile_db.h"
 #include "data/setup_file.h"
@@ -126,6 +128,34 @@ TEST_F(StartupTest, StartReadsTheProjectileDatabaseOnce) {
   const int64_t before = ProjectileDbReadCount();
   ASSERT_TRUE(StartUp(0, nullptr));
   EXPECT_EQ(ProjectileDbReadCount() - before, 1);
+  for (const RecordedMessage& m : Messages) ADD_FAILURE() << m.title << ": " << m.text;
+}
+
+// A Close held while another program's write settles is written by the main window's
+// timer once the file has held still, with no action of the user's: the event loop's pass
+// that takes the timer's event looks again.
+TEST_F(StartupTest, TheMainWindowsTimerWritesAHeldClose) {
+  StartQuietly();
+  std::string theirs;
+  ASSERT_TRUE(ReadFileBytes(ProjectileDbPath(), theirs));
+  theirs += "1\tTheirs\t0.177\t9.00\t0.0200\tGA2\n";
+  ASSERT_TRUE(WriteFileBytes(ProjectileDbPath(), theirs));  // another program's write, a moment ago
+  LoadProjectileDb();
+  const int64_t i = FindProjectile("JSB Exact", 0.177);
+  ASSERT_GE(i, 0);
+  ProjectileDb.DbWeight[i] = 8.55f;
+  EXPECT_TRUE(SaveProjectileDb());  // the Close: held
+  ASSERT_TRUE(ProjectileDbOwed());
+  LetTheWrittenFileSettle();
+  int ticks = 0;
+  while (ProjectileDbOwed() && ticks < 20) {  // the timer's events, whenever they come
+    if (RunEventLoopPass(-1) == TimerEvent && CurrentEventTimer() == ProjectileDbTimer) ++ticks;
+  }
+  EXPECT_FALSE(ProjectileDbOwed());
+  std::string written;
+  ASSERT_TRUE(ReadFileBytes(ProjectileDbPath(), written));
+  EXPECT_NE(written.find("1\tJSB Exact\t0.177\t8.55\t"), std::string::npos);
+  EXPECT_NE(written.find("1\tTheirs\t0.177\t9.00\t"), std::string::npos);
   for (const RecordedMessage& m : Messages) ADD_FAILURE() << m.title << ": " << m.text;
 }
 

@@ -234,6 +234,7 @@ TEST_F(ProjectileDbTest, EveryLineOfTheTableIsReadAndWrittenBackAsItsRecord) {
     EXPECT_EQ(Line(i), c.record);
     ProjectileDb.DbWeight[1 - i] = 9.0f;  // a change: a save of none writes nothing
     EXPECT_TRUE(SaveProjectileDb());
+    EXPECT_TRUE(ListFolder(AppPaths.ProjectilesFolder, "projectiles (*").empty()) << "the file the start took is kept";
     const std::string saved = ReadBytes(ProjectileDbPath());
     EXPECT_NE(saved.find(ReplaceText(c.record, "|", "\t") + "\n"), std::string::npos) << saved;
     ForgetProjectileDbFile();
@@ -845,7 +846,7 @@ TEST_F(ProjectileDbTest, EmptiedOrCutFileIsKeptAsideAndTheRecordsHeldWritten) {
     const std::string written = "has written the " + std::to_string(c.count) +
                                 " records it holds" +
                                 (c.atSave ? ", with the changes made since," : "") + " to\r" + ProjectileDbPath() + ".";
-    const std::string keptEmpty = "\rwhile it runs, for the program that emptied it to end its write there, and ";
+    const std::string keptEmpty = "\runtil the program that emptied it has ended its write there, and ";
     EXPECT_NE(Messages()[0].text.find(empty ? "\r\rTOLV keeps that empty file as\r" + aside + keptEmpty + written
                                             : "TOLV has kept that file as it is, as\r" + aside + "\rand " + written),
               std::string::npos)
@@ -863,11 +864,14 @@ TEST_F(ProjectileDbTest, EmptiedOrCutFileIsKeptAsideAndTheRecordsHeldWritten) {
                                                   "\rand has written"),
               std::string::npos)
         << Messages()[0].text;
-    // a second name is watched while TOLV runs; an empty one unwritten goes at the quit
+    // a second name stays past the quit, for its program's late write; an empty one that
+    // nobody wrote into goes at the next start, silently
     d3test::PassSettleTime();
     LoadProjectileDb();
-    EXPECT_TRUE(std::filesystem::exists(aside));
     CheckProjectileDbAtQuit();
+    EXPECT_TRUE(std::filesystem::exists(aside));
+    ForgetProjectileDbFile();
+    LoadProjectileDb();
     EXPECT_EQ(std::filesystem::exists(aside), !empty);
     EXPECT_FALSE(std::filesystem::exists(second));
     EXPECT_EQ(Messages().size(), 1u);

@@ -86,8 +86,11 @@ const std::string Edited = "1\tJSB Exact\t0.177\t8.55\t0.0195\tGA2";  // its wei
 
 // The temporary files of writes left in the Projectiles folder (the database's, its
 // backup's, and those of any other write there).
+// The hidden files beside the database but the record of its second names.
 int LeftTemporaries() {
-  return static_cast<int>(ListFolder(AppPaths.ProjectilesFolder, ".*").size());
+  std::vector<FolderEntry> left = ListFolder(AppPaths.ProjectilesFolder, ".*");
+  std::erase_if(left, [](const FolderEntry& e) { return e.name == ".projectiles.tsv.second-names"; });
+  return static_cast<int>(left.size());
 }
 
 // No two lines of a file's records with the same calibre and name.
@@ -449,9 +452,9 @@ class ProjectileFileRuleTest : public d3test::TempHomeTest {
     EXPECT_TRUE(late) << kept[0];
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(ReadBytes(kept[0]), s.whole);
-    EXPECT_NE(said.find("Another program wrote to the projectile database\r" + Db() +
-                        "\rafter TOLV had written the records it holds in its place.\rWhat that program wrote is "
-                        "kept as it is, as\r" + kept[0]),
+    EXPECT_NE(said.find("Another program wrote to a version of the projectile database\r" + Db() +
+                        "\rafter TOLV had put the records it holds in its place.\rThat version is kept as it is, "
+                        "as\r" + kept[0]),
               std::string::npos)
         << said;
     if (edited) {
@@ -675,16 +678,19 @@ TEST_F(ProjectileFileRuleTest, NoMomentLosesEitherSide) {
             outcome == Aside ? "\r\rTOLV has kept " + std::string(s.kind == FileState::Link ? "the link" : "that file") +
                                    " as it is, as\r" + Beside("damaged") + "\rand has "
                              : "\r\rTOLV keeps that empty file as\r" + Beside("damaged") +
-                                   "\rwhile it runs, for the program that emptied it to end its write there, and has ";
+                                   "\runtil the program that emptied it has ended its write there, and has ";
         EXPECT_NE(text.find(keptOrNot), std::string::npos) << text;
         EXPECT_EQ(text.find("is empty.") != std::string::npos, s.bytes.empty()) << text;
         EXPECT_EQ(text.find("Restore Database from Backup") != std::string::npos, m == Start) << text;
         EXPECT_EQ(text.find("is a link to\r" + OtherFile()) != std::string::npos, s.kind == FileState::Link) << text;
-        // an empty file kept by its second name goes at the quit, still empty
+        // an empty file kept by its second name stays past the quit, for its program's
+        // late write, and goes at the next start, still empty
         d3test::PassSettleTime();
         LoadProjectileDb();
-        EXPECT_TRUE(fs::exists(Beside("damaged")));
         CheckProjectileDbAtQuit();
+        EXPECT_TRUE(fs::exists(Beside("damaged")));
+        ForgetProjectileDbFile();
+        LoadProjectileDb();
         EXPECT_EQ(fs::exists(Beside("damaged")), outcome == Aside);
         continue;
       }
@@ -778,18 +784,22 @@ TEST_F(ProjectileFileRuleTest, AWriteStoppedAfterAnyStepLeavesTheOldFileOrTheNew
     const char* what;
     std::string before;  // what the file holds when the save looks
     bool damaged;
-    int steps;           // of the write: temporary, (the damaged or empty file's second name,) rename
+    // the record of the second names (temporary, rename), then the write (temporary, the
+    // second name, rename), then for a damaged file the record once it was said
+    int steps;
   } states[] = {
-      {"cut inside a line", builtIn.substr(0, 4000), true, 3},
-      {"whole", builtIn, false, 3},
-      {"emptied", "", true, 3},
+      {"cut inside a line", builtIn.substr(0, 4000), true, 7},
+      {"whole", builtIn, false, 5},
+      {"emptied", "", true, 7},
   };
+  constexpr int written = 5;  // the step after which the new version is in place
   const std::vector<std::string> base = SortedLines(builtIn);
   const std::vector<std::string> held = Replaced(base, Held, Edited);
   for (const auto& s : states) {
     const std::vector<std::string> whole = SortedLines(s.before.substr(0, s.before.rfind('\n') + 1));
     for (Mode mode : {Stop, Fail, OtherWrites, SecondSaves, SecondHoldsTheLock}) {
-      for (int k = mode == Stop ? 0 : 1; k <= (mode == SecondHoldsTheLock ? 1 : s.steps); ++k) {
+      for (int k = mode == Stop ? 0 : 1; k <= (mode == SecondHoldsTheLock ? 1 : mode == Stop ? s.steps : written);
+           ++k) {
         SCOPED_TRACE(std::string(s.what) + ", " + modeNames[mode] + std::to_string(k));
         TearDown();
         SetUp();
@@ -849,7 +859,7 @@ TEST_F(ProjectileFileRuleTest, AWriteStoppedAfterAnyStepLeavesTheOldFileOrTheNew
         if (mode == SecondSaves) {
           // a second copy that comes before the first holds the lock writes; one that
           // comes while the first writes is refused and keeps its records for its next save
-          const bool first = k == 1;
+          const bool first = k == 1 || k == 3;  // before the record's write or the database's
           EXPECT_EQ(secondSaved, first ? 1 : 0);
           if (first) added = {second};
         }
@@ -877,7 +887,7 @@ TEST_F(ProjectileFileRuleTest, AWriteStoppedAfterAnyStepLeavesTheOldFileOrTheNew
           EXPECT_EQ(LeftTemporaries(), 0);
           continue;
         }
-        const bool done = mode == Stop && k >= s.steps;
+        const bool done = mode == Stop && k >= written;
         EXPECT_EQ(saved, done);
         EXPECT_TRUE(now == s.before || SortedLines(now) == held) << now.size();
         for (const std::string& k2 : kept) EXPECT_EQ(k2, s.before);
@@ -897,7 +907,7 @@ TEST_F(ProjectileFileRuleTest, AWriteStoppedAfterAnyStepLeavesTheOldFileOrTheNew
         // the program was killed: a start a minute later finds what the steps left; the
         // write's records are put in the database's place only where it was damaged
         const std::string said = StartAfterKill(NoChange);
-        const std::vector<std::string> cutWrite = k >= 1 ? held : whole;
+        const std::vector<std::string> cutWrite = k >= 3 ? held : whole;  // the write's temporary is there
         ExpectStartSettled(NoChange, done || s.damaged ? cutWrite : whole, cutWrite, said);
       }
     }
@@ -1029,11 +1039,11 @@ TEST_F(ProjectileFileRuleTest, AStartThatCannotWriteAKilledSaveKeepsItBeside) {
   EXPECT_TRUE(Messages().empty());
 }
 
-// Another program writes into the version TOLV replaced (it kept it by a second name)
-// after TOLV wrote the records in its place: what it wrote is said once, under the name
-// that marks it said, whether this run quits or is killed before it could look again;
-// the next starts say nothing more of it.
-TEST_F(ProjectileFileRuleTest, ALateWriteIntoAKeptVersionIsSaidOnceWhetherTheRunQuitsOrIsKilled) {
+// Another program writes one record into the version TOLV replaced (it kept it by a
+// second name) after TOLV wrote the records in its place, where the user had changed two:
+// that one record is said, once, whether this run quits or is killed before it could look
+// again; the version stays where it is, and the next starts say nothing more of it.
+TEST_F(ProjectileFileRuleTest, ALateWriteIntoAKeptVersionIsSaidOnceWithTheRecordItBrought) {
   const std::string theirs = BuiltIn() + "1\tTheirs\t0.177\t9.00\t0.0200\tGA2\n";
   const std::string late = "1\tLate\t0.177\t9.30\t0.0230\tGA2\n";
   for (const bool killed : {false, true}) {
@@ -1041,46 +1051,43 @@ TEST_F(ProjectileFileRuleTest, ALateWriteIntoAKeptVersionIsSaidOnceWhetherTheRun
     LoadProjectileDb();
     WriteBytes(Db(), theirs);  // another program's save
     d3test::LetTheFileSettle();
-    AddProjectileRecord(1, "Mine", 0.177f, 8.10f, 0.0210f, DragLawIndex("GA2"));
+    AddProjectileRecord(1, "Mine", 0.177f, 8.10f, 0.0210f, DragLawIndex("GA2"));  // the user's two changes
+    ProjectileDb.DbWeight[FindProjectile("JSB Exact", 0.177)] = 8.55f;
     ASSERT_TRUE(SaveProjectileDb()) << ProjectileDbSaveRefusal();
     ASSERT_EQ(ReadBytes(Beside("kept")), theirs);
     {
       std::ofstream(Beside("kept"), std::ios::binary | std::ios::app) << late;  // its late write, through its opening
     }
     Messages().clear();
-    std::string said;  // while it runs
+    std::string said;
     if (!killed) {
       d3test::PassSettleTime();
       LoadProjectileDb();
       CheckProjectileDbAtQuit();
       for (const d3test::ShownMessage& msg : Messages()) said += msg.title + "|" + msg.text + "\n";
     }
-    const std::string atStart = StartAfterKill(NoChange);
-    EXPECT_FALSE(fs::exists(Beside("kept")));
-    EXPECT_EQ(ReadBytes(Beside("changed")), theirs + late);
-    const std::string where = "kept as it is, as\r" + Beside("changed") + "\rThe database lacks 1 record of that file";
-    const std::string merge = "\r\rTo add its records to the database:\rProjectiles > Database Management ... > "
-                              "Merge Database Update ...\n";
-    EXPECT_EQ(said, killed ? "" : "Damaged Projectile Database...|\rAnother program wrote to the projectile database\r" +
-                                      Db() + "\rafter TOLV had written the records it holds in its place.\rWhat that "
-                                      "program wrote is " + where + ": TOLV had taken them as deleted." + merge);
-    EXPECT_EQ(atStart, !killed ? "" : "Damaged Projectile Database...|\rTOLV was ended while it watched a version of "
-                                      "the projectile database\r" + Db() + "\rthat it had replaced with the records "
-                                      "it held.\rThat version is " + where + "." + merge);
+    said += StartAfterKill(NoChange);
+    EXPECT_EQ(said, "Projectile Changed Elsewhere...|\rAnother program wrote to a version of the projectile "
+                    "database\r" + Db() + "\rafter TOLV had put the records it holds in its place.\rThat version "
+                    "is kept as it is, as\r" + Beside("kept") + "\rThe database lacks 1 record that program wrote "
+                    "there:\r\"0.177, Late\"\r\rMerge Database Update (Projectiles > Database Management ...) "
+                    "adds those whose calibre and name the database does not hold; the values of the others are "
+                    "changed in Select Projectile.\n");
+    EXPECT_EQ(ReadBytes(Beside("kept")), theirs + late);
     Messages().clear();
     ForgetProjectileDbFile();
     LoadProjectileDb();  // a second start
     EXPECT_TRUE(Messages().empty()) << Messages()[0].text;
-    EXPECT_TRUE(fs::exists(Beside("changed")));
-    fs::remove(Beside("changed"));
+    EXPECT_TRUE(fs::exists(Beside("kept")));
+    fs::remove(Beside("kept"));
     ForgetProjectileDbFile();
   }
 }
 
-// A second copy that starts while this one watches the version it replaced leaves that
+// A second copy that starts while this one keeps the version it replaced leaves that
 // version to this copy, though the database holds its records: the other program's late
-// write into it, coming after that start, is said here and kept.
-TEST_F(ProjectileFileRuleTest, ASecondCopysStartLeavesTheVersionsThisCopyWatches) {
+// write into it, coming after that start, is said here.
+TEST_F(ProjectileFileRuleTest, ASecondCopysStartLeavesTheVersionsThisCopyKeeps) {
   const std::string theirs = BuiltIn() + "1\tTheirs\t0.177\t9.00\t0.0200\tGA2\n";
   const std::string late = "1\tLate\t0.177\t9.30\t0.0230\tGA2\n";
   LoadProjectileDb();
@@ -1105,12 +1112,12 @@ TEST_F(ProjectileFileRuleTest, ASecondCopysStartLeavesTheVersionsThisCopyWatches
   {
     std::ofstream(Beside("kept"), std::ios::binary | std::ios::app) << late;  // its late write
   }
-  LoadProjectileDb();  // a redraw: the version is written again, and is watched until it holds still
+  LoadProjectileDb();  // a redraw: the version is written again, and is looked at until it holds still
   d3test::PassSettleTime();
   LoadProjectileDb();
-  EXPECT_EQ(ReadBytes(Beside("changed")), theirs + late);
+  EXPECT_EQ(ReadBytes(Beside("kept")), theirs + late);
   ASSERT_EQ(Messages().size(), 1u);
-  EXPECT_NE(Messages()[0].text.find("kept as it is, as\r" + Beside("changed") + "\rThe database lacks 1 record"),
+  EXPECT_NE(Messages()[0].text.find("kept as it is, as\r" + Beside("kept") + "\rThe database lacks 1 record"),
             std::string::npos)
       << Messages()[0].text;
 }
@@ -1453,7 +1460,7 @@ class ProjectileFileTimesOffTest : public ProjectileFileRuleTest {
       const size_t box = said.rfind('\n', named) + 1;
       const std::string message = said.substr(box, said.find('\n', named) - box);
       EXPECT_TRUE(e.name.find("(unsaved") != std::string::npos ||
-                  message.find("Another program wrote to the projectile database") != std::string::npos)
+                  message.find("Another program wrote to a version of the projectile database") != std::string::npos)
           << message;
       if (message.find("after TOLV had written the records it holds in its place") != std::string::npos) {
         EXPECT_NE(message.find(" of that file: TOLV had taken them as deleted."), std::string::npos) << message;
@@ -1511,28 +1518,49 @@ TEST_F(ProjectileFileTimesOffTest, AFileDatedJustAheadOfTheClockIsWaitedOnThenRe
 }
 
 // The quit owes records while the file settles; another program rewrites the file in
-// place during the quit's wait, in two pieces: the quit waits again, then writes the
-// records with that program's version taken in, and keeps nothing aside.
-TEST_F(ProjectileFileTimesOffTest, AFileRewrittenDuringTheQuitsWaitIsWaitedOnAgain) {
+// place during the quit's wait, in two pieces: the quit waits once more, then writes the
+// records with that program's version taken in, and keeps nothing aside. A file that
+// keeps changing through every wait is waited on no longer than that: the records go
+// beside it, and that is said.
+TEST_F(ProjectileFileTimesOffTest, AFileRewrittenDuringTheQuitsWaitIsWaitedOnOnceMore) {
   const std::string builtIn = BuiltIn();
   const std::string theirs = builtIn + "1\tTheirs\t0.177\t9.00\t0.0200\tGA2\n";
-  LoadProjectileDb();
-  ProjectileDb.DbWeight[FindProjectile("JSB Exact", 0.177)] = 8.55f;
-  WriteBytes(Db(), builtIn);  // another program's write, just now
-  EXPECT_TRUE(SaveProjectileDb());
-  ASSERT_TRUE(ProjectileDbOwed());
-  int waits = 0;
-  d3test::DuringSettleWait() = [&] {
-    if (++waits == 1) WriteBytes(Db(), theirs.substr(0, 4000));  // emptied, a first piece inside a line
-    if (waits == 2) WriteBytes(Db(), theirs);
-  };
-  CheckProjectileDbAtQuit();
-  d3test::DuringSettleWait() = nullptr;
-  EXPECT_GE(waits, 2);
-  const std::vector<std::string> written = SortedLines(ReadBytes(Db()));
-  EXPECT_EQ(written, Replaced(SortedLines(theirs), Held, Edited));
-  EXPECT_TRUE(ListFolder(AppPaths.ProjectilesFolder, "projectiles (*").empty());
-  EXPECT_TRUE(Messages().empty()) << Messages()[0].text;
+  for (const bool keepsChanging : {false, true}) {
+    SCOPED_TRACE(keepsChanging ? "keeps changing" : "rewritten once");
+    TearDown();
+    SetUp();
+    LoadProjectileDb();
+    ProjectileDb.DbWeight[FindProjectile("JSB Exact", 0.177)] = 8.55f;
+    WriteBytes(Db(), builtIn);  // another program's write, just now
+    EXPECT_TRUE(SaveProjectileDb());
+    ASSERT_TRUE(ProjectileDbOwed());
+    int waits = 0;
+    const int64_t before = d3test::SettleClockAhead();
+    d3test::DuringSettleWait() = [&] {
+      ++waits;
+      if (waits == 1 || keepsChanging) {
+        WriteBytes(Db(), theirs.substr(0, 4000));  // emptied, a first piece inside a line
+        WriteBytes(Db(), theirs + (keepsChanging ? std::string(static_cast<size_t>(waits), '\n') : ""));
+      }
+    };
+    CheckProjectileDbAtQuit();
+    d3test::DuringSettleWait() = nullptr;
+    EXPECT_EQ(waits, 2);
+    EXPECT_LE(d3test::SettleClockAhead() - before, 2 * projectile_file::StampSettleNs);
+    if (!keepsChanging) {
+      EXPECT_EQ(SortedLines(ReadBytes(Db())), Replaced(SortedLines(theirs), Held, Edited));
+      EXPECT_TRUE(ListFolder(AppPaths.ProjectilesFolder, "projectiles (*").empty());
+      EXPECT_TRUE(Messages().empty()) << Messages()[0].text;
+      continue;
+    }
+    const std::string beside = AppPaths.ProjectilesFolder + "projectiles (unsaved 1).tsv";
+    EXPECT_EQ(SortedLines(ReadBytes(beside)), Replaced(SortedLines(theirs), Held, Edited));
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0].text, "\rThe projectile database could not be written to\r" + Db() +
+                                      "\r(another program wrote it a moment ago)\r\rSo that they are not lost when "
+                                      "TOLV ends, it has written the 244 records it holds, with the changes made "
+                                      "since, to\r" + beside);
+  }
 }
 
 }  // namespace

@@ -148,7 +148,7 @@ TEST_F(ProjectileQuitTest, CopiesQuittingAtOnceLoseNoEdit) {
     ASSERT_EQ(Messages().size(), 1u) << Said();
     EXPECT_EQ(Messages()[0].title, "projectiles.tsv Maintenence");
     EXPECT_EQ(Messages()[0].text, "\rThe projectile database could not be written to\r" + Db() +
-                                      "\r(another program changed it while TOLV was writing it)\r\rSo that they are "
+                                      "\r(another program wrote it a moment ago)\r\rSo that they are "
                                       "not lost when TOLV ends, it has written the 243 records it holds, with the "
                                       "changes made since, to\r" + beside);
   }

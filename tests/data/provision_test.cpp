@@ -11,6 +11,7 @@
 
 #include <sys/stat.h>
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <map>
@@ -18,6 +19,7 @@
 
 #include "data/paths.h"
 #include "data/projectile_db.h"
+#include "data/projectile_file.h"
 #include "platform/base/files.h"
 #include "platform/base/keyvalue.h"
 #include "platform/base/message.h"
@@ -275,69 +277,79 @@ TEST_F(Provision, ALinkThatLeadsNowhereIsKeptAside) {
   EXPECT_FALSE(fs::exists(nowhere));
 }
 
-// Second names a killed run left beside the database: once they held still, an empty one
-// and a kept version whose records the database holds go at the next start; a kept version
-// holding a record the database lacks, a damaged file and one written just now stay.
-// What a run of TOLV killed while it watched second names left: each goes once it held
-// still, when it is empty or a kept version whose records the database holds; a kept
-// version holding records the database lacks moves to "(changed 1)" and is said, once.
-// One a running copy still watches (holds its lock) is left to that copy, unsaid.
-TEST_F(Provision, SecondNamesAKilledRunLeftGoOnceTheyHeldStillAndHoldNothingNew) {
+// What the record beside the database names, left by a run that ended (a quit or a kill):
+// at the next start each version nobody wrote into since it was kept goes silently (a
+// damaged one that holds records stays), one written into is said once with only the
+// records that write brought that the database lacks, a damaged one whose message a kill
+// cut off is said; a running copy's are left to it, and a file the record does not name is
+// never touched. A second start says nothing.
+TEST_F(Provision, AStartSettlesTheSecondNamesTheRecordNamesOnce) {
   ProvisionBuiltInFilesAt(home_.string());
-  const fs::path folder = Tolv() / "Projectiles";
-  std::string database;
-  {
-    std::ifstream in(folder / "projectiles.tsv", std::ios::binary);
-    database.assign(std::istreambuf_iterator<char>(in), {});
-  }
-  const std::string firstLine = database.substr(0, database.find('\n') + 1);
-  const std::string onlyHere = firstLine + "1\tOnly Here\t0.177\t8.00\t0.0200\tGA2\n";
-  const std::map<std::string, std::pair<std::string, bool>> files = {
-      {"projectiles (damaged 1).tsv", {"", false}},
-      {"projectiles (kept 1).tsv", {firstLine, false}},
-      {"projectiles (kept 2).tsv", {onlyHere, false}},
-      {"projectiles (kept 3).tsv", {onlyHere, true}},  // watched by a running copy
-      {"projectiles (kept 4).tsv", {"", true}},        // the same
-      {"projectiles (damaged 2).tsv", {"1\tCut\t0.1", true}},
-      {"projectiles (damaged 3).tsv", {"", true}},  // written just now: it may still be written
+  const std::string folder = (Tolv() / "Projectiles").string() + "/";
+  const std::string database = ReadText(folder + "projectiles.tsv");
+  const std::string first = database.substr(0, database.find('\n') + 1);
+  const std::string theirs = "1\tTheirs\t0.177\t9.00\t0.0200\tGA2\n";
+  const std::string late = "1\tLate\t0.177\t9.30\t0.0230\tGA2\n";
+  const pid_t ended = ::fork();  // the run that kept them, ended since
+  if (ended == 0) ::_exit(0);
+  ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
+  struct Case {
+    const char* name;
+    std::string kept, later;  // the bytes when kept, and after (the same: nobody wrote into it)
+    int64_t copy;
+    bool said, stays;
+  };
+  const Case cases[] = {
+      {"projectiles (kept 1).tsv", database, database, ended, true, false},
+      {"projectiles (kept 2).tsv", first + theirs, first + theirs + late, ended, true, true},
+      {"projectiles (kept 3).tsv", first, first + theirs, 1, true, true},  // a running copy's
+      {"projectiles (damaged 1).tsv", "", "", ended, true, false},
+      {"projectiles (damaged 2).tsv", first + "1\tCut\t0.1", first + "1\tCut\t0.1", ended, true, true},
+      {"projectiles (damaged 3).tsv", theirs + "1\tCut", theirs + "1\tCut", ended, false, true},
+      {"projectiles (damaged 4).tsv", "", first, ended, false, false},  // holds nothing new
   };
   const timespec aged[2] = {{::time(nullptr) - 120, 0}, {::time(nullptr) - 120, 0}};
-  for (const auto& [name, file] : files) {
-    std::ofstream(folder / name, std::ios::binary) << file.first;
-    if (name != "projectiles (damaged 3).tsv") ::utimensat(AT_FDCWD, (folder / name).c_str(), aged, 0);
+  std::vector<projectile_file::SecondName> names;
+  for (const Case& c : cases) {
+    WriteText(folder + c.name, c.kept);
+    ::utimensat(AT_FDCWD, (folder + c.name).c_str(), aged, 0);
+    FileStamp stamp;
+    ASSERT_TRUE(QueryFileStamp(folder + c.name, stamp));
+    std::vector<std::string> lines;
+    for (size_t at = 0, end; (end = c.kept.find('\n', at)) != std::string::npos; at = end + 1)
+      lines.push_back(c.kept.substr(at, end - at));
+    names.push_back({c.name, c.copy, stamp, c.said, lines});
+    if (c.later != c.kept) {
+      std::ofstream(folder + c.name, std::ios::binary | std::ios::app) << c.later.substr(c.kept.size());
+      ::utimensat(AT_FDCWD, (folder + c.name).c_str(), aged, 0);
+    }
   }
-  // the running copy's locks: another opening of each file, as another process has
-  std::vector<int> watched;
-  for (const char* name : {"projectiles (kept 3).tsv", "projectiles (kept 4).tsv"}) {
-    watched.push_back(LockFile((folder / name).string()));
-    ASSERT_GE(watched.back(), 0) << name;
-  }
+  WriteText(folder + "projectiles (kept 9).tsv", "");  // no record names it
+  ASSERT_TRUE(projectile_file::WriteSecondNames(folder + "projectiles.tsv", names));
+  recorded = {};
   ForgetProjectileDbFile();
-  ProvisionBuiltInFilesAt(home_.string());  // a start after the kill
-  for (const auto& [name, file] : files) EXPECT_EQ(fs::exists(folder / name), file.second) << name;
-  const fs::path changed = folder / "projectiles (changed 1).tsv";
-  {
-    std::ifstream in(changed, std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), onlyHere);
-  }
-  ASSERT_EQ(recorded.texts.size(), 1u);
-  EXPECT_NE(recorded.texts[0].find("TOLV was ended while it watched a version of the projectile database"),
-            std::string::npos);
-  EXPECT_NE(recorded.texts[0].find("kept as it is, as\r" + changed.string() + "\rThe database lacks 1 record of that file."),
-            std::string::npos)
-      << recorded.texts[0];
+  ProvisionBuiltInFilesAt(home_.string());  // the start
+  for (const Case& c : cases) EXPECT_EQ(fs::exists(folder + c.name), c.stays) << c.name;
+  EXPECT_TRUE(fs::exists(folder + "projectiles (kept 9).tsv"));
+  ASSERT_EQ(recorded.texts.size(), 2u);
+  EXPECT_EQ(recorded.texts[0], "\rAnother program wrote to a version of the projectile database\r" + folder +
+                                   "projectiles.tsv\rafter TOLV had put the records it holds in its place.\rThat "
+                                   "version is kept as it is, as\r" + folder + "projectiles (kept 2).tsv\rThe database "
+                                   "lacks 1 record that program wrote there:\r\"0.177, Late\"\r\rMerge Database "
+                                   "Update (Projectiles > Database Management ...) adds those whose calibre and name "
+                                   "the database does not hold; the values of the others are changed in Select "
+                                   "Projectile.");
+  EXPECT_EQ(recorded.texts[1], "\rTOLV was ended before it could say that the projectile database\r" + folder +
+                                   "projectiles.tsv\rwas damaged. It had kept that file as it was, as\r" + folder +
+                                   "projectiles (damaged 3).tsv\rand written the records it held in its place.");
+  const std::vector<projectile_file::SecondName> left = projectile_file::ReadSecondNames(folder + "projectiles.tsv");
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(left[0].name, "projectiles (kept 3).tsv");
   recorded = {};
   ForgetProjectileDbFile();
   ProvisionBuiltInFilesAt(home_.string());  // a second start
   EXPECT_TRUE(recorded.texts.empty());
-  EXPECT_TRUE(fs::exists(changed));
-  for (const int lock : watched) UnlockFolder(lock);  // that copy ends, killed
-  ForgetProjectileDbFile();
-  ProvisionBuiltInFilesAt(home_.string());  // the next start
-  EXPECT_FALSE(fs::exists(folder / "projectiles (kept 4).tsv"));
-  EXPECT_FALSE(fs::exists(folder / "projectiles (kept 3).tsv"));
-  ASSERT_EQ(recorded.texts.size(), 1u);
-  EXPECT_NE(recorded.texts[0].find(" as\r" + (folder / "projectiles (changed 2).tsv").string()), std::string::npos);
+  EXPECT_TRUE(fs::exists(folder + "projectiles (kept 2).tsv"));
 }
 
 TEST_F(Provision, DeletingTheDataFolderBringsBackTheDefaultSetups) {

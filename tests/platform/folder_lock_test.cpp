@@ -131,34 +131,18 @@ TEST(FolderLock, ALinkIsNoFolder) {
   EXPECT_LT(SecondsSinceChange(link + "/"), 50) << "the link's own age, not its target's";
 }
 
-// A file's lock marks the file, whatever its name: a second name given meanwhile and a
-// rename keep it. Only a regular file is opened for it: a link, a FIFO (never waited on),
-// a folder or nothing gives none, and none is held.
-TEST(FolderLock, AFileLockHoldsUnderEveryNameOfTheFile) {
-  ScratchFolder s;
-  WriteAll(s.path + "kept", "1\n");
-  bool held = true;
-  const int lock = LockFile(s.path + "kept", &held);
-  ASSERT_GE(lock, 0);
-  EXPECT_FALSE(held);
-  ASSERT_EQ(::link((s.path + "kept").c_str(), (s.path + "second").c_str()), 0);
-  ASSERT_EQ(::rename((s.path + "kept").c_str(), (s.path + "moved").c_str()), 0);
-  for (const char* name : {"second", "moved"}) {
-    EXPECT_EQ(LockFile(s.path + name, &held), -1) << name;
-    EXPECT_TRUE(held) << name;
-  }
-  UnlockFolder(lock);
-  const int again = LockFile(s.path + "second", &held);
-  EXPECT_GE(again, 0);
-  UnlockFolder(again);
-
-  ASSERT_EQ(::symlink((s.path + "moved").c_str(), (s.path + "link").c_str()), 0);
-  ASSERT_EQ(::mkfifo((s.path + "fifo").c_str(), 0600), 0);
-  for (const std::string& path : {s.path + "link", s.path + "fifo", s.path, s.path + "missing"}) {
-    held = true;
-    EXPECT_EQ(LockFile(path, &held), -1) << path;
-    EXPECT_FALSE(held) << path;
-  }
+// A copy that ended (killed or not) is told from a running one by its process number.
+TEST(FolderLock, ACopyThatEndedIsNotRunning) {
+  EXPECT_TRUE(CopyRunning(ThisCopyId()));
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ASSERT_GT(child, 0);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_FALSE(CopyRunning(child));
+  EXPECT_FALSE(CopyRunning(0));
+  EXPECT_FALSE(CopyRunning(-1));
+  EXPECT_FALSE(CopyRunning(int64_t{1} << 40));
 }
 
 }  // namespace

@@ -1,0 +1,279 @@
+// The versions of the projectile database kept by second names, and the waits: what a
+// run leaves beside the database over any number of kills, what a start then says, a save
+// held for a file another program is writing, and the quit beside such a writer.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "data/file_steps.h"
+#include "data/paths.h"
+#include "data/projectile_db.h"
+#include "data/projectile_file.h"
+#include "platform/base/text.h"
+#include "resources/embedded.h"
+#include "tests/data/projectile_test_home.h"
+
+using d3test::Messages;
+using d3test::ReadBytes;
+using d3test::WriteBytes;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ProjectileSecondNamesTest : public d3test::TempHomeTest {
+ protected:
+  std::string Db() const { return ProjectileDbPath(); }
+  std::string Beside(const std::string& what) const {
+    return AppPaths.ProjectilesFolder + "projectiles (" + what + " 1).tsv";
+  }
+  static std::string BuiltIn() {
+    const EmbeddedFile* f = FindEmbeddedFile("projectiles/projectiles.tsv");
+    return f ? std::string(reinterpret_cast<const char*>(f->data), f->size) : std::string();
+  }
+  // Every file beside the database, hidden or not, but its backup.
+  static std::vector<std::string> BesideTheDatabase() {
+    std::vector<std::string> names;
+    for (const FolderEntry& e : ListFolder(AppPaths.ProjectilesFolder, "*"))
+      if (e.name != "projectiles.tsv" && e.name != "projectiles.tsv.bak") names.push_back(e.name);
+    return names;
+  }
+  static std::string Said() {
+    std::string said;
+    for (const d3test::ShownMessage& m : Messages()) said += m.title + "|" + m.text + "\n";
+    return said;
+  }
+  // A start, after a quit or a kill: nothing looked at yet.
+  static void Start() {
+    ForgetProjectileDbFile();
+    LoadProjectileDb();
+  }
+  static void Weigh(const char* name, float weight) {
+    const int64_t i = FindProjectile(name, 0.177);
+    ASSERT_GE(i, 0) << name;
+    ProjectileDb.DbWeight[i] = weight;
+  }
+  static std::string WeightOf(const char* name) {
+    const int64_t i = FindProjectile(name, 0.177);
+    return i < 0 ? "" : FormatReal(ProjectileDb.DbWeight[i], 2);
+  }
+};
+
+// Twenty rounds of a start, an edit in Select Projectile, its Close and a kill at once
+// (or a delete, a restore or a reset in its place): each start says nothing, nothing of
+// the runs is left beside the database, and the database holds the last edit. A
+// restore and a reset keep what they replaced, as they say at once.
+TEST_F(ProjectileSecondNamesTest, RoundsOfAnEditAndAKillLeaveNothingBesideAndSayNothing) {
+  enum Command { Edit, Delete, Restore, Reset };
+  for (const Command command : {Edit, Delete, Restore, Reset}) {
+    SCOPED_TRACE(command == Edit ? "edit" : command == Delete ? "delete" : command == Restore ? "restore" : "reset");
+    TearDown();
+    SetUp();
+    ProvisionProjectileFiles();
+    for (int round = 1; round <= 20; ++round) {
+      Messages().clear();
+      Start();
+      EXPECT_EQ(Said(), "") << "round " << round;
+      const float weight = 8.0f + static_cast<float>(round) / 100.0f;
+      Weigh("JSB Exact", weight);
+      if (command == Delete) DeleteProjectileRecord(FindProjectile("AA Field", 0.177));
+      ASSERT_TRUE(SaveProjectileDb()) << ProjectileDbSaveRefusal();  // the Close
+      if (command == Restore) {
+        d3test::LetTheFileSettle(ProjectileDbBackupPath());
+        std::string why;
+        ASSERT_TRUE(RestoreProjectileDbFromBackup(&why)) << why;
+      }
+      if (command == Reset) {
+        ASSERT_TRUE(ResetProjectileDb());
+      }
+      // killed here: no quit
+    }
+    Messages().clear();
+    Start();
+    EXPECT_EQ(Said(), "");
+    std::vector<std::string> beside = BesideTheDatabase();
+    if (command == Restore || command == Reset) {
+      std::erase_if(beside, [](const std::string& n) { return n.starts_with("projectiles (replaced "); });
+      EXPECT_EQ(WeightOf("JSB Exact"), "8.44");
+    } else {
+      EXPECT_EQ(WeightOf("JSB Exact"), "8.20");
+      EXPECT_EQ(FindProjectile("AA Field", 0.177) >= 0, command != Delete);
+    }
+    EXPECT_TRUE(beside.empty()) << beside[0];
+  }
+}
+
+// With the descriptors a process may hold at 256, 300 saves, each over a version another
+// program wrote since the last: every save writes, and one version is kept at a time, so
+// nothing piles up while TOLV runs; the quit leaves nothing beside the database.
+TEST_F(ProjectileSecondNamesTest, SavesOverVersionsAnotherProgramWroteHoldNothingOpenAndKeepOneVersion) {
+  LoadProjectileDb();
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const rlimit limit{256, 256};
+    if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) ::_exit(100);
+    int failed = 0;
+    for (int i = 0; i < 300; ++i) {
+      // another program adds a record to what is there
+      const std::string name = "Theirs " + FormatInteger(i);
+      WriteBytes(Db(), ReadBytes(Db()) + "1\t" + name + "\t0.177\t9.00\t0.0200\tGA2\n");
+      d3test::LetTheFileSettle();
+      if (i >= DbAddLimit - 243) DeleteProjectileRecord(FindProjectile(name, 0.177));  // the database stays below its limit
+      Weigh("JSB Exact", 8.0f + static_cast<float>(i % 50) / 100.0f + 0.5f);
+      if (!SaveProjectileDb() || ProjectileDbOwed()) ++failed;
+      if (ListFolder(AppPaths.ProjectilesFolder, "projectiles (kept *).tsv").size() > 1) ++failed;
+    }
+    CheckProjectileDbAtQuit();
+    ::_exit(failed > 99 ? 99 : failed);
+  }
+  int status = -1;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "saves that failed or kept a version too many";
+  EXPECT_TRUE(BesideTheDatabase().empty()) << BesideTheDatabase()[0];
+  EXPECT_NE(ReadBytes(Db()).find("1\tTheirs 0\t0.177\t9.00\t"), std::string::npos);
+}
+
+// A Close while another program's write settles writes nothing and says nothing; TOLV's
+// own look from the event loop writes it once the file has held still, with no action of
+// the user's, so a kill after that loses nothing. A file that keeps changing past the
+// settle time and one more gets the records beside it, said once, and the database gets
+// them once it holds still.
+TEST_F(ProjectileSecondNamesTest, AHeldCloseIsWrittenByTOLVsOwnLook) {
+  for (const bool keepsChanging : {false, true}) {
+    SCOPED_TRACE(keepsChanging ? "keeps changing" : "held still");
+    TearDown();
+    SetUp();
+    // TOLV's clock from the real moment, moved on only by the test: however long a step
+    // takes, the file settles when the test says
+    const int64_t start = projectile_file::SteadyClockNs();
+    ProjectileSettleClock.now = [start] { return start + d3test::SettleClockAhead(); };
+    LoadProjectileDb();
+    const std::string theirs = BuiltIn() + "1\tTheirs\t0.177\t9.00\t0.0200\tGA2\n";
+    WriteBytes(Db(), theirs);  // another program's write, a moment ago
+    Weigh("JSB Exact", 8.55f);
+    EXPECT_TRUE(SaveProjectileDb());  // the Close: held
+    EXPECT_TRUE(ProjectileDbOwed());
+    EXPECT_EQ(ReadBytes(Db()), theirs);
+    LookAgainAtProjectileDb();  // a tick at once: still settling
+    EXPECT_EQ(ReadBytes(Db()), theirs);
+    for (int tick = 0; keepsChanging && tick < 3; ++tick) {
+      WriteBytes(Db(), theirs + std::string(static_cast<size_t>(tick + 1), '\n'));
+      d3test::SettleClockAhead() += projectile_file::StampSettleNs - 1;
+      LookAgainAtProjectileDb();
+    }
+    if (keepsChanging) {
+      EXPECT_NE(ReadBytes(Beside("unsaved")).find("1\tJSB Exact\t0.177\t8.55\t"), std::string::npos);
+
+      ASSERT_EQ(Messages().size(), 1u);
+      EXPECT_EQ(Messages()[0].text, "\rThe projectile database could not be written to\r" + Db() +
+                                        "\r(another program wrote it a moment ago)\r\rSo that they are not lost, it "
+                                        "has written the 243 records it holds, with the changes made since, to\r" +
+                                        Beside("unsaved") + "\rTOLV keeps them for the next save.");
+    }
+    d3test::PassSettleTime();
+    LookAgainAtProjectileDb();  // held still: written
+    EXPECT_FALSE(ProjectileDbOwed());
+    EXPECT_NE(ReadBytes(Db()).find("1\tJSB Exact\t0.177\t8.55\t"), std::string::npos);
+    EXPECT_NE(ReadBytes(Db()).find("1\tTheirs\t0.177\t9.00\t"), std::string::npos);
+    EXPECT_EQ(Messages().size(), keepsChanging ? 1u : 0u) << Said();
+    Start();  // after a kill
+    EXPECT_EQ(WeightOf("JSB Exact"), "8.55");
+  }
+}
+
+// The quit while another program's save into the database pauses inside a line or
+// after emptying it: the file is kept aside and said, and the program then ends its save
+// into it. The next run says once, when that file holds still, what that save brought that
+// the database lacks (its new record, and its changed one unless the quit took it from
+// the cut file; never the edit made here), and a second start says nothing.
+TEST_F(ProjectileSecondNamesTest, AWriteEndedIntoAFileKeptAtTheQuitIsSaidAtTheNextStart) {
+  for (const size_t pausedAt : {size_t{0}, size_t{4000}}) {
+    SCOPED_TRACE(pausedAt == 0 ? "emptied" : "inside a line");
+    TearDown();
+    SetUp();
+    LoadProjectileDb();
+    Weigh("JSB Exact", 8.55f);  // an edit here, not yet saved
+    std::string theirs = BuiltIn() + "1\tTheirs\t0.177\t9.00\t0.0200\tGA2\n";
+    theirs = ReplaceText(theirs, "1\tAA Field\t0.177\t8.40\t", "1\tAA Field\t0.177\t8.41\t");
+    const int writer = ::open(Db().c_str(), O_WRONLY | O_TRUNC);
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(::write(writer, theirs.data(), pausedAt), static_cast<ssize_t>(pausedAt));
+    d3test::LetTheFileSettle();  // its pause
+    CheckProjectileDbAtQuit();
+    ASSERT_EQ(Messages().size(), 1u) << Said();
+    EXPECT_EQ(Messages()[0].title, "Damaged Projectile Database...");
+    EXPECT_EQ(ReadBytes(Beside("damaged")), theirs.substr(0, pausedAt));
+    const std::string rest = theirs.substr(pausedAt);
+    ASSERT_EQ(::write(writer, rest.data(), rest.size()), static_cast<ssize_t>(rest.size()));
+    ::close(writer);
+    // the whole records of the cut file (its changed one among them) were taken at the quit
+    const std::string lacks = pausedAt == 0 ? "2 records" : "1 record";
+    const std::string named = pausedAt == 0 ? "\"0.177, AA Field\"\r" : "";
+    Messages().clear();
+    Start();
+    EXPECT_EQ(WeightOf("AA Field"), pausedAt == 0 ? "8.40" : "8.41");
+    d3test::LetTheFileSettle(Beside("damaged"));  // the save it ended there holds still
+    LoadProjectileDb();
+    ASSERT_EQ(Messages().size(), 1u) << Said();
+    EXPECT_EQ(Messages()[0].text, "\rAnother program wrote to a version of the projectile database\r" + Db() +
+                                      "\rafter TOLV had put the records it holds in its place.\rThat version is kept "
+                                      "as it is, as\r" + Beside("damaged") + "\rThe database lacks " + lacks +
+                                      " that program wrote there:\r" + named + "\"0.177, Theirs\"\r\rMerge Database "
+                                      "Update (Projectiles > Database Management ...) adds those whose calibre and "
+                                      "name the database does not hold; the values of the others are changed in "
+                                      "Select Projectile.");
+    EXPECT_EQ(ReadBytes(Beside("damaged")), theirs);
+    EXPECT_EQ(WeightOf("JSB Exact"), "8.55");
+    Messages().clear();
+    Start();
+    EXPECT_EQ(Said(), "");
+  }
+}
+
+// A version written into is said once its record no longer names it: a start that cannot
+// write the record (a read-only folder, a full disk) says nothing, and the first start
+// that can says it once.
+TEST_F(ProjectileSecondNamesTest, AStartThatCannotWriteTheRecordSaysNothing) {
+  LoadProjectileDb();
+  const std::string theirs = BuiltIn() + "1\tTheirs\t0.177\t9.00\t0.0200\tGA2\n";
+  WriteBytes(Db(), theirs);  // another program's save
+  d3test::LetTheFileSettle();
+  Weigh("JSB Exact", 8.55f);
+  ASSERT_TRUE(SaveProjectileDb());
+  WriteBytes(Beside("kept"), theirs + "1\tLate\t0.177\t9.30\t0.0230\tGA2\n");  // its late write
+  for (int start = 1; start <= 3; ++start) {
+    SCOPED_TRACE("start " + std::to_string(start));
+    Messages().clear();
+    ForgetProjectileDbFile();
+    d3test::LetTheFileSettle(Beside("kept"));
+    FileSteps = {};
+    if (start < 3) FileSteps.failAt = 1;  // the record's write, the start's first file step
+    LoadProjectileDb();
+    FileSteps = {};
+    EXPECT_EQ(Messages().size(), start < 3 ? 0u : 1u) << Said();
+  }
+  Messages().clear();
+  Start();
+  EXPECT_EQ(Said(), "");
+}
+
+// A save after a start keeps nothing beside the database: the file a start finds held
+// still is TOLV's own, whoever wrote it before.
+TEST_F(ProjectileSecondNamesTest, TheFileAStartFindsIsKeptByNoSecondName) {
+  WriteBytes(Db(), BuiltIn());
+  d3test::LetTheFileSettle();
+  Start();
+  Weigh("JSB Exact", 8.55f);
+  ASSERT_TRUE(SaveProjectileDb());
+  EXPECT_TRUE(BesideTheDatabase().empty()) << BesideTheDatabase()[0];
+}
+
+}  // namespace
