@@ -281,8 +281,8 @@ int LockFolder(const std::string& path, bool* held = nullptr);
 // Gives up a lock that LockFolder took (nothing for -1).
 void UnlockFolder(int lock);
 
-// This running copy's process number, and whether the process of that number runs (a
-// copy that was killed does not).
+// This running copy's process number, and whether the process of that number runs this
+// program (a copy that was killed does not, nor another program given its number since).
 int64_t ThisCopyId();
 bool CopyRunning(int64_t id);
 

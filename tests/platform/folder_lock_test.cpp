@@ -143,6 +143,22 @@ TEST(FolderLock, ACopyThatEndedIsNotRunning) {
   EXPECT_FALSE(CopyRunning(0));
   EXPECT_FALSE(CopyRunning(-1));
   EXPECT_FALSE(CopyRunning(int64_t{1} << 40));
+  // a number given since to another program's process (after a restart) is no copy
+  int exec[2];
+  ASSERT_EQ(::pipe2(exec, O_CLOEXEC), 0);
+  const pid_t other = ::fork();
+  if (other == 0) {
+    ::execl("/bin/sleep", "sleep", "30", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ASSERT_GT(other, 0);
+  ::close(exec[1]);
+  char byte = 0;
+  ASSERT_EQ(::read(exec[0], &byte, 1), 0);  // the exec closed the child's end
+  ::close(exec[0]);
+  EXPECT_FALSE(CopyRunning(other));
+  ::kill(other, SIGKILL);
+  ASSERT_EQ(::waitpid(other, &status, 0), other);
 }
 
 }  // namespace
