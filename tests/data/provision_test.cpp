@@ -293,6 +293,16 @@ TEST_F(Provision, AStartSettlesTheSecondNamesTheRecordNamesOnce) {
   const pid_t ended = ::fork();  // the run that kept them, ended since
   if (ended == 0) ::_exit(0);
   ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
+  int hold[2];
+  ASSERT_EQ(::pipe(hold), 0);
+  const pid_t running = ::fork();  // a copy still running
+  if (running == 0) {
+    char byte;
+    ::close(hold[1]);
+    (void)!::read(hold[0], &byte, 1);
+    ::_exit(0);
+  }
+  ::close(hold[0]);
   struct Case {
     const char* name;
     std::string kept, later;  // the bytes when kept, and after (the same: nobody wrote into it)
@@ -302,7 +312,7 @@ TEST_F(Provision, AStartSettlesTheSecondNamesTheRecordNamesOnce) {
   const Case cases[] = {
       {"projectiles (kept 1).tsv", database, database, ended, true, false},
       {"projectiles (kept 2).tsv", first + theirs, first + theirs + late, ended, true, true},
-      {"projectiles (kept 3).tsv", first, first + theirs, 1, true, true},  // a running copy's
+      {"projectiles (kept 3).tsv", first, first + theirs, running, true, true},  // a running copy's
       {"projectiles (damaged 1).tsv", "", "", ended, true, false},
       {"projectiles (damaged 2).tsv", first + "1\tCut\t0.1", first + "1\tCut\t0.1", ended, true, true},
       {"projectiles (damaged 3).tsv", theirs + "1\tCut", theirs + "1\tCut", ended, false, true},
@@ -350,6 +360,8 @@ TEST_F(Provision, AStartSettlesTheSecondNamesTheRecordNamesOnce) {
   ProvisionBuiltInFilesAt(home_.string());  // a second start
   EXPECT_TRUE(recorded.texts.empty());
   EXPECT_TRUE(fs::exists(folder + "projectiles (kept 2).tsv"));
+  ::close(hold[1]);  // the running copy ends
+  ASSERT_EQ(::waitpid(running, nullptr, 0), running);
 }
 
 TEST_F(Provision, DeletingTheDataFolderBringsBackTheDefaultSetups) {
