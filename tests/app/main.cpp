@@ -24,9 +24,13 @@ void QuietMessages(QtMsgType type, const QMessageLogContext&, const QString& mes
 }
 }  // namespace
 
+// The program's part of a row of tests/app/ending_test.cpp, in a process of its own.
+int RunEndingChild();
+
 int main(int argc, char** argv) {
   qInstallMessageHandler(QuietMessages);
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  if (std::getenv("TOLV_ENDING_MOMENT")) return RunEndingChild();
   testing::InitGoogleTest(&argc, argv);
   InitPlatform(argc, argv);
   SettleFilesAtOnce();
