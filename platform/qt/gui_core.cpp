@@ -812,7 +812,7 @@ int WaitForEvent(int timeoutMs) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   if (!Gui().queue.empty()) return TakeEvent();
   if (EndAsked) CloseModalWindowForEnd();
-  if (timeoutMs != 0 && !IdleSteps.empty()) {
+  while (timeoutMs != 0 && Gui().queue.empty() && !IdleSteps.empty()) {
     const std::function<void()> step = std::move(IdleSteps.front());
     IdleSteps.pop_front();
     step();

@@ -49,7 +49,8 @@ void SimulateKey(int window, int key);
 void SimulateKeyEvent(int window, int key, bool press, uint64_t time, bool repeat);
 // Runs step when a WaitForEvent that may wait (a time-out other than 0) next finds nothing
 // queued, before it waits: the user's next step, taken when the program waits for it.
-// Steps run one a wait, in the order given.
+// Steps run in the order given; a wait runs the next one as long as the last gave
+// nothing to handle.
 void WhenIdle(std::function<void()> step);
 // Whether a modal window is open on top (ours or the toolkit's own dialog).
 bool ModalWindowOpen();

@@ -24,7 +24,7 @@ void QuietMessages(QtMsgType type, const QMessageLogContext&, const QString& mes
 }
 }  // namespace
 
-// The program's part of a row of tests/app/ending_test.cpp, in a process of its own.
+// The program's part of a row of tests/app/end_by_signal_test.cpp, in a process of its own.
 int RunEndingChild();
 
 int main(int argc, char** argv) {

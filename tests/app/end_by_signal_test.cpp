@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -73,6 +74,7 @@ void SendSignal() { ::kill(::getpid(), SignalToSend); }
 int SignalAsBoxOpens(const std::string& title, const std::string& text, int flags) {
   if (title == SignalAtBoxTitle) {
     SignalAtBoxTitle.clear();
+    std::fprintf(stderr, "signal as %s opens\n", title.c_str());
     SendSignal();
   }
   return MessageBoxDialog(title, text, flags);
@@ -87,6 +89,22 @@ void TypeInto(int field, const std::string& text) {
 void TypeMuzzleVelocity() {
   TypeInto(GadMV, "310");
   SimulateKey(MainWindow, KeyReturn);
+}
+
+// Another program sets JSB Exact's weight in the database file to 8.60.
+void ChangeRecordElsewhere() {
+  std::string file = Bytes(DbPath());
+  const std::string record = "1\tJSB Exact\t0.177\t";
+  const size_t weight = file.find(record) + record.size();
+  file.replace(weight, file.find('\t', weight) - weight, "8.60");
+  std::ofstream(DbPath(), std::ios::binary | std::ios::trunc) << file;
+}
+
+// JSB Exact's weight is 8.55 here (an edit the program holds and owes the file) and 8.60 in
+// the file, so that the next look at the file finds the record changed on both sides.
+void ChangeRecordHereAndElsewhere() {
+  ProjectileDb.DbWeight[FindProjectile("JSB Exact", 0.177)] = 8.55f;
+  ChangeRecordElsewhere();
 }
 
 // ---- The moments ----------------------------------------------------------------------
@@ -104,16 +122,45 @@ const std::vector<Moment>& Moments() {
       {"StartBox", "Interrupted Projectile Save...", {}},
       // the quit asks about the setup changed
       {"QuitQuestion", "Data Changed", {TypeMuzzleVelocity, [] { SimulateKey(MainWindow, KeyControl + 'Q'); }}},
+      // the quit's look at the projectile database finds a record changed on both sides
+      {"QuitProjectileClash",
+       "Projectile Changed Elsewhere...",
+       {ChangeRecordHereAndElsewhere, [] { SimulateKey(MainWindow, KeyControl + 'Q'); }}},
+      // a save's does: a weight typed in Select Projectile, changed by another program, Close
+      {"SaveProjectileClash",
+       "Projectile Changed Elsewhere...",
+       {[] { PostMenuEvent(MainWindow, ItemCurrentProjectile); },
+        [] {
+          TypeInto(SpWeight, "8.55");
+          SimulateKey(SelectProjectileWindow, KeyTab);
+        },
+        [] {
+          ChangeRecordElsewhere();
+          SimulateClick(SpClose, LeftClick);
+        }}},
+      // a clone in Select Projectile, its name being typed
+      {"CloneNameTyped",
+       "",
+       {[] { PostMenuEvent(MainWindow, ItemCurrentProjectile); }, [] { SimulateClick(SpClone, LeftClick); },
+        [] { TypeInto(SpName, "JSB Mine"); }}},
+      // readings in the statistics editor that no file holds
+      {"UnsavedReadings", "", {[] { SetGadgetText(EdStats, "561.2\n562.3\n563.1\n"); }}},
       // a changed setup, the program waiting
       {"UnsavedSetup", "", {TypeMuzzleVelocity}},
       // Preferences open after "Default", nothing accepted
       {"PreferencesDefault",
        "",
        {[] { PostMenuEvent(MainWindow, ItemPreferences); }, [] { SimulateClick(PrefDefault, LeftClick); }}},
-      // a temperature typed in Environment, not accepted
+      // in Environment a temperature typed and taken by Tab, an elevation being typed; nothing
+      // accepted
       {"EnvironmentTyped",
        "",
-       {[] { PostMenuEvent(MainWindow, ItemEnvironment); }, [] { TypeInto(GadTemperature, "99"); }}},
+       {[] { PostMenuEvent(MainWindow, ItemEnvironment); },
+        [] {
+          TypeInto(GadTemperature, "31");
+          SimulateKey(EnvironmentWindow, KeyTab);
+        },
+        [] { TypeInto(GadAltitude, "500"); }}},
       // a weight typed in Select Projectile, the field not yet left
       {"ProjectileWeightTyped",
        "",
@@ -138,7 +185,7 @@ std::string RowName(const testing::TestParamInfo<Row>& info) {
   return std::string(info.param.moment) + "_" + signal;
 }
 
-class Ending : public ProgramTest, public testing::WithParamInterface<Row> {
+class EndBySignal : public ProgramTest, public testing::WithParamInterface<Row> {
  protected:
   std::string errors;
 
@@ -176,17 +223,18 @@ class Ending : public ProgramTest, public testing::WithParamInterface<Row> {
 
   // The keys whose values differ between two preferences files: "key: a | b". Aside are
   // the run counter, the places of the tool windows (kept whenever one closes, its Cancel
-  // too) and the setup's values, which the preferences file holds beside the setup file as
-  // the setup stands at any quit (answered No too), and which a start takes from the setup
-  // file.
+  // too) and, after the setup was changed, the setup's values, which the preferences file
+  // holds beside the setup file as the setup stands at any quit (answered No too), and
+  // which a start takes from the setup file.
   static std::vector<std::string> Differences(std::map<std::string, std::string> a,
-                                              std::map<std::string, std::string> b) {
+                                              std::map<std::string, std::string> b, bool setupChanged) {
     std::vector<std::string> aside = {"NRUNS"};
     for (int slot = 1; slot < 10; ++slot) {
       aside.push_back("winX(" + std::to_string(slot) + ")");
       aside.push_back("winY(" + std::to_string(slot) + ")");
     }
-    for (const SetupKeyInfo& k : SetupKeyTable()) aside.push_back(k.key);
+    if (setupChanged)
+      for (const SetupKeyInfo& k : SetupKeyTable()) aside.push_back(k.key);
     for (const std::string& key : aside) {
       a.erase(key);
       b.erase(key);
@@ -200,7 +248,7 @@ class Ending : public ProgramTest, public testing::WithParamInterface<Row> {
   }
 };
 
-TEST_P(Ending, KeepsWhatTheUserAcceptedAndTyped) {
+TEST_P(EndBySignal, KeepsWhatTheUserAcceptedAndTyped) {
   WriteUsersPreferences();
   const std::string moment = GetParam().moment;
   const std::string db = Bytes(DbPath());
@@ -214,14 +262,53 @@ TEST_P(Ending, KeepsWhatTheUserAcceptedAndTyped) {
 
   ASSERT_TRUE(RunProgram()) << Bytes(errors);
 
-  EXPECT_EQ(Differences(prefs, Keys(PrefsPath())), std::vector<std::string>{}) << Bytes(errors);
+  if (*FindMoment(moment)->box != '\0') {
+    EXPECT_NE(Bytes(errors).find(std::string("signal as ") + FindMoment(moment)->box + " opens"), std::string::npos);
+  }
+  const bool setupChanged = moment == "QuitQuestion" || moment == "UnsavedSetup";
+  EXPECT_EQ(Differences(prefs, Keys(PrefsPath()), setupChanged), std::vector<std::string>{}) << Bytes(errors);
   EXPECT_EQ(Bytes(SetupPath()), setup);  // the user's setup file is never written unasked
   const std::string kept = AppPaths.DataFolder + "177 Airgun (unsaved 1).dat";
-  if (moment == "QuitQuestion" || moment == "UnsavedSetup") {
+  if (setupChanged) {
     // the setup changed is kept beside it, for the next start to say
     EXPECT_EQ(Keys(kept + KeptMark)["MV"], "310.0") << Bytes(errors);
   } else {
     EXPECT_FALSE(PathTaken(kept + KeptMark));
+  }
+  if (moment == "QuitProjectileClash" || moment == "SaveProjectileClash") {
+    // the weight held here is written, and the file as the other program left it is kept
+    // beside once
+    EXPECT_NE(Bytes(DbPath()).find("1\tJSB Exact\t0.177\t8.55\t"), std::string::npos) << Bytes(errors);
+    const std::string beside = AppPaths.ProjectilesFolder + "projectiles (changed ";
+    EXPECT_NE(Bytes(beside + "1).tsv").find("1\tJSB Exact\t0.177\t8.60\t"), std::string::npos);
+    EXPECT_FALSE(PathTaken(beside + "2).tsv"));
+  }
+  if (moment == "UnsavedReadings") {
+    const std::string readings = AppPaths.DataFolder + "Readings (unsaved 1).txt";
+    EXPECT_EQ(Bytes(readings + KeptMark), "561.2\n562.3\n563.1\n") << Bytes(errors);
+    Messages.clear();
+    ASSERT_TRUE(StartUp(0, nullptr));
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_NE(Messages[0].text.find("\rReadings (unsaved 1).txt\r"), std::string::npos) << Messages[0].text;
+    EXPECT_EQ(Bytes(readings), "561.2\n562.3\n563.1\n");
+  }
+  if (moment == "CloneNameTyped") {
+    EXPECT_NE(Bytes(DbPath()).find("1\tJSB Mine\t0.177\t"), std::string::npos) << Bytes(errors);
+  }
+  if (setupChanged) {
+    // the next start says where the changes are, once, and they stand there as a setup
+    Messages.clear();
+    ASSERT_TRUE(StartUp(0, nullptr));
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Messages[0].title, "Changes Kept");
+    EXPECT_NE(Messages[0].text.find("\r177 Airgun (unsaved 1).dat\r"), std::string::npos) << Messages[0].text;
+    EXPECT_EQ(Keys(kept)["MV"], "310.0");
+    EXPECT_FALSE(PathTaken(kept + KeptMark));
+    ShutDown();
+    EndPlatform();
+    Messages.clear();
+    ASSERT_TRUE(StartUp(0, nullptr));
+    EXPECT_TRUE(Messages.empty());
   }
   if (moment == "ProjectileWeightTyped") {
     // typed counts as typed: the record holds it, as after Tab
@@ -229,7 +316,7 @@ TEST_P(Ending, KeepsWhatTheUserAcceptedAndTyped) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Moments, Ending,
+INSTANTIATE_TEST_SUITE_P(Moments, EndBySignal,
                          testing::ValuesIn([] {
                            std::vector<Row> rows;
                            for (const Moment& m : Moments())
@@ -258,6 +345,6 @@ int RunEndingChild() {
   }
   if (!StartUp(0, nullptr)) return 1;
   for (const std::function<void()>& step : moment->steps) WhenIdle(step);
-  if (*moment->box == '\0') WhenIdle(SendSignal);
+  WhenIdle(SendSignal);  // with a box: only when it never came, for the row to fail and not wait
   RunToTheEnd();
 }
