@@ -39,7 +39,7 @@
 #include "tools/environment/gui/environment_window.h"
 #include "tools/projectile_select/gui/select_projectile_window.h"
 
-int RunEndingChild();
+extern int (*RunEndingChild)();
 
 // named: the tests of this folder are compiled together
 namespace ending {
@@ -330,7 +330,7 @@ INSTANTIATE_TEST_SUITE_P(Moments, EndBySignal,
 // The program's part of a row (tests/app/main.cpp starts it when the row's moment is in
 // the environment): the start, the user's steps each when the program waits for one, the
 // signal, the loop and the end, as tolv's Main runs them.
-int RunEndingChild() {
+int RunEndingRow() {
   using namespace ending;
   const Moment* moment = FindMoment(std::getenv("TOLV_ENDING_MOMENT"));
   const char* signal = std::getenv("TOLV_ENDING_SIGNAL");
@@ -348,3 +348,5 @@ int RunEndingChild() {
   WhenIdle(SendSignal);  // with a box: only when it never came, for the row to fail and not wait
   RunToTheEnd();
 }
+
+static const bool EndingRowRegistered = (RunEndingChild = RunEndingRow, true);
