@@ -75,6 +75,6 @@ void ReportKeptChanges() {
   ShowMessageBox("Changes Kept",
                  "\rTOLV was asked to end (a logout, a closed terminal or Ctrl+C) before these changes were "
                  "saved. It has kept them in\r" + AppPaths.DataFolder + "\ras" + names +
-                     "\rThe files they were made to are as they were last saved.",
+                     "\r\rThe files they were made to are as they were last saved.",
                  0);
 }

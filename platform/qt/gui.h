@@ -44,7 +44,8 @@ void EndPlatform();
 // shown and answers as cancelled; a wait in a modal window of ours gets, once, the text
 // typed into its focused field reported as a field left (EditedTextLeft) and then the
 // window's close box; and a WaitForEvent that blocks with nothing queued returns NoEvent
-// once, for the caller to look at EndRequested.
+// once, for the caller to look at EndRequested. A write to a pipe whose reader is gone
+// (SIGPIPE) fails as a write instead of ending the process.
 void AskToEndOnSignals();
 bool EndRequested();
 // True when the resolved families of "Courier New" and "Helvetica" are the

@@ -771,6 +771,9 @@ void AskToEndOnSignals() {
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
   for (int signal : {SIGTERM, SIGHUP, SIGINT}) ::sigaction(signal, &action, nullptr);
+  // what the quit then writes to a standard error output whose reader went with the
+  // terminal fails as a write, and does not end the process in the middle
+  ::signal(SIGPIPE, SIG_IGN);
 }
 
 bool EndRequested() { return EndAsked; }
