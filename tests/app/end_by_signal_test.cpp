@@ -147,6 +147,8 @@ const std::vector<Moment>& Moments() {
       {"UnsavedReadings", "", {[] { SetGadgetText(EdStats, "561.2\n562.3\n563.1\n"); }}},
       // a changed setup, the program waiting
       {"UnsavedSetup", "", {TypeMuzzleVelocity}},
+      // a muzzle velocity being typed in the main window
+      {"MuzzleVelocityTyped", "", {[] { TypeInto(GadMV, "310"); }}},
       // Preferences open after "Default", nothing accepted
       {"PreferencesDefault",
        "",
@@ -265,7 +267,7 @@ TEST_P(EndBySignal, KeepsWhatTheUserAcceptedAndTyped) {
   if (*FindMoment(moment)->box != '\0') {
     EXPECT_NE(Bytes(errors).find(std::string("signal as ") + FindMoment(moment)->box + " opens"), std::string::npos);
   }
-  const bool setupChanged = moment == "QuitQuestion" || moment == "UnsavedSetup";
+  const bool setupChanged = moment == "QuitQuestion" || moment == "UnsavedSetup" || moment == "MuzzleVelocityTyped";
   EXPECT_EQ(Differences(prefs, Keys(PrefsPath()), setupChanged), std::vector<std::string>{}) << Bytes(errors);
   EXPECT_EQ(Bytes(SetupPath()), setup);  // the user's setup file is never written unasked
   const std::string kept = AppPaths.DataFolder + "177 Airgun (unsaved 1).dat";
