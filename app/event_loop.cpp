@@ -732,7 +732,10 @@ int RunEventLoopPass(int timeoutMs) {
 void RunEventLoop() {
   QuitRequested = 0;
   RecalcPending = 0;
-  do {
+  // a signal only asks for the quit: what the user did before it is taken first, each
+  // command runs to its end, and the loop ends at its top
+  while (!EndRequested() || QueuedEventCount() > 0) {
     RunEventLoopPass(-1);
-  } while (!QuitRequested);
+    if (QuitRequested) return;
+  }
 }

@@ -39,7 +39,8 @@ void InstallMainShortcuts();
 // which case nothing else happens).
 int RunEventLoopPass(int timeoutMs = -1);
 
-// Passes until one ends with QuitRequested set.
+// Passes until one ends with QuitRequested set, or until the program is asked to end
+// (EndRequested, platform/qt/gui.h) and nothing the user did before is left queued.
 void RunEventLoop();
 
 // The parts of a pass, for the shortcut-free paths of the tool windows and for tests.

@@ -28,9 +28,13 @@ bool QuitWithoutSaving() {
 
 }  // namespace
 
-bool SaveCurrentSetup() {
+void TakeSelectorsIntoSetup() {
   CopySelectorsToRecords();
   if (GadgetExists(SelScopeType) && GetGadgetState(SelScopeType) >= 0) Setup.ScopeMode = GetGadgetState(SelScopeType);
+}
+
+bool SaveCurrentSetup() {
+  TakeSelectorsIntoSetup();
   return SaveSetupFile();
 }
 

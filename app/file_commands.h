@@ -3,6 +3,10 @@
 #pragma once
 
 // Copies the selectors the setup file keeps (scope type, click unit, scope-tape units
+// and step) into Setup, as a save does before it writes.
+void TakeSelectorsIntoSetup();
+
+// Copies the selectors the setup file keeps (scope type, click unit, scope-tape units
 // and step) into Setup and writes the setup file. False when it could not be written
 // (the reason was shown; the setup stays marked as changed).
 bool SaveCurrentSetup();

@@ -7,6 +7,7 @@
 
 #include "app/event_loop.h"
 #include "app/input_fields.h"
+#include "app/kept_changes.h"
 #include "app/later_services.h"
 #include "app/layout.h"
 #include "app/main_window.h"
@@ -216,6 +217,7 @@ bool StartUp(int argc, char** argv) {
   CheckUserPath();
   LoadProjectileDb();
   ReportUnreadFiles();
+  ReportKeptChanges();
   EnablePngCodec();
   Setup.setupFileName = FileNamePart(chosen);
   BuildMainWindow();
@@ -259,12 +261,7 @@ void StoreWindowPlacesAndSelections() {
   CopySelectorsToRecords();
 }
 
-namespace {
-bool ShutDownBegun = false;  // a SIGTERM during the shutdown (its splash, a box) ends the program at once
-}  // namespace
-
 void ShutDown(bool splash) {
-  ShutDownBegun = true;
   // a reachability probe still out is not waited for: it ends during the splash, and
   // the process ends at once after it whatever is still running (EndProcess)
   DropHttpTransfers();
@@ -274,7 +271,8 @@ void ShutDown(bool splash) {
   SetWindowHidden(MainWindow, true);  // gone from the screen while the quit waits on the database
   CheckProjectileDbAtQuit();
   FreeFonts();
-  if (AppSettings.AutoLogoCheck && splash) {
+  // asked to end meanwhile: the closing splash is not shown
+  if (AppSettings.AutoLogoCheck && splash && !EndRequested()) {
     StartTime = MillisecondsElapsed();
     ShowSplashWindow();
     WaitKeepingEvents(StartTime + SplashWaitMs);
@@ -284,29 +282,28 @@ void ShutDown(bool splash) {
 
 void EndProgram() { EndProcess(0); }
 
-namespace {
-int SayOnStandardError(const std::string& title, const std::string& text, int) {
-  std::string said = title + ":" + text;
-  std::replace(said.begin(), said.end(), '\r', '\n');
-  std::fprintf(stderr, "%s\n", said.c_str());
-  return AnswerOk;
+void QuitAskingNothing() {
+  CommitLeftField(FocusedGadget(MainWindow));  // a field being typed in counts as typed
+  KeepUnsavedChanges();
+  ShutDown(false);
 }
-}  // namespace
 
-void EndOnTerminationSignal() {
-  SetMessageBoxHook(SayOnStandardError);
-  if (!ShutDownBegun) ShutDown(false);
+void RunToTheEnd() {
+  RunEventLoop();
+  if (EndRequested()) {
+    QuitAskingNothing();
+  } else {
+    ShutDown();
+  }
   EndProgram();
 }
 
 void Main(int argc, char** argv) {
   InitPlatform(argc, argv);
   InstallMessageBoxDialog();  // every message from here on is a real dialog
-  OnTerminationSignal(EndOnTerminationSignal);
+  AskToEndOnSignals();
   if (!StartUp(argc, argv)) EndProcess(1);
-  RunEventLoop();
-  ShutDown();
-  EndProgram();
+  RunToTheEnd();
 }
 
 void ReadDesktopSize() {

@@ -32,10 +32,18 @@ bool StartUp(int argc, char** argv);
 // the closing splash window (unless splash is false).
 void ShutDown(bool splash = true);
 
-// A SIGTERM (a logout, a shutdown) ends the program as a quit that asks nothing: the
-// shutdown without its splash, what it would show written to the standard error output
-// instead (nobody may be there to close a box), then EndProgram.
-[[noreturn]] void EndOnTerminationSignal();
+// The loop (app/event_loop.h) and what follows it, then EndProgram: the shutdown after a
+// quit the user confirmed, or, when a signal (a logout, a closed terminal, Ctrl+C) asked
+// the program to end (EndRequested), the quit that asks nothing (QuitAskingNothing). Never
+// returns.
+[[noreturn]] void RunToTheEnd();
+
+// The quit a signal asks for, once the loop is back at its top (every box, question and
+// tool window answered as its Escape answers it, the command under way finished): the
+// text typed into the focused field taken as leaving the field takes it, what the quit
+// would ask about kept (KeepUnsavedChanges, app/kept_changes.h), then the shutdown
+// without its splash; what it would show goes to the standard error output.
+void QuitAskingNothing();
 
 // Ends the process after the platform's clean-up, at once: nothing still running
 // (a probe waiting on a silent network) is waited for.

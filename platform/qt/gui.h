@@ -34,10 +34,20 @@ void EndPlatform();
 // Exits the process after EndPlatform, at once: output is flushed, and neither the
 // toolkit's teardown nor the exit handlers of the libraries run.
 [[noreturn]] void EndProcess(int status);
-// Runs callback from the event loop that runs next (a modal window's or a message
-// box's included) once the process is asked to end by SIGTERM (a logout, a shutdown).
-// The signal's handler only writes to a pipe the loop watches; the callback runs once.
-void OnTerminationSignal(void (*callback)());
+// From now on SIGTERM (a logout, a shutdown), SIGHUP (a closed terminal) and SIGINT
+// (Ctrl+C) ask the program to end; none ends it at once. The handler only writes to a
+// pipe that every loop of the toolkit watches; when that is read (in whatever loop runs):
+// EndRequested becomes true, an open message box, requester or print dialog is answered
+// as its Escape answers it and an open popup menu closes choosing nothing. From then on
+// a message box is not shown but written to the standard error output (nobody may be
+// there to close it) and answered as Escape would; a requester or print dialog is not
+// shown and answers as cancelled; a wait in a modal window of ours gets, once, the text
+// typed into its focused field reported as a field left (EditedTextLeft) and then the
+// window's close box; and a WaitForEvent that blocks with nothing queued returns NoEvent
+// once, for the caller to look at EndRequested. A write to a pipe whose reader is gone
+// (SIGPIPE) fails as a write instead of ending the process.
+void AskToEndOnSignals();
+bool EndRequested();
 // True when the resolved families of "Courier New" and "Helvetica" are the
 // Liberation fonts (metric twins); false means layouts will drift.
 bool MetricFontsAvailable();

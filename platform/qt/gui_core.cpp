@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QDeadlineTimer>
+#include <QDialog>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -40,6 +41,8 @@
 #include <clocale>
 #include <cstdlib>
 #include <ctime>
+#include <deque>
+#include <functional>
 
 #include "platform/qt/gui_internal.h"
 #include "platform/qt/gui_testing.h"
@@ -537,6 +540,7 @@ namespace {
 void ShowWindow(TolvWindow* w) {
   static int showCount = 0;
   w->shownOrder = ++showCount;
+  w->closedForEnd = false;
   w->show();
 }
 }  // namespace
@@ -695,33 +699,86 @@ void EndProcess(int status) {
 }
 
 namespace {
-int TerminationPipe[2] = {-1, -1};
-void (*TerminationCallback)() = nullptr;
+int EndPipe[2] = {-1, -1};
+bool EndAsked = false;  // a signal asked the program to end
+bool EndWake = false;   // a blocking wait still to be woken by it
+std::deque<std::function<void()>> IdleSteps;
 
 // The signal's handler: one write to the pipe, which is all it may safely do.
-extern "C" void NoteTerminationSignal(int) {
+extern "C" void NoteEndSignal(int) {
   const int saved = errno;
-  const char byte = 'T';
-  (void)!::write(TerminationPipe[1], &byte, 1);
+  const char byte = 'E';
+  (void)!::write(EndPipe[1], &byte, 1);
   errno = saved;
+}
+
+// The signal read from the pipe, in whatever loop runs: what is open on top is answered
+// as Escape answers it (a dialog rejected, a popup menu closed choosing nothing).
+void TakeEndRequest() {
+  EndAsked = true;
+  EndWake = true;
+  if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    auto* dialog = qobject_cast<QDialog*>(w);
+    if (dialog && dialog->isVisible()) dialog->reject();
+  }
+}
+
+// The modal window of ours that stands highest, when one is shown.
+TolvWindow* TopModalWindow() {
+  TolvWindow* top = nullptr;
+  for (const auto& [number, record] : Gui().windows) {
+    TolvWindow* w = record.widget.data();
+    if (w && w->modal && w->isVisible() && (!top || w->shownOrder > top->shownOrder)) top = w;
+  }
+  return top;
+}
+
+// While the end is asked, a wait in a modal window of ours gets that window's close box,
+// once: first the text typed into its focused field, reported as leaving the field reports
+// it, so that it counts as typed there as everywhere else.
+void CloseModalWindowForEnd() {
+  TolvWindow* top = TopModalWindow();
+  if (!top || top->closedForEnd) return;
+  top->closedForEnd = true;
+  auto* edit = qobject_cast<QLineEdit*>(top->focusWidget());
+  const int gadget = edit ? GadgetOfWidget(edit) : -1;
+  GadgetRecord* record = FindGadget(gadget);
+  if (edit && edit->isModified() && record && record->widget == edit) {
+    QueuedEvent e;
+    e.kind = GadgetEvent;
+    e.gadget = gadget;
+    e.window = record->window;
+    e.subKind = EditedTextLeft;
+    PostEvent(e);
+  }
+  PostCloseWindowEvent(top->number);
 }
 }  // namespace
 
-void OnTerminationSignal(void (*callback)()) {
+void AskToEndOnSignals() {
   if (!InitPlatform()) return;
-  TerminationCallback = callback;
-  if (TerminationPipe[0] >= 0 || ::pipe2(TerminationPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
-  auto* notifier = new QSocketNotifier(TerminationPipe[0], QSocketNotifier::Read, qApp);
-  QObject::connect(notifier, &QSocketNotifier::activated, notifier, [notifier] {
-    notifier->setEnabled(false);  // once: the end is under way
-    if (TerminationCallback) TerminationCallback();
+  if (EndPipe[0] >= 0 || ::pipe2(EndPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+  auto* notifier = new QSocketNotifier(EndPipe[0], QSocketNotifier::Read, qApp);
+  QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
+    char bytes[16];
+    while (::read(EndPipe[0], bytes, sizeof bytes) > 0) {
+    }
+    TakeEndRequest();
   });
   struct sigaction action {};
-  action.sa_handler = NoteTerminationSignal;
+  action.sa_handler = NoteEndSignal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
-  ::sigaction(SIGTERM, &action, nullptr);
+  for (int signal : {SIGTERM, SIGHUP, SIGINT}) ::sigaction(signal, &action, nullptr);
+  // what the quit then writes to a standard error output whose reader went with the
+  // terminal fails as a write, and does not end the process in the middle
+  ::signal(SIGPIPE, SIG_IGN);
 }
+
+bool EndRequested() { return EndAsked; }
+
+void WhenIdle(std::function<void()> step) { IdleSteps.push_back(std::move(step)); }
 
 bool MetricFontsAvailable() {
   QFontInfo mono(ResolveFont("Courier New", 16, 0));
@@ -757,6 +814,13 @@ int WaitForEvent(int timeoutMs) {
   ApplyPendingInnerSizes();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   if (!Gui().queue.empty()) return TakeEvent();
+  if (EndAsked) CloseModalWindowForEnd();
+  while (timeoutMs != 0 && Gui().queue.empty() && !IdleSteps.empty()) {
+    const std::function<void()> step = std::move(IdleSteps.front());
+    IdleSteps.pop_front();
+    step();
+  }
+  if (!Gui().queue.empty()) return TakeEvent();
   QDeadlineTimer deadline = timeoutMs < 0 ? QDeadlineTimer(QDeadlineTimer::Forever) : QDeadlineTimer(timeoutMs);
   QTimer wake;  // wakes the blocking wait when the time is up
   wake.setTimerType(Qt::PreciseTimer);
@@ -773,6 +837,14 @@ int WaitForEvent(int timeoutMs) {
     // deleteLater() never runs from a bare processEvents loop
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (!Gui().queue.empty()) return TakeEvent();
+    if (EndAsked) {
+      CloseModalWindowForEnd();
+      if (!Gui().queue.empty()) return TakeEvent();
+    }
+    if (EndWake) {
+      EndWake = false;  // woken by the signal: the caller looks at EndRequested
+      break;
+    }
     if (timeoutMs >= 0 && deadline.hasExpired()) break;
     // a timer may fire a little early: arm it again for what is left, or the next
     // blocking wait would sleep until some unrelated event arrives

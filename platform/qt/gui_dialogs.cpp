@@ -12,6 +12,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <cstdio>
 #include <deque>
 
 #include "platform/base/files.h"
@@ -94,7 +95,7 @@ std::string FileDialog(bool save, const std::string& title, const std::string& d
     ScriptLog(std::string(save ? "SaveFile|" : "OpenFile|") + title + "|" + defaultPath + "|" + patterns);
     return NextAnswer(Scripted().fileAnswers, std::string());
   }
-  if (!InitPlatform()) return "";
+  if (!InitPlatform() || EndRequested()) return "";
   QFileInfo start(ToQ(defaultPath));
   QString folder = defaultPath.empty() || defaultPath.back() == '/' ? ToQ(defaultPath) : start.absolutePath();
   QFileDialog dialog(nullptr, ToQ(title), folder);
@@ -124,6 +125,15 @@ void SizePromptToMessage(QInputDialog& dialog, const QString& message) {
   int widest = 0;
   for (const QString& line : message.split('\n')) widest = std::max(widest, metrics.horizontalAdvance(line));
   field->setMinimumWidth(widest + 6 * metrics.averageCharWidth());
+}
+
+// A message once the program is asked to end: written to the standard error output,
+// "<title>:<text>" with its line breaks, since nobody may be there to close a box.
+void SayOnStandardError(const std::string& title, const std::string& text) {
+  std::string said = title + ":" + text;
+  std::replace(said.begin(), said.end(), '\r', '\n');
+  std::fprintf(stderr, "%s\n", said.c_str());
+  std::fflush(stderr);
 }
 
 }  // namespace
@@ -164,6 +174,10 @@ int MessageBoxDialog(const std::string& title, const std::string& text, int flag
     return NextAnswer(Scripted().messageAnswers, cancelAnswer);
   }
   if (!InitPlatform()) return cancelAnswer;
+  if (EndRequested()) {
+    SayOnStandardError(title, text);
+    return cancelAnswer;
+  }
   QMessageBox box;
   box.setWindowTitle(ToQ(title));
   box.setText(DialogText(text));
@@ -216,7 +230,7 @@ std::string AskForText(const std::string& title, const std::string& message, con
     ScriptLog("AskForText|" + title + "|" + message + "|" + defaultText);
     return NextAnswer(Scripted().textAnswers, std::string());
   }
-  if (!InitPlatform()) return "";
+  if (!InitPlatform() || EndRequested()) return "";
   QInputDialog dialog;
   dialog.setWindowTitle(ToQ(title));
   dialog.setInputMode(QInputDialog::TextInput);
@@ -270,7 +284,7 @@ bool ShowPrintDialog() {
     ScriptLog("PrintDialog");
     return NextAnswer(Scripted().printAnswers, PrinterGoesToPdf());
   }
-  if (!InitPlatform()) return false;
+  if (!InitPlatform() || EndRequested()) return false;
   QPrintDialog dialog(ThePrinter());
   CheckPdfFileBeforeQt(dialog);
   return dialog.exec() == QDialog::Accepted;

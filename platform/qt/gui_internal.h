@@ -48,6 +48,7 @@ class TolvWindow : public QMainWindow {
   bool inputBlocked = false;  // SetWindowDisabled
   bool modal = false;
   int shownOrder = 0;  // the later a modal window was shown, the higher it stands
+  bool closedForEnd = false;  // its close box given since it was last shown, the end being asked
   // The inner size the program asked for or the user made; the window system
   // confirms a resize later, so reads do not wait for it.
   int innerWidth = 0;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,11 @@ void SimulateKey(int window, int key);
 // is the window system's time stamp in milliseconds (0: none, as on a key sent to a
 // window); repeat marks an event of a key held down.
 void SimulateKeyEvent(int window, int key, bool press, uint64_t time, bool repeat);
+// Runs step when a WaitForEvent that may wait (a time-out other than 0) next finds nothing
+// queued, before it waits: the user's next step, taken when the program waits for it.
+// Steps run in the order given; a wait runs the next one as long as the last gave
+// nothing to handle.
+void WhenIdle(std::function<void()> step);
 // Whether a modal window is open on top (ours or the toolkit's own dialog).
 bool ModalWindowOpen();
 void SimulateTyping(int gadget, const std::string& text);

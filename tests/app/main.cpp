@@ -24,9 +24,14 @@ void QuietMessages(QtMsgType type, const QMessageLogContext&, const QString& mes
 }
 }  // namespace
 
+// The program's part of a row of tests/app/end_by_signal_test.cpp, in a process of its own
+// (set by that file where it is linked in).
+int (*RunEndingChild)() = nullptr;
+
 int main(int argc, char** argv) {
   qInstallMessageHandler(QuietMessages);
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  if (RunEndingChild && std::getenv("TOLV_ENDING_MOMENT")) return RunEndingChild();
   testing::InitGoogleTest(&argc, argv);
   InitPlatform(argc, argv);
   SettleFilesAtOnce();

@@ -1,6 +1,8 @@
-// The program asked to end by SIGTERM (a logout, a shutdown), run as the user runs it on
-// a home folder of its own: it ends as a quit that asks nothing, writing the projectile
-// records it owes, or those another program's emptying of the file would lose.
+// The program asked to end by SIGTERM (a logout, a shutdown), SIGHUP (a closed terminal)
+// or SIGINT (Ctrl+C), run as the user runs it on a home folder of its own: it ends as a quit
+// that asks nothing, writing the projectile records it owes, or those another program's
+// emptying of the file would lose, and leaving the preferences as the user last accepted
+// them.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -18,6 +20,7 @@
 #include <string>
 #include <thread>
 
+#include "data/preferences.h"
 #include "data/projectile_db.h"
 #include "platform/base/text.h"
 #include "shell_test_home.h"
@@ -42,7 +45,10 @@ class Termination : public ProgramTest {
     ASSERT_GE(::inotify_add_watch(watch, AppPaths.ProjectilesFolder.c_str(), IN_CLOSE_NOWRITE | IN_OPEN), 0);
   }
   // Waits (at most 20 s) for an event of mask on the database (folder: on the folder itself).
-  bool WaitFor(uint32_t mask, bool folder) {
+  bool WaitFor(uint32_t mask, bool folder) { return WaitForName(mask, folder ? "" : ProjectileFileName); }
+  // Waits (at most 20 s) for an event of mask on the file of that name in the folder ("": the
+  // folder itself).
+  bool WaitForName(uint32_t mask, const std::string& file) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (std::chrono::steady_clock::now() < end) {
       pollfd p{watch, POLLIN, 0};
@@ -52,7 +58,7 @@ class Termination : public ProgramTest {
       for (ssize_t at = 0; at < n;) {
         const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
         const std::string name = e->len > 0 ? e->name : "";
-        if ((e->mask & mask) != 0 && (folder ? name.empty() : name == ProjectileFileName)) return true;
+        if ((e->mask & mask) != 0 && name == file) return true;
         at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
       }
     }
@@ -76,9 +82,9 @@ class Termination : public ProgramTest {
     }
     ASSERT_GT(program, 0);
   }
-  // SIGTERM, then the program's end (at most 30 s): true when it ended by itself, status 0.
-  bool Terminate() {
-    ::kill(program, SIGTERM);
+  // The signal, then the program's end (at most 30 s): true when it ended by itself, status 0.
+  bool Terminate(int signal = SIGTERM) {
+    ::kill(program, signal);
     int status = 0;
     for (int waited = 0; waited < 3000; ++waited) {
       if (::waitpid(program, &status, WNOHANG) == program) {
@@ -128,10 +134,12 @@ TEST_F(Termination, AProgramOwingRecordsWritesThem) {
   EXPECT_EQ(Bytes(Db()), builtIn);
 }
 
-// Another program empties the database while the program runs; a SIGTERM comes at once:
+class TerminationBySignal : public Termination, public testing::WithParamInterface<int> {};
+
+// Another program empties the database while the program runs; a signal comes at once:
 // the quit waits for the file to hold still, keeps it aside and writes the 243 records
 // held in its place, and says so on the standard error output.
-TEST_F(Termination, AnEmptiedDatabaseIsWrittenAtTheEnd) {
+TEST_P(TerminationBySignal, AnEmptiedDatabaseIsWrittenAtTheEnd) {
   WriteQuietPreferences();
   const std::string builtIn = Bytes(Db());
   WriteDbLongAgo(builtIn);
@@ -139,11 +147,47 @@ TEST_F(Termination, AnEmptiedDatabaseIsWrittenAtTheEnd) {
   StartProgram();
   ASSERT_TRUE(WaitFor(IN_CLOSE_NOWRITE, false));
   std::ofstream(Db(), std::ios::binary | std::ios::trunc).close();
-  EXPECT_TRUE(Terminate()) << Bytes(errors);
+  EXPECT_TRUE(Terminate(GetParam())) << Bytes(errors);
   EXPECT_EQ(Bytes(Db()), builtIn);
   EXPECT_NE(Bytes(errors).find("Damaged Projectile Database...:\nThe projectile database\n" + Db() + "\nis empty."),
             std::string::npos)
       << Bytes(errors);
 }
+
+// A save the previous run was killed in left its temporary with a record no file holds: the
+// start keeps it beside the database and says so in a box, before it reads the preferences.
+// A signal comes while that box is up: the preferences keep the user's values (here each
+// unlike its default), not the defaults the program holds before it reads them.
+TEST_P(TerminationBySignal, AStartsBoxLeavesThePreferences) {
+  WriteQuietPreferences();
+  ASSERT_TRUE(StartUp(0, nullptr));
+  DisplayOptions.LineThickness = 4;
+  DisplayOptions.PlotLineColour = 0;
+  PanelState.TableStep = 25;
+  ShutDown();
+  EndPlatform();
+  const std::string prefs = AppPaths.PrefsFolder + PreferencesFileName;
+  const std::string accepted = Bytes(prefs);
+  std::ofstream(AppPaths.ProjectilesFolder + "." + ProjectileFileName + ".tolv-write-abcdef", std::ios::binary)
+      << Bytes(Db()) << "1\tOwn Pellet\t0.177\t8.50\t0.0200\tGA2\n";
+  Watch();
+  ASSERT_GE(::inotify_add_watch(watch, AppPaths.ProjectilesFolder.c_str(), IN_MASK_ADD | IN_MOVED_TO), 0);
+  StartProgram();
+  ASSERT_TRUE(WaitForName(IN_MOVED_TO, "projectiles (unsaved 1).tsv"));  // the box comes next
+  EXPECT_TRUE(Terminate(GetParam())) << Bytes(errors);
+  // the run counter aside, the file is as the user left it
+  auto withoutRuns = [](std::string text) {
+    const size_t at = text.find("NRUNS = ");
+    if (at != std::string::npos) text.erase(at, text.find('\n', at) - at);
+    return text;
+  };
+  EXPECT_EQ(withoutRuns(Bytes(prefs)), withoutRuns(accepted));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, TerminationBySignal, testing::Values(SIGTERM, SIGHUP, SIGINT),
+                         [](const testing::TestParamInfo<int>& info) {
+                           return std::string(info.param == SIGTERM ? "SIGTERM" : info.param == SIGHUP ? "SIGHUP"
+                                                                                                        : "SIGINT");
+                         });
 
 }  // namespace

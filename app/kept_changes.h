@@ -1,0 +1,24 @@
+// What a quit would ask about is not lost when the program is asked to end by a signal
+// (a logout, a closed terminal, Ctrl+C), since that quit asks nothing: a setup that
+// differs from its file, and readings of the statistics editor that no data file holds,
+// are kept in the Data folder under names of their own, never over the user's files, and
+// the next start says where.
+#pragma once
+
+#include <string>
+
+// Kept until a start has said them: the name ends with this mark.
+inline constexpr const char* KeptMark = ".kept";
+
+// The quit that asks nothing: with automatic saving on the setup is saved as any quit
+// saves it; otherwise a changed setup is written to "<Data folder><setup name> (unsaved
+// n).dat" (with the mark until the next start), n the first number that takes no name.
+// Readings no file holds, as "Analyse" takes them, go to "<Data folder><stats file name
+// or "Readings"> (unsaved n)<its extension or ".txt">" (marked alike). What cannot be
+// kept is said ("Changes Not Kept").
+void KeepUnsavedChanges();
+
+// The start: every marked file of the Data folder loses its mark and is named in one
+// message ("Changes Kept"); one whose plain name is taken keeps its mark and is named
+// with it.
+void ReportKeptChanges();

@@ -1,0 +1,354 @@
+// The program asked to end by a signal at a moment of the user's work: a SIGTERM (a
+// logout), a SIGHUP (a closed terminal) and a SIGINT (Ctrl+C) alike. Each row runs the
+// program in a process of its own (this test program started again, running the program's
+// start, loop and end as tolv does), takes the user's steps when the program waits for
+// them, and sends the signal to that process at the moment named: while a box is shown
+// (the signal comes as the box opens) or while the program waits for the next step.
+// Afterwards the files hold what the user last accepted and what the user typed, and
+// nothing the user did not accept.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/event_loop.h"
+#include "app/kept_changes.h"
+#include "app/main_window.h"
+#include "app/menus.h"
+#include "app/preferences_window.h"
+#include "app/startup.h"
+#include "data/preferences.h"
+#include "data/projectile_db.h"
+#include "data/setup_file.h"
+#include "platform/base/files.h"
+#include "platform/base/text.h"
+#include "platform/qt/gui.h"
+#include "platform/qt/gui_testing.h"
+#include "shell_test_home.h"
+#include "tools/environment/gui/environment_window.h"
+#include "tools/projectile_select/gui/select_projectile_window.h"
+
+extern int (*RunEndingChild)();
+
+// named: the tests of this folder are compiled together
+namespace ending {
+
+std::string Bytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The keys of a key = value file and their values.
+std::map<std::string, std::string> Keys(const std::string& path) {
+  std::map<std::string, std::string> keys;
+  for (const std::string& line : SplitLines(Bytes(path))) {
+    const size_t eq = line.find(" = ");
+    if (eq != std::string::npos) keys[line.substr(0, eq)] = line.substr(eq + 3);
+  }
+  return keys;
+}
+
+std::string PrefsPath() { return AppPaths.PrefsFolder + PreferencesFileName; }
+std::string SetupPath() { return AppPaths.DataFolder + DefaultSetupFileName; }
+std::string DbPath() { return AppPaths.ProjectilesFolder + ProjectileFileName; }
+
+// ---- The user's steps, taken in the program's process --------------------------------
+
+int SignalToSend = 0;
+std::string SignalAtBoxTitle;
+
+void SendSignal() { ::kill(::getpid(), SignalToSend); }
+
+// The box the signal comes in is a real one: it is shown, and the signal closes it.
+int SignalAsBoxOpens(const std::string& title, const std::string& text, int flags) {
+  if (title == SignalAtBoxTitle) {
+    SignalAtBoxTitle.clear();
+    std::fprintf(stderr, "signal as %s opens\n", title.c_str());
+    SendSignal();
+  }
+  return MessageBoxDialog(title, text, flags);
+}
+
+void TypeInto(int field, const std::string& text) {
+  SetGadgetText(field, "");
+  SimulateClick(field, LeftClick);
+  SimulateTyping(field, text);
+}
+
+void TypeMuzzleVelocity() {
+  TypeInto(GadMV, "310");
+  SimulateKey(MainWindow, KeyReturn);
+}
+
+// Another program sets JSB Exact's weight in the database file to 8.60.
+void ChangeRecordElsewhere() {
+  std::string file = Bytes(DbPath());
+  const std::string record = "1\tJSB Exact\t0.177\t";
+  const size_t weight = file.find(record) + record.size();
+  file.replace(weight, file.find('\t', weight) - weight, "8.60");
+  std::ofstream(DbPath(), std::ios::binary | std::ios::trunc) << file;
+}
+
+// JSB Exact's weight is 8.55 here (an edit the program holds and owes the file) and 8.60 in
+// the file, so that the next look at the file finds the record changed on both sides.
+void ChangeRecordHereAndElsewhere() {
+  ProjectileDb.DbWeight[FindProjectile("JSB Exact", 0.177)] = 8.55f;
+  ChangeRecordElsewhere();
+}
+
+// ---- The moments ----------------------------------------------------------------------
+
+struct Moment {
+  const char* name;
+  // the signal comes as this box opens; "" for when the program waits after the last step
+  const char* box;
+  std::vector<std::function<void()>> steps;
+};
+
+const std::vector<Moment>& Moments() {
+  static const std::vector<Moment> moments = {
+      // a start shows a box before it has read the preferences
+      {"StartBox", "Interrupted Projectile Save...", {}},
+      // the quit asks about the setup changed
+      {"QuitQuestion", "Data Changed", {TypeMuzzleVelocity, [] { SimulateKey(MainWindow, KeyControl + 'Q'); }}},
+      // the quit's look at the projectile database finds a record changed on both sides
+      {"QuitProjectileClash",
+       "Projectile Changed Elsewhere...",
+       {ChangeRecordHereAndElsewhere, [] { SimulateKey(MainWindow, KeyControl + 'Q'); }}},
+      // a save's does: a weight typed in Select Projectile, changed by another program, Close
+      {"SaveProjectileClash",
+       "Projectile Changed Elsewhere...",
+       {[] { PostMenuEvent(MainWindow, ItemCurrentProjectile); },
+        [] {
+          TypeInto(SpWeight, "8.55");
+          SimulateKey(SelectProjectileWindow, KeyTab);
+        },
+        [] {
+          ChangeRecordElsewhere();
+          SimulateClick(SpClose, LeftClick);
+        }}},
+      // a clone in Select Projectile, its name being typed
+      {"CloneNameTyped",
+       "",
+       {[] { PostMenuEvent(MainWindow, ItemCurrentProjectile); }, [] { SimulateClick(SpClone, LeftClick); },
+        [] { TypeInto(SpName, "JSB Mine"); }}},
+      // readings in the statistics editor that no file holds
+      {"UnsavedReadings", "", {[] { SetGadgetText(EdStats, "561.2\n562.3\n563.1\n"); }}},
+      // a changed setup, the program waiting
+      {"UnsavedSetup", "", {TypeMuzzleVelocity}},
+      // a muzzle velocity being typed in the main window
+      {"MuzzleVelocityTyped", "", {[] { TypeInto(GadMV, "310"); }}},
+      // Preferences open after "Default", nothing accepted
+      {"PreferencesDefault",
+       "",
+       {[] { PostMenuEvent(MainWindow, ItemPreferences); }, [] { SimulateClick(PrefDefault, LeftClick); }}},
+      // in Environment a temperature typed and taken by Tab, an elevation being typed; nothing
+      // accepted
+      {"EnvironmentTyped",
+       "",
+       {[] { PostMenuEvent(MainWindow, ItemEnvironment); },
+        [] {
+          TypeInto(GadTemperature, "31");
+          SimulateKey(EnvironmentWindow, KeyTab);
+        },
+        [] { TypeInto(GadAltitude, "500"); }}},
+      // a weight typed in Select Projectile, the field not yet left
+      {"ProjectileWeightTyped",
+       "",
+       {[] { PostMenuEvent(MainWindow, ItemCurrentProjectile); }, [] { TypeInto(SpWeight, "9,34"); }}},
+  };
+  return moments;
+}
+
+const Moment* FindMoment(const std::string& name) {
+  for (const Moment& m : Moments())
+    if (name == m.name) return &m;
+  return nullptr;
+}
+
+struct Row {
+  const char* moment;
+  int signal;
+};
+
+std::string RowName(const testing::TestParamInfo<Row>& info) {
+  const char* signal = info.param.signal == SIGTERM ? "SIGTERM" : info.param.signal == SIGHUP ? "SIGHUP" : "SIGINT";
+  return std::string(info.param.moment) + "_" + signal;
+}
+
+class EndBySignal : public ProgramTest, public testing::WithParamInterface<Row> {
+ protected:
+  std::string errors;
+
+  // Preferences the user set, each unlike the defaults, as a quit of the program left them.
+  void WriteUsersPreferences() {
+    StartQuietly();
+    DisplayOptions.LineThickness = 4;
+    DisplayOptions.PlotLineColour = 0;
+    PanelState.TableStep = 25;
+    ShutDown();
+    EndPlatform();
+  }
+
+  // The program in a process of its own, on this home folder, to its end; its standard
+  // error output goes to a file. True when it ended by itself with status 0.
+  bool RunProgram() {
+    errors = home + "stderr.txt";
+    const pid_t program = ::fork();
+    if (program == 0) {
+      const int fd = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      ::dup2(fd, 2);
+      ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+      ::setenv("TOLV_ENDING_MOMENT", GetParam().moment, 1);
+      ::setenv("TOLV_ENDING_SIGNAL", std::to_string(GetParam().signal).c_str(), 1);
+      char self[] = "/proc/self/exe";
+      char* argv[] = {self, nullptr};
+      ::execv(self, argv);
+      ::_exit(127);
+    }
+    if (program < 0) return false;
+    int status = 0;
+    if (::waitpid(program, &status, 0) != program) return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
+
+  // The keys whose values differ between two preferences files: "key: a | b". Aside are
+  // the run counter, the places of the tool windows (kept whenever one closes, its Cancel
+  // too) and, after the setup was changed, the setup's values, which the preferences file
+  // holds beside the setup file as the setup stands at any quit (answered No too), and
+  // which a start takes from the setup file.
+  static std::vector<std::string> Differences(std::map<std::string, std::string> a,
+                                              std::map<std::string, std::string> b, bool setupChanged) {
+    std::vector<std::string> aside = {"NRUNS"};
+    for (int slot = 1; slot < 10; ++slot) {
+      aside.push_back("winX(" + std::to_string(slot) + ")");
+      aside.push_back("winY(" + std::to_string(slot) + ")");
+    }
+    if (setupChanged)
+      for (const SetupKeyInfo& k : SetupKeyTable()) aside.push_back(k.key);
+    for (const std::string& key : aside) {
+      a.erase(key);
+      b.erase(key);
+    }
+    std::vector<std::string> differ;
+    for (const auto& [key, value] : a)
+      if (b[key] != value) differ.push_back(key + ": " + value + " | " + b[key]);
+    for (const auto& [key, value] : b)
+      if (a.count(key) == 0) differ.push_back(key + ": | " + value);
+    return differ;
+  }
+};
+
+TEST_P(EndBySignal, KeepsWhatTheUserAcceptedAndTyped) {
+  WriteUsersPreferences();
+  const std::string moment = GetParam().moment;
+  const std::string db = Bytes(DbPath());
+  if (moment == "StartBox") {
+    // a save the previous run was killed in left its temporary with a record no file holds
+    std::ofstream(AppPaths.ProjectilesFolder + "." + ProjectileFileName + ".tolv-write-abcdef", std::ios::binary)
+        << db << "1\tOwn Pellet\t0.177\t8.50\t0.0200\tGA2\n";
+  }
+  const auto prefs = Keys(PrefsPath());
+  const std::string setup = Bytes(SetupPath());
+
+  ASSERT_TRUE(RunProgram()) << Bytes(errors);
+
+  if (*FindMoment(moment)->box != '\0') {
+    EXPECT_NE(Bytes(errors).find(std::string("signal as ") + FindMoment(moment)->box + " opens"), std::string::npos);
+  }
+  const bool setupChanged = moment == "QuitQuestion" || moment == "UnsavedSetup" || moment == "MuzzleVelocityTyped";
+  EXPECT_EQ(Differences(prefs, Keys(PrefsPath()), setupChanged), std::vector<std::string>{}) << Bytes(errors);
+  EXPECT_EQ(Bytes(SetupPath()), setup);  // the user's setup file is never written unasked
+  const std::string kept = AppPaths.DataFolder + "177 Airgun (unsaved 1).dat";
+  if (setupChanged) {
+    // the setup changed is kept beside it, for the next start to say
+    EXPECT_EQ(Keys(kept + KeptMark)["MV"], "310.0") << Bytes(errors);
+  } else {
+    EXPECT_FALSE(PathTaken(kept + KeptMark));
+  }
+  if (moment == "QuitProjectileClash" || moment == "SaveProjectileClash") {
+    // the weight held here is written, and the file as the other program left it is kept
+    // beside once
+    EXPECT_NE(Bytes(DbPath()).find("1\tJSB Exact\t0.177\t8.55\t"), std::string::npos) << Bytes(errors);
+    const std::string beside = AppPaths.ProjectilesFolder + "projectiles (changed ";
+    EXPECT_NE(Bytes(beside + "1).tsv").find("1\tJSB Exact\t0.177\t8.60\t"), std::string::npos);
+    EXPECT_FALSE(PathTaken(beside + "2).tsv"));
+  }
+  if (moment == "UnsavedReadings") {
+    const std::string readings = AppPaths.DataFolder + "Readings (unsaved 1).txt";
+    EXPECT_EQ(Bytes(readings + KeptMark), "561.2\n562.3\n563.1\n") << Bytes(errors);
+    Messages.clear();
+    ASSERT_TRUE(StartUp(0, nullptr));
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_NE(Messages[0].text.find("\rReadings (unsaved 1).txt\r"), std::string::npos) << Messages[0].text;
+    EXPECT_EQ(Bytes(readings), "561.2\n562.3\n563.1\n");
+  }
+  if (moment == "CloneNameTyped") {
+    EXPECT_NE(Bytes(DbPath()).find("1\tJSB Mine\t0.177\t"), std::string::npos) << Bytes(errors);
+  }
+  if (setupChanged) {
+    // the next start says where the changes are, once, and they stand there as a setup
+    Messages.clear();
+    ASSERT_TRUE(StartUp(0, nullptr));
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Messages[0].title, "Changes Kept");
+    EXPECT_NE(Messages[0].text.find("\r177 Airgun (unsaved 1).dat\r"), std::string::npos) << Messages[0].text;
+    EXPECT_EQ(Keys(kept)["MV"], "310.0");
+    EXPECT_FALSE(PathTaken(kept + KeptMark));
+    ShutDown();
+    EndPlatform();
+    Messages.clear();
+    ASSERT_TRUE(StartUp(0, nullptr));
+    EXPECT_TRUE(Messages.empty());
+  }
+  if (moment == "ProjectileWeightTyped") {
+    // typed counts as typed: the record holds it, as after Tab
+    EXPECT_NE(Bytes(DbPath()).find("1\tJSB Exact\t0.177\t9.34\t"), std::string::npos) << Bytes(errors);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, EndBySignal,
+                         testing::ValuesIn([] {
+                           std::vector<Row> rows;
+                           for (const Moment& m : Moments())
+                             for (int signal : {SIGTERM, SIGHUP, SIGINT}) rows.push_back({m.name, signal});
+                           return rows;
+                         }()),
+                         RowName);
+
+}  // namespace ending
+
+// The program's part of a row (tests/app/main.cpp starts it when the row's moment is in
+// the environment): the start, the user's steps each when the program waits for one, the
+// signal, the loop and the end, as tolv's Main runs them.
+int RunEndingRow() {
+  using namespace ending;
+  const Moment* moment = FindMoment(std::getenv("TOLV_ENDING_MOMENT"));
+  const char* signal = std::getenv("TOLV_ENDING_SIGNAL");
+  if (moment == nullptr || signal == nullptr) return 2;
+  SignalToSend = std::atoi(signal);
+  InitPlatform();
+  InstallMessageBoxDialog();
+  AskToEndOnSignals();
+  if (*moment->box != '\0') {
+    SignalAtBoxTitle = moment->box;
+    SetMessageBoxHook(SignalAsBoxOpens);
+  }
+  if (!StartUp(0, nullptr)) return 1;
+  for (const std::function<void()>& step : moment->steps) WhenIdle(step);
+  WhenIdle(SendSignal);  // with a box: only when it never came, for the row to fail and not wait
+  RunToTheEnd();
+}
+
+static const bool EndingRowRegistered = (RunEndingChild = RunEndingRow, true);
