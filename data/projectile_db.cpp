@@ -184,7 +184,7 @@ bool KeepBySecondName(const std::string& path, const char* what, const FileLook&
   std::sort(lines.begin(), lines.end());
   lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
   names.push_back({FileNamePart(name), ThisCopyId(), look.stamp, whole, lines});
-  return WriteSecondNames(path, names, why);
+  return WriteSecondNames(path, names, &why);
 }
 
 // A damaged version kept by its second name has been said.
@@ -210,6 +210,22 @@ bool WriteHeld(const std::string& path, const FileLook& look) {
     return false;
   }
   return WriteLines(path, HeldLines(), look.target, DbFile.SaveRefusal, &look.stamp, keep);
+}
+
+// A file beside path kept aside as damaged earlier ("projectiles (damaged 2).tsv") that
+// holds exactly these bytes; "" when none does.
+std::string KeptBefore(const std::string& path, const std::string& bytes) {
+  const std::string folder = FolderPart(path);
+  const std::string ext = ExtensionPart(path).empty() ? "" : "." + ExtensionPart(path);
+  for (const FolderEntry& e : ListFolder(folder, FileNamePart(path, NameWithoutExtension) + " (damaged *)" + ext)) {
+    const std::string kept = folder + e.name;
+    std::string held;
+    if (e.type == EntryFile && e.size == static_cast<int64_t>(bytes.size()) && LinkTarget(kept).empty() &&
+        ReadFileBytes(kept, held, e.size) && held == bytes) {
+      return kept;
+    }
+  }
+  return "";
 }
 
 // What a damaged file lacks of the version last read or written here: lost of its had lines.

@@ -117,8 +117,7 @@ static bool PutLocked(const std::string& path, const std::string& bytes, const s
   if (temp.empty()) return false;
   bool moved = false;
   if (!aside.empty()) {
-    if (!FileStep()) return UndoPut(temp, path, "", false, why);
-    if (ChangedSinceTheLook(path, looked, why)) return UndoPut(temp, path, "", false, why);
+    if (!FileStep() || ChangedSinceTheLook(path, looked, why)) return UndoPut(temp, path, "", false, why);
     if (!LinkFileAs(path, aside, &why)) {
       moved = RenameFile(path, aside);
       if (!moved) return UndoPut(temp, path, "", false, why);
@@ -358,7 +357,7 @@ std::vector<SecondName> ReadSecondNames(const std::string& path) {
   return names;
 }
 
-bool WriteSecondNames(const std::string& path, const std::vector<SecondName>& names, std::string& why) {
+bool WriteSecondNames(const std::string& path, const std::vector<SecondName>& names, std::string* why) {
   const std::string record = SecondNamesPath(path);
   if (names.empty()) return QueryFileSize(record) < 0 || DropFile(record);
   std::string text;
@@ -369,21 +368,8 @@ bool WriteSecondNames(const std::string& path, const std::vector<SecondName>& na
             (n.said ? "1" : "0") + "\n";
     for (const std::string& line : n.lines) text += line + "\n";
   }
-  return PutFile(record, text, "", why);
-}
-
-std::string KeptBefore(const std::string& path, const std::string& bytes) {
-  const std::string folder = FolderPart(path);
-  const std::string ext = ExtensionPart(path).empty() ? "" : "." + ExtensionPart(path);
-  for (const FolderEntry& e : ListFolder(folder, FileNamePart(path, NameWithoutExtension) + " (damaged *)" + ext)) {
-    const std::string kept = folder + e.name;
-    std::string held;
-    if (e.type == EntryFile && e.size == static_cast<int64_t>(bytes.size()) && LinkTarget(kept).empty() &&
-        ReadFileBytes(kept, held, e.size) && held == bytes) {
-      return kept;
-    }
-  }
-  return "";
+  std::string unsaid;
+  return PutFile(record, text, "", why != nullptr ? *why : unsaid);
 }
 
 }  // namespace projectile_file

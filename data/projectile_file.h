@@ -71,13 +71,8 @@ extern ProjectileDbFileRecord DbFile;
 
 // ---- A record and its line (data/projectile_records.cpp) ----------------------------
 
-// Fills record n of db from a line that is a record (IsProjectileRecordLine).
-void FillRecordFromLine(ProjectileDbRecord& db, int64_t n, const std::string& line);
 // Moves every field but the row map of record `from` into slot `to` of `dst`.
 void CopyRecordFields(ProjectileDbRecord& dst, int64_t to, const ProjectileDbRecord& src, int64_t from);
-// The line the saver writes for record i of db (a record of group 0 or less is not
-// written): always a line that IsProjectileRecordLine takes.
-std::string SavedLine(const ProjectileDbRecord& db, int64_t i);
 // Every line the saver writes for db and the surplus lines, in record order.
 std::vector<std::string> SavedLines(const ProjectileDbRecord& db, const std::vector<std::string>& surplus);
 // A field or a line without the spaces around it (TABs stay: they separate the fields).
@@ -227,14 +222,7 @@ struct SecondName {
 std::string SecondNamesPath(const std::string& path);
 std::vector<SecondName> ReadSecondNames(const std::string& path);
 // Through PutFile (the record removed when none is left). False, with why, when not written.
-bool WriteSecondNames(const std::string& path, const std::vector<SecondName>& names, std::string& why);
-inline bool WriteSecondNames(const std::string& path, const std::vector<SecondName>& names) {
-  std::string why;
-  return WriteSecondNames(path, names, why);
-}
-// A file beside path kept aside as damaged earlier ("projectiles (damaged 2).tsv") that
-// holds exactly these bytes; "" when none does.
-std::string KeptBefore(const std::string& path, const std::string& bytes);
+bool WriteSecondNames(const std::string& path, const std::vector<SecondName>& names, std::string* why = nullptr);
 // Writes lines as the database at path, keeping a link there aside, or else the file
 // there by the second name keep (when not ""). On success they are the base and nothing
 // is owed; else they are owed and why says why.

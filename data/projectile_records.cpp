@@ -159,7 +159,8 @@ bool IsProjectileRecordLine(const std::string& line) {
 
 namespace projectile_file {
 
-void FillRecordFromLine(ProjectileDbRecord& db, int64_t n, const std::string& line) {
+// Fills record n of db from a line that is a record (IsProjectileRecordLine).
+static void FillRecordFromLine(ProjectileDbRecord& db, int64_t n, const std::string& line) {
   ProjectileLineValues v;
   ReadProjectileLine(line, true, v);
   db.DbGroup[n] = v.group;
@@ -180,7 +181,9 @@ void CopyRecordFields(ProjectileDbRecord& dst, int64_t to, const ProjectileDbRec
   dst.DbDragLaw[to] = src.DbDragLaw[from];
 }
 
-std::string SavedLine(const ProjectileDbRecord& db, int64_t i) {
+// The line the saver writes for record i of db (a record of group 0 or less is not
+// written): always a line that IsProjectileRecordLine takes.
+static std::string SavedLine(const ProjectileDbRecord& db, int64_t i) {
   return FormatInteger(db.DbGroup[i]) + "\t" + CleanProjectileName(db.DbName[i]) + "\t" +
          SavedNumber(db.DbCalibre[i], CalibreDecimals) + "\t" + SavedNumber(db.DbWeight[i], WeightDecimals) + "\t" +
          SavedNumber(db.DbBC[i], BCDecimals) + "\t" + DragLawName(db.DbDragLaw[i]);
