@@ -170,7 +170,7 @@ bool KeepBySecondName(const std::string& path, const char* what, const FileLook&
     why = "no free name beside it to keep it under";
     return false;
   }
-  const std::string folder = FolderPart(path), kept = FileNamePart(path, NameWithoutExtension) + " (kept *).tsv";
+  const std::string folder = FolderPart(path), kept = NameBeside(path, "kept", "*");
   std::vector<SecondName> names = ReadSecondNames(path);
   std::erase_if(names, [&](const SecondName& n) {
     FileStamp now;
@@ -179,11 +179,9 @@ bool KeepBySecondName(const std::string& path, const char* what, const FileLook&
     return n.name == FileNamePart(name) || (left && DropFile(folder + n.name));
   });
   const bool whole = std::string(what) == "kept";  // nothing to say of it unless written into
-  std::vector<std::string> lines = look.fileLines;
-  for (const std::string& line : BaseLines(path)) lines.push_back(line);
-  std::sort(lines.begin(), lines.end());
-  lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
-  names.push_back({FileNamePart(name), ThisCopyId(), look.stamp, whole, lines});
+  std::set<std::string> lines(look.fileLines.begin(), look.fileLines.end());
+  for (const std::string& line : BaseLines(path)) lines.insert(line);
+  names.push_back({FileNamePart(name), ThisCopyId(), look.stamp, whole, {lines.begin(), lines.end()}});
   return WriteSecondNames(path, names, &why);
 }
 
@@ -216,8 +214,7 @@ bool WriteHeld(const std::string& path, const FileLook& look) {
 // holds exactly these bytes; "" when none does.
 std::string KeptBefore(const std::string& path, const std::string& bytes) {
   const std::string folder = FolderPart(path);
-  const std::string ext = ExtensionPart(path).empty() ? "" : "." + ExtensionPart(path);
-  for (const FolderEntry& e : ListFolder(folder, FileNamePart(path, NameWithoutExtension) + " (damaged *)" + ext)) {
+  for (const FolderEntry& e : ListFolder(folder, NameBeside(path, "damaged", "*"))) {
     const std::string kept = folder + e.name;
     std::string held;
     if (e.type == EntryFile && e.size == static_cast<int64_t>(bytes.size()) && LinkTarget(kept).empty() &&
@@ -436,7 +433,7 @@ void SayUnsaidDamage(const std::string& path, const std::string& name) {
 void LookAtSecondNames(const std::string& path) {
   std::vector<SecondName> names = ReadSecondNames(path);
   if (names.empty()) return;
-  const std::string folder = FolderPart(path), stem = FileNamePart(path, NameWithoutExtension);
+  const std::string folder = FolderPart(path);
   std::vector<std::set<std::string>> database;  // the file's records and those held, read when needed
   const auto lacks = [&](const std::string& line) {
     if (database.empty()) {
@@ -456,7 +453,7 @@ void LookAtSecondNames(const std::string& path) {
     FileStamp now;
     if (!LinkTarget(name).empty() || !QueryFileStamp(name, now)) return true;  // gone, or no more ours to judge
     // a whole version's records are the database's since it was kept; an empty one holds none
-    const bool whole = MatchNamePattern(n.name, stem + " (kept *).tsv"), goes = whole || n.stamp.size == 0;
+    const bool whole = MatchNamePattern(n.name, NameBeside(path, "kept", "*")), goes = whole || n.stamp.size == 0;
     if (SameVersion(now, n.stamp)) {
       if (ours && !(whole && DbFile.Quitting)) return false;
       if (!n.said && now.size > 0) unsaid.push_back(name);
@@ -485,11 +482,11 @@ void LookAtSecondNames(const std::string& path) {
 // At a start: a second name the database's own file has (a write, a restore or a reset
 // killed before its rename) goes.
 void DropSecondNamesOfTheDatabase(const std::string& path) {
-  const std::string folder = FolderPart(path), stem = FileNamePart(path, NameWithoutExtension);
+  const std::string folder = FolderPart(path);
   FileStamp own, stamp;
   if (!QueryFileStamp(path, own)) return;
-  for (const char* what : {" (kept *).tsv", " (damaged *).tsv", " (replaced *).tsv"}) {
-    for (const FolderEntry& e : ListFolder(folder, stem + what)) {
+  for (const char* what : {"kept", "damaged", "replaced"}) {
+    for (const FolderEntry& e : ListFolder(folder, NameBeside(path, what, "*"))) {
       const std::string name = folder + e.name;
       if (e.type == EntryFile && LinkTarget(name).empty() && QueryFileStamp(name, stamp) &&
           stamp.device == own.device && stamp.inode == own.inode) {
@@ -689,7 +686,7 @@ namespace {
 // record that neither the file there nor an earlier copy holds; then it is said.
 void WriteBeside(const std::string& path, const FileLook& look) {
   std::set<std::string> known(look.fileLines.begin(), look.fileLines.end());
-  for (const std::set<std::string>& copy : RecordsBeside(path, FileNamePart(path, NameWithoutExtension) + " (unsaved *).tsv"))
+  for (const std::set<std::string>& copy : RecordsBeside(path, NameBeside(path, "unsaved", "*")))
     known.insert(copy.begin(), copy.end());
   const std::vector<std::string> held = HeldLines();
   if (HoldsAll(known, held)) return;
@@ -732,13 +729,11 @@ bool ReplaceDatabase(const std::vector<std::string>& lines, std::string& why, st
     why = "the database: " + RefusedBecause(look);
   } else if (keep && aside.empty()) {
     why = "no free name beside the database to keep it under";
-  } else {
-    done = PutFile(path, JoinedLines(lines), aside, why, nullptr, true);
-  }
-  if (done) {
+  } else if (PutFile(path, JoinedLines(lines), aside, why, nullptr, true)) {
     WrittenBase(path, lines);
     DbFile.OwedPath.clear();
     kept = aside;
+    done = true;
   }
   LoadProjectileDb();
   return done;

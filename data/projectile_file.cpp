@@ -261,11 +261,14 @@ void ForgetDatabaseLock() {
   DatabaseLock = {};
 }
 
-std::string FreeNameBeside(const std::string& path, const char* what) {
-  const std::string stem = FolderPart(path) + FileNamePart(path, NameWithoutExtension) + " (" + what + " ";
+std::string NameBeside(const std::string& path, const char* what, const std::string& n) {
   const std::string ext = ExtensionPart(path).empty() ? "" : "." + ExtensionPart(path);
+  return FileNamePart(path, NameWithoutExtension) + " (" + what + " " + n + ")" + ext;
+}
+
+std::string FreeNameBeside(const std::string& path, const char* what) {
   for (int64_t n = 1; n <= 9999; ++n) {
-    const std::string name = stem + FormatInteger(n) + ")" + ext;
+    const std::string name = FolderPart(path) + NameBeside(path, what, FormatInteger(n));
     if (!PathTaken(name)) return name;
   }
   return "";

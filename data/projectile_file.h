@@ -171,8 +171,11 @@ FileLook JudgeProjectileFile(const std::string& path);
 
 // ---- Writing (data/projectile_file.cpp) ---------------------------------------------
 
-// The first name "<folder><stem> (<what> n).tsv" from n = 1 that nothing takes; "" when
-// thousands are taken.
+// The name "<stem> (<what> <n>).tsv" beside path, without its folder; n "*" makes the
+// pattern of them all.
+std::string NameBeside(const std::string& path, const char* what, const std::string& n);
+// The first NameBeside from n = 1 that nothing takes, with its folder; "" when thousands
+// are taken.
 std::string FreeNameBeside(const std::string& path, const char* what);
 // Why a write was not done: the file changed since the look, or is settling (the records
 // stay owed, nothing is said), or another running copy held the lock too long.

@@ -223,15 +223,14 @@ static bool StartOfABaseLine(const std::string& line, const std::vector<std::str
 FileText ReadFileText(const std::string& bytes, const std::vector<std::string>& baseLines) {
   FileText text;
   const std::vector<std::string> lines = SplitLines(bytes);
-  for (size_t i = 0; i < lines.size(); ++i) {
-    if (static_cast<int64_t>(lines[i].size()) > ProjectileDbLineLimit) {
-      text.refusal = "line " + FormatInteger(static_cast<int64_t>(i) + 1) + " is longer than " +
-                     FormatInteger(ProjectileDbLineLimit) + " bytes";
-      return text;  // no database at all
-    }
-  }
   const bool ended = bytes.empty() || bytes.back() == '\n' || bytes.back() == '\r';
   for (size_t i = 0; i < lines.size(); ++i) {
+    if (static_cast<int64_t>(lines[i].size()) > ProjectileDbLineLimit) {
+      text = FileText();  // no database at all
+      text.refusal = "line " + FormatInteger(static_cast<int64_t>(i) + 1) + " is longer than " +
+                     FormatInteger(ProjectileDbLineLimit) + " bytes";
+      return text;
+    }
     std::string line = TextFromFileBytes(lines[i]);
     if (line.find_first_not_of(" \t") == std::string::npos) continue;  // a blank line
     const bool last = !ended && i + 1 == lines.size();  // without its line end
