@@ -305,9 +305,8 @@ bool KeepAside(const std::string& path, const FileLook& look) {
   // so that a late write of its program lands there, and goes once settled and still empty
   const std::string before = look.nothing || !look.target.empty() ? std::string() : KeptBefore(path, look.bytes);
   std::string aside;
-  if (before.empty() && !KeepBySecondName(path, "damaged", look, aside, why)) {
-    aside.clear();
-  } else if (WriteLines(path, HeldLines(), "", why, &look.stamp, aside)) {
+  if ((!before.empty() || KeepBySecondName(path, "damaged", look, aside, why)) &&
+      WriteLines(path, HeldLines(), "", why, &look.stamp, aside)) {
     SayDamage(path, look, before.empty() ? aside : before, held, changed, loss, "", !before.empty());
     if (before.empty()) MarkSaid(path, aside);
     return true;
@@ -330,7 +329,7 @@ bool KeepAside(const std::string& path, const FileLook& look) {
   }
   FileStamp stamp;
   QueryFileStamp(path, stamp);
-  if (!DbFile.Quitting && !(stamp == DbFile.Unmended)) SayDamage(path, look, aside, held, changed, loss, why);
+  if (!DbFile.Quitting && !(stamp == DbFile.Unmended)) SayDamage(path, look, "", held, changed, loss, why);
   DbFile.Unmended = stamp;
   return false;
 }
@@ -449,7 +448,7 @@ void LookAtSecondNames(const std::string& path) {
   std::erase_if(names, [&](const SecondName& n) {
     const std::string name = folder + n.name;
     const bool ours = n.copy == ThisCopyId() && DbFile.Started;  // this run's
-    if (!ours && n.copy != ThisCopyId() && CopyRunning(n.copy)) return false;
+    if (n.copy != ThisCopyId() && CopyRunning(n.copy)) return false;
     FileStamp now;
     if (!LinkTarget(name).empty() || !QueryFileStamp(name, now)) return true;  // gone, or no more ours to judge
     // a whole version's records are the database's since it was kept; an empty one holds none

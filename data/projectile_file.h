@@ -1,12 +1,6 @@
-// The projectile database module's own state and the procedures its files share; the
-// rest of the program uses data/projectile_db.h. The module reads by role:
-// - data/projectile_records.cpp: a record and its line (what a line of the file is, what
-//   the saver writes for a record); the records held and their operations (sort, find,
-//   add, delete, duplicates, the setup's projectile);
-// - data/projectile_file.cpp: the judgement of what is at the database's path, and the
-//   one writer: a new file put in a file's place;
-// - data/projectile_db.cpp: the rule's actions (data/projectile_file_rule.h) and the load,
-//   save, quit, backup, restore and reset.
+// The projectile database module's own state and the procedures its files share, by the
+// file that holds them (each says its role at its top); the rest of the program uses
+// data/projectile_db.h.
 #pragma once
 
 #include <cstdint>

@@ -255,7 +255,6 @@ FileText ReadFileText(const std::string& bytes, const std::vector<std::string>& 
   return text;
 }
 
-// Lines past the capacity are kept in the saver's form, as every line it writes.
 void FillRecords(const std::vector<std::string>& lines, ProjectileDbRecord& db, std::vector<std::string>& surplus) {
   static ProjectileDbRecord one;
   db.DbCount = 0;
