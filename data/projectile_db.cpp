@@ -197,13 +197,10 @@ void MarkSaid(const std::string& path, const std::string& name) {
 // writes (not at the quit, which writes once the file held still).
 bool WriteHeld(const std::string& path, const FileLook& look) {
   const bool theirs = look.state == ProjectileFileState::Whole && !OwnVersion(path, look.stamp) && !DbFile.Quitting;
-  if (look.state != ProjectileFileState::Missing && !TakeChanges(path, look)) {
-    DbFile.OwedPath = path;
-    return false;
-  }
+  const bool taken = look.state == ProjectileFileState::Missing || TakeChanges(path, look);
   SortProjectileDb();
   std::string keep;
-  if (theirs && !KeepBySecondName(path, "kept", look, keep, DbFile.SaveRefusal)) {
+  if (!taken || (theirs && !KeepBySecondName(path, "kept", look, keep, DbFile.SaveRefusal))) {
     DbFile.OwedPath = path;
     return false;
   }
