@@ -74,11 +74,6 @@ bool WriteEmbedded(const EmbeddedFile* file, const std::string& path) {
   return file != nullptr && WriteFileBytes(path, file->data, file->size);
 }
 
-// Writes the embedded file when nothing is at path yet.
-int WriteWhenMissing(const EmbeddedFile* file, const std::string& path) {
-  return !FileExists(path) && WriteEmbedded(file, path) ? 1 : 0;
-}
-
 // Help documents are replaced whenever their size is not the carried one.
 int WriteHelpDocument(const char* embeddedName, const std::string& path) {
   const EmbeddedFile* file = FindEmbeddedFile(embeddedName);
@@ -96,7 +91,8 @@ int WriteReticleFiles(const char* extension) {
     else if (pictures && i == 22) at = 21;
     const char* name = ProvidedReticleNames[at];
     const EmbeddedFile* file = FindEmbeddedFile(std::string(EmbeddedReticleFolder) + "/" + name + extension);
-    written += WriteWhenMissing(file, AppPaths.ConfigFolder + name + extension);
+    const std::string path = AppPaths.ConfigFolder + name + extension;
+    written += !FileExists(path) && WriteEmbedded(file, path) ? 1 : 0;  // only where nothing is yet
   }
   return written;
 }

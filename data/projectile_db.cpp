@@ -170,7 +170,7 @@ bool KeepBySecondName(const std::string& path, const char* what, const FileLook&
     why = "no free name beside it to keep it under";
     return false;
   }
-  const std::string folder = FolderPart(path), kept = FileNamePart(path, NameWithoutExtension) + " (kept *).tsv";
+  const std::string folder = FolderPart(path), kept = NameBeside(path, "kept", "*");
   std::vector<SecondName> names = ReadSecondNames(path);
   std::erase_if(names, [&](const SecondName& n) {
     FileStamp now;
@@ -179,12 +179,10 @@ bool KeepBySecondName(const std::string& path, const char* what, const FileLook&
     return n.name == FileNamePart(name) || (left && DropFile(folder + n.name));
   });
   const bool whole = std::string(what) == "kept";  // nothing to say of it unless written into
-  std::vector<std::string> lines = look.fileLines;
-  for (const std::string& line : BaseLines(path)) lines.push_back(line);
-  std::sort(lines.begin(), lines.end());
-  lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
-  names.push_back({FileNamePart(name), ThisCopyId(), look.stamp, whole, lines});
-  return WriteSecondNames(path, names, why);
+  std::set<std::string> lines(look.fileLines.begin(), look.fileLines.end());
+  for (const std::string& line : BaseLines(path)) lines.insert(line);
+  names.push_back({FileNamePart(name), ThisCopyId(), look.stamp, whole, {lines.begin(), lines.end()}});
+  return WriteSecondNames(path, names, &why);
 }
 
 // A damaged version kept by its second name has been said.
@@ -199,17 +197,29 @@ void MarkSaid(const std::string& path, const std::string& name) {
 // writes (not at the quit, which writes once the file held still).
 bool WriteHeld(const std::string& path, const FileLook& look) {
   const bool theirs = look.state == ProjectileFileState::Whole && !OwnVersion(path, look.stamp) && !DbFile.Quitting;
-  if (look.state != ProjectileFileState::Missing && !TakeChanges(path, look)) {
-    DbFile.OwedPath = path;
-    return false;
-  }
+  const bool taken = look.state == ProjectileFileState::Missing || TakeChanges(path, look);
   SortProjectileDb();
   std::string keep;
-  if (theirs && !KeepBySecondName(path, "kept", look, keep, DbFile.SaveRefusal)) {
+  if (!taken || (theirs && !KeepBySecondName(path, "kept", look, keep, DbFile.SaveRefusal))) {
     DbFile.OwedPath = path;
     return false;
   }
   return WriteLines(path, HeldLines(), look.target, DbFile.SaveRefusal, &look.stamp, keep);
+}
+
+// A file beside path kept aside as damaged earlier ("projectiles (damaged 2).tsv") that
+// holds exactly these bytes; "" when none does.
+std::string KeptBefore(const std::string& path, const std::string& bytes) {
+  const std::string folder = FolderPart(path);
+  for (const FolderEntry& e : ListFolder(folder, NameBeside(path, "damaged", "*"))) {
+    const std::string kept = folder + e.name;
+    std::string held;
+    if (e.type == EntryFile && e.size == static_cast<int64_t>(bytes.size()) && LinkTarget(kept).empty() &&
+        ReadFileBytes(kept, held, e.size) && held == bytes) {
+      return kept;
+    }
+  }
+  return "";
 }
 
 // What a damaged file lacks of the version last read or written here: lost of its had lines.
@@ -292,9 +302,8 @@ bool KeepAside(const std::string& path, const FileLook& look) {
   // so that a late write of its program lands there, and goes once settled and still empty
   const std::string before = look.nothing || !look.target.empty() ? std::string() : KeptBefore(path, look.bytes);
   std::string aside;
-  if (before.empty() && !KeepBySecondName(path, "damaged", look, aside, why)) {
-    aside.clear();
-  } else if (WriteLines(path, HeldLines(), "", why, &look.stamp, aside)) {
+  if ((!before.empty() || KeepBySecondName(path, "damaged", look, aside, why)) &&
+      WriteLines(path, HeldLines(), "", why, &look.stamp, aside)) {
     SayDamage(path, look, before.empty() ? aside : before, held, changed, loss, "", !before.empty());
     if (before.empty()) MarkSaid(path, aside);
     return true;
@@ -317,7 +326,7 @@ bool KeepAside(const std::string& path, const FileLook& look) {
   }
   FileStamp stamp;
   QueryFileStamp(path, stamp);
-  if (!DbFile.Quitting && !(stamp == DbFile.Unmended)) SayDamage(path, look, aside, held, changed, loss, why);
+  if (!DbFile.Quitting && !(stamp == DbFile.Unmended)) SayDamage(path, look, "", held, changed, loss, why);
   DbFile.Unmended = stamp;
   return false;
 }
@@ -420,7 +429,7 @@ void SayUnsaidDamage(const std::string& path, const std::string& name) {
 void LookAtSecondNames(const std::string& path) {
   std::vector<SecondName> names = ReadSecondNames(path);
   if (names.empty()) return;
-  const std::string folder = FolderPart(path), stem = FileNamePart(path, NameWithoutExtension);
+  const std::string folder = FolderPart(path);
   std::vector<std::set<std::string>> database;  // the file's records and those held, read when needed
   const auto lacks = [&](const std::string& line) {
     if (database.empty()) {
@@ -436,11 +445,11 @@ void LookAtSecondNames(const std::string& path) {
   std::erase_if(names, [&](const SecondName& n) {
     const std::string name = folder + n.name;
     const bool ours = n.copy == ThisCopyId() && DbFile.Started;  // this run's
-    if (!ours && n.copy != ThisCopyId() && CopyRunning(n.copy)) return false;
+    if (n.copy != ThisCopyId() && CopyRunning(n.copy)) return false;
     FileStamp now;
     if (!LinkTarget(name).empty() || !QueryFileStamp(name, now)) return true;  // gone, or no more ours to judge
     // a whole version's records are the database's since it was kept; an empty one holds none
-    const bool whole = MatchNamePattern(n.name, stem + " (kept *).tsv"), goes = whole || n.stamp.size == 0;
+    const bool whole = MatchNamePattern(n.name, NameBeside(path, "kept", "*")), goes = whole || n.stamp.size == 0;
     if (SameVersion(now, n.stamp)) {
       if (ours && !(whole && DbFile.Quitting)) return false;
       if (!n.said && now.size > 0) unsaid.push_back(name);
@@ -469,11 +478,11 @@ void LookAtSecondNames(const std::string& path) {
 // At a start: a second name the database's own file has (a write, a restore or a reset
 // killed before its rename) goes.
 void DropSecondNamesOfTheDatabase(const std::string& path) {
-  const std::string folder = FolderPart(path), stem = FileNamePart(path, NameWithoutExtension);
+  const std::string folder = FolderPart(path);
   FileStamp own, stamp;
   if (!QueryFileStamp(path, own)) return;
-  for (const char* what : {" (kept *).tsv", " (damaged *).tsv", " (replaced *).tsv"}) {
-    for (const FolderEntry& e : ListFolder(folder, stem + what)) {
+  for (const char* what : {"kept", "damaged", "replaced"}) {
+    for (const FolderEntry& e : ListFolder(folder, NameBeside(path, what, "*"))) {
       const std::string name = folder + e.name;
       if (e.type == EntryFile && LinkTarget(name).empty() && QueryFileStamp(name, stamp) &&
           stamp.device == own.device && stamp.inode == own.inode) {
@@ -673,7 +682,7 @@ namespace {
 // record that neither the file there nor an earlier copy holds; then it is said.
 void WriteBeside(const std::string& path, const FileLook& look) {
   std::set<std::string> known(look.fileLines.begin(), look.fileLines.end());
-  for (const std::set<std::string>& copy : RecordsBeside(path, FileNamePart(path, NameWithoutExtension) + " (unsaved *).tsv"))
+  for (const std::set<std::string>& copy : RecordsBeside(path, NameBeside(path, "unsaved", "*")))
     known.insert(copy.begin(), copy.end());
   const std::vector<std::string> held = HeldLines();
   if (HoldsAll(known, held)) return;
@@ -716,13 +725,11 @@ bool ReplaceDatabase(const std::vector<std::string>& lines, std::string& why, st
     why = "the database: " + RefusedBecause(look);
   } else if (keep && aside.empty()) {
     why = "no free name beside the database to keep it under";
-  } else {
-    done = PutFile(path, JoinedLines(lines), aside, why, nullptr, true);
-  }
-  if (done) {
+  } else if (PutFile(path, JoinedLines(lines), aside, why, nullptr, true)) {
     WrittenBase(path, lines);
     DbFile.OwedPath.clear();
     kept = aside;
+    done = true;
   }
   LoadProjectileDb();
   return done;

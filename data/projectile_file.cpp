@@ -117,8 +117,7 @@ static bool PutLocked(const std::string& path, const std::string& bytes, const s
   if (temp.empty()) return false;
   bool moved = false;
   if (!aside.empty()) {
-    if (!FileStep()) return UndoPut(temp, path, "", false, why);
-    if (ChangedSinceTheLook(path, looked, why)) return UndoPut(temp, path, "", false, why);
+    if (!FileStep() || ChangedSinceTheLook(path, looked, why)) return UndoPut(temp, path, "", false, why);
     if (!LinkFileAs(path, aside, &why)) {
       moved = RenameFile(path, aside);
       if (!moved) return UndoPut(temp, path, "", false, why);
@@ -262,11 +261,14 @@ void ForgetDatabaseLock() {
   DatabaseLock = {};
 }
 
-std::string FreeNameBeside(const std::string& path, const char* what) {
-  const std::string stem = FolderPart(path) + FileNamePart(path, NameWithoutExtension) + " (" + what + " ";
+std::string NameBeside(const std::string& path, const char* what, const std::string& n) {
   const std::string ext = ExtensionPart(path).empty() ? "" : "." + ExtensionPart(path);
+  return FileNamePart(path, NameWithoutExtension) + " (" + what + " " + n + ")" + ext;
+}
+
+std::string FreeNameBeside(const std::string& path, const char* what) {
   for (int64_t n = 1; n <= 9999; ++n) {
-    const std::string name = stem + FormatInteger(n) + ")" + ext;
+    const std::string name = FolderPart(path) + NameBeside(path, what, FormatInteger(n));
     if (!PathTaken(name)) return name;
   }
   return "";
@@ -358,7 +360,7 @@ std::vector<SecondName> ReadSecondNames(const std::string& path) {
   return names;
 }
 
-bool WriteSecondNames(const std::string& path, const std::vector<SecondName>& names, std::string& why) {
+bool WriteSecondNames(const std::string& path, const std::vector<SecondName>& names, std::string* why) {
   const std::string record = SecondNamesPath(path);
   if (names.empty()) return QueryFileSize(record) < 0 || DropFile(record);
   std::string text;
@@ -369,21 +371,8 @@ bool WriteSecondNames(const std::string& path, const std::vector<SecondName>& na
             (n.said ? "1" : "0") + "\n";
     for (const std::string& line : n.lines) text += line + "\n";
   }
-  return PutFile(record, text, "", why);
-}
-
-std::string KeptBefore(const std::string& path, const std::string& bytes) {
-  const std::string folder = FolderPart(path);
-  const std::string ext = ExtensionPart(path).empty() ? "" : "." + ExtensionPart(path);
-  for (const FolderEntry& e : ListFolder(folder, FileNamePart(path, NameWithoutExtension) + " (damaged *)" + ext)) {
-    const std::string kept = folder + e.name;
-    std::string held;
-    if (e.type == EntryFile && e.size == static_cast<int64_t>(bytes.size()) && LinkTarget(kept).empty() &&
-        ReadFileBytes(kept, held, e.size) && held == bytes) {
-      return kept;
-    }
-  }
-  return "";
+  std::string unsaid;
+  return PutFile(record, text, "", why != nullptr ? *why : unsaid);
 }
 
 }  // namespace projectile_file

@@ -1,12 +1,6 @@
-// The projectile database module's own state and the procedures its files share; the
-// rest of the program uses data/projectile_db.h. The module reads by role:
-// - data/projectile_records.cpp: a record and its line (what a line of the file is, what
-//   the saver writes for a record); the records held and their operations (sort, find,
-//   add, delete, duplicates, the setup's projectile);
-// - data/projectile_file.cpp: the judgement of what is at the database's path, and the
-//   one writer: a new file put in a file's place;
-// - data/projectile_db.cpp: the rule's actions (data/projectile_file_rule.h) and the load,
-//   save, quit, backup, restore and reset.
+// The projectile database module's own state and the procedures its files share, by the
+// file that holds them (each says its role at its top); the rest of the program uses
+// data/projectile_db.h.
 #pragma once
 
 #include <cstdint>
@@ -71,13 +65,8 @@ extern ProjectileDbFileRecord DbFile;
 
 // ---- A record and its line (data/projectile_records.cpp) ----------------------------
 
-// Fills record n of db from a line that is a record (IsProjectileRecordLine).
-void FillRecordFromLine(ProjectileDbRecord& db, int64_t n, const std::string& line);
 // Moves every field but the row map of record `from` into slot `to` of `dst`.
 void CopyRecordFields(ProjectileDbRecord& dst, int64_t to, const ProjectileDbRecord& src, int64_t from);
-// The line the saver writes for record i of db (a record of group 0 or less is not
-// written): always a line that IsProjectileRecordLine takes.
-std::string SavedLine(const ProjectileDbRecord& db, int64_t i);
 // Every line the saver writes for db and the surplus lines, in record order.
 std::vector<std::string> SavedLines(const ProjectileDbRecord& db, const std::vector<std::string>& surplus);
 // A field or a line without the spaces around it (TABs stay: they separate the fields).
@@ -176,8 +165,11 @@ FileLook JudgeProjectileFile(const std::string& path);
 
 // ---- Writing (data/projectile_file.cpp) ---------------------------------------------
 
-// The first name "<folder><stem> (<what> n).tsv" from n = 1 that nothing takes; "" when
-// thousands are taken.
+// The name "<stem> (<what> <n>).tsv" beside path, without its folder; n "*" makes the
+// pattern of them all.
+std::string NameBeside(const std::string& path, const char* what, const std::string& n);
+// The first NameBeside from n = 1 that nothing takes, with its folder; "" when thousands
+// are taken.
 std::string FreeNameBeside(const std::string& path, const char* what);
 // Why a write was not done: the file changed since the look, or is settling (the records
 // stay owed, nothing is said), or another running copy held the lock too long.
@@ -227,14 +219,7 @@ struct SecondName {
 std::string SecondNamesPath(const std::string& path);
 std::vector<SecondName> ReadSecondNames(const std::string& path);
 // Through PutFile (the record removed when none is left). False, with why, when not written.
-bool WriteSecondNames(const std::string& path, const std::vector<SecondName>& names, std::string& why);
-inline bool WriteSecondNames(const std::string& path, const std::vector<SecondName>& names) {
-  std::string why;
-  return WriteSecondNames(path, names, why);
-}
-// A file beside path kept aside as damaged earlier ("projectiles (damaged 2).tsv") that
-// holds exactly these bytes; "" when none does.
-std::string KeptBefore(const std::string& path, const std::string& bytes);
+bool WriteSecondNames(const std::string& path, const std::vector<SecondName>& names, std::string* why = nullptr);
 // Writes lines as the database at path, keeping a link there aside, or else the file
 // there by the second name keep (when not ""). On success they are the base and nothing
 // is owed; else they are owed and why says why.

@@ -159,7 +159,8 @@ bool IsProjectileRecordLine(const std::string& line) {
 
 namespace projectile_file {
 
-void FillRecordFromLine(ProjectileDbRecord& db, int64_t n, const std::string& line) {
+// Fills record n of db from a line that is a record (IsProjectileRecordLine).
+static void FillRecordFromLine(ProjectileDbRecord& db, int64_t n, const std::string& line) {
   ProjectileLineValues v;
   ReadProjectileLine(line, true, v);
   db.DbGroup[n] = v.group;
@@ -180,7 +181,9 @@ void CopyRecordFields(ProjectileDbRecord& dst, int64_t to, const ProjectileDbRec
   dst.DbDragLaw[to] = src.DbDragLaw[from];
 }
 
-std::string SavedLine(const ProjectileDbRecord& db, int64_t i) {
+// The line the saver writes for record i of db (a record of group 0 or less is not
+// written): always a line that IsProjectileRecordLine takes.
+static std::string SavedLine(const ProjectileDbRecord& db, int64_t i) {
   return FormatInteger(db.DbGroup[i]) + "\t" + CleanProjectileName(db.DbName[i]) + "\t" +
          SavedNumber(db.DbCalibre[i], CalibreDecimals) + "\t" + SavedNumber(db.DbWeight[i], WeightDecimals) + "\t" +
          SavedNumber(db.DbBC[i], BCDecimals) + "\t" + DragLawName(db.DbDragLaw[i]);
@@ -220,15 +223,14 @@ static bool StartOfABaseLine(const std::string& line, const std::vector<std::str
 FileText ReadFileText(const std::string& bytes, const std::vector<std::string>& baseLines) {
   FileText text;
   const std::vector<std::string> lines = SplitLines(bytes);
-  for (size_t i = 0; i < lines.size(); ++i) {
-    if (static_cast<int64_t>(lines[i].size()) > ProjectileDbLineLimit) {
-      text.refusal = "line " + FormatInteger(static_cast<int64_t>(i) + 1) + " is longer than " +
-                     FormatInteger(ProjectileDbLineLimit) + " bytes";
-      return text;  // no database at all
-    }
-  }
   const bool ended = bytes.empty() || bytes.back() == '\n' || bytes.back() == '\r';
   for (size_t i = 0; i < lines.size(); ++i) {
+    if (static_cast<int64_t>(lines[i].size()) > ProjectileDbLineLimit) {
+      text = FileText();  // no database at all
+      text.refusal = "line " + FormatInteger(static_cast<int64_t>(i) + 1) + " is longer than " +
+                     FormatInteger(ProjectileDbLineLimit) + " bytes";
+      return text;
+    }
     std::string line = TextFromFileBytes(lines[i]);
     if (line.find_first_not_of(" \t") == std::string::npos) continue;  // a blank line
     const bool last = !ended && i + 1 == lines.size();  // without its line end
@@ -253,7 +255,6 @@ FileText ReadFileText(const std::string& bytes, const std::vector<std::string>& 
   return text;
 }
 
-// Lines past the capacity are kept in the saver's form, as every line it writes.
 void FillRecords(const std::vector<std::string>& lines, ProjectileDbRecord& db, std::vector<std::string>& surplus) {
   static ProjectileDbRecord one;
   db.DbCount = 0;
