@@ -2,7 +2,8 @@
 // or SIGINT (Ctrl+C), run as the user runs it on a home folder of its own: it ends as a quit
 // that asks nothing, writing the projectile records it owes, or those another program's
 // emptying of the file would lose, and leaving the preferences as the user last accepted
-// them.
+// them. Beside another program that keeps rewriting the database, the quit still ends by
+// itself, the records owed in the database or in a file beside it that it names.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -219,7 +220,10 @@ class BusyWriter {
   bool Begin() {
     const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
     struct stat s {};
-    if (fd < 0 || ::fstat(fd, &s) != 0) return false;
+    if (fd < 0 || ::fstat(fd, &s) != 0) {
+      if (fd >= 0) ::close(fd);
+      return false;
+    }
     inode_ = s.st_ino;
     char buffer[4096];
     for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) base_.append(buffer, static_cast<size_t>(n));
