@@ -2,7 +2,8 @@
 // or SIGINT (Ctrl+C), run as the user runs it on a home folder of its own: it ends as a quit
 // that asks nothing, writing the projectile records it owes, or those another program's
 // emptying of the file would lose, and leaving the preferences as the user last accepted
-// them.
+// them. Beside another program that keeps rewriting the database, the quit still ends by
+// itself, the records owed in the database or in a file beside it that it names.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -13,12 +14,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <mutex>
+#include <set>
 #include <string>
 #include <thread>
+#include <tuple>
 
 #include "data/preferences.h"
 #include "data/projectile_db.h"
@@ -82,11 +89,12 @@ class Termination : public ProgramTest {
     }
     ASSERT_GT(program, 0);
   }
-  // The signal, then the program's end (at most 30 s): true when it ended by itself, status 0.
-  bool Terminate(int signal = SIGTERM) {
+  // The signal, then the program's end (at most limit seconds: a hang): true when it ended
+  // by itself, status 0.
+  bool Terminate(int signal = SIGTERM, int limit = 30) {
     ::kill(program, signal);
     int status = 0;
-    for (int waited = 0; waited < 3000; ++waited) {
+    for (int waited = 0; waited < limit * 100; ++waited) {
       if (::waitpid(program, &status, WNOHANG) == program) {
         program = -1;
         return WIFEXITED(status) && WEXITSTATUS(status) == 0;
@@ -109,27 +117,35 @@ class Termination : public ProgramTest {
     const timespec aged[2] = {{std::time(nullptr) - 120, 0}, {std::time(nullptr) - 120, 0}};
     ::utimensat(AT_FDCWD, Db().c_str(), aged, 0);
   }
+  // The setup's projectile, missing from the database an earlier run left (lacking the
+  // line of the built-in one), is put back at the start while another copy holds the
+  // folder's lock: the record is owed. Then the other copy ends.
+  static constexpr const char* OwedLine = "1\tJSB Exact\t0.177\t8.44\t0.0195\tGA2\n";
+  void StartOwingARecord(std::string& builtIn, std::string& lacking) {
+    WriteQuietPreferences();
+    const std::string line = OwedLine;
+    builtIn = Bytes(Db());
+    lacking = builtIn;
+    lacking.erase(lacking.find(line), line.size());
+    WriteDbLongAgo(lacking);
+    Watch();
+    const int lock = LockFolder(AppPaths.ProjectilesFolder);
+    ASSERT_GE(lock, 0);
+    StartProgram();
+    ASSERT_TRUE(WaitFor(IN_CLOSE_NOWRITE, false));  // the start read the database
+    ASSERT_TRUE(WaitFor(IN_OPEN, true));             // and tries for the lock to write it
+    std::this_thread::sleep_for(std::chrono::seconds(1));  // the write refused: owed
+    EXPECT_EQ(Bytes(Db()), lacking);
+    UnlockFolder(lock);
+  }
 };
 
 // The setup's projectile, missing from the database, is put back at the start while
 // another copy holds the folder's lock: the record is owed. The other copy ends, a
 // SIGTERM comes: the program writes the record and ends by itself.
 TEST_F(Termination, AProgramOwingRecordsWritesThem) {
-  WriteQuietPreferences();
-  const std::string line = "1\tJSB Exact\t0.177\t8.44\t0.0195\tGA2\n";
-  const std::string builtIn = Bytes(Db());
-  std::string lacking = builtIn;
-  lacking.erase(lacking.find(line), line.size());
-  WriteDbLongAgo(lacking);
-  Watch();
-  const int lock = LockFolder(AppPaths.ProjectilesFolder);
-  ASSERT_GE(lock, 0);
-  StartProgram();
-  ASSERT_TRUE(WaitFor(IN_CLOSE_NOWRITE, false));  // the start read the database
-  ASSERT_TRUE(WaitFor(IN_OPEN, true));             // and tries for the lock to write it
-  std::this_thread::sleep_for(std::chrono::seconds(1));  // the write refused: owed
-  EXPECT_EQ(Bytes(Db()), lacking);
-  UnlockFolder(lock);
+  std::string builtIn, lacking;
+  ASSERT_NO_FATAL_FAILURE(StartOwingARecord(builtIn, lacking));
   EXPECT_TRUE(Terminate()) << Bytes(errors);
   EXPECT_EQ(Bytes(Db()), builtIn);
 }
@@ -188,6 +204,170 @@ INSTANTIATE_TEST_SUITE_P(Signals, TerminationBySignal, testing::Values(SIGTERM, 
                          [](const testing::TestParamInfo<int>& info) {
                            return std::string(info.param == SIGTERM ? "SIGTERM" : info.param == SIGHUP ? "SIGHUP"
                                                                                                         : "SIGINT");
+                         });
+
+// Another program keeping the database fresh, the way a sync tool does: every period it
+// rewrites the file in place (the same file, emptied, then written in pieces that end
+// inside a line), each version the file as it found it plus a record of its own named for
+// the version. It stops once the file at the path is no longer the one it writes into
+// (TOLV put a new file in its place), as a tool that notices would, or when told to.
+class BusyWriter {
+ public:
+  BusyWriter(std::string path, std::chrono::milliseconds period) : path_(std::move(path)), period_(period) {}
+  ~BusyWriter() { Stop(); }
+
+  // Takes what the file holds now for its versions and begins; false when it cannot read it.
+  bool Begin() {
+    const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat s {};
+    if (fd < 0 || ::fstat(fd, &s) != 0) {
+      if (fd >= 0) ::close(fd);
+      return false;
+    }
+    inode_ = s.st_ino;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) base_.append(buffer, static_cast<size_t>(n));
+    ::close(fd);
+    thread_ = std::thread([this] { Run(); });
+    return true;
+  }
+  // Until n versions stand at the path, or the writer stopped.
+  void WaitForVersions(int n) {
+    std::unique_lock<std::mutex> hold(mutex_);
+    changed_.wait(hold, [&] { return landed_ >= n || done_; });
+  }
+  void Stop() {
+    {
+      std::lock_guard<std::mutex> hold(mutex_);
+      stop_ = true;
+    }
+    changed_.notify_all();
+    if (thread_.joinable()) thread_.join();
+  }
+
+  static std::string OwnLine(int version) {
+    return "1\tWriter Pellet " + std::to_string(version) + "\t0.177\t8.44\t0.0195\tGA2\n";
+  }
+  // Version 0: the file as the writer found it.
+  std::string Version(int version) const { return version == 0 ? base_ : base_ + OwnLine(version); }
+  // The versions that may stand as the writer's last: the last one written whole while the
+  // file at the path was its own; the one it was writing when TOLV replaced the file; and
+  // the one before the last (a write can end between TOLV's last look and its rename, which
+  // no program can tell apart from one that ended before the look).
+  std::vector<int> LastVersions() const {
+    std::vector<int> versions = {landed_};
+    if (landed_ > 0) versions.push_back(landed_ - 1);
+    if (unsure_ > 0) versions.push_back(unsure_);
+    return versions;
+  }
+
+ private:
+  void Run() {
+    for (int version = 1;; ++version) {
+      const int fd = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC);
+      struct stat s {};
+      const bool own = fd >= 0 && ::fstat(fd, &s) == 0 && s.st_ino == inode_;
+      if (own) Note([&] { unsure_ = version; });
+      const bool wrote = own && WriteInPieces(fd, Version(version));
+      if (fd >= 0) ::close(fd);
+      const bool still = wrote && ::stat(path_.c_str(), &s) == 0 && s.st_ino == inode_;
+      if (still) Note([&] { landed_ = version, unsure_ = 0; });
+      std::unique_lock<std::mutex> hold(mutex_);
+      if (!still || stop_ || changed_.wait_for(hold, period_, [&] { return stop_; })) break;
+    }
+    Note([&] { done_ = true; });
+  }
+  // Empties the open file and writes bytes into it in three pieces, each but the last
+  // ending inside a line.
+  static bool WriteInPieces(int fd, const std::string& bytes) {
+    if (::ftruncate(fd, 0) != 0) return false;
+    size_t at = 0;
+    for (size_t piece = 1; piece <= 3; ++piece) {
+      size_t end = piece == 3 ? bytes.size() : bytes.size() * piece / 3;
+      while (end < bytes.size() && end > 0 && bytes[end - 1] == '\n') ++end;
+      if (::pwrite(fd, bytes.data() + at, end - at, static_cast<off_t>(at)) != static_cast<ssize_t>(end - at))
+        return false;
+      at = end;
+      if (piece < 3) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+  }
+  template <typename Step>
+  void Note(Step step) {
+    {
+      std::lock_guard<std::mutex> hold(mutex_);
+      step();
+    }
+    changed_.notify_all();
+  }
+
+  std::string path_;
+  std::chrono::milliseconds period_;
+  std::string base_;
+  ino_t inode_ = 0;
+  std::thread thread_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool stop_ = false;
+  bool done_ = false;
+  int landed_ = 0;  // the last version written whole while the file at the path was its own
+  int unsure_ = 0;  // the version being written, or written into a file TOLV has replaced since
+};
+
+// The lines of a file's bytes, blank ones left out.
+std::set<std::string> LinesOf(const std::string& bytes) {
+  std::set<std::string> lines;
+  for (size_t at = 0, end; at < bytes.size(); at = end + 1) {
+    end = std::min(bytes.find('\n', at), bytes.size());
+    if (end > at) lines.insert(bytes.substr(at, end - at));
+  }
+  return lines;
+}
+
+// The writer's period in milliseconds; the signal.
+using BusyRow = std::tuple<int, int>;
+class QuitBesideABusyWriter : public Termination, public testing::WithParamInterface<BusyRow> {};
+
+// The program owes the setup's projectile (the folder was locked when its start put it
+// back); another program rewrites the database in place every period and keeps on; the
+// signal comes. The program ends by itself, and the record owed is in the database (written
+// once the file held still, or taken as it was after the waits) or in a file beside it that
+// the standard error output names; so is the writer's last version, whole.
+TEST_P(QuitBesideABusyWriter, EndsWithTheRecordsInTheDatabaseOrNamedBesideIt) {
+  const auto [period, signal] = GetParam();
+  std::string builtIn, lacking;
+  ASSERT_NO_FATAL_FAILURE(StartOwingARecord(builtIn, lacking));
+  BusyWriter writer(Db(), std::chrono::milliseconds(period));
+  ASSERT_TRUE(writer.Begin());
+  writer.WaitForVersions(2);
+  const bool ended = Terminate(signal, 120);  // a hang guard only: the waits are bounded by the settle clock
+  writer.Stop();
+  const std::string said = Bytes(errors);
+  ASSERT_TRUE(ended) << said;
+
+  // the database, and each file beside it that the program names
+  std::vector<std::set<std::string>> files = {LinesOf(Bytes(Db()))};
+  for (const auto& entry : std::filesystem::directory_iterator(AppPaths.ProjectilesFolder)) {
+    const std::string name = entry.path().string();
+    if (name != Db() && said.find(name) != std::string::npos) files.push_back(LinesOf(Bytes(name)));
+  }
+  const auto kept = [&files](const std::string& bytes) {
+    const std::set<std::string> lines = LinesOf(bytes);
+    return std::any_of(files.begin(), files.end(), [&](const std::set<std::string>& file) {
+      return std::includes(file.begin(), file.end(), lines.begin(), lines.end());
+    });
+  };
+  EXPECT_TRUE(kept(OwedLine)) << said;
+  const std::vector<int> last = writer.LastVersions();
+  EXPECT_TRUE(std::any_of(last.begin(), last.end(), [&](int v) { return kept(writer.Version(v)); }))
+      << "the writer's version " << last.front() << "\n" << said;
+}
+
+INSTANTIATE_TEST_SUITE_P(Writers, QuitBesideABusyWriter,
+                         testing::Combine(testing::Values(200, 1000), testing::Values(SIGTERM, SIGINT)),
+                         [](const testing::TestParamInfo<BusyRow>& info) {
+                           return "Every" + std::to_string(std::get<0>(info.param)) + "ms_" +
+                                  (std::get<1>(info.param) == SIGTERM ? "SIGTERM" : "SIGINT");
                          });
 
 }  // namespace
