@@ -31,10 +31,12 @@ int (*RunEndingChild)() = nullptr;
 int main(int argc, char** argv) {
   qInstallMessageHandler(QuietMessages);
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  // a row's program too: its waits for a database file written a moment before it started
+  // pass on TOLV's own clock, not in real time
+  SettleFilesAtOnce();
   if (RunEndingChild && std::getenv("TOLV_ENDING_MOMENT")) return RunEndingChild();
   testing::InitGoogleTest(&argc, argv);
   InitPlatform(argc, argv);
-  SettleFilesAtOnce();
   int result = RUN_ALL_TESTS();
   EndPlatform();
   return result;
