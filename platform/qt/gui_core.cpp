@@ -189,11 +189,13 @@ bool PostMouseGadgetEvent(QObject* receiver, QEvent* event) {
 // image, a caption, a bare panel): reported first, so that the text is taken before
 // the press's own event. A focus change reports once more; the second report finds
 // the text taken.
-// True when the typed text waits to be taken: reported now or by an earlier event.
-bool ReportTypedTextLeftByPress(QWidget* pressed, int window) {
-  TolvWindow* top = WindowWidget(window);
+// The text typed into the focused field of window top, reported as leaving the field
+// reports it (once: an earlier report still queued stands). True when such a text waits
+// to be taken; pressed (or none) is a widget the press lands on, which keeps the field.
+bool ReportTypedTextLeft(TolvWindow* top, QWidget* pressed = nullptr) {
   auto* edit = top ? qobject_cast<QLineEdit*>(top->focusWidget()) : nullptr;
-  if (!edit || !edit->isModified() || edit == pressed || edit->isAncestorOf(pressed)) return false;
+  if (!edit || !edit->isModified()) return false;
+  if (pressed && (edit == pressed || edit->isAncestorOf(pressed))) return false;
   const int gadget = GadgetOfWidget(edit);
   GadgetRecord* record = FindGadget(gadget);
   if (!record || record->widget != edit) return false;
@@ -209,6 +211,11 @@ bool ReportTypedTextLeftByPress(QWidget* pressed, int window) {
   e.subKind = EditedTextLeft;
   PostEvent(e);
   return true;
+}
+
+// True when the typed text waits to be taken: reported now or by an earlier event.
+bool ReportTypedTextLeftByPress(QWidget* pressed, int window) {
+  return ReportTypedTextLeft(WindowWidget(window), pressed);
 }
 
 // The wheel over a selector changes its entry at once, before the queue is read: while
@@ -741,17 +748,7 @@ void CloseModalWindowForEnd() {
   TolvWindow* top = TopModalWindow();
   if (!top || top->closedForEnd) return;
   top->closedForEnd = true;
-  auto* edit = qobject_cast<QLineEdit*>(top->focusWidget());
-  const int gadget = edit ? GadgetOfWidget(edit) : -1;
-  GadgetRecord* record = FindGadget(gadget);
-  if (edit && edit->isModified() && record && record->widget == edit) {
-    QueuedEvent e;
-    e.kind = GadgetEvent;
-    e.gadget = gadget;
-    e.window = record->window;
-    e.subKind = EditedTextLeft;
-    PostEvent(e);
-  }
+  ReportTypedTextLeft(top);
   PostCloseWindowEvent(top->number);
 }
 }  // namespace
