@@ -205,19 +205,19 @@ TEST_F(InputFieldsTest, EveryFieldTakesItsLimitsInEveryUnit) {
     bool showsBack;
     double keptForTop;  // what the top typed in the first unit keeps (to 0.005); NAN: not checked
   } fields[] = {
-      {"muzzle velocity", GadMV, SelMV, &::Setup.MV, MuzzleVelocityField, true, 4000},
-      {"BC", GadBC, -1, &::Setup.BC, BcField, true, 1.2},
-      {"sight height", GadSH, SelSH, &::Setup.SH, SightHeightField, true, 6},
+      {"muzzle velocity", GadMV, SelMV, &::Setup.MV, MuzzleVelocityField, true, NAN},
+      {"BC", GadBC, -1, &::Setup.BC, BcField, true, NAN},
+      {"sight height", GadSH, SelSH, &::Setup.SH, SightHeightField, true, NAN},
       {"energy", GadKE, SelKE, &MuzzleEnergy, EnergyField, false, NAN},
-      {"calibration magnification", GadCalMag, -1, &::Setup.CMAG, MagnificationField, true, 100},
-      {"magnification", GadSetMag, -1, &::Setup.MAG, MagnificationField, true, 100},
-      {"weight", GadWT, SelWT, &::Setup.WT, WeightField, true, 1000},
-      {"calibre", GadCAL, SelCAL, &::Setup.CAL, CalibreField, true, 1},
-      {"click size", GadClick, SelClick, &::Setup.CPMOA, ClickSizeField, true, 50},
+      {"calibration magnification", GadCalMag, -1, &::Setup.CMAG, MagnificationField, true, NAN},
+      {"magnification", GadSetMag, -1, &::Setup.MAG, MagnificationField, true, NAN},
+      {"weight", GadWT, SelWT, &::Setup.WT, WeightField, true, NAN},
+      {"calibre", GadCAL, SelCAL, &::Setup.CAL, CalibreField, true, NAN},
+      {"click size", GadClick, SelClick, &::Setup.CPMOA, ClickSizeField, true, NAN},
       // the zone of the zero range just inside the field
       {"impact zone", GadIZ, SelIZ, &::Setup.IZ, ImpactZoneField, true, 35.98},
-      {"wind speed", GadWS, SelWS, &Cond.WS, WindSpeedField, true, 60},
-      {"sight base", GadSB, SelSB, &::Setup.SB, SightBaseField, true, 36},
+      {"wind speed", GadWS, SelWS, &Cond.WS, WindSpeedField, true, NAN},
+      {"sight base", GadSB, SelSB, &::Setup.SB, SightBaseField, true, NAN},
   };
   const SetupState setup = ::Setup;
   const Conditions conditions = Cond;

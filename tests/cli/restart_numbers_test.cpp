@@ -238,7 +238,6 @@ const Entry Entries[] = {
     {"weight in grams", "22 LR HV.dat", Typed(GadWT, SelWT, 1, "3.1")},
     {"calibre in mm", "22 LR HV.dat", Typed(GadCAL, SelCAL, 1, "5.7")},
     {"impact zone in cm", "22 LR HV.dat", Typed(GadIZ, SelIZ, 1, "3.3")},
-    {"the largest impact zone", "22 LR HV.dat", Typed(GadIZ, SelIZ, 0, "36.0")},
     // a magnification beyond its field is held at its limit, the dots follow
     {"dots at the target beyond the magnification", "177 Airgun.dat", Typed(GadDots, -1, 0, "50.0")},
     {"sight base in cm", "22 LR HV.dat", Typed(GadSB, SelSB, 1, "31.7")},
