@@ -61,7 +61,8 @@ bool ReadEnvHumidity(const std::string& text);
 
 // The altitude search covers -2000..16000 ft: every station pressure the field accepts
 // lies below every accepted sea-level pressure before its end (35 and 19 inHg meet at
-// 15960 ft), and a default altitude from the preferences beyond it is held at its end.
+// 15960 ft). What the window keeps lies within the elevation field (ReconcileEnvironment);
+// an altitude the preferences hold beyond the search is held at its end.
 constexpr double MinSearchAltitude = -2000.0;
 constexpr double MaxSearchAltitude = 16000.0;
 
