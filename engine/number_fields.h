@@ -93,8 +93,9 @@ inline constexpr NumberField HumidityField = Field(NoUnit0, 0, 100);
 inline constexpr NumberField PrintSizeField = Field(TapeLengthUnits, 2, 6);
 inline constexpr NumberField RangeCardStartField = Field(NoUnit0, 0, 100);
 inline constexpr NumberField ChronographErrorField = Field(NoUnit1, 0, 5);
-// The altitude is also worked out from the two pressures: its key keeps what that search
-// reaches (-2000 to 16000 ft), beyond what can be typed.
+// The altitude is also worked out from the two pressures: its key reads what that search
+// reaches (-2000 to 16000 ft), as earlier versions kept it; the Environment window now
+// keeps a worked-out altitude within the altitude field.
 inline constexpr NumberField WorkedOutAltitudeField = Field(AltitudeUnits, -2000, 16000);
 // The BC calculator's point of impact and drop (inches below the line) and its velocity
 // at the target; the solve, not the field, refuses what no BC gives. Its time field

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/accessors.h"
+#include "engine/number_fields.h"
 #include "engine/reticle_config.h"
 #include "engine/state.h"
 #include "engine/trajectory.h"
@@ -23,10 +24,22 @@ float DotsToDrop(double range, double dots) {
   return static_cast<float>(-std::fabs(std::tan(angle) * range * 36.0));
 }
 
+namespace {
+
+// A magnification worked out from a holdover stays within the Set Mag field's limits:
+// the holdover is then taken only as far as the magnification allows.
+float MagWithinField(double mag) {
+  if (mag > MagnificationField.high) mag = MagnificationField.high;
+  if (mag < MagnificationField.low) mag = MagnificationField.low;
+  return static_cast<float>(mag);
+}
+
+}  // namespace
+
 float MagForDots(float dots) {
   float holdover = DropToMil(Setup.TR, PoIAt(Setup.TR));
   if (holdover == 0.0f) return Setup.MAG;
-  return static_cast<float>(std::fabs(static_cast<double>(dots) * Setup.CMAG / holdover));
+  return MagWithinField(std::fabs(static_cast<double>(dots) * Setup.CMAG / holdover));
 }
 
 float MagForDotIndex(int64_t index) {
@@ -35,7 +48,7 @@ float MagForDotIndex(int64_t index) {
   if (DropToMil(Setup.TR, poi) == 0.0f) return Setup.MAG;
   // A non-zero mil value implies a non-zero MoA value, so the division is safe.
   double moa = PoIToMoA(Setup.TR, poi);
-  return static_cast<float>(std::fabs(static_cast<double>(Setup.CMAG) * Reticle.DotArray[index] / moa));
+  return MagWithinField(std::fabs(static_cast<double>(Setup.CMAG) * Reticle.DotArray[index] / moa));
 }
 
 void SelectEffectiveMag() {

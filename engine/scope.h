@@ -19,11 +19,12 @@ float DropToDotsAtMag(float range, float poi);
 // The point of impact (in, never positive) that `dots` reticle dots cover at range yd
 // and the current magnification. A MAG of 0 gives 0.
 float DotsToDrop(double range, double dots);
-// Magnification at which `dots` dots cover the holdover at TR; MAG itself when the
-// holdover is 0.
+// Magnification at which `dots` dots cover the holdover at TR, held within the
+// magnification field's 0.10-100.00x; MAG itself when the holdover is 0.
 float MagForDots(float dots);
-// Magnification at which reticle mark `index` (0..41) covers the holdover at TR; MAG
-// itself when the holdover is 0 or the index lies outside the marks.
+// Magnification at which reticle mark `index` (0..41) covers the holdover at TR, held
+// within the magnification field; MAG itself when the holdover is 0 or the index lies
+// outside the marks.
 float MagForDotIndex(int64_t index);
 // MAG from the scope mode: 0 SMAG, 1 CMAG, 2 FMAG; another mode leaves MAG.
 void SelectEffectiveMag();

@@ -193,7 +193,7 @@ TEST_F(InputFieldsTest, ADigitBeyondWhatTheFieldShowsIsNotTaken) {
 // them in each of its units, and committed: the value kept lies within the field's limits, the field stays
 // usable and shows what was typed (the energy, worked out from the velocity it gives,
 // shows the energy of the fastest shot instead). An impact zone of 36 inches once kept a
-// zone of 36.05 inches and the field disabled itself.
+// zone of 36.05 inches and the field disabled itself; it keeps 35.98 inches.
 TEST_F(InputFieldsTest, EveryFieldTakesItsLimitsInEveryUnit) {
   StartQuietly();
   const struct {
@@ -203,19 +203,21 @@ TEST_F(InputFieldsTest, EveryFieldTakesItsLimitsInEveryUnit) {
     float* store;
     const NumberField& units;
     bool showsBack;
+    double keptForTop;  // what the top typed in the first unit keeps (to 0.005); NAN: not checked
   } fields[] = {
-      {"muzzle velocity", GadMV, SelMV, &::Setup.MV, MuzzleVelocityField, true},
-      {"BC", GadBC, -1, &::Setup.BC, BcField, true},
-      {"sight height", GadSH, SelSH, &::Setup.SH, SightHeightField, true},
-      {"energy", GadKE, SelKE, &MuzzleEnergy, EnergyField, false},
-      {"calibration magnification", GadCalMag, -1, &::Setup.CMAG, MagnificationField, true},
-      {"magnification", GadSetMag, -1, &::Setup.MAG, MagnificationField, true},
-      {"weight", GadWT, SelWT, &::Setup.WT, WeightField, true},
-      {"calibre", GadCAL, SelCAL, &::Setup.CAL, CalibreField, true},
-      {"click size", GadClick, SelClick, &::Setup.CPMOA, ClickSizeField, true},
-      {"impact zone", GadIZ, SelIZ, &::Setup.IZ, ImpactZoneField, true},
-      {"wind speed", GadWS, SelWS, &Cond.WS, WindSpeedField, true},
-      {"sight base", GadSB, SelSB, &::Setup.SB, SightBaseField, true},
+      {"muzzle velocity", GadMV, SelMV, &::Setup.MV, MuzzleVelocityField, true, NAN},
+      {"BC", GadBC, -1, &::Setup.BC, BcField, true, NAN},
+      {"sight height", GadSH, SelSH, &::Setup.SH, SightHeightField, true, NAN},
+      {"energy", GadKE, SelKE, &MuzzleEnergy, EnergyField, false, NAN},
+      {"calibration magnification", GadCalMag, -1, &::Setup.CMAG, MagnificationField, true, NAN},
+      {"magnification", GadSetMag, -1, &::Setup.MAG, MagnificationField, true, NAN},
+      {"weight", GadWT, SelWT, &::Setup.WT, WeightField, true, NAN},
+      {"calibre", GadCAL, SelCAL, &::Setup.CAL, CalibreField, true, NAN},
+      {"click size", GadClick, SelClick, &::Setup.CPMOA, ClickSizeField, true, NAN},
+      // the zone of the zero range just inside the field
+      {"impact zone", GadIZ, SelIZ, &::Setup.IZ, ImpactZoneField, true, 35.98},
+      {"wind speed", GadWS, SelWS, &Cond.WS, WindSpeedField, true, NAN},
+      {"sight base", GadSB, SelSB, &::Setup.SB, SightBaseField, true, NAN},
   };
   const SetupState setup = ::Setup;
   const Conditions conditions = Cond;
@@ -236,6 +238,9 @@ TEST_F(InputFieldsTest, EveryFieldTakesItsLimitsInEveryUnit) {
         EXPECT_TRUE(WidgetOf(f.field)->isEnabled());
         if (f.showsBack) {
           EXPECT_EQ(GetGadgetText(f.field).substr(0, text.size()), text);  // "100.00x": with its suffix
+        }
+        if (u == 0 && limit == f.units.high && !std::isnan(f.keptForTop)) {
+          EXPECT_NEAR(*f.store, f.keptForTop, 0.005);
         }
       }
     }

@@ -221,6 +221,12 @@ const Entry Entries[] = {
     {"temperature in K", "17 HMR.dat", InEnvironment({{GadUnitTMP, 2, GadTemperature, "290.57"}})},
     {"temperature in R", "17 HMR.dat", InEnvironment({{GadUnitTMP, 3, GadTemperature, "521"}})},
     {"humidity to two decimals", "17 HMR.dat", InEnvironment({{-1, 0, GadHumidity, "55.55"}})},
+    // a sea-level pressure or an elevation that would take the station pressure beyond its
+    // field is taken only as far as the pressure's limit
+    {"elevation 10000 ft, then sea-level pressure 20", "177 Airgun.dat",
+     InEnvironment({{GadUnitALT, 0, GadAltitude, "10000"}, {GadUnitMSLP, 0, GadSeaLevelPressure, "20.00"}})},
+    {"sea-level pressure 35, then elevation -200 ft", "177 Airgun.dat",
+     InEnvironment({{GadUnitMSLP, 0, GadSeaLevelPressure, "35.00"}, {GadUnitALT, 0, GadAltitude, "-200"}})},
     {"muzzle velocity in m/s", "22 LR HV.dat", Typed(GadMV, SelMV, 1, "383")},
     {"muzzle velocity in Mach", "22 LR HV.dat", Typed(GadMV, SelMV, 2, "1.13")},
     {"muzzle energy in joule", "177 Airgun.dat", Typed(GadKE, SelKE, 1, "15.5")},
@@ -232,6 +238,8 @@ const Entry Entries[] = {
     {"weight in grams", "22 LR HV.dat", Typed(GadWT, SelWT, 1, "3.1")},
     {"calibre in mm", "22 LR HV.dat", Typed(GadCAL, SelCAL, 1, "5.7")},
     {"impact zone in cm", "22 LR HV.dat", Typed(GadIZ, SelIZ, 1, "3.3")},
+    // a magnification beyond its field is held at its limit, the dots follow
+    {"dots at the target beyond the magnification", "177 Airgun.dat", Typed(GadDots, -1, 0, "50.0")},
     {"sight base in cm", "22 LR HV.dat", Typed(GadSB, SelSB, 1, "31.7")},
     {"clicks per mil", "22 LR HV.dat", Typed(GadClick, SelClick, 2, "10")},
     {"mil per click", "22 LR HV.dat", Typed(GadClick, SelClick, 3, "0.1")},

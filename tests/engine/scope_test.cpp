@@ -2,7 +2,9 @@
 #include <cmath>
 
 #include "engine/accessors.h"
+#include "engine/number_fields.h"
 #include "engine/scope.h"
+
 #include "recalc_fixture.h"
 
 namespace {
@@ -62,6 +64,13 @@ TEST_F(ScopeTest, MagnificationForAHoldover) {
   const float moa = PoIToMoA(50.0f, -5.0f);
   EXPECT_EQ(MagForDotIndex(3), static_cast<float>(std::fabs(10.0 * -5.0 / moa)));
   for (int64_t bad : {int64_t{-1}, int64_t{42}, int64_t{1000}}) EXPECT_EQ(MagForDotIndex(bad), 12.5f);
+  // a holdover no magnification of the field gives: the field's nearest limit
+  EXPECT_EQ(MagForDots(50.0f), static_cast<float>(MagnificationField.high));
+  EXPECT_EQ(MagForDots(0.01f), static_cast<float>(MagnificationField.low));
+  Reticle.DotArray[3] = -500.0f;
+  EXPECT_EQ(MagForDotIndex(3), static_cast<float>(MagnificationField.high));
+  Reticle.DotArray[3] = -0.01f;
+  EXPECT_EQ(MagForDotIndex(3), static_cast<float>(MagnificationField.low));
 }
 
 TEST_F(ScopeTest, EffectiveMagnificationByScopeMode) {

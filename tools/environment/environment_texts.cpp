@@ -153,17 +153,68 @@ double AltitudeFromPressure() {
   return MaxSearchAltitude;
 }
 
-void ReconcileEnvironment(int64_t pressureUnit) {
-  if (Cond.MSLP != EnvPrev.MSLP || Cond.ALT != EnvPrev.ALT) {
-    if (!(Cond.ALT >= MinSearchAltitude)) Cond.ALT = static_cast<float>(MinSearchAltitude);
-    if (!(Cond.ALT <= MaxSearchAltitude)) Cond.ALT = static_cast<float>(MaxSearchAltitude);
-    Cond.PRES = StationPressure(Cond.MSLP, Cond.ALT);
+namespace {
+
+bool WithinField(double value, const NumberField& field) { return value >= field.low && value <= field.high; }
+
+double ClampToField(double value, const NumberField& field) {
+  return std::min(std::max(value, field.low), field.high);
+}
+
+// The sea-level pressure, as the preferences keep it, nearest `mslp` at which the station
+// pressure at the altitude now lies within its field: at most a few thousandths away.
+float SeaLevelPressureWithin(double mslp) {
+  float kept = AsStored(&Cond.MSLP, static_cast<float>(ClampToField(mslp, SeaLevelPressureField)));
+  for (int i = 0; i < 8; ++i) {
+    const double station = StationPressure(kept, Cond.ALT);
+    if (WithinField(station, PressureField)) break;
+    const double step = station < PressureField.low ? 0.001 : -0.001;
+    kept = AsStored(&Cond.MSLP, static_cast<float>(ClampToField(kept + step, SeaLevelPressureField)));
   }
-  if (Cond.PRES != EnvPrev.PRES) {
+  return kept;
+}
+
+// A new sea-level pressure or altitude sets the station pressure. One beyond its field
+// is taken only as far as the station pressure stays within its own: a new altitude (or
+// both) goes to where the pressure meets its limit, the altitude then found from it; a
+// new sea-level pressure alone to the one that gives the limit at the altitude. True when
+// the altitude is to be found from the pressure even if the pressure shows no change.
+bool StationPressureFromSeaLevel() {
+  const bool altitudeMoved = Cond.ALT != EnvPrev.ALT;
+  if (altitudeMoved) Cond.ALT = static_cast<float>(ClampToField(Cond.ALT, AltitudeField));
+  if (!(Cond.ALT >= MinSearchAltitude)) Cond.ALT = static_cast<float>(MinSearchAltitude);
+  if (!(Cond.ALT <= MaxSearchAltitude)) Cond.ALT = static_cast<float>(MaxSearchAltitude);
+  const double station = StationPressure(Cond.MSLP, Cond.ALT);
+  if (WithinField(station, PressureField) || !std::isfinite(station)) {
+    Cond.PRES = static_cast<float>(station);
+    return false;
+  }
+  const double limit = ClampToField(station, PressureField);
+  if (altitudeMoved) {
+    Cond.PRES = static_cast<float>(limit);
+    return true;
+  }
+  const double perInHg = StationPressure(1.0f, Cond.ALT);
+  if (perInHg > 0.0) Cond.MSLP = SeaLevelPressureWithin(limit / perInHg);
+  Cond.PRES = StationPressure(Cond.MSLP, Cond.ALT);
+  return false;
+}
+
+}  // namespace
+
+void ReconcileEnvironment(int64_t pressureUnit) {
+  bool altitudeFollows = false;
+  if (Cond.MSLP != EnvPrev.MSLP || Cond.ALT != EnvPrev.ALT) altitudeFollows = StationPressureFromSeaLevel();
+  if (altitudeFollows || Cond.PRES != EnvPrev.PRES) {
     // the altitude from the pressure as worked out (1000 ft stays 1000 ft), the pressure
-    // then as the preferences keep it: the density line uses what the program will use
-    Cond.ALT = static_cast<float>(AltitudeFromPressure());
+    // then as the preferences keep it: the density line uses what the program will use.
+    // A pressure that would put the altitude beyond its field is taken only as far as
+    // the altitude allows.
+    const double altitude = AltitudeFromPressure();
+    Cond.ALT = static_cast<float>(ClampToField(altitude, AltitudeField));
+    if (static_cast<double>(Cond.ALT) != altitude) Cond.PRES = StationPressure(Cond.MSLP, Cond.ALT);
     Cond.PRES = StationPressureAsKept(Cond.PRES, pressureUnit);
+    Cond.PRES = static_cast<float>(ClampToField(Cond.PRES, PressureField));
   }
   EnvPrev = {Cond.TMP, Cond.PRES, Cond.MSLP, Cond.ALT, Cond.HUMID};
 }

@@ -61,7 +61,8 @@ bool ReadEnvHumidity(const std::string& text);
 
 // The altitude search covers -2000..16000 ft: every station pressure the field accepts
 // lies below every accepted sea-level pressure before its end (35 and 19 inHg meet at
-// 15960 ft), and a default altitude from the preferences beyond it is held at its end.
+// 15960 ft). What the window keeps lies within the elevation field (ReconcileEnvironment);
+// an altitude the preferences hold beyond the search is held at its end.
 constexpr double MinSearchAltitude = -2000.0;
 constexpr double MaxSearchAltitude = 16000.0;
 
@@ -81,11 +82,16 @@ struct EnvironmentShownRecord {
 extern EnvironmentShownRecord EnvPrev;
 
 // Brings the three linked values together after a change: a new sea-level pressure or
-// altitude sets the station pressure (an altitude outside the search range is first
-// held at its end), then a new station pressure sets the altitude and is taken as the
-// preferences keep it, to the thousandth that shows as the pressure worked out does in
-// the station pressure's unit `pressureUnit` (29.92 inHg at 5000 ft shows 24.89, not the
-// 24.90 of its nearest thousandth 24.895). Then EnvPrev := Cond.
+// altitude sets the station pressure, then a new station pressure sets the altitude and
+// is taken as the preferences keep it, to the thousandth that shows as the pressure
+// worked out does in the station pressure's unit `pressureUnit` (29.92 inHg at 5000 ft
+// shows 24.89, not the 24.90 of its nearest thousandth 24.895). Each value stays within
+// its field, as a typed one does: a new altitude is held within -200..10000 ft, and one
+// that would take the station pressure beyond 19..35 inHg is taken only as far as the
+// pressure's limit, the altitude then found from that pressure; a new sea-level pressure
+// alone the same way (the thousandth nearest the one that gives the limit); a station
+// pressure whose altitude would lie beyond the altitude's field goes to the pressure at
+// the altitude's limit. Then EnvPrev := Cond.
 void ReconcileEnvironment(int64_t pressureUnit = 0);
 
 // The density and speed-of-sound line, two lines joined by CR LF; metric with

@@ -184,12 +184,62 @@ TEST_F(EnvironmentRules, ALinkedValueMovesTheOthers) {
   Cond.PRES = 28.85f;
   ReconcileEnvironment();
   EXPECT_EQ(Cond.ALT, 1005.0f);
-  // a default altitude far beyond the search is held at its end, the pressure follows
+  // a default altitude far beyond the field is held at its top, the pressure follows
   Cond.dALT = 1000000000000000;
   ASSERT_TRUE(ApplyEnvironmentMenuItem(ItemEnvCurrentIsDefault));
   ReconcileEnvironment();
-  EXPECT_EQ(Cond.ALT, 16000.0f);
-  EXPECT_EQ(Cond.PRES, AsStored(&Cond.PRES, StationPressure(Cond.MSLP, 16000.0f)));
+  EXPECT_EQ(Cond.ALT, 10000.0f);
+  EXPECT_EQ(Cond.PRES, AsStored(&Cond.PRES, StationPressure(Cond.MSLP, 10000.0f)));
+}
+
+// A value worked out from the others stays within its field, as a typed one does: a
+// value typed within its own field that would take another beyond its limits is taken
+// only as far as the other allows.
+TEST_F(EnvironmentRules, AWorkedOutValueStaysWithinItsField) {
+  struct Step {
+    bool (*read)(const std::string&, int64_t);
+    const char* text;
+  };
+  struct Case {
+    const char* what;
+    Step first, second;
+    const char* mslp;  // as the fields show them, inHg and feet
+    const char* pres;
+    const char* alt;
+  };
+  const Case cases[] = {
+      {"elevation, then a low sea-level pressure", {ReadEnvAltitude, "10000"}, {ReadEnvMslp, "20.00"}, "27.63",
+       "19.00", "10000"},
+      {"sea-level pressure, then a high elevation", {ReadEnvMslp, "20.00"}, {ReadEnvAltitude, "10000"}, "20.00",
+       "19.00", "1413"},
+      {"elevation, then a high sea-level pressure", {ReadEnvAltitude, "-200"}, {ReadEnvMslp, "35.00"}, "34.75",
+       "35.00", "-200"},
+      {"sea-level pressure, then a low elevation", {ReadEnvMslp, "35.00"}, {ReadEnvAltitude, "-200"}, "35.00",
+       "35.00", "0"},
+      {"a high station pressure", {ReadEnvMslp, "20.00"}, {ReadEnvPressure, "35.00"}, "20.00", "20.14", "-200"},
+      {"a low station pressure", {ReadEnvMslp, "35.00"}, {ReadEnvPressure, "19.00"}, "35.00", "24.07", "10000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Cond = DefaultConditions;
+    EnvPrev = {Cond.TMP, Cond.PRES, Cond.MSLP, Cond.ALT, Cond.HUMID};
+    for (const Step& step : {c.first, c.second}) {
+      ASSERT_TRUE(step.read(step.text, 0));
+      ReconcileEnvironment();
+    }
+    EXPECT_EQ(PressureFieldText(Cond.MSLP, 0), c.mslp);
+    EXPECT_EQ(PressureFieldText(Cond.PRES, 0), c.pres);
+    EXPECT_EQ(AltitudeFieldText(Cond.ALT, 0), c.alt);
+    EXPECT_GE(Cond.PRES, PressureField.low);
+    EXPECT_LE(Cond.PRES, PressureField.high);
+    EXPECT_GE(Cond.MSLP, SeaLevelPressureField.low);
+    EXPECT_LE(Cond.MSLP, SeaLevelPressureField.high);
+    EXPECT_GE(Cond.ALT, AltitudeField.low);
+    EXPECT_LE(Cond.ALT, AltitudeField.high);
+    // what a start reads back
+    EXPECT_EQ(Cond.PRES, AsStored(&Cond.PRES, Cond.PRES));
+    EXPECT_EQ(Cond.MSLP, AsStored(&Cond.MSLP, Cond.MSLP));
+  }
 }
 
 // A sea-level pressure typed at 5000 ft: the station pressure shows as the standard

@@ -179,9 +179,13 @@ TEST_F(EnvironmentWindowTest, TheLowestAcceptedPressureUnderTheHighestSeaLevelPr
   Cond.PRES = 35.0f;
   Open();
   Type(GadStationPressure, "19");
-  EXPECT_EQ(Text(GadAltitude), "15960");
+  // 19 inHg would lie at 15960 ft: the pressure is taken only as far as the elevation
+  // field's top allows
+  EXPECT_EQ(Text(GadAltitude), "10000");
+  EXPECT_EQ(Text(GadStationPressure), PressureFieldText(StationPressure(35.0f, 10000.0f), 0));
   Accept();
-  EXPECT_EQ(Cond.ALT, 15960.0f);
+  EXPECT_EQ(Cond.ALT, 10000.0f);
+  EXPECT_EQ(Cond.PRES, AsStored(&Cond.PRES, Cond.PRES));
 }
 
 TEST_F(EnvironmentWindowTest, RefusedValuesShowThePreviousOne) {
@@ -343,8 +347,8 @@ TEST_F(EnvironmentWindowTest, AHugeDefaultAltitudeGivesAnAnswerAtOnce) {
   Cond.dALT = 1000000000000000;
   Open();
   Choose(ItemEnvCurrentIsDefault);
-  EXPECT_EQ(Text(GadAltitude), "16000");
-  EXPECT_EQ(Text(GadStationPressure), PressureFieldText(StationPressure(Cond.MSLP, 16000.0f), 0));
+  EXPECT_EQ(Text(GadAltitude), "10000");  // the elevation field's top
+  EXPECT_EQ(Text(GadStationPressure), PressureFieldText(StationPressure(Cond.MSLP, 10000.0f), 0));
   Accept();
 }
 
