@@ -550,9 +550,10 @@ bool SelectorChange(int g) {
 }
 
 // An idle program sleeps: the main window's timer runs only while the projectile
-// database holds a save back, however that came (a tool window's Close, a command, a
-// quit answered Cancel), and stops with the pass that wrote it. A running timer is left
-// as it is, so that passes coming quicker than its period do not put its tick off.
+// database holds a save back, whatever held it during the pass (a tool window's Close, a
+// command, the quit's question), and stops at the end of the pass that wrote it. A running
+// timer is left as it is, so that passes coming quicker than its period never put its
+// tick off.
 void LookAgainWhileASaveIsHeld() {
   const bool running = WindowTimerRunning(MainWindow, ProjectileDbTimer);
   if (ProjectileDbSaveHeld() == running) return;
