@@ -139,6 +139,10 @@ TEST_F(StartupTest, StartReadsTheProjectileDatabaseOnce) {
 TEST_F(StartupTest, TheMainWindowsTimerWritesAHeldClose) {
   StartQuietly();
   EXPECT_FALSE(WindowTimerRunning(MainWindow, ProjectileDbTimer)) << "an idle program woken for nothing";
+  // TOLV's clock from the real moment, moved on only by the test: however long the window
+  // takes to open and close, the file settles when the test says
+  const int64_t start = projectile_file::SteadyClockNs() - SettleClockAheadNs();
+  ProjectileSettleClock.now = [start] { return start + SettleClockAheadNs(); };
   std::string theirs;
   ASSERT_TRUE(ReadFileBytes(ProjectileDbPath(), theirs));
   theirs += "1\tTheirs\t0.177\t9.00\t0.0200\tGA2\n";
