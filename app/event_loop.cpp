@@ -40,6 +40,8 @@ int64_t RecalcPending = 0;
 
 namespace {
 
+constexpr int ProjectileDbTimerMs = 1000;
+
 void Redraw() { RefreshMainWindow(0); }
 
 void ShowPopup(int menu) { ShowPopupMenu(menu, WindowHandle(MainWindow)); }
@@ -547,6 +549,21 @@ bool SelectorChange(int g) {
   }
 }
 
+// An idle program sleeps: the main window's timer runs only while the projectile
+// database holds a save back, whatever held it during the pass (a tool window's Close, a
+// command, the quit's question), and stops at the end of the pass that wrote it. A running
+// timer is left as it is, so that passes coming quicker than its period never put its
+// tick off.
+void LookAgainWhileASaveIsHeld() {
+  const bool running = WindowTimerRunning(MainWindow, ProjectileDbTimer);
+  if (ProjectileDbSaveHeld() == running) return;
+  if (running) {
+    StopWindowTimer(MainWindow, ProjectileDbTimer);
+  } else {
+    StartWindowTimer(MainWindow, ProjectileDbTimer, ProjectileDbTimerMs);
+  }
+}
+
 }  // namespace
 
 void HoldCurrentEvent(std::vector<HeldEvent>& held) {
@@ -708,6 +725,7 @@ void HandleGadgetEvent(int gadget, int subKind) {
 void EndOfPass() {
   if (RecalcPending) RecalculateForPass();
   if (QuitRequested && !ConfirmQuit()) QuitRequested = 0;
+  LookAgainWhileASaveIsHeld();
 }
 
 int RunEventLoopPass(int timeoutMs) {

@@ -1,5 +1,7 @@
 // The event loop of the main window: one event per pass, its handler, then the end of
-// the pass (recalculation when a handler asked for it, the quit confirmation).
+// the pass (recalculation when a handler asked for it, the quit confirmation, the main
+// window's timer started while the projectile database holds a save back and stopped
+// when it holds none).
 //
 // Menu events carry the menu items, the popup items and the keyboard shortcuts. The
 // loop handles its own shortcuts (the field commit keys, Escape, the panel keys F5 to

@@ -48,7 +48,6 @@ namespace {
 
 constexpr int SplashWaitMs = 2000;
 constexpr int LogoImage = 0;
-constexpr int ProjectileDbTimerMs = 1000;
 
 struct FontSpec {
   int number;
@@ -225,7 +224,6 @@ bool StartUp(int argc, char** argv) {
   BuildToolWindows();
   InstallMainShortcuts();
   BindEventCallback(SizeWindowEvent, OnWindowSized);
-  StartWindowTimer(MainWindow, ProjectileDbTimer, ProjectileDbTimerMs);
   LayoutPanels();
   ActivateWindow(MainWindow);
   EnsureUserPathSlash();

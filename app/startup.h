@@ -14,8 +14,8 @@ extern int64_t DesktopHeight;
 
 constexpr int SplashWindow = 1;
 // The main window's timer on which the event loop has the projectile database look again
-// at a file it held a save for (LookAgainAtProjectileDb); timers 0 and 1 are the
-// reachability probes'.
+// at a file it held a save for (LookAgainAtProjectileDb), running only while a save is
+// held; timers 0 and 1 are the reachability probes'.
 constexpr int ProjectileDbTimer = 2;
 
 // The whole program: start-up, the event loop, shutdown, EndProgram. Never returns.

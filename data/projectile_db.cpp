@@ -763,6 +763,8 @@ void CheckProjectileDbAtQuit() {
   DbFile.Quitting = false;
 }
 
+bool ProjectileDbSaveHeld() { return DbFile.HeldSince != 0; }
+
 void LookAgainAtProjectileDb() {
   static bool looking = false;  // a message box it shows lets the event loop call it again
   if (DbFile.HeldSince == 0 || looking || DbFile.Quitting) return;

@@ -176,7 +176,11 @@ void ReportUnsavedProjectileDb(const std::string& besidePath = "", const std::st
 // beside the database ("projectiles (unsaved 1).tsv") and said.
 void CheckProjectileDbAtQuit();
 
-// Called by the event loop now and then (about once a second): records a save held for
+// True while a save is held for a file another program wrote a moment ago: until
+// LookAgainAtProjectileDb has written the records or found nothing left to hold.
+bool ProjectileDbSaveHeld();
+
+// Called by the event loop about once a second while a save is held: records a save held for
 // a file another program wrote a moment ago are written once that file has held still;
 // while it keeps changing past the settle time and one more, they are written beside the
 // database ("projectiles (unsaved 1).tsv") and said, and written in it once it holds still.

@@ -163,6 +163,8 @@ int MouseXInWindow(int window);  // at the time of the current event when it is 
 int MouseYInWindow(int window);
 void StartWindowTimer(int window, int timer, int milliseconds);
 void StopWindowTimer(int window, int timer);
+// Whether the timer was started and not stopped since (nor its window freed).
+bool WindowTimerRunning(int window, int timer);
 
 // Screens
 int CountScreens();

@@ -1173,6 +1173,11 @@ void StopWindowTimer(int window, int timer) {
   it->second.timers.erase(t);
 }
 
+bool WindowTimerRunning(int window, int timer) {
+  auto it = Gui().windows.find(window);
+  return it != Gui().windows.end() && it->second.timers.count(timer) > 0;
+}
+
 int CountScreens() {
   if (!InitPlatform()) return 0;
   return static_cast<int>(QGuiApplication::screens().size());

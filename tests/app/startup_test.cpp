@@ -24,6 +24,7 @@
 #include "platform/base/files.h"
 #include "platform/base/text.h"
 #include "shell_test_home.h"
+#include "tools/projectile_select/gui/select_projectile_window.h"
 #include "tests/data/settle_at_once.h"
 #include "tests/app/shell_fixture.h"
 
@@ -133,25 +134,37 @@ TEST_F(StartupTest, StartReadsTheProjectileDatabaseOnce) {
 
 // A Close held while another program's write settles is written by the main window's
 // timer once the file has held still, with no action of the user's: the event loop's pass
-// that takes the timer's event looks again.
+// that takes the timer's event looks again. The timer runs only while the save is held:
+// an idle program, before and after, has nothing that wakes it.
 TEST_F(StartupTest, TheMainWindowsTimerWritesAHeldClose) {
   StartQuietly();
+  EXPECT_FALSE(WindowTimerRunning(MainWindow, ProjectileDbTimer)) << "an idle program woken for nothing";
+  // TOLV's clock from the real moment, moved on only by the test: however long the window
+  // takes to open and close, the file settles when the test says
+  const int64_t start = projectile_file::SteadyClockNs() - SettleClockAheadNs();
+  ProjectileSettleClock.now = [start] { return start + SettleClockAheadNs(); };
   std::string theirs;
   ASSERT_TRUE(ReadFileBytes(ProjectileDbPath(), theirs));
   theirs += "1\tTheirs\t0.177\t9.00\t0.0200\tGA2\n";
   ASSERT_TRUE(WriteFileBytes(ProjectileDbPath(), theirs));  // another program's write, a moment ago
-  LoadProjectileDb();
-  const int64_t i = FindProjectile("JSB Exact", 0.177);
-  ASSERT_GE(i, 0);
-  ProjectileDb.DbWeight[i] = 8.55f;
-  EXPECT_TRUE(SaveProjectileDb());  // the Close: held
-  ASSERT_TRUE(ProjectileDbOwed());
+  // Select Projectile from the menu; a record changed in it, then its close box
+  FlushEvents();  // what the start's window raised
+  PostMenuEvent(MainWindow, ItemAllProjectiles);
+  WhenIdle([] {
+    const int64_t i = FindProjectile("JSB Exact", 0.177);
+    if (i >= 0) ProjectileDb.DbWeight[i] = 8.55f;
+    PostCloseWindowEvent(SelectProjectileWindow);
+  });
+  RunEventLoopPass(100);
+  ASSERT_TRUE(IsWindowHidden(SelectProjectileWindow));
+  ASSERT_TRUE(ProjectileDbOwed());  // the Close: held
+  EXPECT_TRUE(WindowTimerRunning(MainWindow, ProjectileDbTimer));
   LetTheWrittenFileSettle();
-  int ticks = 0;
-  while (ProjectileDbOwed() && ticks < 20) {  // the timer's events, whenever they come
-    if (RunEventLoopPass(-1) == TimerEvent && CurrentEventTimer() == ProjectileDbTimer) ++ticks;
-  }
+  // the timer's events, whenever they come; a timer that never ticks fails here, late
+  const int64_t bound = MillisecondsElapsed() + 20000;
+  while (ProjectileDbOwed() && MillisecondsElapsed() < bound) RunEventLoopPass(100);
   EXPECT_FALSE(ProjectileDbOwed());
+  EXPECT_FALSE(WindowTimerRunning(MainWindow, ProjectileDbTimer)) << "still woken once the save is written";
   std::string written;
   ASSERT_TRUE(ReadFileBytes(ProjectileDbPath(), written));
   EXPECT_NE(written.find("1\tJSB Exact\t0.177\t8.55\t"), std::string::npos);

@@ -489,6 +489,8 @@ TEST_F(WindowTest, CloseBoxSizeAndTimerEvents) {
   EXPECT_FALSE(IsWindowHidden(MainWin));
 
   StartWindowTimer(MainWin, 7, 5);
+  EXPECT_TRUE(WindowTimerRunning(MainWin, 7));
+  EXPECT_FALSE(WindowTimerRunning(MainWin, 6));
   int kind = NoEvent;
   while ((kind = WaitForEvent(5000)) != NoEvent && kind != TimerEvent) {
   }
@@ -496,6 +498,7 @@ TEST_F(WindowTest, CloseBoxSizeAndTimerEvents) {
   EXPECT_EQ(CurrentEventTimer(), 7);
   EXPECT_EQ(CurrentEventWindow(), MainWin);
   StopWindowTimer(MainWin, 7);
+  EXPECT_FALSE(WindowTimerRunning(MainWin, 7));
   DrainEvents();
   EXPECT_EQ(WaitForEvent(20), NoEvent);
 }
@@ -513,6 +516,7 @@ TEST_F(WindowTest, FreedObjectsAreGoneAfterOnePass) {
   QPointer<QWidget> tool = WindowWidget(ToolWin);
   CloseWindow(ToolWin);
   EXPECT_FALSE(WindowExists(ToolWin));
+  EXPECT_FALSE(WindowTimerRunning(ToolWin, 1));
   DrainEvents();
   EXPECT_TRUE(tool.isNull());
   EXPECT_EQ(CountKind(DrainEvents(), TimerEvent), 0);
