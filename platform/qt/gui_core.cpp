@@ -664,6 +664,9 @@ bool InitPlatform(int argc, char** argv) {
   QApplication::setFont(ResolveFont("Helvetica", 13, 0));
   QLocale::setDefault(QLocale::c());
   std::setlocale(LC_NUMERIC, "C");  // QApplication took the user's locale
+  // a steady text cursor: a blinking one wakes the program twice a second for as long as
+  // it sits idle with a field focused
+  QApplication::setCursorFlashTime(0);
   Filter = new InputFilter;
   qApp->installEventFilter(Filter);
   return true;

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QMenuBar>
 
+#include <chrono>
 #include <set>
 
 #include "platform/base/png.h"
@@ -501,6 +502,27 @@ TEST_F(WindowTest, CloseBoxSizeAndTimerEvents) {
   EXPECT_FALSE(WindowTimerRunning(MainWin, 7));
   DrainEvents();
   EXPECT_EQ(WaitForEvent(20), NoEvent);
+}
+
+// A program that sits idle with its text cursor in a field sleeps: a blinking cursor
+// would wake it twice a second for as long as nobody touches it.
+TEST_F(WindowTest, AFocusedFieldWakesNothingWhileIdle) {
+  ActivateGadget(FieldA);
+  DrainEvents();
+  ASSERT_EQ(FocusedGadget(MainWin), FieldA);
+  struct TimerCount : QObject {
+    int ticks = 0;
+    bool eventFilter(QObject* to, QEvent* e) override {
+      if (e->type() == QEvent::Timer && qobject_cast<QTimer*>(to) == nullptr) ++ticks;  // not the wait's own
+      return false;
+    }
+  } count;
+  qApp->installEventFilter(&count);
+  // longer than a blink's period, however long each wait takes
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+  while (std::chrono::steady_clock::now() < until) WaitForEvent(100);
+  qApp->removeEventFilter(&count);
+  EXPECT_EQ(count.ticks, 0) << "timer events while idle";
 }
 
 TEST_F(WindowTest, FreedObjectsAreGoneAfterOnePass) {
