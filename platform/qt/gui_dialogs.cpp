@@ -249,7 +249,7 @@ namespace {
 bool PdfFileRefused(const QLineEdit* file) {
   if (!file || !file->isEnabled()) return false;
   const std::string path = FromQ(file->text());
-  const std::string why = WriteBlockedReason(path);
+  const std::string why = WriteBlockedReason(path, UsersChoice);
   if (why.empty()) return false;
   ShowMessageBox("Print Error", "The PDF file cannot be written:\r" + path + "\r" + why, 8);
   return true;
