@@ -195,7 +195,7 @@ bool BringIntoDataFolder(const std::string& chosen, const std::string& name) {
   const std::string target = AppPaths.DataFolder + name;
   if (SameFile(chosen, target)) return true;
   if (!MayOverwrite(target)) return false;
-  if (CopyFileTo(chosen, target)) return true;
+  if (CopyFileTo(chosen, target, nullptr, OwnKeys(IsSetupKey))) return true;
   ShowMessageBox("Not opened", "\rThe setup could not be copied into the Data folder:\r" + target, ErrorIcon);
   return false;
 }
@@ -487,7 +487,11 @@ std::string UserFilesFolder() {
 }
 
 bool MayOverwrite(const std::string& path) {
-  return !FileExists(path) || AskYes(FileNamePart(path) + " Exists", "Overwrite ?");
+  if (!FileExists(path)) return true;
+  // through a link the question names the file that would be replaced
+  const std::string target = ChosenFileTarget(path);
+  if (target == path) return AskYes(FileNamePart(path) + " Exists", "Overwrite ?");
+  return AskYes(FileNamePart(target) + " Exists", target + ThroughLinkNote(path) + "\rOverwrite ?");
 }
 
 void SetMomentumUnit(int64_t unit) {

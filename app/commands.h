@@ -32,5 +32,6 @@ void SetAllUnits(bool metric);
 std::string UserFilesFolder();
 
 // Asks "<name> Exists" / "Overwrite ?" when a file is at path; true when the path is
-// free or the user answered Yes.
+// free or the user answered Yes. When path is a link, the question names the file it
+// leads to: "<its name> Exists" / its path, "(through the link <path>)", "Overwrite ?".
 bool MayOverwrite(const std::string& path);

@@ -633,11 +633,21 @@ std::vector<PreferenceKeyInfo> PreferenceKeyTable() {
   return keys;
 }
 
+bool IsPreferencesKey(const std::string& key) {
+  static const KeySet keys = [] {
+    std::vector<std::string> all;
+    for (const PrefKey& k : KeyTable()) all.push_back(k.key);
+    return LowerKeys(all);
+  }();
+  return KeyAmong(keys, key);
+}
+
 void LoadPreferences() {
+  const FileUse use = OwnKeys(IsPreferencesKey);
   // Without a home folder there is no preferences file: the first-run values.
   if (!AppPathsUsable()) OpenKeyValueFile("");
-  else ReadFailed = !OpenKeyValueFile(PreferencesPath()) && PathTaken(PreferencesPath());
-  if (ReadFailed) Refusal = UnreadFileReason(PreferencesPath(), KeyValueFileLimit);
+  else ReadFailed = !OpenKeyValueFile(PreferencesPath(), use) && PathTaken(PreferencesPath());
+  if (ReadFailed) Refusal = UnreadFileReason(PreferencesPath(), KeyValueFileLimit, use);
   for (const PrefKey& k : KeyTable()) {
     ReadRow(k);
     if (k.key == "BCVAR") LimitBcSpread();
@@ -649,7 +659,7 @@ void LoadPreferences() {
 bool SavePreferences() {
   if (!AppPathsUsable()) return false;
   if (ReadFailed && PathTaken(PreferencesPath())) return false;
-  if (!CreateKeyValueFile(PreferencesPath())) return false;
+  if (!CreateKeyValueFile(PreferencesPath(), OwnKeys(IsPreferencesKey))) return false;
   for (const PrefKey& k : KeyTable()) WriteRow(k);
   return CloseKeyValueFile();
 }

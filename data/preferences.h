@@ -94,6 +94,11 @@ int64_t NextRunCount();
 // last load); the previous file then stays as it was.
 bool SavePreferences();
 
+// True for a key the preferences reader reads (in any case): a link in the program's
+// folder in the preferences' place is followed only to an empty file or one holding
+// such a key.
+bool IsPreferencesKey(const std::string& key);
+
 // The keys in the writer's order (for tests and diagnostics).
 std::vector<std::string> PreferenceKeysInWriterOrder();
 

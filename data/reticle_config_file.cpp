@@ -6,6 +6,7 @@
 #include "data/reticle_config_file.h"
 
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 #include "data/options.h"
@@ -76,6 +77,14 @@ void AddLine(std::string& text, const std::string& line) {
 }
 
 std::string IndexedKey(const char* key, int i) { return std::string(key) + "(" + FormatInteger(i) + ")"; }
+
+// The keys the reader takes from a configuration text; those of the marks with each
+// index, "DotArray(0)" to "DotArray(41)".
+const char* const ConfigKeys[] = {"MenuLabel",    "SOURCE",        "ReticleType", "pixelsPerMoa", "CMAG",
+                                  "Voffset",      "Hoffset",       "SCLogoOffset", "SCLogoXOffset", "Tight",
+                                  "FirstBDCDot",  "LastBDCDot",    "SCD",         "SCBGC",        "SCBGC1",
+                                  "SCGradient",   "Mdots"};
+const char* const MarkKeys[] = {"DotArray", "OffsetArray", "ExtraOffsetArray"};
 
 // The writer's normalisations, which change the record as well as the text.
 void NormaliseBeforeWriting(int inUse) {
@@ -289,6 +298,16 @@ std::string NewReticleConfigText(const std::string& name, const std::string& lab
   return ConfigText(name, label, source, TodayText());
 }
 
+bool IsReticleTextKey(const std::string& key) {
+  static const KeySet keys = [] {
+    std::vector<std::string> all(std::begin(ConfigKeys), std::end(ConfigKeys));
+    for (const char* mark : MarkKeys)
+      for (int i = 0; i < kReticleSlots; ++i) all.push_back(IndexedKey(mark, i));
+    return LowerKeys(all);
+  }();
+  return KeyAmong(keys, key);
+}
+
 std::string ReticleLabelLines() {
   const ReticleConfig& rc = Reticle;
   return "SCD=" + FormatReal(rc.SCD, ReticleScdDecimals) + "\nSCBGC=" + FormatInteger(rc.SCBGC) +
@@ -312,7 +331,7 @@ bool WriteReticleConfig(int64_t index) {
   // An unregistered slot ("?") or a name that is no plain file name has no file.
   if (name == "?" || !IsPlainReticleName(name)) return false;
   const std::string text = ReticleConfigText(index, TodayText());
-  return WriteFileBytes(AppPaths.ConfigFolder + name + ".txt", text) && Written(index);
+  return WriteFileBytes(AppPaths.ConfigFolder + name + ".txt", text, nullptr, ReticleTextUse) && Written(index);
 }
 
 bool WriteReticleConfigIfChanged(int64_t index) {
@@ -331,7 +350,7 @@ bool WriteReticleConfigIfChanged(int64_t index) {
 
 bool LoadReticleConfigFile(const std::string& path, int64_t index, const std::string& name) {
   if (!ValidIndex(index)) return false;
-  if (!OpenKeyValueFile(path)) {
+  if (!OpenKeyValueFile(path, ReticleTextUse)) {
     CloseKeyValueFile();
     return false;
   }

@@ -7,8 +7,18 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/base/files.h"
+
 // The decimals the configuration keeps the scope-cap label diameter (SCD, inch) with.
 constexpr int ReticleScdDecimals = 3;
+
+// True for a key the configuration's reader takes (in any case): a link in the
+// program's folder in a configuration's place is followed only to an empty file or one
+// holding such a key.
+bool IsReticleTextKey(const std::string& key);
+
+// How a configuration text is written and read: a link in its place leads only to one.
+constexpr FileUse ReticleTextUse = OwnKeys(IsReticleTextKey);
 
 // The whole text WriteReticleConfig writes for reticle `index` from the current
 // Reticle (with Setup.ReticleType and Setup.CMAG), dated `dateText`

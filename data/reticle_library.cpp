@@ -82,7 +82,9 @@ void ClearTable() {
 bool RestoreBuiltInFile(const std::string& fileName) {
   const EmbeddedFile* f = FindEmbeddedFile("reticles/" + fileName);
   if (f == nullptr) return false;
-  return WriteFileBytes(ConfigPath(fileName), f->data, f->size);
+  // the text is a configuration; the picture a file of no keys
+  const FileUse use = ExtensionPart(fileName) == "txt" ? ReticleTextUse : FileUse{};
+  return WriteFileBytes(ConfigPath(fileName), f->data, f->size, nullptr, use);
 }
 
 // A built-in configuration that cannot be read, or that lost every mark, is written
@@ -110,7 +112,8 @@ void RewriteBuiltInConfigs() {
       continue;
     }
     const std::string path = ConfigPath(ReticleLibrary.ReticleNames[i] + ".txt");
-    if (PathTaken(path)) TextsNotRead.push_back(path + " (" + UnreadFileReason(path, KeyValueFileLimit) + ")");
+    if (PathTaken(path))
+      TextsNotRead.push_back(path + " (" + UnreadFileReason(path, KeyValueFileLimit, ReticleTextUse) + ")");
   }
 }
 
@@ -372,7 +375,8 @@ void UnpackArchives() {
 // The menu label of a waiting import, "" when its text cannot be read or has none.
 std::string ImportLabel(const std::string& base) {
   std::string label;
-  if (OpenKeyValueFile(ConfigPath(base + ".txt"))) label = TrimSpaces(ReadKeyString("MenuLabel", ""));
+  if (OpenKeyValueFile(ConfigPath(base + ".txt"), ReticleTextUse))
+    label = TrimSpaces(ReadKeyString("MenuLabel", ""));
   CloseKeyValueFile();
   return label;
 }
@@ -468,7 +472,7 @@ int RegisterCustomReticles() {
 void FillTable() {
   for (int64_t j = 0; j <= ReticleLibrary.ReticleCount; ++j) {
     const std::string& name = ReticleLibrary.ReticleNames[j];
-    if (name.empty() || !OpenKeyValueFile(ConfigPath(name + ".txt"))) {
+    if (name.empty() || !OpenKeyValueFile(ConfigPath(name + ".txt"), ReticleTextUse)) {
       CloseKeyValueFile();
       continue;
     }

@@ -96,6 +96,18 @@ static const SetupKey SetupKeys[] = {
 };
 static_assert(sizeof(SetupKeys) / sizeof(SetupKeys[0]) == 45, "a setup file has 45 keys");
 
+bool IsSetupKey(const std::string& key) {
+  static const KeySet keys = [] {
+    std::vector<std::string> all;
+    for (const SetupKey& k : SetupKeys) all.push_back(k.key);
+    return LowerKeys(all);
+  }();
+  return KeyAmong(keys, key);
+}
+
+// How a setup file is written and read: a link in its place leads only to a setup.
+static constexpr FileUse SetupUse = OwnKeys(IsSetupKey);
+
 #undef REAL
 #undef PINT
 #undef INT
@@ -219,7 +231,7 @@ static bool StoreHoldsSetupKey() {
 // Steps of the reader that need nothing but the file: the keys, the reader's own
 // clamps and the range rules. retFile receives "RetFile".
 static int ReadSetupKeys(const std::string& path, std::string& retFile) {
-  const bool opened = OpenKeyValueFile(path);
+  const bool opened = OpenKeyValueFile(path, SetupUse);
   const bool anyKey = opened && StoreHoldsSetupKey();
   SetupState& s = Setup;
   for (const SetupKey& k : SetupKeys) ReadOneKey(k, s, retFile);
@@ -263,7 +275,7 @@ static void CheckSetupReticle(const std::string& path, const std::string& retFil
   s.RetID = FallbackReticle(s.ReticleType);
   const std::string fallbackFile = ReticleFileById(s.RetID);
   ShowMessageBox("Missing Reticle?", retFile + " is missing...\r\nReverting to '" + fallbackFile + "'", 0);
-  UpdateKeyValueFile(path, {{"RetID", FormatInteger(s.RetID)}, {"RetFile", fallbackFile}});
+  UpdateKeyValueFile(path, {{"RetID", FormatInteger(s.RetID)}, {"RetFile", fallbackFile}}, SetupUse);
 }
 
 // Takes calibre, weight, BC and drag law from the database record of the setup's
@@ -290,7 +302,7 @@ static std::string UnreadSetupPath;
 static void ReportUnreadSetup(const std::string& path) {
   UnreadSetupPath = path;
   ShowMessageBox("Setup not read", "The setup file could not be read:\r" + path + "\r(" +
-                                       UnreadFileReason(path, KeyValueFileLimit) +
+                                       UnreadFileReason(path, KeyValueFileLimit, SetupUse) +
                                        ")\rThe default values are shown; the file is left as it is and is not saved over.",
                  8);
 }
@@ -409,7 +421,7 @@ bool SetupChanged() {
 }
 
 bool WriteSetupValues(const std::string& path) {
-  if (!CreateKeyValueFile(path)) {
+  if (!CreateKeyValueFile(path, SetupUse)) {
     CloseKeyValueFile();
     return false;
   }
@@ -433,7 +445,7 @@ static std::string SaveFailureReason(const std::string& path, int error) {
   if (folder != -2) return "the Data folder does not exist";
   if (QueryFileSize(path) == -2) return "a folder has that name";
   if (FileIsReadOnly(path)) return "the file is read-only";
-  if (!ForeignLinkTarget(path).empty()) return UnreadFileReason(path, KeyValueFileLimit);
+  if (!ForeignLinkTarget(path, SetupUse).empty()) return UnreadFileReason(path, KeyValueFileLimit, SetupUse);
   if (error != 0) return std::strerror(error);
   return "the file could not be written";
 }
@@ -463,7 +475,7 @@ bool WriteBuiltInSetupIfMissing(const std::string& name) {
   const std::string path = AppPaths.DataFolder + name;
   if (FileExists(path)) return true;
   const EmbeddedFile* f = FindEmbeddedFile(std::string(EmbeddedSetupFolder) + "/" + name);
-  return f != nullptr && WriteFileBytes(path, f->data, f->size);
+  return f != nullptr && WriteFileBytes(path, f->data, f->size, nullptr, SetupUse);
 }
 
 int RestoreDefaultSetups() {

@@ -34,6 +34,10 @@ std::string SafeSetupFileName(const std::string& name);
 // "177 Airgun.dat" in Setup. "" while AppPaths has no usable home folder.
 std::string SetupFilePath();
 
+// True for a key of the setup file (in any case): a link in the program's folder in a
+// setup's place is followed only to an empty file or one holding such a key.
+bool IsSetupKey(const std::string& key);
+
 // Reads the setup file into Setup: every key with its default when missing (also
 // when the file is missing or empty), Cg clamped to -1.5..1.5, Twist and Pellet within
 // 0..2, a flag 0 or 1 (anything else its default), every real within its field's limits

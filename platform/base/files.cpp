@@ -196,21 +196,59 @@ std::string ProgramFolder;
 
 void SetProgramFolder(const std::string& folder) { ProgramFolder = folder; }
 
-std::string ForeignLinkTarget(const std::string& path) {
-  if (ProgramFolder.empty() || path.compare(0, ProgramFolder.size(), ProgramFolder) != 0) return "";
+// True when text is a file the program can take as its own for use: an empty one
+// (nothing but a byte-order mark and blank lines in a key = value file), or one from
+// which the key = value reader takes one of the file's own keys.
+static bool OwnText(const std::string& text, FileUse use) {
+  if (text.empty()) return true;
+  return use.ownKeys != nullptr && (TrimSpaces(ReplaceText(text, "\xEF\xBB\xBF", "")).empty() ||
+                                    TakesOwnKey(text, use.ownKeys));
+}
+
+std::string ForeignLinkTarget(const std::string& path, FileUse use) {
+  if (use.chosen || ProgramFolder.empty() || path.compare(0, ProgramFolder.size(), ProgramFolder) != 0) return "";
   struct stat st {};
   if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return "";
   if (::stat(path.c_str(), &st) != 0) return "";  // leads nowhere: there is no file to keep
   std::string text;
-  if (ReadFileBytes(path, text, KeyValueFileLimit) && IsKeyValueText(text)) return "";
+  if (ReadFileBytes(path, text, KeyValueFileLimit) && OwnText(text, use)) return "";
   return WriteTarget(path);
 }
 
+std::string ChosenFileTarget(const std::string& path) {
+  std::string at = path;
+  // as the system follows links: at most 40 on the way
+  for (int hops = 0; hops < 40; ++hops) {
+    const std::string to = LinkTarget(at);
+    if (to.empty()) break;
+    at = to.front() == '/' ? to : FolderPart(at) + to;
+  }
+  if (at == path) return path;
+  char resolved[PATH_MAX];
+  if (::realpath(at.c_str(), resolved)) return resolved;
+  // nothing there yet: the file is made in the folder the last link names
+  const std::string folder = FolderPart(at);
+  if (folder.empty() || !::realpath(folder.c_str(), resolved)) return at;
+  const std::string real = resolved;
+  return (real.back() == '/' ? real : real + "/") + FileNamePart(at);
+}
+
+// Where a write to path for use goes: for a file the user chose, the file links lead to
+// (ChosenFileTarget); else the file an existing link leads to, or path itself.
+static std::string TargetFor(const std::string& path, FileUse use) {
+  return use.chosen ? ChosenFileTarget(path) : WriteTarget(path);
+}
+
 // A link in the program's folder to a file not its own is never written through: the
-// write is refused, with why naming the link's target.
-static bool ForeignLinkRefused(const std::string& path, std::string* why) {
-  const std::string target = ForeignLinkTarget(path);
-  return !target.empty() && !FailWrite(why, "A link to " + target, "Not a file of TOLV");
+// write is refused, with why naming the link's target. A file the user chose whose
+// links go round in a circle has no target to write.
+static bool ForeignLinkRefused(const std::string& path, const std::string& target, FileUse use,
+                               std::string* why) {
+  struct stat st {};
+  if (use.chosen && ::lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+    return !FailWrite(why, "", ELOOP);
+  const std::string foreign = ForeignLinkTarget(path, use);
+  return !foreign.empty() && !FailWrite(why, "A link to " + foreign, "Not a file of TOLV");
 }
 
 // ---- Queries -------------------------------------------------------------
@@ -249,11 +287,11 @@ std::string NotAFileText(const std::string& path) {
   return NotAFileReason(st.st_mode);
 }
 
-std::string UnreadFileReason(const std::string& path, int64_t byteLimit) {
+std::string UnreadFileReason(const std::string& path, int64_t byteLimit, FileUse use) {
   const int64_t size = QueryFileSize(path);
   if (size == -2) return "a folder has that name";
   if (size < 0) return "it is no regular file";
-  const std::string foreign = ForeignLinkTarget(path);
+  const std::string foreign = ForeignLinkTarget(path, use);
   if (!foreign.empty()) return "it is a link to " + foreign + ", not a file of TOLV";
   if (size > byteLimit) return "it is larger than " + FormatInteger(byteLimit >> 20) + " MiB";
   return "no permission to read it";
@@ -288,13 +326,14 @@ bool FileIsReadOnly(const std::string& path) {
   return !MayReplace(path, st);
 }
 
-std::string WriteBlockedReason(const std::string& path) {
+std::string WriteBlockedReason(const std::string& path, FileUse use) {
   std::string why;
   if (path.empty()) return std::strerror(ENOENT);
   if (path.back() == '/') return std::strerror(EISDIR);
-  const std::string target = WriteTarget(path);
+  const std::string target = TargetFor(path, use);
   struct stat st {};
-  if (ReplaceRefused(target, PlaceOfTarget(path, target), &why) || ForeignLinkRefused(path, &why)) return why;
+  if (ReplaceRefused(target, PlaceOfTarget(path, target), &why) || ForeignLinkRefused(path, target, use, &why))
+    return why;
   if (::stat(target.c_str(), &st) != 0 && errno != ENOENT) {
     FailWrite(&why, PlaceOfTarget(path, target), errno);
     return why;
@@ -308,16 +347,16 @@ std::string WriteBlockedReason(const std::string& path) {
 
 // ---- Writing ------------------------------------------------------------------
 
-int FileCreate(const std::string& path, std::string* why) {
+int FileCreate(const std::string& path, std::string* why, FileUse use) {
   if (path.empty() || path.back() == '/') {
     FailWrite(why, "", path.empty() ? ENOENT : EISDIR);
     return 0;
   }
   // writing through a symbolic link updates the file it points at (in the program's
-  // folder only a file of its own)
-  const std::string target = WriteTarget(path);
+  // folder only a file of its own, or one the user chose)
+  const std::string target = TargetFor(path, use);
   const std::string named = PlaceOfTarget(path, target);
-  if (ReplaceRefused(target, named, why) || ForeignLinkRefused(path, why)) return 0;
+  if (ReplaceRefused(target, named, why) || ForeignLinkRefused(path, target, use, why)) return 0;
   struct stat st {};
   const mode_t mode = ::stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : NewFileMode();
   const std::string folder = FolderPart(target);
@@ -403,15 +442,15 @@ int RemoveStaleWriteTemporaries(const std::string& folder, int64_t minAgeSeconds
   return removed;
 }
 
-bool WriteFileBytes(const std::string& path, const void* data, size_t size, std::string* why) {
-  const int h = FileCreate(path, why);
+bool WriteFileBytes(const std::string& path, const void* data, size_t size, std::string* why, FileUse use) {
+  const int h = FileCreate(path, why, use);
   if (!h) return false;
   FileWriteBytes(h, data, size);
   return FileClose(h, why);
 }
 
-bool WriteFileBytes(const std::string& path, const std::string& bytes, std::string* why) {
-  return WriteFileBytes(path, bytes.data(), bytes.size(), why);
+bool WriteFileBytes(const std::string& path, const std::string& bytes, std::string* why, FileUse use) {
+  return WriteFileBytes(path, bytes.data(), bytes.size(), why, use);
 }
 
 std::string SystemReason(const std::string& why) {
@@ -422,9 +461,17 @@ std::string SystemReason(const std::string& why) {
 bool SaveExportText(const std::string& path, const std::string& text, const std::string& title,
                     const std::string& notWritten, int flags) {
   std::string why;
-  if (WriteFileBytes(path, text, &why)) return true;
+  if (WriteFileBytes(path, text, &why, UsersChoice)) return true;
   ShowMessageBox(title, notWritten + "\r" + why, flags);
   return false;
+}
+
+std::string ThroughLinkNote(const std::string& path) {
+  return ChosenFileTarget(path) == path ? "" : "\r(through the link " + path + ")";
+}
+
+std::string SavedAsText(const std::string& path) {
+  return "Saved as:\r" + ChosenFileTarget(path) + ThroughLinkNote(path);
 }
 
 void SimulateDiskSpace(int64_t bytes) { SimulatedSpace = bytes < 0 ? -1 : bytes; }
@@ -610,11 +657,11 @@ std::vector<std::string> SplitLines(const std::string& text) {
 
 // ---- Copy, rename, remove, folders -----------------------------------------
 
-bool CopyFileTo(const std::string& from, const std::string& to, std::string* why) {
+bool CopyFileTo(const std::string& from, const std::string& to, std::string* why, FileUse use) {
   struct stat st {};
   const int in = OpenRegularFile(from, st);
   if (in < 0) return FailWrite(why, from, "could not be read");
-  const int out = FileCreate(to, why);
+  const int out = FileCreate(to, why, use);
   if (!out) {
     ::close(in);
     return false;

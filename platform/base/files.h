@@ -13,6 +13,25 @@
 #include <string>
 #include <vector>
 
+// ---- What a file is for (see "Links in the program's own folder" below) ----------
+
+// Whether a key, as a file holds it (in any case), is one of a kind of file's own keys.
+using OwnKeyTest = bool (*)(const std::string& key);
+
+// What a file written or read is for, which decides where a link in its place leads.
+// The default is a file of the program's own that is no key = value text (a picture,
+// a help document, a file unpacked from an archive).
+struct FileUse {
+  bool chosen = false;           // named by the user in a requester
+  OwnKeyTest ownKeys = nullptr;  // a key = value file of the program's own: its keys
+};
+
+// A file the user named in a requester.
+constexpr FileUse UsersChoice{true, nullptr};
+
+// A key = value file of the program's own whose keys own tells.
+constexpr FileUse OwnKeys(OwnKeyTest own) { return FileUse{false, own}; }
+
 // ---- Queries -------------------------------------------------------------
 
 // Size in bytes of the regular file at path; -1 when nothing is there (or it
@@ -52,7 +71,7 @@ std::string NotAFileText(const std::string& path);
 // name", "it is no regular file" (a FIFO, a device), "it is a link to /tmp/passwd, not a
 // file of TOLV" (ForeignLinkTarget), "it is larger than 16 MiB" when it is larger than
 // byteLimit bytes, else "no permission to read it".
-std::string UnreadFileReason(const std::string& path, int64_t byteLimit);
+std::string UnreadFileReason(const std::string& path, int64_t byteLimit, FileUse use = {});
 
 // Seconds since the file or folder at path (not a link's target, also when path ends
 // with "/") last changed; -1 when nothing is there. A folder changes whenever an entry
@@ -72,32 +91,43 @@ bool FileIsReadOnly(const std::string& path);
 // anything: the words FileCreate would give ("Its folder: No such file or directory",
 // "Is a FIFO (named pipe), not a file"); "" when nothing stands in the way. For
 // checking a name before anything opens it (the PDF file a print dialog offers).
-std::string WriteBlockedReason(const std::string& path);
+std::string WriteBlockedReason(const std::string& path, FileUse use = {});
 
 // ---- Links in the program's own folder --------------------------------------
 // The program's files live in one folder tree. A symbolic link there in a file's place
-// is followed only to a file the program can read as its own: key = value text, as its
-// preferences, setups and reticle configurations are (IsKeyValueText). A link to any
-// other file (another program's, a copy of a password file) is left as it is: FileCreate
-// refuses to write through it ("A link to <target>: Not a file of TOLV"), the key = value
-// reader reads nothing there, as where a FIFO is, and UnreadFileReason names it.
-// Elsewhere, in a place the user chose for an export, a link is followed as ever.
+// is followed only to a file the program can take as the one it means: an empty file,
+// or, for a key = value file (the preferences, a setup, a reticle text), one from
+// which its reader takes at least one of that file's own keys, whatever other lines
+// the reader passes over. A link to any other file (another program's key = value
+// file such as a copy of os-release, a password file, a folder, a FIFO) is left as it
+// is: FileCreate refuses to write through it ("A link to <target>: Not a file of
+// TOLV"), the key = value reader reads nothing there, as where a FIFO is, and
+// UnreadFileReason names it.
+// A file the user named in a requester (an export, a picture, the PDF of a print) is
+// written where the answer says, in the program's folder as elsewhere: through a link
+// to the file it leads to, which is made when it is not there yet (ChosenFileTarget).
 
 // Sets that folder tree (a path ending with "/"); "" for none.
 void SetProgramFolder(const std::string& folder);
 
 // Where a symbolic link at path in the program's folder leads when that is no file the
-// program can read as its own (also a folder, a FIFO or a file it may not read); ""
-// for anything else: no link, a link outside the program's folder, a link to one of
-// its own files, or one that leads nowhere (a write replaces that link itself).
-std::string ForeignLinkTarget(const std::string& path);
+// program can take as its own for use (also a folder, a FIFO or a file it may not
+// read); "" for anything else: no link, a link outside the program's folder, a link to
+// one of its own files, one that leads nowhere (a write replaces that link itself), or
+// a file the user chose.
+std::string ForeignLinkTarget(const std::string& path, FileUse use = {});
+
+// Where a write of a file the user chose at path goes: the file a symbolic link there
+// leads to (through every link on the way, also when no file is there yet: it is made
+// in the folder the last link names), else path itself.
+std::string ChosenFileTarget(const std::string& path);
 
 // ---- Writing (through a temporary file) ----------------------------------
 
 // Opens a new, empty version of the file at path for writing. Returns a handle,
 // or 0 when the file cannot be created (missing or unwritable folder, the path
 // names a folder or a device, the file is read-only: FileIsReadOnly, or a link in the
-// program's folder leads to a file not its own: ForeignLinkTarget). The old
+// program's folder leads to a file not its own for use: ForeignLinkTarget). The old
 // file, if any, is untouched until FileClose.
 //
 // Why a write failed comes with the failure, in the system's words. The caller's
@@ -109,7 +139,7 @@ std::string ForeignLinkTarget(const std::string& path);
 // "A link to /dev/null: Is a device, not a file", "The folder /srv/ of the link's
 // target: Permission denied". FileCreate gives it through why when it returns 0; a
 // handle keeps the reason of its first failed write for FileClose.
-int FileCreate(const std::string& path, std::string* why = nullptr);
+int FileCreate(const std::string& path, std::string* why = nullptr, FileUse use = {});
 
 // Appends bytes / UTF-8 text. Returns false (and marks the handle failed, so
 // FileClose will discard the new version) when the write fails.
@@ -148,21 +178,32 @@ constexpr const char* WriteTemporaryNames = ".tolv-write-??????";
 
 // Writes a whole file in one go through the temporary file; true once it is in
 // place, else false with the reason in why (as FileCreate gives it). Every file the
-// user asked for (exports, pictures, the PDF of a print) is written so.
-bool WriteFileBytes(const std::string& path, const void* data, size_t size, std::string* why = nullptr);
-bool WriteFileBytes(const std::string& path, const std::string& bytes, std::string* why = nullptr);
+// user asked for (exports, pictures, the PDF of a print) is written so, as UsersChoice.
+bool WriteFileBytes(const std::string& path, const void* data, size_t size, std::string* why = nullptr,
+                    FileUse use = {});
+bool WriteFileBytes(const std::string& path, const std::string& bytes, std::string* why = nullptr,
+                    FileUse use = {});
 
 // The system's words of a failed write's why, without the place they name: "No such
 // file or directory" for "Its folder: No such file or directory".
 std::string SystemReason(const std::string& why);
 
-// Writes an export the user asked for (a CSV file, a report, a data file) with
-// WriteFileBytes. When it is not written the user is told so, and why: the message
+// Writes an export the user named (a CSV file, a report, a data file) with
+// WriteFileBytes, as UsersChoice. When it is not written the user is told so, and why: the message
 // box title / notWritten + CR + the reason, with flags (8: the error icon); notWritten
 // names the path, the reason does not repeat it. The old file, if any, stays as it
 // was. True when the file is in place (the caller then says it was saved).
 bool SaveExportText(const std::string& path, const std::string& text, const std::string& title,
                     const std::string& notWritten, int flags = 8);
+
+// What the message after a file the user chose was written says: "Saved as:" + CR +
+// path, and when path is a link, the file that changed: "Saved as:" + CR + target +
+// ThroughLinkNote(path).
+std::string SavedAsText(const std::string& path);
+
+// CR + "(through the link " + path + ")" when a file the user chose at path is reached
+// through a link; else "".
+std::string ThroughLinkNote(const std::string& path);
 
 // For tests: lets the writes of FileWriteBytes put only bytes more bytes on disk;
 // past them every write fails as on a full disk ("No space left on device"). A
@@ -242,9 +283,10 @@ std::vector<std::string> SplitLines(const std::string& text);
 // ---- Copy, rename, remove, folders -----------------------------------------
 
 // Copies a regular file; the copy goes through a temporary file and replaces an
-// existing target. False when the source cannot be read or the copy not written, with
-// the reason in why (a failed write's as FileCreate gives it).
-bool CopyFileTo(const std::string& from, const std::string& to, std::string* why = nullptr);
+// existing target (a link at to is judged by use, as FileCreate judges it). False when
+// the source cannot be read or the copy not written, with the reason in why (a failed
+// write's as FileCreate gives it).
+bool CopyFileTo(const std::string& from, const std::string& to, std::string* why = nullptr, FileUse use = {});
 
 // Renames a file or folder. Unless replace is true an existing target is never
 // overwritten (the call fails instead). True on success.

@@ -82,17 +82,31 @@ bool IsKeyValueText(const std::string& text) {
   return keys > 0;
 }
 
-bool CreateKeyValueFile(const std::string& path) {
+bool TakesOwnKey(const std::string& text, OwnKeyTest own) {
+  for (const auto& [key, value] : ParseKeyValueText(text))
+    if (own(key)) return true;
+  return false;
+}
+
+KeySet LowerKeys(const std::vector<std::string>& keys) {
+  KeySet lower;
+  for (const std::string& key : keys) lower.insert(AsciiLower(key));
+  return lower;
+}
+
+bool KeyAmong(const KeySet& keys, const std::string& key) { return keys.count(AsciiLower(TrimSpaces(key))) > 0; }
+
+bool CreateKeyValueFile(const std::string& path, FileUse use) {
   DropStore();
-  Store.writeHandle = FileCreate(path);
+  Store.writeHandle = FileCreate(path, nullptr, use);
   Store.createFailed = Store.writeHandle == 0;
   return Store.writeHandle != 0;
 }
 
-bool OpenKeyValueFile(const std::string& path) {
+bool OpenKeyValueFile(const std::string& path, FileUse use) {
   DropStore();
   std::string text;
-  if (!ForeignLinkTarget(path).empty() || !ReadFileBytes(path, text, KeyValueFileLimit)) return false;
+  if (!ForeignLinkTarget(path, use).empty() || !ReadFileBytes(path, text, KeyValueFileLimit)) return false;
   for (auto& [key, value] : ParseKeyValueText(text)) Store.keys.emplace(AsciiLower(key), value);
   return true;
 }
@@ -201,9 +215,10 @@ std::string ReplaceValue(const std::string& line, const std::string& value) {
 
 }  // namespace
 
-bool UpdateKeyValueFile(const std::string& path, const std::vector<std::pair<std::string, std::string>>& updates) {
+bool UpdateKeyValueFile(const std::string& path, const std::vector<std::pair<std::string, std::string>>& updates,
+                        FileUse use) {
   std::string text;
-  if (!ReadFileBytes(path, text, KeyValueFileLimit)) return false;
+  if (!ForeignLinkTarget(path, use).empty() || !ReadFileBytes(path, text, KeyValueFileLimit)) return false;
   const bool bom = text.compare(0, 3, Bom) == 0;
   std::vector<RawLine> lines = SplitRawLines(bom ? text.substr(3) : text);
   std::string lineEnd = "\n";
@@ -243,5 +258,5 @@ bool UpdateKeyValueFile(const std::string& path, const std::vector<std::pair<std
   lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(groupLine), added.begin(), added.end());
   std::string out = bom ? Bom : "";
   for (const RawLine& l : lines) out += l.text + l.end;
-  return WriteFileBytes(path, out);
+  return WriteFileBytes(path, out, nullptr, use);
 }

@@ -15,21 +15,26 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
+#include "platform/base/files.h"
+
 // Starts a new, empty store that CloseKeyValueFile writes to path. False when the
 // file cannot be created (the current store is then empty and writes go nowhere).
-bool CreateKeyValueFile(const std::string& path);
+// use names the file's own keys (OwnKeys): a link in the program's folder is written
+// through only to a file of that kind (ForeignLinkTarget).
+bool CreateKeyValueFile(const std::string& path, FileUse use = {});
 
 // The largest file the store reads (16 MiB); a larger one counts as unreadable.
 constexpr int64_t KeyValueFileLimit = int64_t{16} << 20;
 
 // Reads the file at path into the current store. A missing or unreadable file
 // (no regular file, larger than KeyValueFileLimit, or a link in the program's folder
-// to a file not its own: ForeignLinkTarget) gives an empty store whose reads return
-// their defaults; the result is false then.
-bool OpenKeyValueFile(const std::string& path);
+// to a file not its own for use: ForeignLinkTarget) gives an empty store whose reads
+// return their defaults; the result is false then.
+bool OpenKeyValueFile(const std::string& path, FileUse use = {});
 
 // The value of key with trailing blanks removed, or defaultValue when missing.
 std::string ReadKeyString(const std::string& key, const std::string& defaultValue = "");
@@ -66,7 +71,7 @@ bool CloseKeyValueFile();
 // group line (or at the end). Does not touch the current store. False when the
 // file cannot be read or written back (the file is then unchanged).
 bool UpdateKeyValueFile(const std::string& path,
-                        const std::vector<std::pair<std::string, std::string>>& updates);
+                        const std::vector<std::pair<std::string, std::string>>& updates, FileUse use = {});
 
 // True when text is key = value text as this store writes it and its reader takes it:
 // at least one "key = value" line with a key of letters, digits and "$_().-", every
@@ -74,6 +79,18 @@ bool UpdateKeyValueFile(const std::string& path,
 // may lead). The preferences, setups and reticle configurations are such texts; a
 // password file, a picture or a document is not.
 bool IsKeyValueText(const std::string& text);
+
+// True when the reader takes at least one key from text that own counts as a key of
+// its file, whatever other lines it passes over: a user's preferences with a stray line
+// are the preferences; a copy of os-release, whose keys no file of the program has, is
+// none of them.
+bool TakesOwnKey(const std::string& text, OwnKeyTest own);
+
+// A file kind's keys, lower-cased once, for its OwnKeyTest to look a key up in (in
+// any case) with KeyAmong.
+using KeySet = std::unordered_set<std::string>;
+KeySet LowerKeys(const std::vector<std::string>& keys);
+bool KeyAmong(const KeySet& keys, const std::string& key);
 
 // The parsed pairs of a text under the reader rules, in file order, duplicates kept
 // (useful for tools that walk a file). Keys as written, values trimmed.

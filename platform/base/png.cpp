@@ -170,10 +170,10 @@ bool EncodePngMemory(const RgbaImage& image, std::vector<uint8_t>& out) {
   return false;
 }
 
-bool SavePngFile(const std::string& path, const RgbaImage& image, std::string* why) {
+bool SavePngFile(const std::string& path, const RgbaImage& image, std::string* why, FileUse use) {
   std::vector<uint8_t> png;
   if (!EncodePngMemory(image, png)) return false;
-  return WriteFileBytes(path, png.data(), png.size(), why);
+  return WriteFileBytes(path, png.data(), png.size(), why, use);
 }
 
 RgbaImage MakeRgbaImage(int width, int height, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/files.h"
+
 struct RgbaImage {
   int width = 0;
   int height = 0;
@@ -34,7 +36,8 @@ bool EncodePngMemory(const RgbaImage& image, std::vector<uint8_t>& png);
 
 // Writes the PNG through a temporary file and a rename; true on success, else false
 // with the reason of a failed write in why (as WriteFileBytes gives it).
-bool SavePngFile(const std::string& path, const RgbaImage& image, std::string* why = nullptr);
+// use says what the file is for, as for WriteFileBytes.
+bool SavePngFile(const std::string& path, const RgbaImage& image, std::string* why = nullptr, FileUse use = {});
 
 // A width x height image filled with one colour (R, G, B, A).
 RgbaImage MakeRgbaImage(int width, int height, uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255);

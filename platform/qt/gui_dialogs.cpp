@@ -89,6 +89,19 @@ QStringList NameFilters(const std::string& patterns) {
   return filters;
 }
 
+// Before a chosen file replaces the one there, the requester asks, as Qt's own question
+// does but naming the file that would be replaced: through a link, the file it leads
+// to. True when nothing is there (or no file: the writer says why) or the user agreed;
+// No goes back to the requester.
+bool ReplaceAgreed(QFileDialog& dialog, const std::string& chosen) {
+  if (QueryFileSize(chosen) < 0) return true;
+  const std::string target = ChosenFileTarget(chosen);
+  const std::string text = (target == chosen ? FileNamePart(chosen) : target) + " already exists." +
+                           ThroughLinkNote(chosen) + "\rDo you want to replace it?";
+  return QMessageBox::warning(&dialog, dialog.windowTitle(), DialogText(text), QMessageBox::Yes | QMessageBox::No,
+                              QMessageBox::No) == QMessageBox::Yes;
+}
+
 std::string FileDialog(bool save, const std::string& title, const std::string& defaultPath,
                        const std::string& patterns, int pattern) {
   if (ScriptedActive()) {
@@ -108,8 +121,13 @@ std::string FileDialog(bool save, const std::string& title, const std::string& d
     if (pattern >= 0 && pattern < filters.size()) dialog.selectNameFilter(filters[pattern]);
   }
   if (!defaultPath.empty() && defaultPath.back() != '/') dialog.selectFile(start.fileName());
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return "";
-  return FromQ(dialog.selectedFiles().first());
+  // the question before a file is replaced is ours: it names the file a link leads to
+  dialog.setOption(QFileDialog::DontConfirmOverwrite, save);
+  for (;;) {
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return "";
+    const std::string chosen = FromQ(dialog.selectedFiles().first());
+    if (!save || ReplaceAgreed(dialog, chosen)) return chosen;
+  }
 }
 
 // Sizes a prompt to its message: the text field below it is as wide as the longest
@@ -249,7 +267,7 @@ namespace {
 bool PdfFileRefused(const QLineEdit* file) {
   if (!file || !file->isEnabled()) return false;
   const std::string path = FromQ(file->text());
-  const std::string why = WriteBlockedReason(path);
+  const std::string why = WriteBlockedReason(path, UsersChoice);
   if (why.empty()) return false;
   ShowMessageBox("Print Error", "The PDF file cannot be written:\r" + path + "\r" + why, 8);
   return true;

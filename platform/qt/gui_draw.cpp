@@ -315,7 +315,7 @@ bool SaveImageFile(int image, const std::string& path, std::string* why) {
   auto it = Gui().images.find(image);
   if (it == Gui().images.end()) return false;
   if (Out.kind == OutputImage && Out.number == image) PixelImage();  // finish pending painting
-  return SavePngFile(path, ToRgba(it->second.image), why);
+  return SavePngFile(path, ToRgba(it->second.image), why, UsersChoice);
 }
 
 int ImageFromHandle(int image, int64_t handle) {

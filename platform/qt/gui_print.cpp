@@ -77,7 +77,7 @@ std::string PdfStartFailure(const std::string& file, const std::string& why) {
 std::string PrintStartFailure(const QPrinter& printer) {
   const std::string file = FromQ(printer.outputFileName());
   if (printer.outputFormat() == QPrinter::PdfFormat && !file.empty())
-    return PdfStartFailure(file, WriteBlockedReason(file));
+    return PdfStartFailure(file, WriteBlockedReason(file, UsersChoice));
   if (printer.printerName().isEmpty()) return "The print job could not start: no printer is available.";
   return "The print job could not start on " + PrintTarget(printer) + ".\rThe printer or the print system refused it.";
 }
@@ -132,7 +132,7 @@ bool WholePdf(const std::string& pdf) {
 bool StagePdf(QPrinter& printer) {
   PrintState& state = Print();
   const std::string target = FromQ(printer.outputFileName());
-  std::string why = WriteBlockedReason(target);
+  std::string why = WriteBlockedReason(target, UsersChoice);
   if (!why.empty()) {
     ShowMessageBox(PrintErrorTitle, PdfStartFailure(target, why), ErrorIconFlag);
     return false;
@@ -171,7 +171,7 @@ void FinishPdf(bool jobFailed) {
     return;
   }
   std::string why;
-  if (!WriteFileBytes(target, pdf, &why))
+  if (!WriteFileBytes(target, pdf, &why, UsersChoice))
     ShowMessageBox(PrintErrorTitle, "The PDF file could not be written:\r" + target + "\r" + why, ErrorIconFlag);
 }
 

@@ -13,6 +13,7 @@
 #include <functional>
 #include <string>
 
+#include "app/context_menus.h"
 #include "app/main_window.h"
 #include "app/refresh.h"
 #include "app/services.h"
@@ -44,6 +45,7 @@ struct Export {
   int flags;
   // the words when the writing itself failed, where they differ from notWritten
   std::function<std::string(const std::string& path)> notWrittenLate = nullptr;
+  bool saysSaved = true;  // a message names the file written (a print says nothing)
 };
 
 std::string CouldNotBeWritten(const std::string& path) { return "Could not be written:\r" + path; }
@@ -86,7 +88,7 @@ const Export Exports[] = {
      },
      "Print Error",
      [](const std::string& p) { return "The print job could not start: the PDF file cannot be written:\r" + p; }, 8,
-     [](const std::string& p) { return "The PDF file could not be written:\r" + p; }},
+     [](const std::string& p) { return "The PDF file could not be written:\r" + p; }, false},
 };
 
 // What stands where the export goes, and the reason the user is given: the system's
@@ -175,6 +177,82 @@ TEST_F(ExportFailuresTest, EachExportSaysTheFileWasNotWrittenAndWhy) {
       for (const auto& entry : fs::directory_iterator(folder))
         EXPECT_EQ(entry.path().filename().string().rfind(".tolv-write-", 0), std::string::npos) << where;
     }
+  }
+}
+
+// Each export to a name in the program's folder that is a link: written where the user's
+// answer says, in the file the link leads to (the user's own earlier export elsewhere,
+// another program's file the user chose to replace, or a file not there yet), the link
+// kept; the message after it names the file that changed.
+TEST_F(ExportFailuresTest, EachExportThroughALinkWritesTheFileItLeadsTo) {
+  StartQuietly();
+  const struct {
+    const char* what;
+    std::string text;  // "" for nothing there
+  } targets[] = {
+      {"the user's earlier export", "Range,Drop\r100,0.0\r"},
+      {"a copy of os-release", "NAME=\"Debian GNU/Linux\"\nID=debian\n"},
+      {"nothing yet", ""},
+  };
+  for (const Export& e : Exports) {
+    e.prepare();
+    for (const auto& t : targets) {
+      const std::string where = std::string(e.what) + " to " + t.what;
+      const std::string elsewhere = home + "elsewhere/";
+      fs::remove_all(elsewhere);
+      fs::create_directories(elsewhere);
+      const std::string target = fs::canonical(elsewhere).string() + "/earlier" + fs::path(e.name).extension().string();
+      if (!t.text.empty()) {
+        ASSERT_TRUE(WriteFileBytes(target, t.text)) << where;
+      }
+      const std::string link = AppPaths.DataFolder + "mine" + fs::path(e.name).extension().string();
+      fs::remove(link);
+      fs::create_symlink(target, link);
+      Messages.clear();
+      e.run(link);
+      std::string after;
+      EXPECT_TRUE(ReadFileBytes(target, after)) << where;
+      EXPECT_FALSE(after.empty()) << where;
+      EXPECT_NE(after, t.text) << where;
+      EXPECT_TRUE(fs::is_symlink(link)) << where;
+      bool named = false;
+      for (const RecordedMessage& m : Messages) {
+        EXPECT_EQ(m.text.find(e.notWritten(link)), std::string::npos) << where << ": " << m.text;
+        // the statistics name the file and its folder apart
+        named = named || (m.text.find(FolderPart(target)) != std::string::npos &&
+                          m.text.find(FileNamePart(target)) != std::string::npos &&
+                          m.text.find(link) != std::string::npos);
+      }
+      EXPECT_EQ(named, e.saysSaved) << where << "\nlast: " << (Messages.empty() ? "(none)" : Messages.back().text);
+      fs::remove(link);
+    }
+  }
+}
+
+// The question before a file the user chose is replaced, when the name is a link, names
+// the file it leads to; No leaves that file as it was.
+TEST_F(ExportFailuresTest, TheReplaceQuestionOverALinkNamesTheFileItLeadsTo) {
+  StartQuietly();
+  ShowPanel(8);
+  SetGadgetText(EdStats, "1.5\n2.5\n3.5");
+  NormaliseStatsEditor();
+  const std::string target = fs::canonical(home).string() + "/earlier.txt";
+  ASSERT_TRUE(WriteFileBytes(target, std::string("1\n2\n")));
+  const std::string link = AppPaths.DataFolder + "mine.txt";
+  fs::create_symlink(target, link);
+  for (const int answer : {AnswerNo, AnswerYes}) {
+    Messages.clear();
+    MessageAnswers = {answer};
+    QueueFileDialogAnswer(link);
+    ASSERT_TRUE(HandleContextMenuItem(136));
+    bool asked = false;
+    for (const RecordedMessage& m : Messages)
+      asked = asked || (m.title == "earlier.txt Exists" && m.text.find(target) != std::string::npos &&
+                        m.text.find("Overwrite ?") != std::string::npos);
+    EXPECT_TRUE(asked) << (Messages.empty() ? "(none)" : Messages.front().title + ": " + Messages.front().text);
+    std::string after;
+    EXPECT_TRUE(ReadFileBytes(target, after));
+    EXPECT_EQ(after == "1\n2\n", answer == AnswerNo);
   }
 }
 

@@ -177,29 +177,38 @@ TEST_F(HostileFilesTest, FileNotReadAtStartIsNamedWithTheReason) {
 }
 
 // A file the program keeps in its folder replaced by a symbolic link to another
-// program's file (here a copy of a password file): a start and a quit that saves leave
-// that file byte for byte as it was, keep the link, and name it with the reason, as a
-// FIFO in that place is named.
+// program's file (a copy of a password file, or of os-release, whose key = value lines
+// hold none of the program's keys): a start and a quit that saves leave that file byte
+// for byte as it was, keep the link, and name it with the reason, as a FIFO in that
+// place is named.
 TEST_F(HostileFilesTest, ALinkToAnotherProgramsFileIsLeftAsItIsAndNamed) {
   const std::string passwd =
       "root:x:0:0:root:/root:/bin/bash\n"
       "daemon:x:1:1:daemon:/usr/sbin:/usr/sbin/nologin\n"
       "user:x:1000:1000:A User,,,:/home/user:/bin/bash\n";
+  const std::string osRelease =
+      "PRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\nNAME=\"Debian GNU/Linux\"\nVERSION_ID=\"12\"\n"
+      "VERSION=\"12 (bookworm)\"\nVERSION_CODENAME=bookworm\nID=debian\nHOME_URL=\"https://www.debian.org/\"\n"
+      "SUPPORT_URL=\"https://www.debian.org/support\"\nBUG_REPORT_URL=\"https://bugs.debian.org/\"\n";
   const struct {
     const char* what;
     std::function<std::string()> path;
     const char* toldTitle;
+    const std::string& text;
   } cases[] = {
-      {"preferences", PrefsPath, "Files not read"},
-      {"a provisioned reticle text", ReticlePath, "Files not read"},
-      {"the current setup", SetupPath, "Setup not read"},
+      {"preferences", PrefsPath, "Files not read", passwd},
+      {"a provisioned reticle text", ReticlePath, "Files not read", passwd},
+      {"the current setup", SetupPath, "Setup not read", passwd},
+      {"preferences to os-release", PrefsPath, "Files not read", osRelease},
+      {"a provisioned reticle text to os-release", ReticlePath, "Files not read", osRelease},
+      {"the current setup to os-release", SetupPath, "Setup not read", osRelease},
   };
   bool first = true;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     BeginRow(first);
-    const std::string foreign = home + "passwd";
-    ASSERT_TRUE(WriteFileBytes(foreign, passwd));
+    const std::string foreign = home + "foreign";
+    ASSERT_TRUE(WriteFileBytes(foreign, c.text));
     const std::string path = c.path();
     fs::remove(path);
     fs::create_symlink(foreign, path);
@@ -209,7 +218,7 @@ TEST_F(HostileFilesTest, ALinkToAnotherProgramsFileIsLeftAsItIsAndNamed) {
 
     std::string after;
     EXPECT_TRUE(ReadFileBytes(foreign, after));
-    EXPECT_EQ(after, passwd);
+    EXPECT_EQ(after, c.text);
     EXPECT_TRUE(fs::is_symlink(path));
     EXPECT_EQ(fs::read_symlink(path).string(), foreign);
     const std::string reason = "(it is a link to " + fs::canonical(foreign).string() + ", not a file of TOLV)";
@@ -219,6 +228,49 @@ TEST_F(HostileFilesTest, ALinkToAnotherProgramsFileIsLeftAsItIsAndNamed) {
                       m.text.find(reason) != std::string::npos);
     }
     EXPECT_TRUE(told) << "no \"" << c.toldTitle << "\" naming " << path << " " << reason;
+  }
+}
+
+// The same files replaced by a link to the user's own file elsewhere (a dotfile
+// manager's) that holds a stray line beside its keys, or nothing at all: a start reads
+// it without a word, and a quit that saves writes the file the link leads to, the link
+// kept.
+TEST_F(HostileFilesTest, ALinkToTheUsersOwnFileIsReadAndWritten) {
+  const struct {
+    const char* what;
+    std::function<std::string()> path;
+    bool empty;
+  } cases[] = {
+      {"preferences with a stray line", PrefsPath, false},
+      {"empty preferences", PrefsPath, true},
+      {"a provisioned reticle text with a stray line", ReticlePath, false},
+      {"the current setup with a stray line", SetupPath, false},
+  };
+  bool first = true;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    BeginRow(first);
+    const std::string path = c.path();
+    std::string text;
+    ASSERT_TRUE(ReadFileBytes(path, text));
+    text = c.empty ? std::string() : text + "a stray line an editor left\n";
+    const std::string mine = home + "dotfiles/" + FileNamePart(path);
+    ASSERT_TRUE(MakeFolderPath(home + "dotfiles/"));
+    ASSERT_TRUE(WriteFileBytes(mine, text));
+    fs::remove(path);
+    fs::create_symlink(mine, path);
+
+    ASSERT_TRUE(StartUp(0, nullptr));
+    ChangeAndQuit();
+
+    std::string after;
+    EXPECT_TRUE(ReadFileBytes(mine, after));
+    EXPECT_NE(after, text);
+    EXPECT_TRUE(fs::is_symlink(path));
+    for (const RecordedMessage& m : Messages) {
+      EXPECT_TRUE(m.title != "Files not read" && m.title != "Setup not read" && m.title != "Setup not saved")
+          << m.title << ": " << m.text;
+    }
   }
 }
 

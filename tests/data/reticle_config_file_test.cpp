@@ -10,6 +10,7 @@
 
 #include "data/options.h"
 #include "data/reticle_config_file.h"
+#include "platform/base/keyvalue.h"
 #include "platform/base/png.h"
 #include "reticle_test_support.h"
 
@@ -75,6 +76,8 @@ TEST_F(ReticleConfigFile, WrittenTextMatchesTheGoldenFileByteForByte) {
   EXPECT_NE(text.substr(0, 3), "\xEF\xBB\xBF") << "no byte-order mark";
   ASSERT_FALSE(text.empty());
   EXPECT_EQ(text.back(), '\r');
+  // a link in the text's place is judged by these keys: every one the writer writes
+  for (const auto& [key, value] : ParseKeyValueText(text)) EXPECT_TRUE(IsReticleTextKey(key)) << key;
 }
 
 TEST_F(ReticleConfigFile, WriteGoesToTheReticlesFileAndReadsBack) {

@@ -1,6 +1,7 @@
 #include "platform/base/files.h"
 
 #include "platform/base/keyvalue.h"
+#include "platform/base/text.h"
 
 #include "tests/platform/file_size_limit.h"
 #include "tests/platform/hang_guard.h"
@@ -487,12 +488,22 @@ TEST(Files, AWritableFileInAReadOnlyFolderIsRefusedBeforeWriting) {
   EXPECT_EQ(ReadAll(path), "old pdf");
 }
 
-// Every writer of a file, a link in its place: in the program's folder a link to
-// another program's file (a copy of a password file) is never written through, the
-// file and the link stay as they were and the reason names the link; a link to a text
-// of the program's own is written through, as is any link in a place outside the
-// program's folder (an export where the user chose), and a link leading nowhere is
-// replaced by the file.
+// The one key of the preferences these tests write, for a link judged by its keys.
+static bool RunCountKey(const std::string& key) { return AsciiLower(key) == "nruns"; }
+
+// Another program's key = value file, none of whose keys is the program's.
+static const std::string OsRelease =
+    "PRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\nNAME=\"Debian GNU/Linux\"\nVERSION_ID=\"12\"\n"
+    "VERSION=\"12 (bookworm)\"\nID=debian\nHOME_URL=\"https://www.debian.org/\"\n";
+
+// Every writer of a file, a link in its place: in the program's folder a link is
+// written through only to a file the program takes as the one it means (an empty one,
+// or, for a key = value file, one its reader takes one of the file's own keys from,
+// whatever else it holds); a link to another program's file (a copy of a password file
+// or of os-release) is left as it is, the file and the link as they were, and the
+// reason names the link. A file the user chose is written where the link leads, as is
+// any link in a place outside the program's folder. A link leading nowhere is replaced
+// by the file, except for a file the user chose: that is made where the link leads.
 TEST(Files, ALinkInTheProgramsFolderIsWrittenThroughOnlyToAFileOfItsOwn) {
   ScratchFolder s;
   const std::string own = s.path + "ProgramData/TOLV/";
@@ -501,97 +512,152 @@ TEST(Files, ALinkInTheProgramsFolderIsWrittenThroughOnlyToAFileOfItsOwn) {
   SetProgramFolder(own);
   const std::string passwd = "root:x:0:0:root:/root:/bin/bash\nuser:x:1000:1000::/home/user:/bin/bash\n";
   const std::string prefs = "\xEF\xBB\xBF\nNRUNS = 3\n";
-  const std::string foreign = s.path + "passwd";
-  WriteAll(foreign, passwd);
-  const std::string resolved = std::filesystem::canonical(foreign).string();  // as the reason names it
-  const std::string keyed = s.path + "kept.prefs";
-  const std::string bytes = "MV = 901.0\n";
+  const FileUse prefsUse = OwnKeys(RunCountKey);
+  const std::string foreign = s.path + "target";
+  const std::string resolved = std::filesystem::canonical(s.path).string() + "/target";  // as the reason names it
+  const std::string bytes = "NRUNS = 4\n";
   const struct {
     const char* writer;
-    std::function<bool(const std::string& path, std::string& why)> write;
+    std::function<bool(const std::string& path, FileUse use, std::string& why)> write;
   } writers[] = {
-      {"WriteFileBytes", [&](const std::string& p, std::string& why) { return WriteFileBytes(p, bytes, &why); }},
-      {"FileCreate", [&](const std::string& p, std::string& why) {
-         const int h = FileCreate(p, &why);
+      {"WriteFileBytes", [&](const std::string& p, FileUse use, std::string& why) {
+         return WriteFileBytes(p, bytes, &why, use);
+       }},
+      {"FileCreate", [&](const std::string& p, FileUse use, std::string& why) {
+         const int h = FileCreate(p, &why, use);
          return h != 0 && FileWriteText(h, bytes) && FileClose(h, &why);
        }},
-      {"CopyFileTo", [&](const std::string& p, std::string& why) {
+      {"CopyFileTo", [&](const std::string& p, FileUse use, std::string& why) {
          WriteAll(s.path + "source", bytes);
-         return CopyFileTo(s.path + "source", p, &why);
+         return CopyFileTo(s.path + "source", p, &why, use);
        }},
-      {"key = value store", [&](const std::string& p, std::string&) {
-         if (!CreateKeyValueFile(p)) {
+      {"key = value store", [&](const std::string& p, FileUse use, std::string&) {
+         if (!CreateKeyValueFile(p, use)) {
            CloseKeyValueFile();
            return false;
          }
-         WriteKeyString("MV", "901.0");
+         WriteKeyString("NRUNS", "4");
          return CloseKeyValueFile();
        }},
-      {"key = value update", [&](const std::string& p, std::string&) { return UpdateKeyValueFile(p, {{"MV", "901.0"}}); }},
+      {"key = value update", [&](const std::string& p, FileUse use, std::string&) {
+         return UpdateKeyValueFile(p, {{"NRUNS", "4"}}, use);
+       }},
   };
+  const struct {
+    const char* what;
+    std::string text;
+    FileUse use;
+    bool followed;
+  } targets[] = {
+      {"a password file", passwd, prefsUse, false},
+      {"a copy of os-release", OsRelease, prefsUse, false},
+      {"the preferences", prefs, prefsUse, true},
+      {"the preferences with a stray line", prefs + "a stray line\n", prefsUse, true},
+      {"an empty file", "", prefsUse, true},
+      {"the preferences, for a file of no keys", prefs, FileUse{}, false},
+      {"an empty file, for a file of no keys", "", FileUse{}, true},
+      {"a copy of os-release, chosen by the user", OsRelease, UsersChoice, true},
+      {"a password file, chosen by the user", passwd, UsersChoice, true},
+  };
+  const std::string link = own + "TOLV.prefs";
   for (const auto& w : writers) {
     SCOPED_TRACE(w.writer);
-    WriteAll(foreign, passwd);
-    WriteAll(keyed, prefs);
-    // in the program's folder, to another program's file: left as it is
-    const std::string link = own + "TOLV.prefs";
-    std::filesystem::remove(link);
-    std::filesystem::create_symlink(foreign, link);
-    EXPECT_EQ(ForeignLinkTarget(link), resolved);
-    EXPECT_EQ(WriteBlockedReason(link), "A link to " + resolved + ": Not a file of TOLV");
-    std::string why;
-    EXPECT_FALSE(w.write(link, why));
-    if (!why.empty()) {
-      EXPECT_EQ(why, "A link to " + resolved + ": Not a file of TOLV");
+    for (const auto& t : targets) {
+      SCOPED_TRACE(t.what);
+      WriteAll(foreign, t.text);
+      std::filesystem::remove(link);
+      std::filesystem::create_symlink(foreign, link);
+      const std::string refusal = "A link to " + resolved + ": Not a file of TOLV";
+      EXPECT_EQ(ForeignLinkTarget(link, t.use), t.followed ? "" : resolved);
+      EXPECT_EQ(WriteBlockedReason(link, t.use), t.followed ? "" : refusal);
+      std::string why;
+      EXPECT_EQ(w.write(link, t.use, why), t.followed) << why;
+      if (!t.followed && !why.empty()) {
+        EXPECT_EQ(why, refusal);
+      }
+      EXPECT_EQ(ReadAll(foreign) == t.text, !t.followed);
+      EXPECT_EQ(std::filesystem::read_symlink(link).string(), foreign);
+      EXPECT_EQ(ListFolder(own, WriteTemporaryNames).size(), 0u);
     }
-    EXPECT_EQ(ReadAll(foreign), passwd);
-    EXPECT_EQ(std::filesystem::read_symlink(link).string(), foreign);
-    EXPECT_EQ(ListFolder(own, WriteTemporaryNames).size(), 0u);
-    // to a text of its own: written through
-    std::filesystem::remove(link);
-    std::filesystem::create_symlink(keyed, link);
-    EXPECT_EQ(ForeignLinkTarget(link), "");
-    EXPECT_TRUE(w.write(link, why)) << why;
-    EXPECT_NE(ReadAll(keyed), prefs);
-    EXPECT_TRUE(std::filesystem::is_symlink(link));
-    // outside the program's folder: the place the user chose, followed as ever
+    // outside the program's folder: followed as ever
+    WriteAll(foreign, passwd);
     const std::string chosen = outside + "export.txt";
     std::filesystem::remove(chosen);
     std::filesystem::create_symlink(foreign, chosen);
-    EXPECT_EQ(ForeignLinkTarget(chosen), "");
-    EXPECT_TRUE(w.write(chosen, why)) << why;
+    std::string why;
+    EXPECT_EQ(ForeignLinkTarget(chosen, prefsUse), "");
+    EXPECT_TRUE(w.write(chosen, prefsUse, why)) << why;
     EXPECT_NE(ReadAll(foreign), passwd);
-    // leading nowhere: the link itself is replaced
+    // leading nowhere: a file of the program's own replaces the link itself
     std::filesystem::remove(link);
     std::filesystem::create_symlink(s.path + "nowhere", link);
-    EXPECT_EQ(ForeignLinkTarget(link), "");
+    EXPECT_EQ(ForeignLinkTarget(link, prefsUse), "");
     if (std::string(w.writer) != "key = value update") {
-      EXPECT_TRUE(w.write(link, why)) << why;
+      EXPECT_TRUE(w.write(link, prefsUse, why)) << why;
       EXPECT_FALSE(std::filesystem::is_symlink(link));
     }
     EXPECT_FALSE(PathTaken(s.path + "nowhere"));
+    // a file the user chose is made where the link leads, the link kept
+    std::filesystem::remove(link);
+    std::filesystem::create_symlink(s.path + "nowhere", link);
+    EXPECT_EQ(ChosenFileTarget(link), resolved.substr(0, resolved.size() - 6) + "nowhere");
+    if (std::string(w.writer) != "key = value update") {
+      EXPECT_TRUE(w.write(link, UsersChoice, why)) << why;
+      EXPECT_TRUE(std::filesystem::is_symlink(link));
+      EXPECT_EQ(ReadAll(s.path + "nowhere"), ReadAll(link));
+    }
+    std::filesystem::remove(s.path + "nowhere");
   }
   SetProgramFolder("");
 }
 
+// A file the user chose through a link that leads into a folder that is not there, or
+// through links that lead round in a circle, is not written, and the reason says why.
+TEST(Files, AChosenFileThroughALinkToNowhereSaysWhy) {
+  ScratchFolder s;
+  std::filesystem::create_symlink(s.path + "missing/table.csv", s.path + "lost.csv");
+  std::filesystem::create_symlink(s.path + "round.csv", s.path + "round.csv");
+  const struct {
+    std::string path;
+    std::string reason;
+  } cases[] = {
+      {s.path + "lost.csv", "The folder " + s.path + "missing/ of the link's target: No such file or directory"},
+      {s.path + "round.csv", "Too many levels of symbolic links"},
+  };
+  for (const auto& c : cases) {
+    std::string why;
+    EXPECT_FALSE(WriteFileBytes(c.path, std::string("1,2\n"), &why, UsersChoice)) << c.path;
+    EXPECT_EQ(why, c.reason);
+    EXPECT_EQ(WriteBlockedReason(c.path, UsersChoice), c.reason);
+  }
+  EXPECT_EQ(ListFolder(s.path).size(), 2u);
+}
+
 // The readers see the same: a link in the program's folder to another program's file
-// reads as nothing, with the reason, as a FIFO there does; one to its own text reads.
+// reads as nothing, with the reason, as a FIFO there does; one to a text of the kind
+// read, also with a stray line, reads.
 TEST(Files, ALinkInTheProgramsFolderToAnotherProgramsFileIsNotRead) {
   ScratchFolder s;
   const std::string own = s.path + "ProgramData/TOLV/";
   ASSERT_TRUE(MakeFolderPath(own));
   SetProgramFolder(own);
+  const FileUse prefsUse = OwnKeys(RunCountKey);
   WriteAll(s.path + "env", "MV=1\nNAME\n");
-  WriteAll(s.path + "setup", "MV = 901.0\n");
+  WriteAll(s.path + "os-release", OsRelease);
+  WriteAll(s.path + "prefs", "NRUNS = 7\na stray line\n");
   std::filesystem::create_symlink(s.path + "env", own + "foreign.dat");
-  std::filesystem::create_symlink(s.path + "setup", own + "own.dat");
-  EXPECT_FALSE(OpenKeyValueFile(own + "foreign.dat"));
-  EXPECT_EQ(ReadKeyString("MV", "none"), "none");
-  CloseKeyValueFile();
-  EXPECT_EQ(UnreadFileReason(own + "foreign.dat", KeyValueFileLimit),
-            "it is a link to " + std::filesystem::canonical(s.path + "env").string() + ", not a file of TOLV");
-  EXPECT_TRUE(OpenKeyValueFile(own + "own.dat"));
-  EXPECT_EQ(ReadKeyString("MV", "none"), "901.0");
+  std::filesystem::create_symlink(s.path + "os-release", own + "os-release.dat");
+  std::filesystem::create_symlink(s.path + "prefs", own + "own.dat");
+  for (const char* name : {"foreign", "os-release"}) {
+    const std::string link = own + name + ".dat";
+    EXPECT_FALSE(OpenKeyValueFile(link, prefsUse)) << name;
+    EXPECT_EQ(ReadKeyString("NAME", "none"), "none");
+    CloseKeyValueFile();
+    EXPECT_EQ(UnreadFileReason(link, KeyValueFileLimit, prefsUse),
+              "it is a link to " + std::filesystem::canonical(link).string() + ", not a file of TOLV");
+  }
+  EXPECT_TRUE(OpenKeyValueFile(own + "own.dat", prefsUse));
+  EXPECT_EQ(ReadKeyString("NRUNS", "none"), "7");
   CloseKeyValueFile();
   SetProgramFolder("");
 }

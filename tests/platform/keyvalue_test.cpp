@@ -1,6 +1,7 @@
 #include "platform/base/keyvalue.h"
 
 #include "platform/base/files.h"
+#include "platform/base/text.h"
 #include "tests/platform/scratch.h"
 
 #include <gtest/gtest.h>
@@ -175,28 +176,47 @@ TEST(KeyValueUpdate, ChangesOnlyTheKeysGiven) {
   EXPECT_EQ(QueryFileSize(s.path + "missing.dat"), -1);
 }
 
-// What reads as a key = value text of the program's own, the judgement a link in the
-// program's folder is followed by: the texts its writers produce (with or without the
-// byte-order mark, LF or CR line ends, comments), never another program's file.
+// The keys of the texts below that the program's files hold.
+static bool KnownKey(const std::string& key) {
+  for (const char* known : {"NRUNS", "MV", "MenuLabel", "DotArray(0)"})
+    if (AsciiLower(key) == AsciiLower(known)) return true;
+  return false;
+}
+
+// What reads as a key = value text as the program's writers produce it (with or without
+// the byte-order mark, LF or CR line ends, comments), and from what the reader takes one
+// of a file's own keys, the judgement a link in the program's folder is followed by:
+// never from another program's file, also one of key = value lines (os-release), but
+// from one of the program's own texts that holds other lines too.
 TEST(KeyValueText, OwnTextsAndOthers) {
   const struct {
     const char* what;
     std::string text;
     bool own;
+    bool takesKey;
   } cases[] = {
-      {"preferences", Bom + "\nNRUNS = 3\nStateMV = 0\nCustomIndex(0) = 5\n", true},
-      {"setup without its mark", "ProjectileName$ = JSB Exact\r\nMV = 783.4\r\n", true},
-      {"reticle text", "; Standard Half Mil-dot Configuration file\r\rMenuLabel=Standard\rDotArray(0)=1719\r", true},
-      {"password file", "root:x:0:0:root:/root:/bin/bash\nuser:x:1000:1000::/home/user:/bin/bash\n", false},
-      {"one key among other lines", "MV = 783.4\nroot:x:0:0:root:/root:/bin/bash\n", false},
-      {"a group before the keys", "[user]\n\tname = A User\n\temail = a@example.org\n", false},
-      {"a key with a blank inside", "export PATH = /usr/bin\n", false},
-      {"a PDF", "%PDF-1.4\n1 0 obj\n<< /Type /Catalog >>\n", false},
-      {"a picture", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), false},
-      {"a key, then a NUL byte", std::string("MV = 1\n\0\n", 9), false},
-      {"comments only", "; nothing\n;\n", false},
-      {"empty", "", false},
-      {"the mark and a blank line", Bom + "\n", false},
+      {"preferences", Bom + "\nNRUNS = 3\nStateMV = 0\nCustomIndex(0) = 5\n", true, true},
+      {"setup without its mark", "ProjectileName$ = JSB Exact\r\nMV = 783.4\r\n", true, true},
+      {"reticle text", "; Standard Half Mil-dot Configuration file\r\rMenuLabel=Standard\rDotArray(0)=1719\r", true,
+       true},
+      {"password file", "root:x:0:0:root:/root:/bin/bash\nuser:x:1000:1000::/home/user:/bin/bash\n", false, false},
+      {"one key among other lines", "MV = 783.4\nroot:x:0:0:root:/root:/bin/bash\n", false, true},
+      {"a group before the keys", "[user]\n\tname = A User\n\temail = a@example.org\n", false, false},
+      {"a key after a group", "[user]\nMV = 783.4\n", false, false},
+      {"a key with a blank inside", "export PATH = /usr/bin\n", false, false},
+      {"a PDF", "%PDF-1.4\n1 0 obj\n<< /Type /Catalog >>\n", false, false},
+      {"a picture", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), false, false},
+      {"a key, then a NUL byte", std::string("MV = 1\n\0\n", 9), false, true},
+      {"comments only", "; nothing\n;\n", false, false},
+      {"a key commented out", "; MV = 783.4\n", false, false},
+      {"empty", "", false, false},
+      {"the mark and a blank line", Bom + "\n", false, false},
+      {"os-release", "PRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\nNAME=\"Debian GNU/Linux\"\nID=debian\n", true,
+       false},
+      {"an environment file", "HOME=/root\nPATH=/usr/bin\n", true, false},
   };
-  for (const auto& c : cases) EXPECT_EQ(IsKeyValueText(c.text), c.own) << c.what;
+  for (const auto& c : cases) {
+    EXPECT_EQ(IsKeyValueText(c.text), c.own) << c.what;
+    EXPECT_EQ(TakesOwnKey(c.text, KnownKey), c.takesKey) << c.what;
+  }
 }

@@ -121,7 +121,7 @@ int SaveSummaryText(const std::string& path) {
   if (path.empty()) return 0;
   if (!SaveExportText(path, SummaryFileBytes(ListLines()), "Summary File:", "Could not be written:\r" + path))
     return 0;
-  ShowMessageBox("Summary File:", "Saved as:\r" + path);
+  ShowMessageBox("Summary File:", SavedAsText(path));
   return 1;
 }
 

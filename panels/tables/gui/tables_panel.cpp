@@ -91,7 +91,7 @@ void SaveTableCsv(const std::string& path, int which) {
   const std::string text = TableCsvText(ListLines(lists.header), ListLines(lists.body), lists.stringingRule);
   // a file that was not written says so, and why: the user would take it for saved
   if (SaveExportText(path, text, "CSV File:", "Could not be written:\r" + path))
-    ShowMessageBox("CSV File:", "Saved as:\r" + path);
+    ShowMessageBox("CSV File:", SavedAsText(path));
 }
 
 namespace {

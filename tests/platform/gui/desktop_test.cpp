@@ -4,15 +4,19 @@
 #include <QDir>
 #include <QFile>
 #include <QInputDialog>
+#include <QAbstractButton>
 #include <QLabel>
+#include <QMessageBox>
 #include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include "tests/platform/gui/gui_fixture.h"
+#include "tests/platform/scratch.h"
 
 namespace {
 
@@ -118,6 +122,46 @@ TEST_F(GuiTest, SaveRequesterOffersThePatternsAndTheDefaultName) {
     if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) dialog->reject();
   });
   EXPECT_EQ(ChooseFileToOpen("Choose a Stats File:", start, "*.txt"), "");
+}
+
+// The requester's question before a file is replaced names, for a link, the file it
+// leads to; No goes back to the requester, Yes gives the name chosen, and nothing is
+// written meanwhile.
+TEST_F(GuiTest, SaveRequesterAsksAboutTheFileALinkLeadsTo) {
+  ScratchFolder s;
+  const std::string target = std::filesystem::canonical(s.path).string() + "/earlier.csv";
+  WriteAll(target, "1,2\n");
+  std::filesystem::create_symlink(target, s.path + "mine.csv");
+  std::vector<std::string> asked;
+  int accepts = 0;
+  QTimer driver;
+  // every answer is queued: a question the answer opens comes after this tick, whose
+  // timer does not tick again while it runs
+  QObject::connect(&driver, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+      asked.push_back(box->text().toStdString());
+      QAbstractButton* answer = box->button(asked.size() == 1 ? QMessageBox::No : QMessageBox::Yes);
+      if (answer) QMetaObject::invokeMethod(answer, "click", Qt::QueuedConnection);
+      else QMetaObject::invokeMethod(box, "reject", Qt::QueuedConnection);
+    } else if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+      // a requester that keeps coming back is given up after a few answers
+      if (++accepts > 4) {
+        QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
+        return;
+      }
+      dialog->selectFile("mine.csv");
+      QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);  // as the Save button does
+    }
+  });
+  driver.start(1);
+  const std::string chosen = ChooseFileToSave("Save Table as CSV", s.path + "PoI.csv", "CSV Files (.csv)|*.csv");
+  driver.stop();
+  EXPECT_EQ(std::filesystem::path(chosen).filename().string(), "mine.csv");
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked[0].find(target + " already exists."), 0u) << asked[0];
+  EXPECT_NE(asked[0].find("mine.csv)"), std::string::npos) << asked[0];
+  EXPECT_EQ(ReadAll(target), "1,2\n");
 }
 
 }  // namespace

@@ -694,7 +694,7 @@ int PrintProjectileList(int64_t group) {
 int SaveProjectileListCsv(const std::string& file, int64_t group) {
   SaveDatabase();
   if (SaveExportText(file, ProjectileCsvText(group), "CSV File:", "Could not write:\r" + file))
-    ShowMessageBox("CSV File:", "Saved as:\r" + file, 0);
+    ShowMessageBox("CSV File:", SavedAsText(file), 0);
   return 0;
 }
 

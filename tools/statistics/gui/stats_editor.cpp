@@ -107,6 +107,9 @@ bool SaveStatisticsData(const std::string& path) {
   if (!SaveExportText(path, text, "Oops ...", "Problem saving : \r" + quoted + " to\r" + FolderPart(path), 0))
     return false;
   Stats.StatsFileReadings = text;
-  ShowMessageBox("Saved file", "Saved : \r" + quoted + " to\r" + FolderPart(path), 0);
+  // through a link, the file that changed is named, and the link after it
+  const std::string changed = ChosenFileTarget(path);
+  ShowMessageBox("Saved file",
+                 "Saved : \r\"" + FileNamePart(changed) + "\" to\r" + FolderPart(changed) + ThroughLinkNote(path), 0);
   return true;
 }

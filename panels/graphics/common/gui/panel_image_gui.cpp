@@ -61,7 +61,7 @@ bool WritePanelImage(int canvas, const std::string& path) {
     return false;
   }
   AppPaths.UserPath = FolderPart(path);
-  ShowMessageBox("Image:", "Saved as:\r" + path, 0);
+  ShowMessageBox("Image:", SavedAsText(path), 0);
   return true;
 }
 
