@@ -7,8 +7,9 @@
 
 #include <string>
 
-// Kept until a start has said them: the name ends with this mark.
-inline constexpr const char* KeptMark = ".kept";
+#include "platform/base/files.h"
+
+// Kept until a start has said them: the name ends with KeptMark.
 
 // The quit that asks nothing: with automatic saving on the setup is saved as any quit
 // saves it; otherwise a changed setup is written to "<Data folder><setup name> (unsaved
@@ -18,7 +19,9 @@ inline constexpr const char* KeptMark = ".kept";
 // kept is said ("Changes Not Kept").
 void KeepUnsavedChanges();
 
-// The start: every marked file of the Data folder loses its mark and is named in one
-// message ("Changes Kept"); one whose plain name is taken keeps its mark and is named
-// with it.
+// The start: every marked file of the Data folder, and every file the quit wrote beside
+// the projectile database that is marked, is named in one message ("Changes Kept"), the
+// database's with the way to get the records back; once the user has answered it, each
+// loses its mark (one whose plain name is taken keeps it and is named with it). A message
+// that an end asked by a signal closed leaves the marks, for the next start to say.
 void ReportKeptChanges();

@@ -218,9 +218,16 @@ class EndBySignal : public ProgramTest, public testing::WithParamInterface<Row> 
       ::_exit(127);
     }
     if (program < 0) return false;
+    // a program that never ends is killed after the limit, a hang guard only
     int status = 0;
-    if (::waitpid(program, &status, 0) != program) return false;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    for (int waited = 0; waited < 120 * 100; ++waited) {
+      if (::waitpid(program, &status, WNOHANG) == program) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+      ::usleep(10 * 1000);
+    }
+    ::kill(program, SIGKILL);
+    ::waitpid(program, &status, 0);
+    ADD_FAILURE() << "the program did not end";
+    return false;
   }
 
   // The keys whose values differ between two preferences files: "key: a | b". Aside are
