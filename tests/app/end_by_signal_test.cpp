@@ -70,6 +70,12 @@ std::string SignalAtBoxTitle;
 
 void SendSignal() { ::kill(::getpid(), SignalToSend); }
 
+// The signal, and the program's loop taking it (at most 20 s).
+void SendSignalAndTakeIt() {
+  SendSignal();
+  for (int waited = 0; waited < 2000 && !EndRequested(); ++waited) WaitForEvent(10);
+}
+
 // The box the signal comes in is a real one: it is shown, and the signal closes it.
 int SignalAsBoxOpens(const std::string& title, const std::string& text, int flags) {
   if (title == SignalAtBoxTitle) {
@@ -120,6 +126,8 @@ const std::vector<Moment>& Moments() {
   static const std::vector<Moment> moments = {
       // a start shows a box before it has read the preferences
       {"StartBox", "Interrupted Projectile Save...", {}},
+      // a start says what an earlier end kept
+      {"ChangesKeptBox", "Changes Kept", {}},
       // the quit asks about the setup changed
       {"QuitQuestion", "Data Changed", {TypeMuzzleVelocity, [] { SimulateKey(MainWindow, KeyControl + 'Q'); }}},
       // the quit's look at the projectile database finds a record changed on both sides
@@ -147,6 +155,14 @@ const std::vector<Moment>& Moments() {
       {"UnsavedReadings", "", {[] { SetGadgetText(EdStats, "561.2\n562.3\n563.1\n"); }}},
       // a changed setup, the program waiting
       {"UnsavedSetup", "", {TypeMuzzleVelocity}},
+      // a changed setup, its save chosen by the user still queued when the loop takes the signal
+      {"SaveQueued",
+       "",
+       {TypeMuzzleVelocity,
+        [] {
+          SendSignalAndTakeIt();
+          PostMenuEvent(MainWindow, ItemSaveSetup);
+        }}},
       // a muzzle velocity being typed in the main window
       {"MuzzleVelocityTyped", "", {[] { TypeInto(GadMV, "310"); }}},
       // Preferences open after "Default", nothing accepted
@@ -266,6 +282,18 @@ TEST_P(EndBySignal, KeepsWhatTheUserAcceptedAndTyped) {
     std::ofstream(AppPaths.ProjectilesFolder + "." + ProjectileFileName + ".tolv-write-abcdef", std::ios::binary)
         << db << "1\tOwn Pellet\t0.177\t8.50\t0.0200\tGA2\n";
   }
+  // what an earlier end kept: a setup, records beside the database, and readings whose
+  // plain name the user has taken since
+  const std::string keptSetup = AppPaths.DataFolder + "177 Airgun (unsaved 1).dat";
+  const std::string keptRecords = AppPaths.ProjectilesFolder + "projectiles (unsaved 1).tsv";
+  const std::string keptReadings = AppPaths.DataFolder + "Readings (unsaved 1).txt";
+  const std::string ownPellet = "1\tOwn Pellet\t0.177\t8.50\t0.0200\tGA2\n";
+  if (moment == "ChangesKeptBox") {
+    std::ofstream(keptSetup + KeptMark, std::ios::binary) << Bytes(SetupPath());
+    std::ofstream(keptRecords + KeptMark, std::ios::binary) << db << ownPellet;
+    std::ofstream(keptReadings + KeptMark, std::ios::binary) << "561.2\n";
+    std::ofstream(keptReadings, std::ios::binary) << "the user's own\n";
+  }
   const auto prefs = Keys(PrefsPath());
   const std::string setup = Bytes(SetupPath());
 
@@ -275,14 +303,38 @@ TEST_P(EndBySignal, KeepsWhatTheUserAcceptedAndTyped) {
     EXPECT_NE(Bytes(errors).find(std::string("signal as ") + FindMoment(moment)->box + " opens"), std::string::npos);
   }
   const bool setupChanged = moment == "QuitQuestion" || moment == "UnsavedSetup" || moment == "MuzzleVelocityTyped";
-  EXPECT_EQ(Differences(prefs, Keys(PrefsPath()), setupChanged), std::vector<std::string>{}) << Bytes(errors);
-  EXPECT_EQ(Bytes(SetupPath()), setup);  // the user's setup file is never written unasked
+  const bool saved = moment == "SaveQueued";
+  EXPECT_EQ(Differences(prefs, Keys(PrefsPath()), setupChanged || saved), std::vector<std::string>{}) << Bytes(errors);
+  if (saved) {
+    // the save asked for before the signal is taken before the quit
+    EXPECT_EQ(Keys(SetupPath())["MV"], "310.0") << Bytes(errors);
+  } else {
+    EXPECT_EQ(Bytes(SetupPath()), setup);  // the user's setup file is never written unasked
+  }
   const std::string kept = AppPaths.DataFolder + "177 Airgun (unsaved 1).dat";
   if (setupChanged) {
     // the setup changed is kept beside it, for the next start to say
     EXPECT_EQ(Keys(kept + KeptMark)["MV"], "310.0") << Bytes(errors);
-  } else {
+  } else if (moment != "ChangesKeptBox") {
     EXPECT_FALSE(PathTaken(kept + KeptMark));
+  }
+  if (moment == "ChangesKeptBox") {
+    // the box the signal closed reached nobody: the marks stay, and the next start says it
+    // again; once answered, each file loses its mark but the one whose plain name is taken
+    for (const std::string& marked : {keptSetup, keptRecords, keptReadings})
+      EXPECT_TRUE(PathTaken(marked + KeptMark)) << marked << "\n" << Bytes(errors);
+    Messages.clear();
+    ASSERT_TRUE(StartUp(0, nullptr));
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Messages[0].title, "Changes Kept");
+    for (const char* name : {"\r177 Airgun (unsaved 1).dat\r", "\rReadings (unsaved 1).txt.kept\r",
+                             "\rprojectiles (unsaved 1).tsv\r", "Merge Database Update"})
+      EXPECT_NE(Messages[0].text.find(name), std::string::npos) << name << "\n" << Messages[0].text;
+    EXPECT_EQ(Bytes(keptRecords), db + ownPellet);
+    EXPECT_TRUE(PathTaken(keptSetup));
+    EXPECT_FALSE(PathTaken(keptSetup + KeptMark));
+    EXPECT_EQ(Bytes(keptReadings), "the user's own\n");
+    EXPECT_EQ(Bytes(keptReadings + KeptMark), "561.2\n");
   }
   if (moment == "QuitProjectileClash" || moment == "SaveProjectileClash") {
     // the weight held here is written, and the file as the other program left it is kept

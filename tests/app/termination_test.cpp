@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -27,8 +28,10 @@
 #include <thread>
 #include <tuple>
 
+#include "app/startup.h"
 #include "data/preferences.h"
 #include "data/projectile_db.h"
+#include "platform/base/files.h"
 #include "platform/base/text.h"
 #include "shell_test_home.h"
 
@@ -387,11 +390,19 @@ TEST_P(QuitBesideABusyWriter, EndsWithTheRecordsInTheDatabaseOrNamedBesideIt) {
   const std::string said = Bytes(errors);
   ASSERT_TRUE(ended) << said;
 
-  // the database, and each file beside it that the program names
+  // the database, and each file beside it that the program names (kept marked until a
+  // start has said it)
   std::vector<std::set<std::string>> files = {LinesOf(Bytes(Db()))};
+  std::string owedBeside;  // the name of the file beside that holds the record owed
   for (const auto& entry : std::filesystem::directory_iterator(AppPaths.ProjectilesFolder)) {
     const std::string name = entry.path().string();
-    if (name != Db() && said.find(name) != std::string::npos) files.push_back(LinesOf(Bytes(name)));
+    const std::string mark = KeptMark;
+    const bool marked = name.size() > mark.size() && name.substr(name.size() - mark.size()) == mark;
+    const std::string plain = marked ? name.substr(0, name.size() - mark.size()) : name;
+    if (name == Db() || said.find(plain) == std::string::npos) continue;
+    files.push_back(LinesOf(Bytes(name)));
+    if (files.back().count(std::string(OwedLine).substr(0, std::strlen(OwedLine) - 1)) > 0)
+      owedBeside = FileNamePart(plain);
   }
   const auto kept = [&files](const std::string& bytes) {
     const std::set<std::string> lines = LinesOf(bytes);
@@ -403,6 +414,17 @@ TEST_P(QuitBesideABusyWriter, EndsWithTheRecordsInTheDatabaseOrNamedBesideIt) {
   const std::vector<int> last = writer.LastVersions();
   EXPECT_TRUE(std::any_of(last.begin(), last.end(), [&](int v) { return kept(writer.Version(v)); }))
       << "the writer's version " << last.front() << "\n" << said;
+  if (owedBeside.empty()) return;
+  // nobody read what the end said: the next start names the file that holds the record,
+  // and how to get it back
+  Messages.clear();
+  ASSERT_TRUE(StartUp(0, nullptr));
+  const auto report = std::find_if(Messages.begin(), Messages.end(),
+                                   [](const RecordedMessage& m) { return m.title == "Changes Kept"; });
+  ASSERT_NE(report, Messages.end()) << said;
+  EXPECT_NE(report->text.find("\r" + owedBeside + "\r"), std::string::npos) << report->text;
+  EXPECT_NE(report->text.find("Merge Database Update (Projectiles > Database Management ...)"), std::string::npos);
+  EXPECT_TRUE(PathTaken(AppPaths.ProjectilesFolder + owedBeside));
 }
 
 INSTANTIATE_TEST_SUITE_P(Writers, QuitBesideABusyWriter,
