@@ -155,12 +155,23 @@ const std::vector<Moment>& Moments() {
       {"UnsavedReadings", "", {[] { SetGadgetText(EdStats, "561.2\n562.3\n563.1\n"); }}},
       // a changed setup, the program waiting
       {"UnsavedSetup", "", {TypeMuzzleVelocity}},
-      // a changed setup, its save chosen by the user still queued when the loop takes the signal
+      // a changed setup, the quit chosen by the user still queued when the loop takes the
+      // signal: its question, come after the signal, answers as its Escape (Cancel)
+      {"QuitQueued",
+       "",
+       {TypeMuzzleVelocity,
+        [] {
+          SendSignalAndTakeIt();
+          PostMenuEvent(MainWindow, ItemQuit);
+        }}},
+      // a changed setup, then About and Save chosen by the user, still queued when the loop
+      // takes the signal: the loop comes back to its top with the save queued
       {"SaveQueued",
        "",
        {TypeMuzzleVelocity,
         [] {
           SendSignalAndTakeIt();
+          PostMenuEvent(MainWindow, ItemAbout);
           PostMenuEvent(MainWindow, ItemSaveSetup);
         }}},
       // a muzzle velocity being typed in the main window
@@ -302,7 +313,8 @@ TEST_P(EndBySignal, KeepsWhatTheUserAcceptedAndTyped) {
   if (*FindMoment(moment)->box != '\0') {
     EXPECT_NE(Bytes(errors).find(std::string("signal as ") + FindMoment(moment)->box + " opens"), std::string::npos);
   }
-  const bool setupChanged = moment == "QuitQuestion" || moment == "UnsavedSetup" || moment == "MuzzleVelocityTyped";
+  const bool setupChanged = moment == "QuitQuestion" || moment == "UnsavedSetup" ||
+                            moment == "MuzzleVelocityTyped" || moment == "QuitQueued";
   const bool saved = moment == "SaveQueued";
   EXPECT_EQ(Differences(prefs, Keys(PrefsPath()), setupChanged || saved), std::vector<std::string>{}) << Bytes(errors);
   if (saved) {
