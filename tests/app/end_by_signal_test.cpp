@@ -164,6 +164,16 @@ const std::vector<Moment>& Moments() {
           SendSignalAndTakeIt();
           PostMenuEvent(MainWindow, ItemQuit);
         }}},
+      // a changed setup, Open chosen by the user still queued when the loop takes the signal:
+      // its question answers as its Escape (No), and its file requester, asked for after the
+      // signal, as cancelled without being shown (shown, nobody would close it)
+      {"OpenQueued",
+       "",
+       {TypeMuzzleVelocity,
+        [] {
+          SendSignalAndTakeIt();
+          PostMenuEvent(MainWindow, ItemOpenSetup);
+        }}},
       // a changed setup, then About and Save chosen by the user, still queued when the loop
       // takes the signal: the loop comes back to its top with the save queued
       {"SaveQueued",
@@ -247,7 +257,7 @@ class EndBySignal : public ProgramTest, public testing::WithParamInterface<Row> 
     if (program < 0) return false;
     // a program that never ends is killed after the limit, a hang guard only
     int status = 0;
-    for (int waited = 0; waited < 120 * 100; ++waited) {
+    for (int waited = 0; waited < 60 * 100; ++waited) {
       if (::waitpid(program, &status, WNOHANG) == program) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
       ::usleep(10 * 1000);
     }
@@ -314,7 +324,7 @@ TEST_P(EndBySignal, KeepsWhatTheUserAcceptedAndTyped) {
     EXPECT_NE(Bytes(errors).find(std::string("signal as ") + FindMoment(moment)->box + " opens"), std::string::npos);
   }
   const bool setupChanged = moment == "QuitQuestion" || moment == "UnsavedSetup" ||
-                            moment == "MuzzleVelocityTyped" || moment == "QuitQueued";
+                            moment == "MuzzleVelocityTyped" || moment == "QuitQueued" || moment == "OpenQueued";
   const bool saved = moment == "SaveQueued";
   EXPECT_EQ(Differences(prefs, Keys(PrefsPath()), setupChanged || saved), std::vector<std::string>{}) << Bytes(errors);
   if (saved) {
