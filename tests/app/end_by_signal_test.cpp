@@ -113,6 +113,12 @@ void ChangeRecordHereAndElsewhere() {
   ChangeRecordElsewhere();
 }
 
+// Left among the user's steps past the quit: it runs only when the quit waits for events
+// again, as a closing splash does, and then says whether that splash is up.
+void SayWhetherSplashShown() {
+  if (WindowExists(SplashWindow) && !IsWindowHidden(SplashWindow)) std::fprintf(stderr, "closing splash shown\n");
+}
+
 // ---- The moments ----------------------------------------------------------------------
 
 struct Moment {
@@ -130,10 +136,12 @@ const std::vector<Moment>& Moments() {
       {"ChangesKeptBox", "Changes Kept", {}},
       // the quit asks about the setup changed
       {"QuitQuestion", "Data Changed", {TypeMuzzleVelocity, [] { SimulateKey(MainWindow, KeyControl + 'Q'); }}},
-      // the quit's look at the projectile database finds a record changed on both sides
+      // the quit's look at the projectile database finds a record changed on both sides; the
+      // user has the splash shown at the start and the end, and the quit shows none after
+      // the signal
       {"QuitProjectileClash",
        "Projectile Changed Elsewhere...",
-       {ChangeRecordHereAndElsewhere, [] { SimulateKey(MainWindow, KeyControl + 'Q'); }}},
+       {ChangeRecordHereAndElsewhere, [] { SimulateKey(MainWindow, KeyControl + 'Q'); }, SayWhetherSplashShown}},
       // a save's does: a weight typed in Select Projectile, changed by another program, Close
       {"SaveProjectileClash",
        "Projectile Changed Elsewhere...",
@@ -228,9 +236,11 @@ class EndBySignal : public ProgramTest, public testing::WithParamInterface<Row> 
  protected:
   std::string errors;
 
-  // Preferences the user set, each unlike the defaults, as a quit of the program left them.
-  void WriteUsersPreferences() {
+  // Preferences the user set, each unlike the defaults, as a quit of the program left them;
+  // with splash, the splash at the start and the end as by default.
+  void WriteUsersPreferences(bool splash) {
     StartQuietly();
+    AppSettings.AutoLogoCheck = splash ? 1 : 0;
     DisplayOptions.LineThickness = 4;
     DisplayOptions.PlotLineColour = 0;
     PanelState.TableStep = 25;
@@ -295,8 +305,8 @@ class EndBySignal : public ProgramTest, public testing::WithParamInterface<Row> 
 };
 
 TEST_P(EndBySignal, KeepsWhatTheUserAcceptedAndTyped) {
-  WriteUsersPreferences();
   const std::string moment = GetParam().moment;
+  WriteUsersPreferences(moment == "QuitProjectileClash");
   const std::string db = Bytes(DbPath());
   if (moment == "StartBox") {
     // a save the previous run was killed in left its temporary with a record no file holds
@@ -320,6 +330,7 @@ TEST_P(EndBySignal, KeepsWhatTheUserAcceptedAndTyped) {
 
   ASSERT_TRUE(RunProgram()) << Bytes(errors);
 
+  EXPECT_EQ(Bytes(errors).find("closing splash shown"), std::string::npos);
   if (*FindMoment(moment)->box != '\0') {
     EXPECT_NE(Bytes(errors).find(std::string("signal as ") + FindMoment(moment)->box + " opens"), std::string::npos);
   }
