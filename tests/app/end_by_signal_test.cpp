@@ -8,6 +8,8 @@
 // nothing the user did not accept.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -113,10 +115,21 @@ void ChangeRecordHereAndElsewhere() {
   ChangeRecordElsewhere();
 }
 
+// What is still up after the signal, said on the standard error output: "left after the
+// signal: <what>".
+void SayLeft(const char* what) { std::fprintf(stderr, "left after the signal: %s\n", what); }
+
 // Left among the user's steps past the quit: it runs only when the quit waits for events
 // again, as a closing splash does, and then says whether that splash is up.
 void SayWhetherSplashShown() {
-  if (WindowExists(SplashWindow) && !IsWindowHidden(SplashWindow)) std::fprintf(stderr, "closing splash shown\n");
+  if (WindowExists(SplashWindow) && !IsWindowHidden(SplashWindow)) SayLeft("the closing splash");
+}
+
+// The popup menu the user opened, the signal taken: the menu is closed.
+void SignalWithPopupOpen() {
+  if (QApplication::activePopupWidget() != nullptr) std::fprintf(stderr, "popup open\n");
+  SendSignalAndTakeIt();
+  if (QApplication::activePopupWidget() != nullptr) SayLeft("the popup menu");
 }
 
 // ---- The moments ----------------------------------------------------------------------
@@ -182,6 +195,8 @@ const std::vector<Moment>& Moments() {
           SendSignalAndTakeIt();
           PostMenuEvent(MainWindow, ItemOpenSetup);
         }}},
+      // the Tools popup menu open
+      {"PopupOpen", "", {[] { SimulateClick(ImgTools, LeftClick); }, SignalWithPopupOpen}},
       // a changed setup, then About and Save chosen by the user, still queued when the loop
       // takes the signal: the loop comes back to its top with the save queued
       {"SaveQueued",
@@ -330,7 +345,10 @@ TEST_P(EndBySignal, KeepsWhatTheUserAcceptedAndTyped) {
 
   ASSERT_TRUE(RunProgram()) << Bytes(errors);
 
-  EXPECT_EQ(Bytes(errors).find("closing splash shown"), std::string::npos);
+  EXPECT_EQ(Bytes(errors).find("left after the signal"), std::string::npos) << Bytes(errors);
+  if (moment == "PopupOpen") {
+    EXPECT_NE(Bytes(errors).find("popup open"), std::string::npos);
+  }
   if (*FindMoment(moment)->box != '\0') {
     EXPECT_NE(Bytes(errors).find(std::string("signal as ") + FindMoment(moment)->box + " opens"), std::string::npos);
   }
