@@ -1,5 +1,6 @@
 #include "app/kept_changes.h"
 
+#include <cstring>
 #include <vector>
 
 #include "app/file_commands.h"
@@ -104,5 +105,5 @@ void ReportKeptChanges() {
   ShowMessageBox("Changes Kept", text, 0);
   // a box that an end asked by a signal closed reached nobody: the next start says it again
   if (EndRequested()) return;
-  for (const std::string& path : marked) RenameFile(path, path.substr(0, path.size() - std::string(KeptMark).size()));
+  for (const std::string& path : marked) RenameFile(path, path.substr(0, path.size() - std::strlen(KeptMark)));
 }

@@ -9,13 +9,11 @@
 
 #include "platform/base/files.h"
 
-// Kept until a start has said them: the name ends with KeptMark.
-
 // The quit that asks nothing: with automatic saving on the setup is saved as any quit
 // saves it; otherwise a changed setup is written to "<Data folder><setup name> (unsaved
-// n).dat" (with the mark until the next start), n the first number that takes no name,
-// taken by a rename that never replaces a file (a name another copy takes meanwhile goes
-// on to the next n).
+// n).dat" (with KeptMark after it until a start has said it), n the first number that
+// takes no name, taken by a rename that never replaces a file (a name another copy takes
+// meanwhile goes on to the next n).
 // Readings no file holds, as "Analyse" takes them, go to "<Data folder><stats file name
 // or "Readings"> (unsaved n)<its extension or ".txt">" (marked alike). What cannot be
 // kept is said ("Changes Not Kept").
