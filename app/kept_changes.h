@@ -7,18 +7,21 @@
 
 #include <string>
 
-// Kept until a start has said them: the name ends with this mark.
-inline constexpr const char* KeptMark = ".kept";
+#include "platform/base/files.h"
 
 // The quit that asks nothing: with automatic saving on the setup is saved as any quit
 // saves it; otherwise a changed setup is written to "<Data folder><setup name> (unsaved
-// n).dat" (with the mark until the next start), n the first number that takes no name.
+// n).dat" (with KeptMark after it until a start has said it), n the first number that
+// takes no name, taken by a rename that never replaces a file (a name another copy takes
+// meanwhile goes on to the next n).
 // Readings no file holds, as "Analyse" takes them, go to "<Data folder><stats file name
 // or "Readings"> (unsaved n)<its extension or ".txt">" (marked alike). What cannot be
 // kept is said ("Changes Not Kept").
 void KeepUnsavedChanges();
 
-// The start: every marked file of the Data folder loses its mark and is named in one
-// message ("Changes Kept"); one whose plain name is taken keeps its mark and is named
-// with it.
+// The start: every marked file of the Data folder, and every file the quit wrote beside
+// the projectile database that is marked, is named in one message ("Changes Kept"), the
+// database's with the way to get the records back; once the user has answered it, each
+// loses its mark (one whose plain name is taken keeps it and is named with it). A message
+// that an end asked by a signal closed leaves the marks, for the next start to say.
 void ReportKeptChanges();

@@ -214,6 +214,7 @@ bool StartUp(int argc, char** argv) {
   LoadSetupFile();
   SelectEffectiveMag();
   CheckUserPath();
+  ProjectileDbSaidToNobody = EndRequested;
   LoadProjectileDb();
   ReportUnreadFiles();
   ReportKeptChanges();

@@ -405,9 +405,7 @@ void SayWrittenInto(const std::string& path, const std::string& name, const std:
                  "\rAnother program wrote to a version of the projectile database\r" + path +
                      "\rafter TOLV had put the records it holds in its place.\rThat version is kept as it is, as\r" +
                      name + "\rThe database lacks " + Counted(static_cast<int64_t>(brought.size()), "record", "records") +
-                     " that program wrote there:" + named +
-                     "\r\rMerge Database Update (Projectiles > Database Management ...) adds those whose calibre and "
-                     "name the database does not hold; the values of the others are changed in Select Projectile.",
+                     " that program wrote there:" + named + "\r\r" + ProjectileMergeWayBack,
                  8);
 }
 
@@ -653,6 +651,13 @@ bool SaveProjectileDb() {
   return written;
 }
 
+std::function<bool()> ProjectileDbSaidToNobody;
+
+std::string ProjectileDbKeptNames() {
+  const std::string path = ProjectileDbPath();
+  return path.empty() ? std::string() : NameBeside(path, "unsaved", "*") + KeptMark;
+}
+
 void ReportUnsavedProjectileDb(const std::string& besidePath, const std::string& besideWhy) {
   const std::string path = ProjectileDbPath();
   const std::string records = RecordsItHolds(false, ChangedSinceRead(path));
@@ -666,7 +671,8 @@ void ReportUnsavedProjectileDb(const std::string& besidePath, const std::string&
     text += "\r\rTOLV leaves what is there as it is and keeps the " + records + " for the next save.";
   } else if (besideWhy.empty()) {
     text += "\r\rSo that they are not lost" + std::string(DbFile.Quitting ? " when TOLV ends" : "") +
-            ", it has written the " + records + " to\r" + besidePath + kept;
+            ", it has written the " + records + " to\r" + besidePath + kept +
+            (DbFile.Quitting ? std::string("\r\r") + ProjectileMergeWayBack : "");
   } else {
     text += "\r\rThe " + records + " could not be written beside it either\r(" + besideWhy + ")" +
             (DbFile.Quitting ? ",\rso they are lost when TOLV ends." : "." + kept);
@@ -680,16 +686,19 @@ namespace {
 
 // WriteBeside: at the quit, the records owed go beside the database, when they hold a
 // record that neither the file there nor an earlier copy holds; then it is said.
+// The file bears the kept mark until the message saying it was answered by the user: one
+// that reached nobody (an end asked by a signal) is said again at the next start.
 void WriteBeside(const std::string& path, const FileLook& look) {
   std::set<std::string> known(look.fileLines.begin(), look.fileLines.end());
-  for (const std::set<std::string>& copy : RecordsBeside(path, NameBeside(path, "unsaved", "*")))
-    known.insert(copy.begin(), copy.end());
+  for (const std::string& pattern : {NameBeside(path, "unsaved", "*"), ProjectileDbKeptNames()})
+    for (const std::set<std::string>& copy : RecordsBeside(path, pattern)) known.insert(copy.begin(), copy.end());
   const std::vector<std::string> held = HeldLines();
   if (HoldsAll(known, held)) return;
-  const std::string beside = FreeNameBeside(path, "unsaved");
-  std::string why = beside.empty() ? "no free name beside it" : "";
-  if (!beside.empty()) PutFile(beside, JoinedLines(held), "", why);
+  std::string why;
+  const std::string marked = PutFileBeside(path, "unsaved", KeptMark, JoinedLines(held), why);
+  const std::string beside = marked.substr(0, marked.size() - (marked.empty() ? 0 : std::strlen(KeptMark)));
   ReportUnsavedProjectileDb(beside, why);
+  if (!marked.empty() && !(ProjectileDbSaidToNobody && ProjectileDbSaidToNobody())) RenameFile(marked, beside);
 }
 
 // Why a command refuses what it found at a path, in the words of a load's refusal.

@@ -169,6 +169,19 @@ bool ProjectileDbOwed();
 // was damaged and could not be kept aside.
 void ReportUnsavedProjectileDb(const std::string& besidePath = "", const std::string& besideWhy = "");
 
+// How the records of a file kept beside the database come back into it, as the messages
+// that name such a file say.
+inline constexpr const char* ProjectileMergeWayBack =
+    "Merge Database Update (Projectiles > Database Management ...) adds those whose calibre and name the database "
+    "does not hold; the values of the others are changed in Select Projectile.";
+// The files the records owed are written to beside the database ("projectiles (unsaved
+// 1).tsv") bear the kept mark (KeptMark) until the message saying them was answered; this
+// tells whether a message shown now reaches nobody (the shell: an end asked by a signal).
+extern std::function<bool()> ProjectileDbSaidToNobody;
+// Those marked files, as a ListFolder pattern for the database's folder: the next start
+// names them (app/kept_changes.h).
+std::string ProjectileDbKeptNames();
+
 // At the end of the program (a SIGTERM's too): a load that waits for a file written a
 // moment ago (all the quit's waits together at most the settle time and one more), then
 // the records owed (changed since the file was read, saved or not) are saved, a write

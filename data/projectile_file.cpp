@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <thread>
 
 #include "data/file_steps.h"
@@ -110,9 +111,12 @@ static bool ChangedSinceTheLook(const std::string& path, const FileStamp* looked
   return true;
 }
 
-// The steps of PutFile, with this copy holding the database's lock.
+// The steps of PutFile, with this copy holding the database's lock. With freeName, the new
+// file takes the first free name it gives (PlaceTemporaryAtFreeName) instead of path's place,
+// and placed gets it.
 static bool PutLocked(const std::string& path, const std::string& bytes, const std::string& aside, std::string& why,
-               const FileStamp* looked, bool replacing) {
+                      const FileStamp* looked, bool replacing,
+                      const std::function<std::string(int64_t)>* freeName = nullptr, std::string* placed = nullptr) {
   const std::string temp = WriteTemporaryFor(path, bytes, &why, TemporaryName(path, replacing));
   if (temp.empty()) return false;
   bool moved = false;
@@ -128,6 +132,10 @@ static bool PutLocked(const std::string& path, const std::string& bytes, const s
   // the look again, once the new version is synced: what another program wrote since the
   // look is taken in by a new look, never lost under the rename
   if (!moved && ChangedSinceTheLook(path, looked, why)) return UndoPut(temp, path, aside, moved, why);
+  if (freeName != nullptr) {
+    *placed = PlaceTemporaryAtFreeName(temp, *freeName, &why);
+    return !placed->empty() || UndoPut("", path, aside, moved, why);
+  }
   if (!PlaceTemporary(temp, path, &why)) return UndoPut("", path, aside, moved, why);
   return true;
 }
@@ -294,6 +302,32 @@ bool PutFile(const std::string& path, const std::string& bytes, const std::strin
   FileStamp stamp;
   if (put && QueryFileStamp(path, stamp)) DbFile.Seen[path] = {stamp, SteadyClockNs() - StampSettleNs};
   return put;
+}
+
+std::string PutFileBeside(const std::string& path, const char* what, const std::string& mark, const std::string& bytes,
+                          std::string& why) {
+  why.clear();
+  const std::string first = FreeNameBeside(path, what);
+  if (first.empty()) {
+    why = "no free name beside it";
+    return "";
+  }
+  if (!FileStep()) {
+    UndoPut("", first, "", false, why);
+    return "";
+  }
+  if (!HoldDatabaseLock(path, true)) {
+    why = ProjectileFileLocked;
+    return "";
+  }
+  const std::function<std::string(int64_t)> freeName = [&](int64_t n) {
+    const std::string name = FolderPart(path) + NameBeside(path, what, FormatInteger(n));
+    return PathTaken(name) ? std::string() : name + mark;
+  };
+  std::string placed;
+  PutLocked(first, bytes, "", why, nullptr, false, &freeName, &placed);
+  ReleaseDatabaseLock();
+  return placed;
 }
 
 bool WriteLines(const std::string& path, const std::vector<std::string>& lines, const std::string& target,

@@ -193,6 +193,13 @@ std::string TemporaryName(const std::string& path, bool replacing);
 // reason, when it is not done.
 bool PutFile(const std::string& path, const std::string& bytes, const std::string& aside, std::string& why,
              const FileStamp* looked = nullptr, bool replacing = false);
+// PutFile's form for a file beside path under a name of its own: the first "<stem>
+// (<what> n).tsv" that takes no file, with mark after it (a file kept until a start has said
+// it; "" none), taken by a rename that never replaces a file, so that a name another copy
+// takes meanwhile goes on to the next n. The name taken, with its folder and mark; "" with
+// why when it is not written.
+std::string PutFileBeside(const std::string& path, const char* what, const std::string& mark, const std::string& bytes,
+                          std::string& why);
 // PutFile's other form: a file of the database's folder removed (keepAs "") or given the
 // free name keepAs, a file step under the lock like those of PutFile. False when not done.
 bool DropFile(const std::string& name, const std::string& keepAs = "");

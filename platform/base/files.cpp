@@ -512,6 +512,26 @@ bool PlaceTemporary(const std::string& temp, const std::string& path, std::strin
   return true;
 }
 
+std::string PlaceTemporaryAtFreeName(const std::string& temp, const std::function<std::string(int64_t n)>& nameFor,
+                                     std::string* why) {
+  for (int64_t n = 1; n <= 9999; ++n) {
+    const std::string name = nameFor(n);
+    if (name.empty()) continue;
+    if (RenameFile(temp, name)) {
+      SyncFolder(WriteFolder(name));
+      return name;
+    }
+    if (errno != EEXIST) {
+      FailWrite(why, "", errno);
+      ::unlink(temp.c_str());
+      return "";
+    }
+  }
+  if (why) *why = "no free name for it";
+  ::unlink(temp.c_str());
+  return "";
+}
+
 bool LinkFileAs(const std::string& from, const std::string& to, std::string* why) {
   // flags 0: a symbolic link at from is linked itself, not followed
   if (::linkat(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), 0) != 0) return FailWrite(why, "", errno);
@@ -690,7 +710,10 @@ bool RenameFile(const std::string& from, const std::string& to, bool replace) {
   if (errno != EINVAL && errno != ENOSYS) return false;
   // File systems without the no-replace flag: look first (a small race is accepted).
   struct stat st {};
-  if (::lstat(to.c_str(), &st) == 0) return false;
+  if (::lstat(to.c_str(), &st) == 0) {
+    errno = EEXIST;
+    return false;
+  }
   return ::rename(from.c_str(), to.c_str()) == 0;
 }
 

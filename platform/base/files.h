@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -232,6 +233,17 @@ std::string WriteTemporaryFor(const std::string& path, const std::string& bytes,
 // is); a folder is not. True once it is in place; else the temporary is removed and why
 // gives the system's reason.
 bool PlaceTemporary(const std::string& temp, const std::string& path, std::string* why = nullptr);
+
+// The mark a file kept for the user bears until a start has said it: "<name>.kept".
+inline constexpr const char* KeptMark = ".kept";
+
+// Renames a temporary of WriteTemporaryFor to the first of nameFor(1), nameFor(2), ...
+// (up to 9999) that takes no file, by a rename that never replaces one: a name another
+// program or copy takes meanwhile goes on to the next. nameFor gives "" for a number the
+// caller counts as taken. The name taken; "" when none was free or the rename failed, the
+// temporary removed and why given.
+std::string PlaceTemporaryAtFreeName(const std::string& temp, const std::function<std::string(int64_t n)>& nameFor,
+                                     std::string* why = nullptr);
 
 // Gives what is at from a second name, to, in the same file system (a hard link): a
 // symbolic link gets a second link, never its target. Nothing at to is replaced. False,

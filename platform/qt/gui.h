@@ -35,7 +35,8 @@ void EndPlatform();
 // toolkit's teardown nor the exit handlers of the libraries run.
 [[noreturn]] void EndProcess(int status);
 // From now on SIGTERM (a logout, a shutdown), SIGHUP (a closed terminal) and SIGINT
-// (Ctrl+C) ask the program to end; none ends it at once. The handler only writes to a
+// (Ctrl+C) ask the program to end; none ends it at once. One ignored when the program
+// starts (as nohup ignores SIGHUP, a shell SIGINT for a background job) stays ignored. The handler only writes to a
 // pipe that every loop of the toolkit watches; when that is read (in whatever loop runs):
 // EndRequested becomes true, an open message box, requester or print dialog is answered
 // as its Escape answers it and an open popup menu closes choosing nothing. From then on

@@ -770,7 +770,12 @@ void AskToEndOnSignals() {
   action.sa_handler = NoteEndSignal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
-  for (int signal : {SIGTERM, SIGHUP, SIGINT}) ::sigaction(signal, &action, nullptr);
+  for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
+    // one ignored when the program starts (nohup, a script's background job) stays ignored
+    struct sigaction before {};
+    if (::sigaction(signal, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
+    ::sigaction(signal, &action, nullptr);
+  }
   // what the quit then writes to a standard error output whose reader went with the
   // terminal fails as a write, and does not end the process in the middle
   ::signal(SIGPIPE, SIG_IGN);

@@ -8,6 +8,8 @@
 // nothing the user did not accept.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -70,6 +72,12 @@ std::string SignalAtBoxTitle;
 
 void SendSignal() { ::kill(::getpid(), SignalToSend); }
 
+// The signal, and the program's loop taking it (at most 20 s).
+void SendSignalAndTakeIt() {
+  SendSignal();
+  for (int waited = 0; waited < 2000 && !EndRequested(); ++waited) WaitForEvent(10);
+}
+
 // The box the signal comes in is a real one: it is shown, and the signal closes it.
 int SignalAsBoxOpens(const std::string& title, const std::string& text, int flags) {
   if (title == SignalAtBoxTitle) {
@@ -107,6 +115,23 @@ void ChangeRecordHereAndElsewhere() {
   ChangeRecordElsewhere();
 }
 
+// What is still up after the signal, said on the standard error output: "left after the
+// signal: <what>".
+void SayLeft(const char* what) { std::fprintf(stderr, "left after the signal: %s\n", what); }
+
+// Left among the user's steps past the quit: it runs only when the quit waits for events
+// again, as a closing splash does, and then says whether that splash is up.
+void SayWhetherSplashShown() {
+  if (WindowExists(SplashWindow) && !IsWindowHidden(SplashWindow)) SayLeft("the closing splash");
+}
+
+// The popup menu the user opened, the signal taken: the menu is closed.
+void SignalWithPopupOpen() {
+  if (QApplication::activePopupWidget() != nullptr) std::fprintf(stderr, "popup open\n");
+  SendSignalAndTakeIt();
+  if (QApplication::activePopupWidget() != nullptr) SayLeft("the popup menu");
+}
+
 // ---- The moments ----------------------------------------------------------------------
 
 struct Moment {
@@ -120,12 +145,16 @@ const std::vector<Moment>& Moments() {
   static const std::vector<Moment> moments = {
       // a start shows a box before it has read the preferences
       {"StartBox", "Interrupted Projectile Save...", {}},
+      // a start says what an earlier end kept
+      {"ChangesKeptBox", "Changes Kept", {}},
       // the quit asks about the setup changed
       {"QuitQuestion", "Data Changed", {TypeMuzzleVelocity, [] { SimulateKey(MainWindow, KeyControl + 'Q'); }}},
-      // the quit's look at the projectile database finds a record changed on both sides
+      // the quit's look at the projectile database finds a record changed on both sides; the
+      // user has the splash shown at the start and the end, and the quit shows none after
+      // the signal
       {"QuitProjectileClash",
        "Projectile Changed Elsewhere...",
-       {ChangeRecordHereAndElsewhere, [] { SimulateKey(MainWindow, KeyControl + 'Q'); }}},
+       {ChangeRecordHereAndElsewhere, [] { SimulateKey(MainWindow, KeyControl + 'Q'); }, SayWhetherSplashShown}},
       // a save's does: a weight typed in Select Projectile, changed by another program, Close
       {"SaveProjectileClash",
        "Projectile Changed Elsewhere...",
@@ -147,6 +176,37 @@ const std::vector<Moment>& Moments() {
       {"UnsavedReadings", "", {[] { SetGadgetText(EdStats, "561.2\n562.3\n563.1\n"); }}},
       // a changed setup, the program waiting
       {"UnsavedSetup", "", {TypeMuzzleVelocity}},
+      // a changed setup, the quit chosen by the user still queued when the loop takes the
+      // signal: its question, come after the signal, answers as its Escape (Cancel)
+      {"QuitQueued",
+       "",
+       {TypeMuzzleVelocity,
+        [] {
+          SendSignalAndTakeIt();
+          PostMenuEvent(MainWindow, ItemQuit);
+        }}},
+      // a changed setup, Open chosen by the user still queued when the loop takes the signal:
+      // its question answers as its Escape (No), and its file requester, asked for after the
+      // signal, as cancelled without being shown (shown, nobody would close it)
+      {"OpenQueued",
+       "",
+       {TypeMuzzleVelocity,
+        [] {
+          SendSignalAndTakeIt();
+          PostMenuEvent(MainWindow, ItemOpenSetup);
+        }}},
+      // the Tools popup menu open
+      {"PopupOpen", "", {[] { SimulateClick(ImgTools, LeftClick); }, SignalWithPopupOpen}},
+      // a changed setup, then About and Save chosen by the user, still queued when the loop
+      // takes the signal: the loop comes back to its top with the save queued
+      {"SaveQueued",
+       "",
+       {TypeMuzzleVelocity,
+        [] {
+          SendSignalAndTakeIt();
+          PostMenuEvent(MainWindow, ItemAbout);
+          PostMenuEvent(MainWindow, ItemSaveSetup);
+        }}},
       // a muzzle velocity being typed in the main window
       {"MuzzleVelocityTyped", "", {[] { TypeInto(GadMV, "310"); }}},
       // Preferences open after "Default", nothing accepted
@@ -191,9 +251,11 @@ class EndBySignal : public ProgramTest, public testing::WithParamInterface<Row> 
  protected:
   std::string errors;
 
-  // Preferences the user set, each unlike the defaults, as a quit of the program left them.
-  void WriteUsersPreferences() {
+  // Preferences the user set, each unlike the defaults, as a quit of the program left them;
+  // with splash, the splash at the start and the end as by default.
+  void WriteUsersPreferences(bool splash) {
     StartQuietly();
+    AppSettings.AutoLogoCheck = splash ? 1 : 0;
     DisplayOptions.LineThickness = 4;
     DisplayOptions.PlotLineColour = 0;
     PanelState.TableStep = 25;
@@ -218,9 +280,16 @@ class EndBySignal : public ProgramTest, public testing::WithParamInterface<Row> 
       ::_exit(127);
     }
     if (program < 0) return false;
+    // a program that never ends is killed after the limit, a hang guard only
     int status = 0;
-    if (::waitpid(program, &status, 0) != program) return false;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    for (int waited = 0; waited < 60 * 100; ++waited) {
+      if (::waitpid(program, &status, WNOHANG) == program) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+      ::usleep(10 * 1000);
+    }
+    ::kill(program, SIGKILL);
+    ::waitpid(program, &status, 0);
+    ADD_FAILURE() << "the program did not end";
+    return false;
   }
 
   // The keys whose values differ between two preferences files: "key: a | b". Aside are
@@ -251,31 +320,72 @@ class EndBySignal : public ProgramTest, public testing::WithParamInterface<Row> 
 };
 
 TEST_P(EndBySignal, KeepsWhatTheUserAcceptedAndTyped) {
-  WriteUsersPreferences();
   const std::string moment = GetParam().moment;
+  WriteUsersPreferences(moment == "QuitProjectileClash");
   const std::string db = Bytes(DbPath());
   if (moment == "StartBox") {
     // a save the previous run was killed in left its temporary with a record no file holds
     std::ofstream(AppPaths.ProjectilesFolder + "." + ProjectileFileName + ".tolv-write-abcdef", std::ios::binary)
         << db << "1\tOwn Pellet\t0.177\t8.50\t0.0200\tGA2\n";
   }
+  // what an earlier end kept: a setup, records beside the database, and readings whose
+  // plain name the user has taken since
+  const std::string keptSetup = AppPaths.DataFolder + "177 Airgun (unsaved 1).dat";
+  const std::string keptRecords = AppPaths.ProjectilesFolder + "projectiles (unsaved 1).tsv";
+  const std::string keptReadings = AppPaths.DataFolder + "Readings (unsaved 1).txt";
+  const std::string ownPellet = "1\tOwn Pellet\t0.177\t8.50\t0.0200\tGA2\n";
+  if (moment == "ChangesKeptBox") {
+    std::ofstream(keptSetup + KeptMark, std::ios::binary) << Bytes(SetupPath());
+    std::ofstream(keptRecords + KeptMark, std::ios::binary) << db << ownPellet;
+    std::ofstream(keptReadings + KeptMark, std::ios::binary) << "561.2\n";
+    std::ofstream(keptReadings, std::ios::binary) << "the user's own\n";
+  }
   const auto prefs = Keys(PrefsPath());
   const std::string setup = Bytes(SetupPath());
 
   ASSERT_TRUE(RunProgram()) << Bytes(errors);
 
+  EXPECT_EQ(Bytes(errors).find("left after the signal"), std::string::npos) << Bytes(errors);
+  if (moment == "PopupOpen") {
+    EXPECT_NE(Bytes(errors).find("popup open"), std::string::npos);
+  }
   if (*FindMoment(moment)->box != '\0') {
     EXPECT_NE(Bytes(errors).find(std::string("signal as ") + FindMoment(moment)->box + " opens"), std::string::npos);
   }
-  const bool setupChanged = moment == "QuitQuestion" || moment == "UnsavedSetup" || moment == "MuzzleVelocityTyped";
-  EXPECT_EQ(Differences(prefs, Keys(PrefsPath()), setupChanged), std::vector<std::string>{}) << Bytes(errors);
-  EXPECT_EQ(Bytes(SetupPath()), setup);  // the user's setup file is never written unasked
+  const bool setupChanged = moment == "QuitQuestion" || moment == "UnsavedSetup" ||
+                            moment == "MuzzleVelocityTyped" || moment == "QuitQueued" || moment == "OpenQueued";
+  const bool saved = moment == "SaveQueued";
+  EXPECT_EQ(Differences(prefs, Keys(PrefsPath()), setupChanged || saved), std::vector<std::string>{}) << Bytes(errors);
+  if (saved) {
+    // the save asked for before the signal is taken before the quit
+    EXPECT_EQ(Keys(SetupPath())["MV"], "310.0") << Bytes(errors);
+  } else {
+    EXPECT_EQ(Bytes(SetupPath()), setup);  // the user's setup file is never written unasked
+  }
   const std::string kept = AppPaths.DataFolder + "177 Airgun (unsaved 1).dat";
   if (setupChanged) {
     // the setup changed is kept beside it, for the next start to say
     EXPECT_EQ(Keys(kept + KeptMark)["MV"], "310.0") << Bytes(errors);
-  } else {
+  } else if (moment != "ChangesKeptBox") {
     EXPECT_FALSE(PathTaken(kept + KeptMark));
+  }
+  if (moment == "ChangesKeptBox") {
+    // the box the signal closed reached nobody: the marks stay, and the next start says it
+    // again; once answered, each file loses its mark but the one whose plain name is taken
+    for (const std::string& marked : {keptSetup, keptRecords, keptReadings})
+      EXPECT_TRUE(PathTaken(marked + KeptMark)) << marked << "\n" << Bytes(errors);
+    Messages.clear();
+    ASSERT_TRUE(StartUp(0, nullptr));
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Messages[0].title, "Changes Kept");
+    for (const char* name : {"\r177 Airgun (unsaved 1).dat\r", "\rReadings (unsaved 1).txt.kept\r",
+                             "\rprojectiles (unsaved 1).tsv\r", "Merge Database Update"})
+      EXPECT_NE(Messages[0].text.find(name), std::string::npos) << name << "\n" << Messages[0].text;
+    EXPECT_EQ(Bytes(keptRecords), db + ownPellet);
+    EXPECT_TRUE(PathTaken(keptSetup));
+    EXPECT_FALSE(PathTaken(keptSetup + KeptMark));
+    EXPECT_EQ(Bytes(keptReadings), "the user's own\n");
+    EXPECT_EQ(Bytes(keptReadings + KeptMark), "561.2\n");
   }
   if (moment == "QuitProjectileClash" || moment == "SaveProjectileClash") {
     // the weight held here is written, and the file as the other program left it is kept

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -27,8 +28,10 @@
 #include <thread>
 #include <tuple>
 
+#include "app/startup.h"
 #include "data/preferences.h"
 #include "data/projectile_db.h"
+#include "platform/base/files.h"
 #include "platform/base/text.h"
 #include "shell_test_home.h"
 
@@ -73,15 +76,17 @@ class Termination : public ProgramTest {
   }
 
   // The program, started on the home folder without a display; its standard error output
-  // goes to a file.
+  // goes to a file, or to the pipe of that write end (the test holding the read end).
+  // With ignored, that signal is ignored from its start, as nohup ignores SIGHUP.
   pid_t program = -1;
   std::string errors;
-  void StartProgram() {
+  void StartProgram(int ignored = 0, int pipeEnd = -1) {
     errors = home + "stderr.txt";
     program = ::fork();
     if (program == 0) {
-      const int fd = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      const int fd = pipeEnd >= 0 ? pipeEnd : ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       ::dup2(fd, 2);
+      for (int signal : {SIGTERM, SIGHUP, SIGINT, SIGPIPE}) ::signal(signal, signal == ignored ? SIG_IGN : SIG_DFL);
       ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
       char* argv[] = {const_cast<char*>(TOLV_PROGRAM), nullptr};
       ::execv(argv[0], argv);
@@ -198,6 +203,46 @@ TEST_P(TerminationBySignal, AStartsBoxLeavesThePreferences) {
     return text;
   };
   EXPECT_EQ(withoutRuns(Bytes(prefs)), withoutRuns(accepted));
+}
+
+// The signals the process ignores ("SigIgn" of its status: one bit per signal, in hex).
+uint64_t IgnoredSignals(pid_t process) {
+  std::ifstream status("/proc/" + std::to_string(process) + "/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("SigIgn:", 0) == 0) return std::stoull(line.substr(7), nullptr, 16);
+  return 0;
+}
+
+// Started with the signal ignored (nohup, a script's background job): once the program
+// runs, it still ignores it, and ends by another signal as by any.
+TEST_P(TerminationBySignal, ASignalIgnoredAtTheStartStaysIgnored) {
+  WriteQuietPreferences();
+  Watch();
+  StartProgram(GetParam());
+  ASSERT_TRUE(WaitFor(IN_CLOSE_NOWRITE, false));  // the start read the database: the handlers are set
+  const uint64_t bit = uint64_t{1} << (GetParam() - 1);
+  EXPECT_NE(IgnoredSignals(program) & bit, 0u);
+  ::kill(program, GetParam());
+  EXPECT_TRUE(Terminate(GetParam() == SIGTERM ? SIGINT : SIGTERM)) << Bytes(errors);
+}
+
+// The terminal gone with the reader of the standard error output: what the end writes
+// there (a database emptied by another program, written again) fails as a write, and the
+// program still ends by itself.
+TEST_P(TerminationBySignal, EndsWithTheReaderOfItsErrorsGone) {
+  WriteQuietPreferences();
+  const std::string builtIn = Bytes(Db());
+  WriteDbLongAgo(builtIn);
+  int ends[2];
+  ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
+  Watch();
+  StartProgram(0, ends[1]);
+  ::close(ends[1]);
+  ASSERT_TRUE(WaitFor(IN_CLOSE_NOWRITE, false));
+  ::close(ends[0]);
+  std::ofstream(Db(), std::ios::binary | std::ios::trunc).close();
+  EXPECT_TRUE(Terminate(GetParam()));
+  EXPECT_EQ(Bytes(Db()), builtIn);
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, TerminationBySignal, testing::Values(SIGTERM, SIGHUP, SIGINT),
@@ -345,11 +390,19 @@ TEST_P(QuitBesideABusyWriter, EndsWithTheRecordsInTheDatabaseOrNamedBesideIt) {
   const std::string said = Bytes(errors);
   ASSERT_TRUE(ended) << said;
 
-  // the database, and each file beside it that the program names
+  // the database, and each file beside it that the program names (kept marked until a
+  // start has said it)
   std::vector<std::set<std::string>> files = {LinesOf(Bytes(Db()))};
+  std::string owedBeside;  // the name of the file beside that holds the record owed
   for (const auto& entry : std::filesystem::directory_iterator(AppPaths.ProjectilesFolder)) {
     const std::string name = entry.path().string();
-    if (name != Db() && said.find(name) != std::string::npos) files.push_back(LinesOf(Bytes(name)));
+    const std::string mark = KeptMark;
+    const bool marked = name.size() > mark.size() && name.substr(name.size() - mark.size()) == mark;
+    const std::string plain = marked ? name.substr(0, name.size() - mark.size()) : name;
+    if (name == Db() || said.find(plain) == std::string::npos) continue;
+    files.push_back(LinesOf(Bytes(name)));
+    if (files.back().count(std::string(OwedLine).substr(0, std::strlen(OwedLine) - 1)) > 0)
+      owedBeside = FileNamePart(plain);
   }
   const auto kept = [&files](const std::string& bytes) {
     const std::set<std::string> lines = LinesOf(bytes);
@@ -361,6 +414,17 @@ TEST_P(QuitBesideABusyWriter, EndsWithTheRecordsInTheDatabaseOrNamedBesideIt) {
   const std::vector<int> last = writer.LastVersions();
   EXPECT_TRUE(std::any_of(last.begin(), last.end(), [&](int v) { return kept(writer.Version(v)); }))
       << "the writer's version " << last.front() << "\n" << said;
+  if (owedBeside.empty()) return;
+  // nobody read what the end said: the next start names the file that holds the record,
+  // and how to get it back
+  Messages.clear();
+  ASSERT_TRUE(StartUp(0, nullptr));
+  const auto report = std::find_if(Messages.begin(), Messages.end(),
+                                   [](const RecordedMessage& m) { return m.title == "Changes Kept"; });
+  ASSERT_NE(report, Messages.end()) << said;
+  EXPECT_NE(report->text.find("\r" + owedBeside + "\r"), std::string::npos) << report->text;
+  EXPECT_NE(report->text.find("Merge Database Update (Projectiles > Database Management ...)"), std::string::npos);
+  EXPECT_TRUE(PathTaken(AppPaths.ProjectilesFolder + owedBeside));
 }
 
 INSTANTIATE_TEST_SUITE_P(Writers, QuitBesideABusyWriter,

@@ -1521,12 +1521,19 @@ TEST_F(ProjectileFileTimesOffTest, AFileDatedJustAheadOfTheClockIsWaitedOnThenRe
 // place during the quit's wait, in two pieces: the quit waits once more, then writes the
 // records with that program's version taken in, and keeps nothing aside. A file that
 // keeps changing through every wait is waited on no longer than that: the records go
-// beside it, and that is said.
+// beside it, and that is said. Another copy ending at the same moment takes the name
+// beside between the choice and the rename: the records go to the next name, and the
+// other copy's file stays its own.
 TEST_F(ProjectileFileTimesOffTest, AFileRewrittenDuringTheQuitsWaitIsWaitedOnOnceMore) {
   const std::string builtIn = BuiltIn();
   const std::string theirs = builtIn + "1\tTheirs\t0.177\t9.00\t0.0200\tGA2\n";
-  for (const bool keepsChanging : {false, true}) {
-    SCOPED_TRACE(keepsChanging ? "keeps changing" : "rewritten once");
+  const struct {
+    bool keepsChanging;
+    bool nameTaken;  // by another copy, once the temporary beside is written
+  } rows[] = {{false, false}, {true, false}, {true, true}};
+  for (const auto [keepsChanging, nameTaken] : rows) {
+    SCOPED_TRACE(keepsChanging ? (nameTaken ? "keeps changing, the name taken meanwhile" : "keeps changing")
+                               : "rewritten once");
     TearDown();
     SetUp();
     LoadProjectileDb();
@@ -1543,7 +1550,16 @@ TEST_F(ProjectileFileTimesOffTest, AFileRewrittenDuringTheQuitsWaitIsWaitedOnOnc
         WriteBytes(Db(), theirs + (keepsChanging ? std::string(static_cast<size_t>(waits), '\n') : ""));
       }
     };
+    const std::string taken = AppPaths.ProjectilesFolder + "projectiles (unsaved 1).tsv" + KeptMark;
+    FileSteps = {};
+    if (nameTaken) {
+      FileSteps.beforeStep = [&](int) {
+        const bool written = !ListFolder(AppPaths.ProjectilesFolder, ".projectiles (unsaved 1).tsv.tolv-*").empty();
+        if (written && !fs::exists(taken)) WriteBytes(taken, "1\tAnother Copy's\t0.177\t9.00\t0.0200\tGA2\n");
+      };
+    }
     CheckProjectileDbAtQuit();
+    FileSteps = {};
     d3test::DuringSettleWait() = nullptr;
     EXPECT_EQ(waits, 2);
     EXPECT_LE(d3test::SettleClockAhead() - before, 2 * projectile_file::StampSettleNs);
@@ -1553,13 +1569,17 @@ TEST_F(ProjectileFileTimesOffTest, AFileRewrittenDuringTheQuitsWaitIsWaitedOnOnc
       EXPECT_TRUE(Messages().empty()) << Messages()[0].text;
       continue;
     }
-    const std::string beside = AppPaths.ProjectilesFolder + "projectiles (unsaved 1).tsv";
+    const std::string beside = AppPaths.ProjectilesFolder + (nameTaken ? "projectiles (unsaved 2).tsv"
+                                                                       : "projectiles (unsaved 1).tsv");
     EXPECT_EQ(SortedLines(ReadBytes(beside)), Replaced(SortedLines(theirs), Held, Edited));
+    if (nameTaken) {
+      EXPECT_EQ(ReadBytes(taken), "1\tAnother Copy's\t0.177\t9.00\t0.0200\tGA2\n");
+    }
     ASSERT_EQ(Messages().size(), 1u);
     EXPECT_EQ(Messages()[0].text, "\rThe projectile database could not be written to\r" + Db() +
                                       "\r(another program wrote it a moment ago)\r\rSo that they are not lost when "
                                       "TOLV ends, it has written the 244 records it holds, with the changes made "
-                                      "since, to\r" + beside);
+                                      "since, to\r" + beside + "\r\r" + ProjectileMergeWayBack);
   }
 }
 

@@ -150,7 +150,7 @@ TEST_F(ProjectileQuitTest, CopiesQuittingAtOnceLoseNoEdit) {
     EXPECT_EQ(Messages()[0].text, "\rThe projectile database could not be written to\r" + Db() +
                                       "\r(another program wrote it a moment ago)\r\rSo that they are "
                                       "not lost when TOLV ends, it has written the 243 records it holds, with the "
-                                      "changes made since, to\r" + beside);
+                                      "changes made since, to\r" + beside + "\r\r" + ProjectileMergeWayBack);
   }
 }
 

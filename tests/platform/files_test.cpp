@@ -661,3 +661,21 @@ TEST(Files, ALinkInTheProgramsFolderToAnotherProgramsFileIsNotRead) {
   CloseKeyValueFile();
   SetProgramFolder("");
 }
+
+// Two copies keeping a file under the first free name of a series at once: the name the
+// other copy takes between this one's choice and its rename is left to it, and this one's
+// file goes to the next name.
+TEST(Files, AFreeNameTakenMeanwhileGoesToTheNext) {
+  ScratchFolder s;
+  const std::string temp = WriteTemporaryFor(s.path + "Setup.dat", "ours");
+  ASSERT_FALSE(temp.empty());
+  const auto nameFor = [&](int64_t n) {
+    const std::string name = s.path + "Setup (unsaved " + std::to_string(n) + ").dat" + KeptMark;
+    if (n == 1) WriteAll(name, "theirs");  // chosen free, taken before the rename
+    return name;
+  };
+  EXPECT_EQ(PlaceTemporaryAtFreeName(temp, nameFor), s.path + "Setup (unsaved 2).dat" + KeptMark);
+  EXPECT_EQ(ReadAll(s.path + "Setup (unsaved 1).dat" + KeptMark), "theirs");
+  EXPECT_EQ(ReadAll(s.path + "Setup (unsaved 2).dat" + KeptMark), "ours");
+  EXPECT_EQ(QueryFileSize(temp), -1);
+}
