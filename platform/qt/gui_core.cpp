@@ -712,6 +712,7 @@ namespace {
 int EndPipe[2] = {-1, -1};
 bool EndAsked = false;  // a signal asked the program to end
 bool EndWake = false;   // a blocking wait still to be woken by it
+int EndWakes = 0;       // the signals taken so far: one taken inside a wait nested in another wakes both
 std::deque<std::function<void()>> IdleSteps;
 
 // The signal's handler: one write to the pipe, which is all it may safely do.
@@ -727,6 +728,7 @@ extern "C" void NoteEndSignal(int) {
 void TakeEndRequest() {
   EndAsked = true;
   EndWake = true;
+  ++EndWakes;
   if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
   for (QWidget* w : QApplication::topLevelWidgets()) {
     auto* dialog = qobject_cast<QDialog*>(w);
@@ -816,6 +818,7 @@ int TakeEvent() {
 
 int WaitForEvent(int timeoutMs) {
   if (!QApplication::instance()) return NoEvent;
+  const int wakes = EndWakes;
   ApplyPendingInnerSizes();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   if (!Gui().queue.empty()) return TakeEvent();
@@ -846,7 +849,7 @@ int WaitForEvent(int timeoutMs) {
       CloseModalWindowForEnd();
       if (!Gui().queue.empty()) return TakeEvent();
     }
-    if (EndWake) {
+    if (EndWake || EndWakes != wakes) {
       EndWake = false;  // woken by the signal: the caller looks at EndRequested
       break;
     }
