@@ -27,6 +27,7 @@
 #include "resources/embedded.h"
 #include "tests/data/projectile_test_home.h"
 #include "tests/platform/hang_guard.h"
+#include "tests/platform/unprivileged.h"
 
 using d3test::Messages;
 using d3test::ReadBytes;
@@ -1499,22 +1500,38 @@ TEST_F(ProjectileFileTimesOffTest, AWriterWhoseFileTimesRunOffLosesNothing) {
 }
 
 // A file dated a moment ahead of the clock is waited on at a start like a fresh one,
-// then taken, and read once.
+// then taken, and read once. Where the folder's clock cannot be probed (a read-only
+// folder: a shared install, a full disk) the file's age is this machine's clock's: a
+// database untouched for ten minutes is not waited on.
 TEST_F(ProjectileFileTimesOffTest, AFileDatedJustAheadOfTheClockIsWaitedOnThenReadOnce) {
-  WriteBytes(Db(), "1\tAhead\t0.177\t8.00\t0.0200\tGA2\n");
-  const int64_t ahead = d3test::SystemClockNs() + 2'000'000'000;
-  const timespec times[2] = {{ahead / 1'000'000'000, ahead % 1'000'000'000}, {ahead / 1'000'000'000, 0}};
-  ASSERT_EQ(::utimensat(AT_FDCWD, Db().c_str(), times, 0), 0);
-  ForgetProjectileDbFile();
-  LoadProjectileDb();  // the start
-  EXPECT_GE(d3test::SettleClockAhead(), 2'000'000'000);  // it waited
-  ASSERT_EQ(ProjectileDb.DbCount, 1);
-  EXPECT_EQ(ProjectileDb.DbName[0], "Ahead");
-  const int64_t reads = ProjectileDbReadCount();
-  d3test::PassSettleTime();
-  for (int i = 0; i < 3; ++i) LoadProjectileDb();
-  EXPECT_LE(ProjectileDbReadCount() - reads, 1);
-  EXPECT_EQ(ProjectileDb.DbCount, 1);
+  struct Row { const char* what; int64_t datedNs; bool readOnlyFolder; bool waits; };
+  for (const Row& row : {Row{"dated ahead", 2'000'000'000, false, true},
+                         Row{"ten minutes old in a read-only folder", -600'000'000'000, true, false}}) {
+    SCOPED_TRACE(row.what);
+    TearDown();
+    SetUp();
+    WriteBytes(Db(), "1\tAhead\t0.177\t8.00\t0.0200\tGA2\n");
+    const int64_t dated = d3test::SystemClockNs() + row.datedNs;
+    const timespec times[2] = {{dated / 1'000'000'000, dated % 1'000'000'000}, {dated / 1'000'000'000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, Db().c_str(), times, 0), 0);
+    OpenFoldersFor(home_ + "/", AppPaths.ProjectilesFolder);
+    if (row.readOnlyFolder) ::chmod(AppPaths.ProjectilesFolder.c_str(), 0555);
+    // as a user whom the folder's mode binds; what fails is said by the child's exit
+    const bool held = CheckAsUnprivilegedUser([&row] {
+      int waits = 0;
+      d3test::DuringSettleWait() = [&waits] { ++waits; };
+      ForgetProjectileDbFile();
+      LoadProjectileDb();  // the start
+      if ((waits > 0) != row.waits || ProjectileDb.DbCount != 1 || ProjectileDb.DbName[0] != "Ahead") return false;
+      if (row.waits && d3test::SettleClockAhead() < 2'000'000'000) return false;
+      const int64_t reads = ProjectileDbReadCount();
+      d3test::PassSettleTime();
+      for (int i = 0; i < 3; ++i) LoadProjectileDb();
+      return ProjectileDbReadCount() - reads <= 1 && ProjectileDb.DbCount == 1;
+    });
+    EXPECT_TRUE(held) << "waited " << (row.waits ? "not" : "") << ", or not read once";
+    ::chmod(AppPaths.ProjectilesFolder.c_str(), 0755);
+  }
 }
 
 // The quit owes records while the file settles; another program rewrites the file in
