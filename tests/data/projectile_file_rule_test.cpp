@@ -1529,7 +1529,7 @@ TEST_F(ProjectileFileTimesOffTest, AFileDatedJustAheadOfTheClockIsWaitedOnThenRe
       for (int i = 0; i < 3; ++i) LoadProjectileDb();
       return ProjectileDbReadCount() - reads <= 1 && ProjectileDb.DbCount == 1;
     });
-    EXPECT_TRUE(held) << "waited " << (row.waits ? "not" : "") << ", or not read once";
+    EXPECT_TRUE(held) << (row.waits ? "no wait" : "a wait") << ", or not read once";
     ::chmod(AppPaths.ProjectilesFolder.c_str(), 0755);
   }
 }

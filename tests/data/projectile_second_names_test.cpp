@@ -307,7 +307,7 @@ TEST_F(ProjectileSecondNamesTest, ARecordNamingFilesTOLVNeverKeepsLeavesThemAsTh
     }
     Messages().clear();
     Start();
-    for (size_t i = 0; i < files.size(); ++i) EXPECT_EQ(ReadBytes(folder + files[i].first), before[i]) << files[i].first;
+    for (size_t i = 0; i < files.size(); ++i) EXPECT_TRUE(ReadBytes(folder + files[i].first) == before[i]) << files[i].first;
     EXPECT_EQ(Said(), "");
     EXPECT_EQ(WeightOf("Mine"), "8.10");
   }
