@@ -1,6 +1,8 @@
 // libFuzzer harness for the projectile database reader and the merge: any bytes as
 // the database file or as a merge file must load, sort, save and reload within the
-// capacity, with names that read back unchanged.
+// capacity, with names that read back unchanged. The same bytes as the record of second
+// names beside the database: a start acts on no file but those TOLV names beside it, and
+// leaves the database, its backup and the user's files as they were.
 //
 // Each input starts from a clean state, as at a start with nothing held and nothing in
 // the Projectiles folder but the input: its outcome, and any finding, depends on the
@@ -60,10 +62,29 @@ static bool PutInput(const std::string& path, const uint8_t* data, size_t size) 
   return std::fclose(f) == 0 && whole;
 }
 
-static std::string DbBytes() {
+static std::string DbBytes(const std::string& path = ProjectileDbPath()) {
   std::string bytes;
-  ReadFileBytes(ProjectileDbPath(), bytes);
+  ReadFileBytes(path, bytes);
   return bytes;
+}
+
+// The input as the record of second names, beside a whole database, its backup and a
+// file of the user's, at a start.
+static void StartBesideTheRecord(const uint8_t* data, size_t size) {
+  static const std::string mine = "1\tMine\t0.177\t8.10\t0.0210\tGA2\n";
+  const std::string record = AppPaths.ProjectilesFolder + ".projectiles.tsv.second-names";
+  const std::string files[] = {ProjectileDbPath(), ProjectileDbBackupPath(), AppPaths.ProjectilesFolder + "notes.txt"};
+  StartClean();
+  for (const std::string& file : files) {
+    if (!PutInput(file, reinterpret_cast<const uint8_t*>(mine.data()), mine.size())) return;
+  }
+  if (!PutInput(record, data, size)) return;
+  LoadProjectileDb();
+  CheckDb();
+  for (const std::string& file : files) {
+    if (DbBytes(file) != mine) std::abort();
+  }
+  RemoveFile(record);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -89,5 +110,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     MergeProjectileDatabase(mergePath);
     CheckDb();
   }
+  StartBesideTheRecord(data, size);
   return 0;
 }
