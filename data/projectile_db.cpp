@@ -473,6 +473,7 @@ void LookAtSecondNames(const std::string& path) {
   // said once the record no longer names them: where it cannot be written (a read-only
   // folder), not at every start
   if (names.size() == before || !WriteSecondNames(path, names)) return;
+  DropEndedCopies(path);
   for (const auto& [name, brought] : written) SayWrittenInto(path, name, brought);
   for (const std::string& name : unsaid) SayUnsaidDamage(path, name);
 }
@@ -506,7 +507,7 @@ void SettleInterruptedWrites(const std::string& path) {
   const std::string stem = FileNamePart(path, NameWithoutExtension);
   DropSecondNamesOfTheDatabase(path);
   LookAtSecondNames(path);  // those the runs before left, before this start keeps any
-  DropEndedCopies(path);
+  DropEndedCopies(path);     // of copies that ended, those the record names no more too
   std::vector<FolderEntry> left = ListFolder(FolderPart(path), ".*tolv-*??????");
   const std::string record = TemporaryName(SecondNamesPath(path), false) + "??????";
   std::erase_if(left, [&, stamp = FileStamp()](const FolderEntry& e) mutable {

@@ -269,7 +269,9 @@ void ForgetDatabaseLock() {
 
 // ---- This running copy ----------------------------------------------------------
 
-struct CopyLockRecord { std::string token, file; int lock = -1; };  // the file's lock (-1: none)
+// This copy's token, and its file and that file's lock while it has them (the quit drops
+// them; the token stays this copy's for the rest of the run).
+struct CopyLockRecord { std::string token, file; int lock = -1; };
 static CopyLockRecord CopyLock;
 
 static std::string CopyFile(const std::string& path, const std::string& copy) {
@@ -289,21 +291,24 @@ std::string ThisCopy(const std::string& path, std::string& why) {
   }
   static const char Letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   std::random_device random;
+  std::string failed;
   for (int tries = 0; tries < 16 && CopyLock.file.empty(); ++tries) {
-    std::string token;
-    for (int i = 0; i < 6; ++i) token += Letters[random() % (sizeof Letters - 1)];
-    const std::string file = CopyFile(path, token);
-    if (PathTaken(file)) continue;
-    if (!PutFile(file, "", "", why)) break;
-    // where the system keeps no locks the copy has its file but no lock: it counts as ended
-    CopyLock = {token, file, LockFile(file)};
+    std::string token = tries == 0 ? CopyLock.token : "";  // after the quit, the token it had
+    while (token.size() < 6) token += Letters[random() % (sizeof Letters - 1)];
+    // an empty file, made and locked at once: a kill leaves nothing or a file nobody holds
+    // (where the system keeps no locks, one nobody seems to hold: the copy counts as ended)
+    const int lock = MakeLockedFile(CopyFile(path, token));
+    if (lock >= 0) CopyLock = {token, CopyFile(path, token), lock};
+    else if (errno != EEXIST) failed = std::strerror(errno);
+    if (!failed.empty()) break;
   }
   ReleaseDatabaseLock();
-  if (CopyLock.file.empty() && why.empty()) why = "no free name beside it for this copy's own file";
-  return CopyLock.token;
+  if (!CopyLock.file.empty()) return CopyLock.token;
+  why = failed.empty() ? "no free name beside it for this copy's own file" : failed;
+  return "";
 }
 
-bool IsThisCopy(const std::string& copy) { return !CopyLock.file.empty() && copy == CopyLock.token; }
+bool IsThisCopy(const std::string& copy) { return !CopyLock.token.empty() && copy == CopyLock.token; }
 
 bool CopyRunning(const std::string& path, const std::string& copy) {
   if (!IsToken(copy) || !LinkTarget(CopyFile(path, copy)).empty()) return false;
@@ -325,7 +330,8 @@ void DropEndedCopies(const std::string& path) {
 
 void EndThisCopy() {
   if (!CopyLock.file.empty()) DropFile(CopyLock.file);
-  ForgetThisCopy();
+  UnlockFolder(CopyLock.lock);
+  CopyLock = {CopyLock.token, "", -1};
 }
 
 void ForgetThisCopy() {

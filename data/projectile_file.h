@@ -218,7 +218,8 @@ bool IsThisCopy(const std::string& copy);
 bool CopyRunning(const std::string& path, const std::string& copy);
 // At a start: the files of copies that ended go.
 void DropEndedCopies(const std::string& path);
-// The quit: this copy's file goes, and with it its lock.
+// The quit: this copy's file goes, and with it its lock (should the run go on, the token
+// stays its own, and a second name kept then makes the file again).
 void EndThisCopy();
 // As at a start after a kill: this copy holds no file (its lock given up, the file left).
 void ForgetThisCopy();

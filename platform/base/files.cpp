@@ -695,6 +695,13 @@ void UnlockFolder(int lock) {
 
 int LockFile(const std::string& path, bool* held) { return LockOpening(path, O_NONBLOCK, held); }  // a FIFO there never blocks
 
+int MakeLockedFile(const std::string& path) {
+  if (path.empty()) return -1;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, NewFileMode());
+  if (fd >= 0) ::flock(fd, LOCK_EX | LOCK_NB);  // where the system keeps no locks, the file is made unlocked
+  return fd;
+}
+
 // ---- Folder listing ---------------------------------------------------------
 
 bool MatchNamePattern(const std::string& name, const std::string& pattern) {

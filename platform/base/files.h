@@ -283,6 +283,10 @@ int LockFolder(const std::string& path, bool* held = nullptr);
 // tells it is running from any folder it was started in, in any process namespace, and
 // after its program file was replaced.
 int LockFile(const std::string& path, bool* held = nullptr);
+// Makes a new empty file at path (never one that is there, nor through a link) and takes
+// its lock as LockFile does. Returns the lock, which holds the file open until
+// UnlockFolder (unlocked where the system keeps no locks); -1 when no file was made.
+int MakeLockedFile(const std::string& path);
 
 // Gives up a lock that LockFolder or LockFile took (nothing for -1).
 void UnlockFolder(int lock);

@@ -87,10 +87,15 @@ const std::string Edited = "1\tJSB Exact\t0.177\t8.55\t0.0195\tGA2";  // its wei
 
 // The temporary files of writes left in the Projectiles folder (the database's, its
 // backup's, and those of any other write there).
-// The hidden files beside the database but the record of its second names.
+// The hidden files beside the database but the record of its second names and the file
+// of a running copy (this one's, once it kept a second name).
 int LeftTemporaries() {
   std::vector<FolderEntry> left = ListFolder(AppPaths.ProjectilesFolder, ".*");
-  std::erase_if(left, [](const FolderEntry& e) { return e.name == ".projectiles.tsv.second-names"; });
+  const std::string copy = ".projectiles.tsv.copy-";
+  std::erase_if(left, [&](const FolderEntry& e) {
+    return e.name == ".projectiles.tsv.second-names" ||
+           (e.name.starts_with(copy) && projectile_file::CopyRunning(ProjectileDbPath(), e.name.substr(copy.size())));
+  });
   return static_cast<int>(left.size());
 }
 
@@ -885,6 +890,9 @@ TEST_F(ProjectileFileRuleTest, AWriteStoppedAfterAnyStepLeavesTheOldFileOrTheNew
           const std::vector<std::string> written = SortedLines(ReadBytes(Db()));
           EXPECT_EQ(written, expected) << now.size();
           for (const std::string& k2 : kept) EXPECT_TRUE(k2 == s.before || k2 == left);
+          // the second copy ended without its quit, as if killed: its own file goes at the next start
+          ForgetProjectileDbFile();
+          LoadProjectileDb();
           EXPECT_EQ(LeftTemporaries(), 0);
           continue;
         }
