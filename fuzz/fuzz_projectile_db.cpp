@@ -8,11 +8,15 @@
 // the Projectiles folder but the input: its outcome, and any finding, depends on the
 // input alone.
 #include <chrono>
+#include <ctime>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include "data/paths.h"
 #include "fuzz/fuzz_home.h"
@@ -69,14 +73,16 @@ static std::string DbBytes(const std::string& path = ProjectileDbPath()) {
 }
 
 // The input as the record of second names, beside a whole database, its backup and a
-// file of the user's, at a start.
+// file of the user's, all written two minutes before the start (held still).
 static void StartBesideTheRecord(const uint8_t* data, size_t size) {
   static const std::string mine = "1\tMine\t0.177\t8.10\t0.0210\tGA2\n";
   const std::string record = AppPaths.ProjectilesFolder + ".projectiles.tsv.second-names";
   const std::string files[] = {ProjectileDbPath(), ProjectileDbBackupPath(), AppPaths.ProjectilesFolder + "notes.txt"};
+  const timespec then[2] = {{std::time(nullptr) - 120, 0}, {std::time(nullptr) - 120, 0}};
   StartClean();
   for (const std::string& file : files) {
     if (!PutInput(file, reinterpret_cast<const uint8_t*>(mine.data()), mine.size())) return;
+    ::utimensat(AT_FDCWD, file.c_str(), then, 0);
   }
   if (!PutInput(record, data, size)) return;
   LoadProjectileDb();
