@@ -279,7 +279,8 @@ static std::string CopyFile(const std::string& path, const std::string& copy) {
 }
 
 static bool IsToken(const std::string& copy) {
-  return copy.size() == 6 && std::all_of(copy.begin(), copy.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+  const auto letter = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; };
+  return copy.size() == 6 && std::all_of(copy.begin(), copy.end(), letter);
 }
 
 std::string ThisCopy(const std::string& path, std::string& why) {
@@ -299,7 +300,7 @@ std::string ThisCopy(const std::string& path, std::string& why) {
     // (where the system keeps no locks, one nobody seems to hold: the copy counts as ended)
     const int lock = MakeLockedFile(CopyFile(path, token));
     if (lock >= 0) CopyLock = {token, CopyFile(path, token), lock};
-    else if (errno != EEXIST) failed = std::strerror(errno);
+    else if (errno != EEXIST) failed = std::string("Its folder: ") + std::strerror(errno);  // as a write's
     if (!failed.empty()) break;
   }
   ReleaseDatabaseLock();

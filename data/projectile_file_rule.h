@@ -7,8 +7,8 @@
 //   (StampSettleNs) by its own steady clock, never by its file time: a stamp changed
 //   since the last look is new; a run's first look ages it by the folder's own clock (a
 //   file TOLV writes there; this machine's where it cannot, a read-only folder or a full
-//   disk); TOLV's own writes hold still. One that does not is neither
-//   read nor replaced: the records stay (owed, if changed), nothing is said, the next
+//   disk); TOLV's own writes hold still. One that does not is neither read nor
+//   replaced: the records stay (owed, if changed), nothing is said, the next
 //   load or command judges it. Only a start and the quit wait, twice at most (the settle
 //   time and one more), then take it as it is. A save held meanwhile is written by TOLV's
 //   own look from the event loop once the file holds still, or beside it once the settle
@@ -45,9 +45,10 @@
 // - A command that changes nothing writes and says nothing; the setup's projectile added
 //   to a database TOLV may not write is held, not owed, and said once a run.
 // - One writer: every file of the database (the record of second names and the probe of
-//   the folder's clock too) is written through PutFile, and removed or renamed through
-//   its other form, DropFile (a copy's own file too); no judgement reads the wall clock
-//   but a first look's where the folder's clock cannot be probed.
+//   the folder's clock too) is written through PutFile (but a copy's own file, made empty
+//   and locked at once), and removed or renamed through its other form, DropFile; no
+//   judgement reads the wall clock but a first look's where the folder's clock cannot be
+//   probed.
 //
 // What is at the path (JudgeProjectileFile looks once), by row: Missing (nothing, or a
 // link that leads nowhere); Settling (above: not read); Whole (every line a record or

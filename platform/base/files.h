@@ -288,7 +288,7 @@ int LockFile(const std::string& path, bool* held = nullptr);
 // UnlockFolder (unlocked where the system keeps no locks); -1 when no file was made.
 int MakeLockedFile(const std::string& path);
 
-// Gives up a lock that LockFolder or LockFile took (nothing for -1).
+// Gives up a lock that LockFolder, LockFile or MakeLockedFile took (nothing for -1).
 void UnlockFolder(int lock);
 
 // ---- Folder listing ---------------------------------------------------------

@@ -1508,13 +1508,25 @@ TEST_F(ProjectileFileTimesOffTest, AWriterWhoseFileTimesRunOffLosesNothing) {
 }
 
 // A file dated a moment ahead of the clock is waited on at a start like a fresh one,
-// then taken, and read once. Where the folder's clock cannot be probed (a read-only
-// folder: a shared install, a full disk) the file's age is this machine's clock's: a
-// database untouched for ten minutes is not waited on.
+// then taken, and read once; so is one written just now where the folder's clock runs an
+// hour behind this machine's (its age is the folder's clock's). Where the folder's clock
+// cannot be probed (a read-only folder: a shared install, a full disk) the file's age is
+// this machine's clock's: a database untouched for ten minutes is not waited on. A file
+// that keeps changing through a start's waits is waited on twice, then taken as it is.
 TEST_F(ProjectileFileTimesOffTest, AFileDatedJustAheadOfTheClockIsWaitedOnThenReadOnce) {
-  struct Row { const char* what; int64_t datedNs; bool readOnlyFolder; bool waits; };
-  for (const Row& row : {Row{"dated ahead", 2'000'000'000, false, true},
-                         Row{"ten minutes old in a read-only folder", -600'000'000'000, true, false}}) {
+  struct Row {
+    const char* what;
+    int64_t datedNs;      // the file's time, from this machine's clock
+    bool readOnlyFolder;
+    time_t folderBehindS; // how far the folder's clock runs behind this machine's
+    bool keepsChanging;   // another program writes it again during every wait
+    int waits;
+  };
+  for (const Row& row : {Row{"dated ahead", 2'000'000'000, false, 0, false, 1},
+                         Row{"ten minutes old in a read-only folder", -600'000'000'000, true, 0, false, 0},
+                         Row{"written just now by a folder's clock an hour behind", -3'600'000'000'000, false, 3600,
+                             false, 1},
+                         Row{"rewritten during every wait", 0, false, 0, true, 2}}) {
     SCOPED_TRACE(row.what);
     TearDown();
     SetUp();
@@ -1523,21 +1535,32 @@ TEST_F(ProjectileFileTimesOffTest, AFileDatedJustAheadOfTheClockIsWaitedOnThenRe
     const timespec times[2] = {{dated / 1'000'000'000, dated % 1'000'000'000}, {dated / 1'000'000'000, 0}};
     ASSERT_EQ(::utimensat(AT_FDCWD, Db().c_str(), times, 0), 0);
     OpenFoldersFor(home_ + "/", AppPaths.ProjectilesFolder);
+    ::chmod(Db().c_str(), 0666);  // the other program's, whoever runs TOLV
     if (row.readOnlyFolder) ::chmod(AppPaths.ProjectilesFolder.c_str(), 0555);
     // as a user whom the folder's mode binds; what fails is said by the child's exit
-    const bool held = CheckAsUnprivilegedUser([&row] {
+    const bool held = CheckAsUnprivilegedUser([&row, this] {
+      // the probe TOLV writes to read the folder's clock is dated by that clock
+      FileSteps.beforeStep = [&row](int) {
+        const timespec then[2] = {{::time(nullptr) - row.folderBehindS, 0}, {::time(nullptr) - row.folderBehindS, 0}};
+        for (const FolderEntry& e : ListFolder(AppPaths.ProjectilesFolder, "..projectiles.tsv.clock.tolv-write-*"))
+          if (row.folderBehindS > 0) ::utimensat(AT_FDCWD, (AppPaths.ProjectilesFolder + e.name).c_str(), then, 0);
+      };
       int waits = 0;
-      d3test::DuringSettleWait() = [&waits] { ++waits; };
+      d3test::DuringSettleWait() = [&waits, &row, this] {
+        const std::string again = "1\tAhead\t0.177\t8.00\t0.0200\tGA2\n" + std::string(static_cast<size_t>(waits + 1), '\n');
+        if (++waits < 10 && row.keepsChanging) WriteBytes(Db(), again);
+      };
       ForgetProjectileDbFile();
       LoadProjectileDb();  // the start
-      if ((waits > 0) != row.waits || ProjectileDb.DbCount != 1 || ProjectileDb.DbName[0] != "Ahead") return false;
-      if (row.waits && d3test::SettleClockAhead() < 2'000'000'000) return false;
+      if (waits != row.waits || ProjectileDb.DbCount != 1 || ProjectileDb.DbName[0] != "Ahead") return false;
+      if (row.waits > 0 && d3test::SettleClockAhead() < 2'000'000'000) return false;
+      if (row.keepsChanging) return true;  // taken as it is: its last stamp is new to TOLV's clock
       const int64_t reads = ProjectileDbReadCount();
       d3test::PassSettleTime();
       for (int i = 0; i < 3; ++i) LoadProjectileDb();
       return ProjectileDbReadCount() - reads <= 1 && ProjectileDb.DbCount == 1;
     });
-    EXPECT_TRUE(held) << (row.waits ? "no wait" : "a wait") << ", or not read once";
+    EXPECT_TRUE(held) << "not waited on " << row.waits << " times, or not read once";
     ::chmod(AppPaths.ProjectilesFolder.c_str(), 0755);
   }
 }
