@@ -284,7 +284,8 @@ TEST_F(Provision, ALinkThatLeadsNowhereIsKeptAside) {
 // cut off is said; a running copy's are left to it, and a file the record does not name is
 // never touched. A copy runs while it holds its own file locked, whatever its process
 // number (in a process namespace of its own it may be this one's); the file of one that
-// ended goes. A second start says nothing.
+// ended goes. A late write still going on is judged once it holds still. A second start
+// says nothing.
 TEST_F(Provision, AStartSettlesTheSecondNamesTheRecordNamesOnce) {
   ProvisionBuiltInFilesAt(home_.string());
   const std::string folder = (Tolv() / "Projectiles").string() + "/";
@@ -318,6 +319,7 @@ TEST_F(Provision, AStartSettlesTheSecondNamesTheRecordNamesOnce) {
     std::string kept, later;  // the bytes when kept, and after (the same: nobody wrote into it)
     const char* copy;
     bool said, stays;
+    bool writing = false;  // the late write still going on (dated ahead by the folder's clock)
   };
   const Case cases[] = {
       {"projectiles (kept 1).tsv", database, database, "ended1", true, false},
@@ -326,6 +328,7 @@ TEST_F(Provision, AStartSettlesTheSecondNamesTheRecordNamesOnce) {
       {"projectiles (kept 4).tsv", database, database, "inner1", true, true},
       {"projectiles (kept 5).tsv", database, database, "gone01", true, false},  // no file: ended
       {"projectiles (kept 6).tsv", database, database, "4242", true, false},    // an older record's
+      {"projectiles (kept 7).tsv", first + theirs, first + theirs + late, "ended1", true, true, true},
       {"projectiles (damaged 1).tsv", "", "", "ended1", true, false},
       {"projectiles (damaged 2).tsv", first + "1\tCut\t0.1", first + "1\tCut\t0.1", "ended1", true, true},
       {"projectiles (damaged 3).tsv", theirs + "1\tCut", theirs + "1\tCut", "ended1", false, true},
@@ -344,7 +347,8 @@ TEST_F(Provision, AStartSettlesTheSecondNamesTheRecordNamesOnce) {
     names.push_back({c.name, c.copy, stamp, c.said, lines});
     if (c.later != c.kept) {
       std::ofstream(folder + c.name, std::ios::binary | std::ios::app) << c.later.substr(c.kept.size());
-      ::utimensat(AT_FDCWD, (folder + c.name).c_str(), aged, 0);
+      const timespec ahead[2] = {{::time(nullptr) + 60, 0}, {::time(nullptr) + 60, 0}};
+      ::utimensat(AT_FDCWD, (folder + c.name).c_str(), c.writing ? ahead : aged, 0);
     }
   }
   WriteText(folder + "projectiles (kept 9).tsv", "");  // no record names it
@@ -369,9 +373,10 @@ TEST_F(Provision, AStartSettlesTheSecondNamesTheRecordNamesOnce) {
                                    "projectiles.tsv\rwas damaged. It had kept that file as it was, as\r" + folder +
                                    "projectiles (damaged 3).tsv\rand written the records it held in its place.");
   const std::vector<projectile_file::SecondName> left = projectile_file::ReadSecondNames(folder + "projectiles.tsv");
-  ASSERT_EQ(left.size(), 2u);
+  ASSERT_EQ(left.size(), 3u);
   EXPECT_EQ(left[0].name, "projectiles (kept 3).tsv");
   EXPECT_EQ(left[1].name, "projectiles (kept 4).tsv");
+  EXPECT_EQ(left[2].name, "projectiles (kept 7).tsv");  // judged once it holds still
   recorded = {};
   ForgetProjectileDbFile();
   ProvisionBuiltInFilesAt(home_.string());  // a second start
