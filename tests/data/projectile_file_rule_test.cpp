@@ -1611,4 +1611,26 @@ TEST_F(ProjectileFileTimesOffTest, AFileRewrittenDuringTheQuitsWaitIsWaitedOnOnc
   }
 }
 
+// The quit finds the file cut inside a line, and while it keeps the cut file aside the
+// program that cut it ends its save: the write over it is undone, and the quit's next look
+// finds the file settling. It takes a further round: it waits, takes that program's
+// version and writes the records owed into it; nothing goes beside it, nothing is said.
+TEST_F(ProjectileFileTimesOffTest, AFileWrittenWhileTheQuitKeepsItAsideIsWaitedOnInAFurtherRound) {
+  const std::string builtIn = BuiltIn();
+  const std::string theirs = builtIn + "1\tTheirs\t0.177\t9.00\t0.0200\tGA2\n";
+  LoadProjectileDb();
+  ProjectileDb.DbWeight[FindProjectile("JSB Exact", 0.177)] = 8.55f;
+  WriteBytes(Db(), theirs.substr(0, 4000));  // another program's save, paused inside a line
+  d3test::LetTheFileSettle();
+  FileSteps = {};
+  FileSteps.beforeStep = [&](int step) {
+    if (step == 1) WriteBytes(Db(), theirs);  // its save ends, as the record of second names is written
+  };
+  CheckProjectileDbAtQuit();
+  FileSteps = {};
+  EXPECT_EQ(SortedLines(ReadBytes(Db())), Replaced(SortedLines(theirs), Held, Edited));
+  EXPECT_TRUE(ListFolder(AppPaths.ProjectilesFolder, "projectiles (*").empty());
+  EXPECT_TRUE(Messages().empty()) << Messages()[0].text;
+}
+
 }  // namespace
