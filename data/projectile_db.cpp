@@ -171,17 +171,19 @@ bool KeepBySecondName(const std::string& path, const char* what, const FileLook&
     return false;
   }
   const std::string folder = FolderPart(path), kept = NameBeside(path, "kept", "*");
+  const std::string copy = ThisCopy(path, why);
+  if (copy.empty()) return false;
   std::vector<SecondName> names = ReadSecondNames(path);
   std::erase_if(names, [&](const SecondName& n) {
     FileStamp now;
-    const bool left = n.copy == ThisCopyId() && MatchNamePattern(n.name, kept) && LinkTarget(folder + n.name).empty() &&
+    const bool left = n.copy == copy && MatchNamePattern(n.name, kept) && LinkTarget(folder + n.name).empty() &&
                       QueryFileStamp(folder + n.name, now) && SameVersion(now, n.stamp);
     return n.name == FileNamePart(name) || (left && DropFile(folder + n.name));
   });
   const bool whole = std::string(what) == "kept";  // nothing to say of it unless written into
   std::set<std::string> lines(look.fileLines.begin(), look.fileLines.end());
   for (const std::string& line : BaseLines(path)) lines.insert(line);
-  names.push_back({FileNamePart(name), ThisCopyId(), look.stamp, whole, {lines.begin(), lines.end()}});
+  names.push_back({FileNamePart(name), copy, look.stamp, whole, {lines.begin(), lines.end()}});
   return WriteSecondNames(path, names, &why);
 }
 
@@ -442,8 +444,8 @@ void LookAtSecondNames(const std::string& path) {
   const size_t before = names.size();
   std::erase_if(names, [&](const SecondName& n) {
     const std::string name = folder + n.name;
-    const bool ours = n.copy == ThisCopyId() && DbFile.Started;  // this run's
-    if (n.copy != ThisCopyId() && CopyRunning(n.copy)) return false;
+    const bool ours = IsThisCopy(n.copy) && DbFile.Started;  // this run's
+    if (!IsThisCopy(n.copy) && CopyRunning(path, n.copy)) return false;
     FileStamp now;
     if (!LinkTarget(name).empty() || !QueryFileStamp(name, now)) return true;  // gone, or no more ours to judge
     // a whole version's records are the database's since it was kept; an empty one holds none
@@ -469,6 +471,7 @@ void LookAtSecondNames(const std::string& path) {
   // said once the record no longer names them: where it cannot be written (a read-only
   // folder), not at every start
   if (names.size() == before || !WriteSecondNames(path, names)) return;
+  DropEndedCopies(path);
   for (const auto& [name, brought] : written) SayWrittenInto(path, name, brought);
   for (const std::string& name : unsaid) SayUnsaidDamage(path, name);
 }
@@ -502,6 +505,7 @@ void SettleInterruptedWrites(const std::string& path) {
   const std::string stem = FileNamePart(path, NameWithoutExtension);
   DropSecondNamesOfTheDatabase(path);
   LookAtSecondNames(path);  // those the runs before left, before this start keeps any
+  DropEndedCopies(path);     // of copies that ended, those the record names no more too
   std::vector<FolderEntry> left = ListFolder(FolderPart(path), ".*tolv-*??????");
   const std::string record = TemporaryName(SecondNamesPath(path), false) + "??????";
   std::erase_if(left, [&, stamp = FileStamp()](const FolderEntry& e) mutable {
@@ -578,6 +582,7 @@ void ForgetProjectileDbFile() {
   DbFile = {};
   ProjectileDb.DbCount = 0;
   ForgetDatabaseLock();
+  ForgetThisCopy();
 }
 
 void LoadProjectileDb() {
@@ -769,6 +774,7 @@ void CheckProjectileDbAtQuit() {
     if (!SaveProjectileDb()) break;
   }
   if (DbFile.OwedPath == path) WriteBeside(path, look);
+  EndThisCopy();
   DbFile.Quitting = false;
 }
 

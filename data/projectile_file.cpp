@@ -3,10 +3,12 @@
 // complete new file in a file's place through a rename, never through a link, the old
 // version kept whole while it matters.
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <functional>
+#include <random>
 #include <thread>
 
 #include "data/file_steps.h"
@@ -159,12 +161,16 @@ int64_t SteadyClockNs() {
 
 // How long ago the file was changed (changed, its file time) by the folder's own clock (a
 // file server's may run ahead or behind this machine's): that of an empty file TOLV writes
-// there and removes; 0 when none can be written.
+// there and removes; by this machine's clock where none can be written (a read-only or
+// full folder), so that a file untouched for long is not waited on at every start.
 static int64_t AgeByTheFoldersClock(const std::string& path, int64_t changed) {
   const std::string probe = FolderPart(path) + "." + FileNamePart(path) + ".clock";
   std::string why;
   FileStamp stamp;
-  if (!PutFile(probe, "", "", why) || !QueryFileStamp(probe, stamp)) return 0;
+  if (!PutFile(probe, "", "", why) || !QueryFileStamp(probe, stamp)) {
+    using namespace std::chrono;
+    return duration_cast<nanoseconds>(system_clock::now().time_since_epoch()).count() - changed;
+  }
   DropFile(probe);
   return stamp.modifiedSeconds * NsPerSecond + stamp.modifiedNanoseconds - changed;
 }
@@ -269,6 +275,79 @@ void ForgetDatabaseLock() {
   DatabaseLock = {};
 }
 
+// ---- This running copy ----------------------------------------------------------
+
+// This copy's token, and its file and that file's lock while it has them (the quit drops
+// them; the token stays this copy's for the rest of the run).
+struct CopyLockRecord { std::string token, file; int lock = -1; };
+static CopyLockRecord CopyLock;
+
+static std::string CopyFile(const std::string& path, const std::string& copy) {
+  return FolderPart(path) + "." + FileNamePart(path) + ".copy-" + copy;
+}
+
+static bool IsToken(const std::string& copy) {
+  const auto letter = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; };
+  return copy.size() == 6 && std::all_of(copy.begin(), copy.end(), letter);
+}
+
+std::string ThisCopy(const std::string& path, std::string& why) {
+  if (!CopyLock.file.empty()) return CopyLock.token;
+  // under the database's lock: a start drops only files that no copy is making
+  if (!HoldDatabaseLock(path, true)) {
+    why = ProjectileFileLocked;
+    return "";
+  }
+  static const char Letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  std::random_device random;
+  std::string failed;
+  for (int tries = 0; tries < 16 && CopyLock.file.empty(); ++tries) {
+    std::string token = tries == 0 ? CopyLock.token : "";  // after the quit, the token it had
+    while (token.size() < 6) token += Letters[random() % (sizeof Letters - 1)];
+    // an empty file, made and locked at once: a kill leaves nothing or a file nobody holds
+    // (where the system keeps no locks, one nobody seems to hold: the copy counts as ended)
+    const int lock = MakeLockedFile(CopyFile(path, token));
+    if (lock >= 0) CopyLock = {token, CopyFile(path, token), lock};
+    else if (errno != EEXIST) failed = std::string("Its folder: ") + std::strerror(errno);  // as a write's
+    if (!failed.empty()) break;
+  }
+  ReleaseDatabaseLock();
+  if (!CopyLock.file.empty()) return CopyLock.token;
+  why = failed.empty() ? "no free name beside it for this copy's own file" : failed;
+  return "";
+}
+
+bool IsThisCopy(const std::string& copy) { return !CopyLock.token.empty() && copy == CopyLock.token; }
+
+bool CopyRunning(const std::string& path, const std::string& copy) {
+  if (!IsToken(copy) || !LinkTarget(CopyFile(path, copy)).empty()) return false;
+  bool held = false;
+  UnlockFolder(LockFile(CopyFile(path, copy), &held));
+  return held;
+}
+
+void DropEndedCopies(const std::string& path) {
+  if (!HoldDatabaseLock(path, false)) return;
+  const std::string prefix = "." + FileNamePart(path) + ".copy-";
+  for (const FolderEntry& e : ListFolder(FolderPart(path), prefix + "??????")) {
+    const std::string copy = e.name.substr(prefix.size());
+    if (e.type == EntryFile && IsToken(copy) && !IsThisCopy(copy) && !CopyRunning(path, copy))
+      DropFile(FolderPart(path) + e.name);
+  }
+  ReleaseDatabaseLock();
+}
+
+void EndThisCopy() {
+  if (!CopyLock.file.empty()) DropFile(CopyLock.file);
+  UnlockFolder(CopyLock.lock);
+  CopyLock = {CopyLock.token, "", -1};
+}
+
+void ForgetThisCopy() {
+  UnlockFolder(CopyLock.lock);
+  CopyLock = {};
+}
+
 std::string NameBeside(const std::string& path, const char* what, const std::string& n) {
   const std::string ext = ExtensionPart(path).empty() ? "" : "." + ExtensionPart(path);
   return FileNamePart(path, NameWithoutExtension) + " (" + what + " " + n + ")" + ext;
@@ -368,26 +447,43 @@ std::string SecondNamesPath(const std::string& path) {
   return FolderPart(path) + "." + FileNamePart(path) + ".second-names";
 }
 
+bool NamedBeside(const std::string& path, const std::string& name) {
+  for (const char* what : {"kept", "damaged"}) {
+    const std::string shape = NameBeside(path, what, "#");
+    const size_t at = shape.rfind('#');
+    if (name.size() < shape.size() || name.size() > shape.size() + 3) continue;  // 1 to 9999
+    const std::string n = name.substr(at, name.size() - shape.size() + 1);
+    if (n[0] != '0' && std::all_of(n.begin(), n.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
+        name == NameBeside(path, what, n)) {
+      return true;
+    }
+  }
+  return false;
+}
+
 std::vector<SecondName> ReadSecondNames(const std::string& path) {
   std::vector<SecondName> names;
   std::string bytes;
   if (QueryFileSize(SecondNamesPath(path)) < 0 || !ReadFileBytes(SecondNamesPath(path), bytes, ProjectileDbByteLimit * 4))
     return names;
+  bool dropped = true;  // the entry the lines that follow belong to
   for (size_t at = 0, end; at < bytes.size(); at = end + 1) {
     end = std::min(bytes.find('\n', at), bytes.size());
     const std::string line = bytes.substr(at, end - at);
     if (line.empty()) continue;
     if (line[0] != '@') {
-      if (!names.empty()) names.back().lines.push_back(line);
+      if (!dropped) names.back().lines.push_back(line);
       continue;
     }
     const auto field = [&line](int i) { return TextField(line, i, "\t"); };  // counted from 1
     SecondName n;
     n.name = field(2);
-    if (CountTextFields(line, "\t") < 9 || n.name.empty() || n.name.find('/') != std::string::npos) continue;
-    int64_t* numbers[] = {&n.copy, &n.stamp.device, &n.stamp.inode, &n.stamp.size, &n.stamp.modifiedSeconds,
+    dropped = CountTextFields(line, "\t") < 9 || !NamedBeside(path, n.name);
+    if (dropped) continue;
+    n.copy = field(3);
+    int64_t* numbers[] = {&n.stamp.device, &n.stamp.inode, &n.stamp.size, &n.stamp.modifiedSeconds,
                           &n.stamp.modifiedNanoseconds};
-    for (int i = 0; i < 6; ++i) *numbers[i] = std::strtoll(field(i + 3).c_str(), nullptr, 10);
+    for (int i = 0; i < 5; ++i) *numbers[i] = std::strtoll(field(i + 4).c_str(), nullptr, 10);
     n.said = field(9) == "1";
     names.push_back(std::move(n));
   }
@@ -399,7 +495,7 @@ bool WriteSecondNames(const std::string& path, const std::vector<SecondName>& na
   if (names.empty()) return QueryFileSize(record) < 0 || DropFile(record);
   std::string text;
   for (const SecondName& n : names) {
-    text += "@\t" + n.name + "\t" + FormatInteger(n.copy) + "\t" + FormatInteger(n.stamp.device) + "\t" +
+    text += "@\t" + n.name + "\t" + n.copy + "\t" + FormatInteger(n.stamp.device) + "\t" +
             FormatInteger(n.stamp.inode) + "\t" + FormatInteger(n.stamp.size) + "\t" +
             FormatInteger(n.stamp.modifiedSeconds) + "\t" + FormatInteger(n.stamp.modifiedNanoseconds) + "\t" +
             (n.said ? "1" : "0") + "\n";

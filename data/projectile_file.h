@@ -211,6 +211,26 @@ void ReleaseDatabaseLock();
 // As at a start: this copy holds no lock (a test's forked second copy drops its parent's).
 void ForgetDatabaseLock();
 
+// A running copy that keeps a second name is known by a file of its own beside the
+// database (".projectiles.tsv.copy-" and six random characters, its token) that it holds
+// locked (LockFile) until it ends, killed or not: whatever folder it was started from and
+// in whatever process namespace, and after its program file was replaced.
+// This copy's token, its file made and locked at the first call; "" (with why) when it
+// cannot be made.
+std::string ThisCopy(const std::string& path, std::string& why);
+// True when copy is this copy's token.
+bool IsThisCopy(const std::string& copy);
+// True when the copy of that token (this copy's too) runs: its file there is locked. A
+// token of another form (an old record's process number) is an ended copy's.
+bool CopyRunning(const std::string& path, const std::string& copy);
+// At a start: the files of copies that ended go.
+void DropEndedCopies(const std::string& path);
+// The quit: this copy's file goes, and with it its lock (should the run go on, the token
+// stays its own, and a second name kept then makes the file again).
+void EndThisCopy();
+// As at a start after a kill: this copy holds no file (its lock given up, the file left).
+void ForgetThisCopy();
+
 // A version of the database kept by a second name while its program may still write into
 // it: a whole version replaced ("projectiles (kept 1).tsv") or a damaged one kept aside.
 // Each is named in a record beside the database (SecondNamesPath), written before the
@@ -218,12 +238,17 @@ void ForgetDatabaseLock();
 // into it since.
 struct SecondName {
   std::string name;                // in the database's folder
-  int64_t copy = 0;                // the running copy that kept it (ThisCopyId)
+  std::string copy;                // the running copy that kept it (ThisCopy)
   FileStamp stamp;                 // the version's when kept
   bool said = false;               // a damaged version's message was shown
   std::vector<std::string> lines;  // its whole records when kept and the base's then, in the saver's lines
 };
 std::string SecondNamesPath(const std::string& path);
+// True when name is one TOLV gives a version beside the database at path: "projectiles
+// (kept 3).tsv" or "projectiles (damaged 3).tsv", with a plain number from 1.
+bool NamedBeside(const std::string& path, const std::string& name);
+// The record is a file like any other, outside input: an entry whose name is not
+// NamedBeside is dropped with its lines, and its file is never acted on.
 std::vector<SecondName> ReadSecondNames(const std::string& path);
 // Through PutFile (the record removed when none is left). False, with why, when not written.
 bool WriteSecondNames(const std::string& path, const std::vector<SecondName>& names, std::string* why = nullptr);

@@ -6,8 +6,9 @@
 // - A file holds still once TOLV has seen its stamp unchanged for the settle time
 //   (StampSettleNs) by its own steady clock, never by its file time: a stamp changed
 //   since the last look is new; a run's first look ages it by the folder's own clock (a
-//   file TOLV writes there; none when it cannot); TOLV's own writes hold still. One that does not is neither
-//   read nor replaced: the records stay (owed, if changed), nothing is said, the next
+//   file TOLV writes there; this machine's where it cannot, a read-only folder or a full
+//   disk); TOLV's own writes hold still. One that does not is neither read nor
+//   replaced: the records stay (owed, if changed), nothing is said, the next
 //   load or command judges it. Only a start and the quit wait, twice at most (the settle
 //   time and one more), then take it as it is. A save held meanwhile is written by TOLV's
 //   own look from the event loop once the file holds still, or beside it once the settle
@@ -21,7 +22,14 @@
 //   says once one written into, with only the records that write brought that the
 //   database lacks; a running copy's are left to it. A copy keeps one whole version at a
 //   time (its earlier one unchanged goes, at the quit too); bytes kept once are not kept
-//   again.
+//   again. The record is outside input: only the names TOLV gives beside the database
+//   ("(kept N)", "(damaged N)") are acted on; an entry naming anything else (the database,
+//   its backup, the record, a user's file) is dropped and its file left as it is. A copy
+//   that keeps a second name holds a file of its own beside the database locked until it
+//   ends (".projectiles.tsv.copy-" and six random characters, which the record gives for
+//   the copy): it runs while that lock is held, whatever folder it was started from or
+//   process namespace it runs in; a start removes the file of a copy that ended, the quit
+//   its own.
 // - A write cut short is undone whole: a temporary named for its file, synced, renamed
 //   over the file. A start puts the database's own temporary in its place only where the
 //   database is missing, empty or damaged; the record's goes; any other in its folder, of
@@ -37,8 +45,10 @@
 // - A command that changes nothing writes and says nothing; the setup's projectile added
 //   to a database TOLV may not write is held, not owed, and said once a run.
 // - One writer: every file of the database (the record of second names and the probe of
-//   the folder's clock too) is written through PutFile, and removed or renamed through
-//   its other form, DropFile; no judgement reads the wall clock.
+//   the folder's clock too) is written through PutFile (but a copy's own file, made empty
+//   and locked at once), and removed or renamed through its other form, DropFile; no
+//   judgement reads the wall clock but a first look's where the folder's clock cannot be
+//   probed.
 //
 // What is at the path (JudgeProjectileFile looks once), by row: Missing (nothing, or a
 // link that leads nowhere); Settling (above: not read); Whole (every line a record or

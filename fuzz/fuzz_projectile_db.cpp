@@ -1,16 +1,22 @@
 // libFuzzer harness for the projectile database reader and the merge: any bytes as
 // the database file or as a merge file must load, sort, save and reload within the
-// capacity, with names that read back unchanged.
+// capacity, with names that read back unchanged. The same bytes as the record of second
+// names beside the database: a start acts on no file but those TOLV names beside it, and
+// leaves the database, its backup and the user's files as they were.
 //
 // Each input starts from a clean state, as at a start with nothing held and nothing in
 // the Projectiles folder but the input: its outcome, and any finding, depends on the
 // input alone.
 #include <chrono>
+#include <ctime>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include "data/paths.h"
 #include "fuzz/fuzz_home.h"
@@ -60,10 +66,31 @@ static bool PutInput(const std::string& path, const uint8_t* data, size_t size) 
   return std::fclose(f) == 0 && whole;
 }
 
-static std::string DbBytes() {
+static std::string DbBytes(const std::string& path = ProjectileDbPath()) {
   std::string bytes;
-  ReadFileBytes(ProjectileDbPath(), bytes);
+  ReadFileBytes(path, bytes);
   return bytes;
+}
+
+// The input as the record of second names, beside a whole database, its backup and a
+// file of the user's, all written two minutes before the start (held still).
+static void StartBesideTheRecord(const uint8_t* data, size_t size) {
+  static const std::string mine = "1\tMine\t0.177\t8.10\t0.0210\tGA2\n";
+  const std::string record = AppPaths.ProjectilesFolder + ".projectiles.tsv.second-names";
+  const std::string files[] = {ProjectileDbPath(), ProjectileDbBackupPath(), AppPaths.ProjectilesFolder + "notes.txt"};
+  const timespec then[2] = {{std::time(nullptr) - 120, 0}, {std::time(nullptr) - 120, 0}};
+  StartClean();
+  for (const std::string& file : files) {
+    if (!PutInput(file, reinterpret_cast<const uint8_t*>(mine.data()), mine.size())) return;
+    ::utimensat(AT_FDCWD, file.c_str(), then, 0);
+  }
+  if (!PutInput(record, data, size)) return;
+  LoadProjectileDb();
+  CheckDb();
+  for (const std::string& file : files) {
+    if (DbBytes(file) != mine) std::abort();
+  }
+  RemoveFile(record);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -89,5 +116,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     MergeProjectileDatabase(mergePath);
     CheckDb();
   }
+  StartBesideTheRecord(data, size);
   return 0;
 }

@@ -165,6 +165,11 @@ def make_texts():
     write("projectile_db", "control-bytes-and-spreadsheet.tsv",
           b"1\tVT\x0bPellet\t0.177\t8.44\t0.0195\tGA2\n3\tESC\x1b Slug\x7f\t0.220\t15.89\t0.0280\tGA2\n"
           b" 1 \t Blanks \t 0.177 \t 8.44 \t 0.0195 \t ga2 \t\n1\tComma\t0,177\t8,14\t0,0195\tGL\t \t\n")
+    # the same bytes are the record of second names: an entry naming the database with an
+    # empty stamp, one naming a version TOLV keeps beside it, with its records
+    write("projectile_db", "second-names.tsv",
+          b"@\tprojectiles.tsv\t0\t\t\t\t\t\t0\n@\tprojectiles (kept 1).tsv\tab12CD\t2049\t131\t96\t1700000000\t5\t1\n"
+          + db[0] + b"\n" + db[1] + b"\n")
 
     texts = sorted(n for n in os.listdir(os.path.join(ROOT, "resources", "reticles")) if n.endswith(".txt"))
     for name in texts[:6]:

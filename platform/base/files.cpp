@@ -13,11 +13,9 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <pwd.h>
-#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <ctime>
-#include <filesystem>
 #include <unistd.h>
 
 // ---- The table of open files ---------------------------------------------------
@@ -761,31 +759,17 @@ static int LockOpening(const std::string& path, int flags, bool* held) {
 
 int LockFolder(const std::string& path, bool* held) { return LockOpening(path, O_DIRECTORY, held); }
 
-
 void UnlockFolder(int lock) {
   if (lock >= 0) ::close(lock);  // closing the opening gives up its lock
 }
 
-int64_t ThisCopyId() { return ::getpid(); }
+int LockFile(const std::string& path, bool* held) { return LockOpening(path, O_NONBLOCK, held); }  // a FIFO there never blocks
 
-namespace {
-// The program a process runs, "" when the system does not say (a copy started before
-// the program was installed anew runs the same program, " (deleted)").
-std::string ProcessProgram(const std::string& process) {
-  std::error_code ec;
-  std::string program = std::filesystem::read_symlink("/proc/" + process + "/exe", ec).string();
-  const std::string replaced = " (deleted)";
-  if (program.ends_with(replaced)) program.resize(program.size() - replaced.size());
-  return ec ? std::string() : program;
-}
-}  // namespace
-
-// A process number is used again once its process has ended (after a restart, soon): a
-// running process of that number is a copy only when it runs this program.
-bool CopyRunning(int64_t id) {
-  if (id <= 0 || id > INT_MAX || (::kill(static_cast<pid_t>(id), 0) != 0 && errno != EPERM)) return false;
-  const std::string self = ProcessProgram("self");
-  return self.empty() || ProcessProgram(std::to_string(id)) == self;
+int MakeLockedFile(const std::string& path) {
+  if (path.empty()) return -1;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, NewFileMode());
+  if (fd >= 0) ::flock(fd, LOCK_EX | LOCK_NB);  // where the system keeps no locks, the file is made unlocked
+  return fd;
 }
 
 // ---- Folder listing ---------------------------------------------------------

@@ -332,13 +332,18 @@ std::string MakeUniqueFolder(const std::string& prefix);
 // there or the system keeps no such locks there.
 int LockFolder(const std::string& path, bool* held = nullptr);
 
-// Gives up a lock that LockFolder took (nothing for -1).
-void UnlockFolder(int lock);
+// The same lock on a file of this program's own at path (never through a link): a
+// running copy holds one on a file it made for as long as it runs, so that another copy
+// tells it is running from any folder it was started in, in any process namespace, and
+// after its program file was replaced.
+int LockFile(const std::string& path, bool* held = nullptr);
+// Makes a new empty file at path (never one that is there, nor through a link) and takes
+// its lock as LockFile does. Returns the lock, which holds the file open until
+// UnlockFolder (unlocked where the system keeps no locks); -1 when no file was made.
+int MakeLockedFile(const std::string& path);
 
-// This running copy's process number, and whether the process of that number runs this
-// program (a copy that was killed does not, nor another program given its number since).
-int64_t ThisCopyId();
-bool CopyRunning(int64_t id);
+// Gives up a lock that LockFolder, LockFile or MakeLockedFile took (nothing for -1).
+void UnlockFolder(int lock);
 
 // ---- Folder listing ---------------------------------------------------------
 

@@ -27,6 +27,7 @@
 #include "resources/embedded.h"
 #include "tests/data/projectile_test_home.h"
 #include "tests/platform/hang_guard.h"
+#include "tests/platform/unprivileged.h"
 
 using d3test::Messages;
 using d3test::ReadBytes;
@@ -86,10 +87,15 @@ const std::string Edited = "1\tJSB Exact\t0.177\t8.55\t0.0195\tGA2";  // its wei
 
 // The temporary files of writes left in the Projectiles folder (the database's, its
 // backup's, and those of any other write there).
-// The hidden files beside the database but the record of its second names.
+// The hidden files beside the database but the record of its second names and the file
+// of a running copy (this one's, once it kept a second name).
 int LeftTemporaries() {
   std::vector<FolderEntry> left = ListFolder(AppPaths.ProjectilesFolder, ".*");
-  std::erase_if(left, [](const FolderEntry& e) { return e.name == ".projectiles.tsv.second-names"; });
+  const std::string copy = ".projectiles.tsv.copy-";
+  std::erase_if(left, [&](const FolderEntry& e) {
+    return e.name == ".projectiles.tsv.second-names" ||
+           (e.name.starts_with(copy) && projectile_file::CopyRunning(ProjectileDbPath(), e.name.substr(copy.size())));
+  });
   return static_cast<int>(left.size());
 }
 
@@ -884,6 +890,9 @@ TEST_F(ProjectileFileRuleTest, AWriteStoppedAfterAnyStepLeavesTheOldFileOrTheNew
           const std::vector<std::string> written = SortedLines(ReadBytes(Db()));
           EXPECT_EQ(written, expected) << now.size();
           for (const std::string& k2 : kept) EXPECT_TRUE(k2 == s.before || k2 == left);
+          // the second copy ended without its quit, as if killed: its own file goes at the next start
+          ForgetProjectileDbFile();
+          LoadProjectileDb();
           EXPECT_EQ(LeftTemporaries(), 0);
           continue;
         }
@@ -1499,22 +1508,61 @@ TEST_F(ProjectileFileTimesOffTest, AWriterWhoseFileTimesRunOffLosesNothing) {
 }
 
 // A file dated a moment ahead of the clock is waited on at a start like a fresh one,
-// then taken, and read once.
+// then taken, and read once; so is one written just now where the folder's clock runs an
+// hour behind this machine's (its age is the folder's clock's). Where the folder's clock
+// cannot be probed (a read-only folder: a shared install, a full disk) the file's age is
+// this machine's clock's: a database untouched for ten minutes is not waited on. A file
+// that keeps changing through a start's waits is waited on twice, then taken as it is.
 TEST_F(ProjectileFileTimesOffTest, AFileDatedJustAheadOfTheClockIsWaitedOnThenReadOnce) {
-  WriteBytes(Db(), "1\tAhead\t0.177\t8.00\t0.0200\tGA2\n");
-  const int64_t ahead = d3test::SystemClockNs() + 2'000'000'000;
-  const timespec times[2] = {{ahead / 1'000'000'000, ahead % 1'000'000'000}, {ahead / 1'000'000'000, 0}};
-  ASSERT_EQ(::utimensat(AT_FDCWD, Db().c_str(), times, 0), 0);
-  ForgetProjectileDbFile();
-  LoadProjectileDb();  // the start
-  EXPECT_GE(d3test::SettleClockAhead(), 2'000'000'000);  // it waited
-  ASSERT_EQ(ProjectileDb.DbCount, 1);
-  EXPECT_EQ(ProjectileDb.DbName[0], "Ahead");
-  const int64_t reads = ProjectileDbReadCount();
-  d3test::PassSettleTime();
-  for (int i = 0; i < 3; ++i) LoadProjectileDb();
-  EXPECT_LE(ProjectileDbReadCount() - reads, 1);
-  EXPECT_EQ(ProjectileDb.DbCount, 1);
+  struct Row {
+    const char* what;
+    int64_t datedNs;      // the file's time, from this machine's clock
+    bool readOnlyFolder;
+    time_t folderBehindS; // how far the folder's clock runs behind this machine's
+    bool keepsChanging;   // another program writes it again during every wait
+    int waits;
+  };
+  for (const Row& row : {Row{"dated ahead", 2'000'000'000, false, 0, false, 1},
+                         Row{"ten minutes old in a read-only folder", -600'000'000'000, true, 0, false, 0},
+                         Row{"written just now by a folder's clock an hour behind", -3'600'000'000'000, false, 3600,
+                             false, 1},
+                         Row{"rewritten during every wait", 0, false, 0, true, 2}}) {
+    SCOPED_TRACE(row.what);
+    TearDown();
+    SetUp();
+    WriteBytes(Db(), "1\tAhead\t0.177\t8.00\t0.0200\tGA2\n");
+    const int64_t dated = d3test::SystemClockNs() + row.datedNs;
+    const timespec times[2] = {{dated / 1'000'000'000, dated % 1'000'000'000}, {dated / 1'000'000'000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, Db().c_str(), times, 0), 0);
+    OpenFoldersFor(home_ + "/", AppPaths.ProjectilesFolder);
+    ::chmod(Db().c_str(), 0666);  // the other program's, whoever runs TOLV
+    if (row.readOnlyFolder) ::chmod(AppPaths.ProjectilesFolder.c_str(), 0555);
+    // as a user whom the folder's mode binds; what fails is said by the child's exit
+    const bool held = CheckAsUnprivilegedUser([&row, this] {
+      // the probe TOLV writes to read the folder's clock is dated by that clock
+      FileSteps.beforeStep = [&row](int) {
+        const timespec then[2] = {{::time(nullptr) - row.folderBehindS, 0}, {::time(nullptr) - row.folderBehindS, 0}};
+        for (const FolderEntry& e : ListFolder(AppPaths.ProjectilesFolder, "..projectiles.tsv.clock.tolv-write-*"))
+          if (row.folderBehindS > 0) ::utimensat(AT_FDCWD, (AppPaths.ProjectilesFolder + e.name).c_str(), then, 0);
+      };
+      int waits = 0;
+      d3test::DuringSettleWait() = [&waits, &row, this] {
+        const std::string again = "1\tAhead\t0.177\t8.00\t0.0200\tGA2\n" + std::string(static_cast<size_t>(waits + 1), '\n');
+        if (++waits < 10 && row.keepsChanging) WriteBytes(Db(), again);
+      };
+      ForgetProjectileDbFile();
+      LoadProjectileDb();  // the start
+      if (waits != row.waits || ProjectileDb.DbCount != 1 || ProjectileDb.DbName[0] != "Ahead") return false;
+      if (row.waits > 0 && d3test::SettleClockAhead() < 2'000'000'000) return false;
+      if (row.keepsChanging) return true;  // taken as it is: its last stamp is new to TOLV's clock
+      const int64_t reads = ProjectileDbReadCount();
+      d3test::PassSettleTime();
+      for (int i = 0; i < 3; ++i) LoadProjectileDb();
+      return ProjectileDbReadCount() - reads <= 1 && ProjectileDb.DbCount == 1;
+    });
+    EXPECT_TRUE(held) << "not waited on " << row.waits << " times, or not read once";
+    ::chmod(AppPaths.ProjectilesFolder.c_str(), 0755);
+  }
 }
 
 // The quit owes records while the file settles; another program rewrites the file in
@@ -1581,6 +1629,28 @@ TEST_F(ProjectileFileTimesOffTest, AFileRewrittenDuringTheQuitsWaitIsWaitedOnOnc
                                       "TOLV ends, it has written the 244 records it holds, with the changes made "
                                       "since, to\r" + beside + "\r\r" + ProjectileMergeWayBack);
   }
+}
+
+// The quit finds the file cut inside a line, and while it keeps the cut file aside the
+// program that cut it ends its save: the write over it is undone, and the quit's next look
+// finds the file settling. It takes a further round: it waits, takes that program's
+// version and writes the records owed into it; nothing goes beside it, nothing is said.
+TEST_F(ProjectileFileTimesOffTest, AFileWrittenWhileTheQuitKeepsItAsideIsWaitedOnInAFurtherRound) {
+  const std::string builtIn = BuiltIn();
+  const std::string theirs = builtIn + "1\tTheirs\t0.177\t9.00\t0.0200\tGA2\n";
+  LoadProjectileDb();
+  ProjectileDb.DbWeight[FindProjectile("JSB Exact", 0.177)] = 8.55f;
+  WriteBytes(Db(), theirs.substr(0, 4000));  // another program's save, paused inside a line
+  d3test::LetTheFileSettle();
+  FileSteps = {};
+  FileSteps.beforeStep = [&](int step) {
+    if (step == 1) WriteBytes(Db(), theirs);  // its save ends, as the record of second names is written
+  };
+  CheckProjectileDbAtQuit();
+  FileSteps = {};
+  EXPECT_EQ(SortedLines(ReadBytes(Db())), Replaced(SortedLines(theirs), Held, Edited));
+  EXPECT_TRUE(ListFolder(AppPaths.ProjectilesFolder, "projectiles (*").empty());
+  EXPECT_TRUE(Messages().empty()) << Messages()[0].text;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -263,6 +264,53 @@ TEST_F(ProjectileSecondNamesTest, AStartThatCannotWriteTheRecordSaysNothing) {
   Messages().clear();
   Start();
   EXPECT_EQ(Said(), "");
+}
+
+// The record of second names is a file like any other (a damaged disk, a restore, a sync
+// tool, another version may leave it wrong): a start acts on no file it names but those
+// TOLV gives beside the database, whatever the stamps and the copy it gives them. The
+// database, its backup, the record itself and the user's files stay as they were, and
+// nothing is said.
+TEST_F(ProjectileSecondNamesTest, ARecordNamingFilesTOLVNeverKeepsLeavesThemAsTheyWere) {
+  const std::string folder = AppPaths.ProjectilesFolder;
+  const std::string record = folder + ".projectiles.tsv.second-names";
+  const std::string note = "1\tNote\t0.177\t9.00\t0.0200\tGA2\n";
+  const std::vector<std::pair<std::string, std::string>> files = {
+      {"projectiles.tsv", BuiltIn() + "1\tMine\t0.177\t8.10\t0.0210\tGA2\n"},
+      {"projectiles.tsv.bak", BuiltIn()},
+      {".projectiles.tsv.second-names", ""},
+      {"notes.txt", note},
+      {"projectiles (kept 01).tsv", note},
+      {"projectiles (kept 1).tsv.bak", note},
+  };
+  const timespec aged[2] = {{::time(nullptr) - 120, 0}, {::time(nullptr) - 120, 0}};
+  for (const bool emptyStamp : {true, false}) {
+    SCOPED_TRACE(emptyStamp ? "empty stamps" : "stamps of another version");
+    for (const auto& [name, bytes] : files) WriteBytes(folder + name, bytes);
+    // an empty stamp and a copy that runs nothing; or each file's stamp but for its size
+    // (written into since), not said
+    std::string text;
+    for (const auto& [name, bytes] : files) {
+      FileStamp stamp;
+      QueryFileStamp(folder + name, stamp);
+      text += "@\t" + name + "\t" + (emptyStamp ? "0\t\t\t\t\t\t0\n"
+                                                 : "ended1\t" + FormatInteger(stamp.device) + "\t" +
+                                                       FormatInteger(stamp.inode) + "\t" +
+                                                       FormatInteger(stamp.size + 1) + "\t" +
+                                                       FormatInteger(stamp.modifiedSeconds) + "\t0\t0\n");
+    }
+    WriteBytes(record, text);
+    std::vector<std::string> before;
+    for (const auto& [name, bytes] : files) {
+      ::utimensat(AT_FDCWD, (folder + name).c_str(), aged, 0);
+      before.push_back(ReadBytes(folder + name));
+    }
+    Messages().clear();
+    Start();
+    for (size_t i = 0; i < files.size(); ++i) EXPECT_TRUE(ReadBytes(folder + files[i].first) == before[i]) << files[i].first;
+    EXPECT_EQ(Said(), "");
+    EXPECT_EQ(WeightOf("Mine"), "8.10");
+  }
 }
 
 // A save after a start keeps nothing beside the database: the file a start finds held

@@ -282,7 +282,10 @@ TEST_F(Provision, ALinkThatLeadsNowhereIsKeptAside) {
 // damaged one that holds records stays), one written into is said once with only the
 // records that write brought that the database lacks, a damaged one whose message a kill
 // cut off is said; a running copy's are left to it, and a file the record does not name is
-// never touched. A second start says nothing.
+// never touched. A copy runs while it holds its own file locked, whatever its process
+// number (in a process namespace of its own it may be this one's); the file of one that
+// ended goes. A late write still going on is judged once it holds still. A second start
+// says nothing.
 TEST_F(Provision, AStartSettlesTheSecondNamesTheRecordNamesOnce) {
   ProvisionBuiltInFilesAt(home_.string());
   const std::string folder = (Tolv() / "Projectiles").string() + "/";
@@ -290,33 +293,46 @@ TEST_F(Provision, AStartSettlesTheSecondNamesTheRecordNamesOnce) {
   const std::string first = database.substr(0, database.find('\n') + 1);
   const std::string theirs = "1\tTheirs\t0.177\t9.00\t0.0200\tGA2\n";
   const std::string late = "1\tLate\t0.177\t9.30\t0.0230\tGA2\n";
-  const pid_t ended = ::fork();  // the run that kept them, ended since
-  if (ended == 0) ::_exit(0);
-  ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
-  int hold[2];
+  const auto copyFile = [&](const char* copy) { return folder + ".projectiles.tsv.copy-" + copy; };
+  WriteText(copyFile("ended1"), "");  // the run that kept them, ended since (killed: its file is left)
+  int hold[2], ready[2];
   ASSERT_EQ(::pipe(hold), 0);
-  const pid_t running = ::fork();  // a copy still running
+  ASSERT_EQ(::pipe(ready), 0);
+  WriteText(copyFile("other1"), "");
+  const pid_t running = ::fork();  // a copy still running, in another process
   if (running == 0) {
-    char byte;
+    char byte = LockFile(copyFile("other1")) >= 0 ? 'y' : 'n';
     ::close(hold[1]);
+    (void)!::write(ready[1], &byte, 1);
     (void)!::read(hold[0], &byte, 1);
     ::_exit(0);
   }
   ::close(hold[0]);
+  char locked = 'n';
+  ASSERT_EQ(::read(ready[0], &locked, 1), 1);
+  ASSERT_EQ(locked, 'y');
+  WriteText(copyFile("inner1"), "");
+  const int inner = LockFile(copyFile("inner1"));  // a copy still running with this process number
+  ASSERT_GE(inner, 0);
   struct Case {
     const char* name;
     std::string kept, later;  // the bytes when kept, and after (the same: nobody wrote into it)
-    int64_t copy;
+    const char* copy;
     bool said, stays;
+    bool writing = false;  // the late write still going on (dated ahead by the folder's clock)
   };
   const Case cases[] = {
-      {"projectiles (kept 1).tsv", database, database, ended, true, false},
-      {"projectiles (kept 2).tsv", first + theirs, first + theirs + late, ended, true, true},
-      {"projectiles (kept 3).tsv", first, first + theirs, running, true, true},  // a running copy's
-      {"projectiles (damaged 1).tsv", "", "", ended, true, false},
-      {"projectiles (damaged 2).tsv", first + "1\tCut\t0.1", first + "1\tCut\t0.1", ended, true, true},
-      {"projectiles (damaged 3).tsv", theirs + "1\tCut", theirs + "1\tCut", ended, false, true},
-      {"projectiles (damaged 4).tsv", "", first, ended, false, false},  // holds nothing new
+      {"projectiles (kept 1).tsv", database, database, "ended1", true, false},
+      {"projectiles (kept 2).tsv", first + theirs, first + theirs + late, "ended1", true, true},
+      {"projectiles (kept 3).tsv", first, first + theirs, "other1", true, true},  // a running copy's
+      {"projectiles (kept 4).tsv", database, database, "inner1", true, true},
+      {"projectiles (kept 5).tsv", database, database, "gone01", true, false},  // no file: ended
+      {"projectiles (kept 6).tsv", database, database, "4242", true, false},    // an older record's
+      {"projectiles (kept 7).tsv", first + theirs, first + theirs + late, "ended1", true, true, true},
+      {"projectiles (damaged 1).tsv", "", "", "ended1", true, false},
+      {"projectiles (damaged 2).tsv", first + "1\tCut\t0.1", first + "1\tCut\t0.1", "ended1", true, true},
+      {"projectiles (damaged 3).tsv", theirs + "1\tCut", theirs + "1\tCut", "ended1", false, true},
+      {"projectiles (damaged 4).tsv", "", first, "ended1", false, false},  // holds nothing new
   };
   const timespec aged[2] = {{::time(nullptr) - 120, 0}, {::time(nullptr) - 120, 0}};
   std::vector<projectile_file::SecondName> names;
@@ -331,7 +347,8 @@ TEST_F(Provision, AStartSettlesTheSecondNamesTheRecordNamesOnce) {
     names.push_back({c.name, c.copy, stamp, c.said, lines});
     if (c.later != c.kept) {
       std::ofstream(folder + c.name, std::ios::binary | std::ios::app) << c.later.substr(c.kept.size());
-      ::utimensat(AT_FDCWD, (folder + c.name).c_str(), aged, 0);
+      const timespec ahead[2] = {{::time(nullptr) + 60, 0}, {::time(nullptr) + 60, 0}};
+      ::utimensat(AT_FDCWD, (folder + c.name).c_str(), c.writing ? ahead : aged, 0);
     }
   }
   WriteText(folder + "projectiles (kept 9).tsv", "");  // no record names it
@@ -341,6 +358,9 @@ TEST_F(Provision, AStartSettlesTheSecondNamesTheRecordNamesOnce) {
   ProvisionBuiltInFilesAt(home_.string());  // the start
   for (const Case& c : cases) EXPECT_EQ(fs::exists(folder + c.name), c.stays) << c.name;
   EXPECT_TRUE(fs::exists(folder + "projectiles (kept 9).tsv"));
+  EXPECT_FALSE(fs::exists(copyFile("ended1")));
+  EXPECT_TRUE(fs::exists(copyFile("other1")));
+  EXPECT_TRUE(fs::exists(copyFile("inner1")));
   ASSERT_EQ(recorded.texts.size(), 2u);
   EXPECT_EQ(recorded.texts[0], "\rAnother program wrote to a version of the projectile database\r" + folder +
                                    "projectiles.tsv\rafter TOLV had put the records it holds in its place.\rThat "
@@ -353,15 +373,20 @@ TEST_F(Provision, AStartSettlesTheSecondNamesTheRecordNamesOnce) {
                                    "projectiles.tsv\rwas damaged. It had kept that file as it was, as\r" + folder +
                                    "projectiles (damaged 3).tsv\rand written the records it held in its place.");
   const std::vector<projectile_file::SecondName> left = projectile_file::ReadSecondNames(folder + "projectiles.tsv");
-  ASSERT_EQ(left.size(), 1u);
+  ASSERT_EQ(left.size(), 3u);
   EXPECT_EQ(left[0].name, "projectiles (kept 3).tsv");
+  EXPECT_EQ(left[1].name, "projectiles (kept 4).tsv");
+  EXPECT_EQ(left[2].name, "projectiles (kept 7).tsv");  // judged once it holds still
   recorded = {};
   ForgetProjectileDbFile();
   ProvisionBuiltInFilesAt(home_.string());  // a second start
   EXPECT_TRUE(recorded.texts.empty());
   EXPECT_TRUE(fs::exists(folder + "projectiles (kept 2).tsv"));
-  ::close(hold[1]);  // the running copy ends
+  ::close(hold[1]);  // the running copies end
   ASSERT_EQ(::waitpid(running, nullptr, 0), running);
+  UnlockFolder(inner);
+  ::close(ready[0]);
+  ::close(ready[1]);
 }
 
 TEST_F(Provision, DeletingTheDataFolderBringsBackTheDefaultSetups) {

@@ -131,34 +131,53 @@ TEST(FolderLock, ALinkIsNoFolder) {
   EXPECT_LT(SecondsSinceChange(link + "/"), 50) << "the link's own age, not its target's";
 }
 
-// A copy that ended (killed or not) is told from a running one by its process number.
-TEST(FolderLock, ACopyThatEndedIsNotRunning) {
-  EXPECT_TRUE(CopyRunning(ThisCopyId()));
+// The lock on a file: refused to another opening, in this process (a copy in a process
+// namespace of its own may have this one's number) or another, free once its holder has
+// ended, killed or not; never taken through a link, and a FIFO in the file's place does
+// not block.
+TEST(FolderLock, AFilesLockIsHeldUntilItsHolderEnds) {
+  ScratchFolder s;
+  const std::string file = s.path + "copy";
+  WriteAll(file, "");
+  bool held = true;
+  const int lock = LockFile(file, &held);
+  ASSERT_GE(lock, 0);
+  EXPECT_FALSE(held);
+  EXPECT_EQ(LockFile(file, &held), -1);
+  EXPECT_TRUE(held);
+  UnlockFolder(lock);
+  int report[2], release[2];
+  ASSERT_EQ(::pipe(report), 0);
+  ASSERT_EQ(::pipe(release), 0);
   const pid_t child = ::fork();
-  if (child == 0) ::_exit(0);
-  ASSERT_GT(child, 0);
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  EXPECT_FALSE(CopyRunning(child));
-  EXPECT_FALSE(CopyRunning(0));
-  EXPECT_FALSE(CopyRunning(-1));
-  EXPECT_FALSE(CopyRunning(int64_t{1} << 40));
-  // a number given since to another program's process (after a restart) is no copy
-  int exec[2];
-  ASSERT_EQ(::pipe2(exec, O_CLOEXEC), 0);
-  const pid_t other = ::fork();
-  if (other == 0) {
-    ::execl("/bin/sleep", "sleep", "30", static_cast<char*>(nullptr));
-    ::_exit(127);
+  if (child == 0) {
+    const char c = LockFile(file) >= 0 ? 'T' : 'H';
+    (void)!::write(report[1], &c, 1);
+    (void)!::read(release[0], &held, 1);
+    ::_exit(0);
   }
-  ASSERT_GT(other, 0);
-  ::close(exec[1]);
-  char byte = 0;
-  ASSERT_EQ(::read(exec[0], &byte, 1), 0);  // the exec closed the child's end
-  ::close(exec[0]);
-  EXPECT_FALSE(CopyRunning(other));
-  ::kill(other, SIGKILL);
-  ASSERT_EQ(::waitpid(other, &status, 0), other);
+  ASSERT_GT(child, 0);
+  EXPECT_EQ(ReadByte(report[0]), 'T');
+  EXPECT_EQ(LockFile(file, &held), -1);
+  EXPECT_TRUE(held);
+  ::kill(child, SIGKILL);
+  ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+  const int again = LockFile(file, &held);
+  EXPECT_GE(again, 0);
+  UnlockFolder(again);
+  for (int fd : {report[0], report[1], release[0], release[1]}) ::close(fd);
+  const std::string link = s.path + "link", fifo = s.path + "fifo";
+  ASSERT_EQ(::symlink(file.c_str(), link.c_str()), 0);
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& path : {link, fifo, s.path + "missing"}) {
+    const int taken = LockFile(path, &held);
+    if (path == fifo) {
+      UnlockFolder(taken);
+      continue;  // it did not block
+    }
+    EXPECT_EQ(taken, -1) << path;
+    EXPECT_FALSE(held) << path;
+  }
 }
 
 }  // namespace
