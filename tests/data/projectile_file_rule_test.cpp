@@ -1521,12 +1521,16 @@ TEST_F(ProjectileFileTimesOffTest, AFileDatedJustAheadOfTheClockIsWaitedOnThenRe
     time_t folderBehindS; // how far the folder's clock runs behind this machine's
     bool keepsChanging;   // another program writes it again during every wait
     int waits;
+    // the least the waits take together: a file just written by the folder's clock has
+    // aged by as long as the steps before the start took, which on a busy machine can be
+    // a second or more
+    int64_t waitedNs;
   };
-  for (const Row& row : {Row{"dated ahead", 2'000'000'000, false, 0, false, 1},
-                         Row{"ten minutes old in a read-only folder", -600'000'000'000, true, 0, false, 0},
+  for (const Row& row : {Row{"dated ahead", 2'000'000'000, false, 0, false, 1, 2'000'000'000},
+                         Row{"ten minutes old in a read-only folder", -600'000'000'000, true, 0, false, 0, 0},
                          Row{"written just now by a folder's clock an hour behind", -3'600'000'000'000, false, 3600,
-                             false, 1},
-                         Row{"rewritten during every wait", 0, false, 0, true, 2}}) {
+                             false, 1, 1},
+                         Row{"rewritten during every wait", 0, false, 0, true, 2, 2'000'000'000}}) {
     SCOPED_TRACE(row.what);
     TearDown();
     SetUp();
@@ -1553,7 +1557,7 @@ TEST_F(ProjectileFileTimesOffTest, AFileDatedJustAheadOfTheClockIsWaitedOnThenRe
       ForgetProjectileDbFile();
       LoadProjectileDb();  // the start
       if (waits != row.waits || ProjectileDb.DbCount != 1 || ProjectileDb.DbName[0] != "Ahead") return false;
-      if (row.waits > 0 && d3test::SettleClockAhead() < 2'000'000'000) return false;
+      if (d3test::SettleClockAhead() < row.waitedNs) return false;
       if (row.keepsChanging) return true;  // taken as it is: its last stamp is new to TOLV's clock
       const int64_t reads = ProjectileDbReadCount();
       d3test::PassSettleTime();
