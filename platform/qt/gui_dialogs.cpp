@@ -98,8 +98,11 @@ bool ReplaceAgreed(QFileDialog& dialog, const std::string& chosen) {
   const std::string target = ChosenFileTarget(chosen);
   const std::string text = (target == chosen ? FileNamePart(chosen) : target) + " already exists." +
                            ThroughLinkNote(chosen) + "\rDo you want to replace it?";
-  return QMessageBox::warning(&dialog, dialog.windowTitle(), DialogText(text), QMessageBox::Yes | QMessageBox::No,
-                              QMessageBox::No) == QMessageBox::Yes;
+  QMessageBox box(QMessageBox::Warning, dialog.windowTitle(), DialogText(text), QMessageBox::Yes | QMessageBox::No,
+                  &dialog);
+  box.setDefaultButton(QMessageBox::No);
+  box.setEscapeButton(QMessageBox::No);
+  return RunModalDialog(box) != QDialog::Rejected && box.clickedButton() == box.button(QMessageBox::Yes);
 }
 
 std::string FileDialog(bool save, const std::string& title, const std::string& defaultPath,
@@ -108,7 +111,7 @@ std::string FileDialog(bool save, const std::string& title, const std::string& d
     ScriptLog(std::string(save ? "SaveFile|" : "OpenFile|") + title + "|" + defaultPath + "|" + patterns);
     return NextAnswer(Scripted().fileAnswers, std::string());
   }
-  if (!InitPlatform() || EndRequested()) return "";
+  if (!InitPlatform()) return "";
   QFileInfo start(ToQ(defaultPath));
   QString folder = defaultPath.empty() || defaultPath.back() == '/' ? ToQ(defaultPath) : start.absolutePath();
   QFileDialog dialog(nullptr, ToQ(title), folder);
@@ -124,7 +127,8 @@ std::string FileDialog(bool save, const std::string& title, const std::string& d
   // the question before a file is replaced is ours: it names the file a link leads to
   dialog.setOption(QFileDialog::DontConfirmOverwrite, save);
   for (;;) {
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return "";
+    // an end asked (at the question too) answers the requester Rejected: the loop ends
+    if (RunModalDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return "";
     const std::string chosen = FromQ(dialog.selectedFiles().first());
     if (!save || ReplaceAgreed(dialog, chosen)) return chosen;
   }
@@ -155,6 +159,21 @@ void SayOnStandardError(const std::string& title, const std::string& text) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// Modal waits
+
+int RunModalDialog(QDialog& dialog, const std::function<void()>& notShown) {
+  // looked at right before the wait: an end taken while the dialog was being set up found
+  // it not yet shown, and rejected nothing; one taken from here on finds it shown
+  if (EndRequested()) {
+    if (notShown) notShown();
+    return QDialog::Rejected;
+  }
+  const int answer = dialog.exec();
+  // and right after: whatever closed the dialog, the end asked meanwhile stands
+  return EndRequested() ? QDialog::Rejected : answer;
+}
 
 // ---------------------------------------------------------------------------
 // Scripted answers
@@ -192,10 +211,6 @@ int MessageBoxDialog(const std::string& title, const std::string& text, int flag
     return NextAnswer(Scripted().messageAnswers, cancelAnswer);
   }
   if (!InitPlatform()) return cancelAnswer;
-  if (EndRequested()) {
-    SayOnStandardError(title, text);
-    return cancelAnswer;
-  }
   QMessageBox box;
   box.setWindowTitle(ToQ(title));
   box.setText(DialogText(text));
@@ -213,8 +228,9 @@ int MessageBoxDialog(const std::string& title, const std::string& text, int flag
     box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     box.setEscapeButton(QMessageBox::Cancel);
   }
-  box.exec();
-  QAbstractButton* clicked = box.clickedButton();
+  // once the end is asked the box is not shown but said where somebody may read it
+  const bool answered = RunModalDialog(box, [&] { SayOnStandardError(title, text); }) != QDialog::Rejected;
+  QAbstractButton* clicked = answered ? box.clickedButton() : nullptr;
   QMessageBox::StandardButton which = clicked ? box.standardButton(clicked) : QMessageBox::NoButton;
   switch (which) {
     case QMessageBox::Yes:
@@ -248,14 +264,14 @@ std::string AskForText(const std::string& title, const std::string& message, con
     ScriptLog("AskForText|" + title + "|" + message + "|" + defaultText);
     return NextAnswer(Scripted().textAnswers, std::string());
   }
-  if (!InitPlatform() || EndRequested()) return "";
+  if (!InitPlatform()) return "";
   QInputDialog dialog;
   dialog.setWindowTitle(ToQ(title));
   dialog.setInputMode(QInputDialog::TextInput);
   dialog.setLabelText(DialogText(message));
   dialog.setTextValue(ToQ(defaultText));
   SizePromptToMessage(dialog, DialogText(message));
-  if (dialog.exec() != QDialog::Accepted) return "";
+  if (RunModalDialog(dialog) != QDialog::Accepted) return "";
   return FromQ(dialog.textValue());
 }
 
@@ -302,8 +318,8 @@ bool ShowPrintDialog() {
     ScriptLog("PrintDialog");
     return NextAnswer(Scripted().printAnswers, PrinterGoesToPdf());
   }
-  if (!InitPlatform() || EndRequested()) return false;
+  if (!InitPlatform()) return false;
   QPrintDialog dialog(ThePrinter());
   CheckPdfFileBeforeQt(dialog);
-  return dialog.exec() == QDialog::Accepted;
+  return RunModalDialog(dialog) == QDialog::Accepted;
 }

@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -161,6 +162,15 @@ bool ScriptedActive();
 void ScriptLog(const std::string& line);
 int ScriptNextPopupChoice();
 bool ScriptNextDesktopAnswer();  // OpenWebPage, OpenDocument: true unless queued otherwise
+
+// Every modal wait of the program (a box, a requester, its question, the print dialog):
+// the dialog shown and waited on until answered, giving what its exec() gives. Once the
+// program is asked to end (EndRequested) no wait begins and the answer is Rejected, as
+// Escape answers it, so that a loop around it ends too; notShown, when given, then stands
+// in for the dialog (says a message where somebody may read it). A wait the end cuts
+// short answers Rejected whatever was pressed in the same moment.
+class QDialog;
+int RunModalDialog(QDialog& dialog, const std::function<void()>& notShown = {});
 
 // Printing, shared by the print dialog and the raster drawing on a page.
 class QPrinter;

@@ -9,6 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QTimer>
 
 #include <fcntl.h>
 #include <signal.h>
@@ -24,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "app/commands.h"
 #include "app/event_loop.h"
 #include "app/kept_changes.h"
 #include "app/main_window.h"
@@ -33,6 +37,7 @@
 #include "data/preferences.h"
 #include "data/projectile_db.h"
 #include "data/setup_file.h"
+#include "panels/tables/table_output.h"
 #include "platform/base/files.h"
 #include "platform/base/text.h"
 #include "platform/qt/gui.h"
@@ -132,6 +137,29 @@ void SignalWithPopupOpen() {
   if (QApplication::activePopupWidget() != nullptr) SayLeft("the popup menu");
 }
 
+// The table's file an earlier export left, where Save Table as CSV proposes to write.
+std::string EarlierExport() { return UserFilesFolder() + TableCsvDefaultName(PanelState.TableType); }
+
+// Save Table as CSV chosen, its requester answered Save on the name it proposes, which an
+// earlier export holds; the signal comes as the question whether to replace that file
+// opens. The user then is gone: the requester is answered once.
+void SignalAtReplaceQuestion() {
+  auto* user = new QTimer(qApp);
+  QObject::connect(user, &QTimer::timeout, user, [user, saved = false]() mutable {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (auto* requester = qobject_cast<QFileDialog*>(modal); requester && !saved) {
+      saved = true;
+      QMetaObject::invokeMethod(requester, "accept", Qt::QueuedConnection);  // as its Save button does
+    } else if (auto* box = qobject_cast<QMessageBox*>(modal); box && box->text().contains("already exists")) {
+      user->stop();
+      std::fprintf(stderr, "signal as the replace question opens\n");
+      SendSignal();
+    }
+  });
+  user->start(10);
+  PostMenuEvent(MainWindow, 712);
+}
+
 // ---- The moments ----------------------------------------------------------------------
 
 struct Moment {
@@ -195,6 +223,8 @@ const std::vector<Moment>& Moments() {
           SendSignalAndTakeIt();
           PostMenuEvent(MainWindow, ItemOpenSetup);
         }}},
+      // a changed setup, the question of a save requester whether to replace a file open
+      {"ReplaceQuestion", "", {TypeMuzzleVelocity, SignalAtReplaceQuestion}},
       // the Tools popup menu open
       {"PopupOpen", "", {[] { SimulateClick(ImgTools, LeftClick); }, SignalWithPopupOpen}},
       // a changed setup, then About and Save chosen by the user, still queued when the loop
@@ -271,6 +301,7 @@ class EndBySignal : public ProgramTest, public testing::WithParamInterface<Row> 
     if (program == 0) {
       const int fd = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       ::dup2(fd, 2);
+      ResetSignalsForProgram();
       ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
       ::setenv("TOLV_ENDING_MOMENT", GetParam().moment, 1);
       ::setenv("TOLV_ENDING_SIGNAL", std::to_string(GetParam().signal).c_str(), 1);
@@ -340,6 +371,7 @@ TEST_P(EndBySignal, KeepsWhatTheUserAcceptedAndTyped) {
     std::ofstream(keptReadings + KeptMark, std::ios::binary) << "561.2\n";
     std::ofstream(keptReadings, std::ios::binary) << "the user's own\n";
   }
+  if (moment == "ReplaceQuestion") std::ofstream(EarlierExport(), std::ios::binary) << "an earlier export\n";
   const auto prefs = Keys(PrefsPath());
   const std::string setup = Bytes(SetupPath());
 
@@ -349,11 +381,16 @@ TEST_P(EndBySignal, KeepsWhatTheUserAcceptedAndTyped) {
   if (moment == "PopupOpen") {
     EXPECT_NE(Bytes(errors).find("popup open"), std::string::npos);
   }
+  if (moment == "ReplaceQuestion") {
+    EXPECT_NE(Bytes(errors).find("signal as the replace question opens"), std::string::npos) << Bytes(errors);
+    EXPECT_EQ(Bytes(EarlierExport()), "an earlier export\n");  // the file asked about is as it was
+  }
   if (*FindMoment(moment)->box != '\0') {
     EXPECT_NE(Bytes(errors).find(std::string("signal as ") + FindMoment(moment)->box + " opens"), std::string::npos);
   }
   const bool setupChanged = moment == "QuitQuestion" || moment == "UnsavedSetup" ||
-                            moment == "MuzzleVelocityTyped" || moment == "QuitQueued" || moment == "OpenQueued";
+                            moment == "MuzzleVelocityTyped" || moment == "QuitQueued" || moment == "OpenQueued" ||
+                            moment == "ReplaceQuestion";
   const bool saved = moment == "SaveQueued";
   EXPECT_EQ(Differences(prefs, Keys(PrefsPath()), setupChanged || saved), std::vector<std::string>{}) << Bytes(errors);
   if (saved) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -48,6 +49,19 @@ inline int RecordAnsweredMessage(const std::string& title, const std::string& te
     return answer;
   }
   return (flags & 7) == 0 ? AnswerOk : AnswerCancel;
+}
+
+// In the child forked to run the program, before its exec: the signals as a desktop hands
+// them to a program it starts, whatever this test program was started under (nohup
+// ignores SIGHUP, a shell's background job SIGINT, and the program rightly keeps an
+// ignored one ignored): SIGTERM, SIGHUP, SIGINT and SIGPIPE at their defaults and none
+// blocked, but `ignored`, which the program is to find ignored. Only calls that are safe
+// after a fork.
+inline void ResetSignalsForProgram(int ignored = 0) {
+  for (int signal : {SIGTERM, SIGHUP, SIGINT, SIGPIPE}) ::signal(signal, signal == ignored ? SIG_IGN : SIG_DFL);
+  sigset_t none;
+  ::sigemptyset(&none);
+  ::sigprocmask(SIG_SETMASK, &none, nullptr);
 }
 
 class ProgramTest : public testing::Test {

@@ -86,7 +86,7 @@ class Termination : public ProgramTest {
     if (program == 0) {
       const int fd = pipeEnd >= 0 ? pipeEnd : ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       ::dup2(fd, 2);
-      for (int signal : {SIGTERM, SIGHUP, SIGINT, SIGPIPE}) ::signal(signal, signal == ignored ? SIG_IGN : SIG_DFL);
+      ResetSignalsForProgram(ignored);
       ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
       char* argv[] = {const_cast<char*>(TOLV_PROGRAM), nullptr};
       ::execv(argv[0], argv);
