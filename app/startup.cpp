@@ -191,6 +191,8 @@ bool StartUp(int argc, char** argv) {
   ResetGlobals();
   FillNameTables();
   LoadFonts();
+  // the first start box (a write cut short, a version kept aside) comes with the files
+  ProjectileDbSaidToNobody = EndRequested;
   if (ProvisionBuiltInFiles() < 0) return false;  // no home folder: nothing could be kept
   SetLayoutMetrics();
   EnablePngCodec();
@@ -214,7 +216,6 @@ bool StartUp(int argc, char** argv) {
   LoadSetupFile();
   SelectEffectiveMag();
   CheckUserPath();
-  ProjectileDbSaidToNobody = EndRequested;
   LoadProjectileDb();
   ReportUnreadFiles();
   ReportKeptChanges();

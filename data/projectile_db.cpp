@@ -187,10 +187,37 @@ bool KeepBySecondName(const std::string& path, const char* what, const FileLook&
   return WriteSecondNames(path, names, &why);
 }
 
-// A damaged version kept by its second name has been said.
-void MarkSaid(const std::string& path, const std::string& name) {
+// Whether the message shown a moment ago was answered by the user: not when it reached
+// nobody (an end asked by a signal closed it, ProjectileDbSaidToNobody). What makes a
+// start say a message again (an entry of the record of second names, a kept mark) goes
+// only once it was answered; a kill before that leaves it, and it is said again.
+bool Answered() { return !(ProjectileDbSaidToNobody && ProjectileDbSaidToNobody()); }
+
+// The name of a file kept beside the database with the kept mark (KeptMark) without it.
+std::string Unmarked(const std::string& marked) {
+  return marked.substr(0, marked.size() - (marked.ends_with(KeptMark) ? std::strlen(KeptMark) : 0));
+}
+
+// Files kept beside the database with the kept mark until the message just shown saying
+// them was answered: then each takes its plain name (never over a file that took it
+// meanwhile: it keeps the mark, and a start names it so); after one that reached nobody
+// they keep it, and the next start names them ("Changes Kept").
+void UnmarkOnceAnswered(const std::vector<std::string>& marked) {
+  if (!Answered()) return;
+  for (const std::string& name : marked) DropFile(name, Unmarked(name));
+}
+
+// Versions kept by their second names whose message the user has answered (said, with
+// their folder): marked said in the record, or with drop gone from it. The record is read
+// again: an entry added while the message was open (a save the event loop ran) stays.
+void MarkSaid(const std::string& path, const std::vector<std::string>& said, bool drop = false) {
+  if (said.empty()) return;
   std::vector<SecondName> names = ReadSecondNames(path);
-  for (SecondName& n : names) n.said = n.said || FolderPart(path) + n.name == name;
+  const auto answered = [&](const SecondName& n) {
+    return std::find(said.begin(), said.end(), FolderPart(path) + n.name) != said.end();
+  };
+  if (drop) std::erase_if(names, answered);
+  for (SecondName& n : names) n.said = n.said || answered(n);
   WriteSecondNames(path, names);
 }
 
@@ -259,7 +286,8 @@ std::string WhatIsThere(const FileLook& look) {
 // The damage message: what is wrong, where it was kept (aside; keptBefore: its bytes were
 // kept there earlier; an empty file while TOLV runs) and the records written, or why that
 // failed (failure) and that they are kept; with nothing held, the way back to a backup.
-void SayDamage(const std::string& path, const FileLook& look, const std::string& aside, bool held, bool changed,
+// True when the user answered it.
+bool SayDamage(const std::string& path, const FileLook& look, const std::string& aside, bool held, bool changed,
                const Loss& loss, const std::string& failure, bool keptBefore = false) {
   ++DbFile.DamageSaid;
   std::string text = "\rThe projectile database\r" + path + "\r" + WhatIsThere(look) + ".";
@@ -286,6 +314,7 @@ void SayDamage(const std::string& path, const FileLook& look, const std::string&
             "Projectiles > Database Management ... > Restore Database from Backup.";
   }
   ShowMessageBox("Damaged Projectile Database...", text, 8);
+  return Answered();
 }
 
 // KeepAside: the damaged file is kept whole under a free name, and the records held with
@@ -306,8 +335,9 @@ bool KeepAside(const std::string& path, const FileLook& look) {
   std::string aside;
   if ((!before.empty() || KeepBySecondName(path, "damaged", look, aside, why)) &&
       WriteLines(path, HeldLines(), "", why, &look.stamp, aside)) {
-    SayDamage(path, look, before.empty() ? aside : before, held, changed, loss, "", !before.empty());
-    if (before.empty()) MarkSaid(path, aside);
+    // marked said once answered: else a start says it again (SayUnsaidDamage)
+    const bool answered = SayDamage(path, look, before.empty() ? aside : before, held, changed, loss, "", !before.empty());
+    if (before.empty() && answered) MarkSaid(path, {aside});
     return true;
   }
   DbFile.OwedPath = path;
@@ -397,9 +427,9 @@ std::string RecordNamed(const std::string& line) {
   return "\"" + TextField(line, 3, "\t") + ", " + TextField(line, 2, "\t") + "\"";
 }
 
-// Says once a version kept by its second name that another program wrote into since:
-// the records that write brought and the database lacks.
-void SayWrittenInto(const std::string& path, const std::string& name, const std::vector<std::string>& brought) {
+// Says a version kept by its second name that another program wrote into since: the
+// records that write brought and the database lacks. True when the user answered it.
+bool SayWrittenInto(const std::string& path, const std::string& name, const std::vector<std::string>& brought) {
   std::string named;
   for (size_t i = 0; i < brought.size() && i < 8; ++i) named += "\r" + RecordNamed(brought[i]);
   if (brought.size() > 8) named += "\rand " + Counted(static_cast<int64_t>(brought.size()) - 8, "other", "others");
@@ -409,23 +439,27 @@ void SayWrittenInto(const std::string& path, const std::string& name, const std:
                      name + "\rThe database lacks " + Counted(static_cast<int64_t>(brought.size()), "record", "records") +
                      " that program wrote there:" + named + "\r\r" + ProjectileMergeWayBack,
                  8);
+  return Answered();
 }
 
-// Says a damaged version kept by its second name whose message a kill cut off.
-void SayUnsaidDamage(const std::string& path, const std::string& name) {
+// Says a damaged version kept by its second name whose message a kill cut off or nobody
+// answered. True when the user answered it.
+bool SayUnsaidDamage(const std::string& path, const std::string& name) {
   ShowMessageBox("Damaged Projectile Database...",
                  "\rTOLV was ended before it could say that the projectile database\r" + path +
                      "\rwas damaged. It had kept that file as it was, as\r" + name +
                      "\rand written the records it held in its place.",
                  8);
+  return Answered();
 }
 
 // The versions kept by their second names (the record, SecondNamesPath), but those of
 // another running copy: one nobody wrote into since it was kept goes once its run has
 // ended (a start, after a quit or a kill; a whole one at the quit already), silently (a
-// damaged one that holds records stays, a kill having cut its message off said now); one
-// written into is said once it has held still, with only the records that write brought
-// that neither the version kept nor the database holds.
+// damaged one that holds records stays, its message said now when a kill cut it off or
+// nobody answered it); one written into is said once it has held still, with only the
+// records that write brought that neither the version kept nor the database holds. Each
+// said stays named in the record until the user has answered its message.
 void LookAtSecondNames(const std::string& path) {
   std::vector<SecondName> names = ReadSecondNames(path);
   if (names.empty()) return;
@@ -439,8 +473,7 @@ void LookAtSecondNames(const std::string& path) {
     }
     return !database[0].contains(line);
   };
-  std::vector<std::pair<std::string, std::vector<std::string>>> written;
-  std::vector<std::string> unsaid;
+  std::vector<std::pair<SecondName, std::vector<std::string>>> toSay;  // brought: none for damage unsaid
   const size_t before = names.size();
   std::erase_if(names, [&](const SecondName& n) {
     const std::string name = folder + n.name;
@@ -452,7 +485,7 @@ void LookAtSecondNames(const std::string& path) {
     const bool whole = MatchNamePattern(n.name, NameBeside(path, "kept", "*")), goes = whole || n.stamp.size == 0;
     if (SameVersion(now, n.stamp)) {
       if (ours && !(whole && DbFile.Quitting)) return false;
-      if (!n.said && now.size > 0) unsaid.push_back(name);
+      if (!n.said && now.size > 0) toSay.emplace_back(n, std::vector<std::string>());
       if (goes) DropFile(name);
       return true;
     }
@@ -463,17 +496,32 @@ void LookAtSecondNames(const std::string& path) {
     std::vector<std::string> brought;
     for (const std::string& line : RecordLinesOf(bytes))
       if (!had.contains(line) && lacks(line)) brought.push_back(line);
-    if (!brought.empty()) written.emplace_back(name, brought);
+    if (!brought.empty()) toSay.emplace_back(n, brought);
     else if (goes) DropFile(name);
-    else if (!n.said) unsaid.push_back(name);
+    else if (!n.said) toSay.emplace_back(n, brought);
     return true;
   });
-  // said once the record no longer names them: where it cannot be written (a read-only
-  // folder), not at every start
-  if (names.size() == before || !WriteSecondNames(path, names)) return;
+  // said only where the record can be written (not at every start of a read-only folder),
+  // while it still names them: each goes once the user has answered its message, and one
+  // that a kill or an end cut off is said again by the next start
+  std::vector<SecondName> named = names;
+  for (const auto& [n, brought] : toSay) named.push_back(n);
+  if (names.size() == before || !WriteSecondNames(path, named)) return;
   DropEndedCopies(path);
-  for (const auto& [name, brought] : written) SayWrittenInto(path, name, brought);
-  for (const std::string& name : unsaid) SayUnsaidDamage(path, name);
+  static bool saying = false;  // a message shown lets the event loop load again: that look says nothing
+  if (saying) return;
+  saying = true;
+  std::vector<std::string> answered;
+  for (const bool brings : {true, false}) {
+    for (const auto& [n, brought] : toSay) {
+      // once nobody is there to answer (an end was asked), the rest is left to the next start
+      if (brought.empty() == brings || !Answered()) continue;
+      const std::string name = folder + n.name;
+      if (brings ? SayWrittenInto(path, name, brought) : SayUnsaidDamage(path, name)) answered.push_back(name);
+    }
+  }
+  saying = false;
+  MarkSaid(path, answered, true);
 }
 
 // At a start: a second name the database's own file has (a write, a restore or a reset
@@ -499,8 +547,10 @@ void DropSecondNamesOfTheDatabase(const std::string& path) {
 // its place. A temporary of any name (another file's once it held still) whose records
 // one file holds (the database, its backup, a file kept beside them, the built-in) goes,
 // and so does one of the record of second names; any other is kept as "projectiles
-// (unsaved 1).tsv" and said. Nothing is done while another running copy writes (the
-// temporaries are its own), and nothing is said while the folder's lock is held.
+// (unsaved 1).tsv" and said, bearing the kept mark until the user has answered that
+// message (one a kill or an end cut off is named by the next start, "Changes Kept").
+// Nothing is done while another running copy writes (the temporaries are its own), and
+// nothing is said while the folder's lock is held.
 void SettleInterruptedWrites(const std::string& path) {
   const std::string stem = FileNamePart(path, NameWithoutExtension);
   DropSecondNamesOfTheDatabase(path);
@@ -531,14 +581,16 @@ void SettleInterruptedWrites(const std::string& path) {
   const std::vector<std::string> builtIn = BuiltInLines();
   files.emplace_back(builtIn.begin(), builtIn.end());
   std::string kept;
+  std::vector<std::string> marked;
   for (size_t i = 0; i < left.size(); ++i) {
     const bool held = std::any_of(files.begin(), files.end(), [&](const auto& f) { return HoldsAll(f, lines[i]); });
-    const std::string beside = held ? std::string() : FreeNameBeside(path, "unsaved");
+    const std::string beside = held ? std::string() : FreeNameBeside(path, "unsaved", KeptMark);
     if ((held || !beside.empty()) && DropFile(FolderPart(path) + left[i].name, beside) && !held) {
+      marked.push_back(beside);
       const std::string& name = left[i].name;
       const size_t of = name.rfind(".tolv-");
       kept += (of > 0 ? "\r\rThe write of " + name.substr(1, of - 1) : "\r\rA write cut short, " + name + ",") + " held " +
-              Counted(static_cast<int64_t>(lines[i].size()), "record", "records") + ", kept as\r" + beside;
+              Counted(static_cast<int64_t>(lines[i].size()), "record", "records") + ", kept as\r" + Unmarked(beside);
     }
   }
   ReleaseDatabaseLock();
@@ -547,6 +599,7 @@ void SettleInterruptedWrites(const std::string& path) {
                  "\rTOLV was ended while it wrote in\r" + FolderPart(path) +
                      "\rThe files there stand as they were before those writes." + kept + ".",
                  8);
+  UnmarkOnceAnswered(marked);
 }
 
 }  // namespace
@@ -701,9 +754,8 @@ void WriteBeside(const std::string& path, const FileLook& look) {
   if (HoldsAll(known, held)) return;
   std::string why;
   const std::string marked = PutFileBeside(path, "unsaved", KeptMark, JoinedLines(held), why);
-  const std::string beside = marked.substr(0, marked.size() - (marked.empty() ? 0 : std::strlen(KeptMark)));
-  ReportUnsavedProjectileDb(beside, why);
-  if (!marked.empty() && !(ProjectileDbSaidToNobody && ProjectileDbSaidToNobody())) RenameFile(marked, beside);
+  ReportUnsavedProjectileDb(Unmarked(marked), why);
+  if (!marked.empty()) UnmarkOnceAnswered({marked});
 }
 
 // Why a command refuses what it found at a path, in the words of a load's refusal.

@@ -174,9 +174,12 @@ void ReportUnsavedProjectileDb(const std::string& besidePath = "", const std::st
 inline constexpr const char* ProjectileMergeWayBack =
     "Merge Database Update (Projectiles > Database Management ...) adds those whose calibre and name the database "
     "does not hold; the values of the others are changed in Select Projectile.";
-// The files the records owed are written to beside the database ("projectiles (unsaved
-// 1).tsv") bear the kept mark (KeptMark) until the message saying them was answered; this
-// tells whether a message shown now reaches nobody (the shell: an end asked by a signal).
+// What makes a start say a message stays until the user has answered it: the files the
+// records owed are written to beside the database and the writes cut short kept there
+// ("projectiles (unsaved 1).tsv") bear the kept mark (KeptMark), and a version kept by its
+// second name that is damaged or written into stays unsaid in the record of second names.
+// This tells whether a message shown now reaches nobody (the shell: an end asked by a
+// signal); unset, every message counts as answered.
 extern std::function<bool()> ProjectileDbSaidToNobody;
 // Those marked files, as a ListFolder pattern for the database's folder: the next start
 // names them (app/kept_changes.h).

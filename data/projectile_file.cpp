@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <random>
 #include <thread>
 
@@ -353,10 +354,10 @@ std::string NameBeside(const std::string& path, const char* what, const std::str
   return FileNamePart(path, NameWithoutExtension) + " (" + what + " " + n + ")" + ext;
 }
 
-std::string FreeNameBeside(const std::string& path, const char* what) {
+std::string FreeNameBeside(const std::string& path, const char* what, const std::string& mark) {
   for (int64_t n = 1; n <= 9999; ++n) {
     const std::string name = FolderPart(path) + NameBeside(path, what, FormatInteger(n));
-    if (!PathTaken(name)) return name;
+    if (!PathTaken(name) && (mark.empty() || !PathTaken(name + mark))) return name + mark;
   }
   return "";
 }
@@ -487,7 +488,16 @@ std::vector<SecondName> ReadSecondNames(const std::string& path) {
     n.said = field(9) == "1";
     names.push_back(std::move(n));
   }
-  return names;
+  // one entry per name, the later: TOLV writes a version's entry last and drops the one
+  // the name had before (KeepBySecondName), so of two the later is of the version at that
+  // name now, as the database's reader takes the later of two lines of one record; a
+  // record put together elsewhere that names one version many times says it once
+  std::map<std::string, size_t> last;
+  for (size_t i = 0; i < names.size(); ++i) last[names[i].name] = i;
+  std::vector<SecondName> distinct;
+  for (size_t i = 0; i < names.size(); ++i)
+    if (last[names[i].name] == i) distinct.push_back(std::move(names[i]));
+  return distinct;
 }
 
 bool WriteSecondNames(const std::string& path, const std::vector<SecondName>& names, std::string* why) {

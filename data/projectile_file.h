@@ -169,8 +169,10 @@ FileLook JudgeProjectileFile(const std::string& path);
 // pattern of them all.
 std::string NameBeside(const std::string& path, const char* what, const std::string& n);
 // The first NameBeside from n = 1 that nothing takes, with its folder; "" when thousands
-// are taken.
-std::string FreeNameBeside(const std::string& path, const char* what);
+// are taken. With a mark (KeptMark), one that nothing takes with that mark after it
+// either, given with the mark: a file kept until a start has said it, which can lose its
+// mark once said.
+std::string FreeNameBeside(const std::string& path, const char* what, const std::string& mark = "");
 // Why a write was not done: the file changed since the look, or is settling (the records
 // stay owed, nothing is said), or another running copy held the lock too long.
 inline constexpr const char* ProjectileFileChanged = "another program changed it while TOLV was writing it";
@@ -240,7 +242,7 @@ struct SecondName {
   std::string name;                // in the database's folder
   std::string copy;                // the running copy that kept it (ThisCopy)
   FileStamp stamp;                 // the version's when kept
-  bool said = false;               // a damaged version's message was shown
+  bool said = false;               // a damaged version's message was answered by the user
   std::vector<std::string> lines;  // its whole records when kept and the base's then, in the saver's lines
 };
 std::string SecondNamesPath(const std::string& path);
@@ -248,7 +250,8 @@ std::string SecondNamesPath(const std::string& path);
 // (kept 3).tsv" or "projectiles (damaged 3).tsv", with a plain number from 1.
 bool NamedBeside(const std::string& path, const std::string& name);
 // The record is a file like any other, outside input: an entry whose name is not
-// NamedBeside is dropped with its lines, and its file is never acted on.
+// NamedBeside is dropped with its lines, and its file is never acted on; of entries
+// naming one file, the later is taken.
 std::vector<SecondName> ReadSecondNames(const std::string& path);
 // Through PutFile (the record removed when none is left). False, with why, when not written.
 bool WriteSecondNames(const std::string& path, const std::vector<SecondName>& names, std::string* why = nullptr);

@@ -19,12 +19,14 @@
 //   is named, before the name is given, in a record beside the database (".projectiles.
 //   tsv.second-names") with the stamp and the records it had. Any start, after a quit or a
 //   kill, removes one nobody wrote into since (a damaged one holding records stays) and
-//   says once one written into, with only the records that write brought that the
-//   database lacks; a running copy's are left to it. A copy keeps one whole version at a
-//   time (its earlier one unchanged goes, at the quit too); bytes kept once are not kept
-//   again. The record is outside input: only the names TOLV gives beside the database
-//   ("(kept N)", "(damaged N)") are acted on; an entry naming anything else (the database,
-//   its backup, the record, a user's file) is dropped and its file left as it is. A copy
+//   says one written into, with only the records that write brought that the database
+//   lacks, and a damaged one whose message was not answered; a running copy's are left to
+//   it. A copy keeps one whole version at a time (its earlier one unchanged goes, at the
+//   quit too); bytes kept once are not kept again. The record is outside input: only the
+//   names TOLV gives beside the database ("(kept N)", "(damaged N)") are acted on; an
+//   entry naming anything else (the database, its backup, the record, a user's file) is
+//   dropped and its file left as it is; of entries naming one file the later is taken, so
+//   a version is said once a start whatever the record holds. A copy
 //   that keeps a second name holds a file of its own beside the database locked until it
 //   ends (".projectiles.tsv.copy-" and six random characters, which the record gives for
 //   the copy): it runs while that lock is held, whatever folder it was started from or
@@ -35,7 +37,13 @@
 //   database is missing, empty or damaged; the record's goes; any other in its folder, of
 //   any name (another file's once it held still, an earlier version's ".tolv-write-"), is
 //   removed when a file holds all its records, else kept as "projectiles (unsaved 1).tsv"
-//   and said once.
+//   and said.
+// - What makes a start say a message stays on disk until the user has answered it (not
+//   when an end asked by a signal closed it, ProjectileDbSaidToNobody): a version's entry
+//   in the record of second names (written into: until then named; damaged: until then
+//   not marked said), a file kept beside the database ("projectiles (unsaved 1).tsv") the
+//   kept mark (".kept", which the next start names, "Changes Kept"). A kill at any step
+//   leaves it or its answer: a message is never lost, at worst said twice.
 // - One record per calibre and name, held and written: a file holding one twice is
 //   damaged, its later line taken (a restore takes such a backup). The lock (copies of
 //   TOLV take turns) is held for the look and the write only, never across a message box.

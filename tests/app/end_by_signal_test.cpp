@@ -424,6 +424,23 @@ TEST_P(EndBySignal, KeepsWhatTheUserAcceptedAndTyped) {
     EXPECT_EQ(Bytes(keptReadings), "the user's own\n");
     EXPECT_EQ(Bytes(keptReadings + KeptMark), "561.2\n");
   }
+  if (moment == "StartBox") {
+    // the box the signal closed reached nobody: the records of the save cut short stay
+    // marked, and the next start names them with the way back; once answered, never again
+    EXPECT_EQ(Bytes(keptRecords + KeptMark), db + ownPellet) << Bytes(errors);
+    Messages.clear();
+    ASSERT_TRUE(StartUp(0, nullptr));
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Messages[0].title, "Changes Kept");
+    for (const char* name : {"\rprojectiles (unsaved 1).tsv\r", "Merge Database Update"})
+      EXPECT_NE(Messages[0].text.find(name), std::string::npos) << name << "\n" << Messages[0].text;
+    EXPECT_EQ(Bytes(keptRecords), db + ownPellet);
+    ShutDown();
+    EndPlatform();
+    Messages.clear();
+    ASSERT_TRUE(StartUp(0, nullptr));
+    EXPECT_TRUE(Messages.empty()) << Messages[0].text;
+  }
   if (moment == "QuitProjectileClash" || moment == "SaveProjectileClash") {
     // the weight held here is written, and the file as the other program left it is kept
     // beside once

@@ -194,7 +194,8 @@ TEST_P(TerminationBySignal, AStartsBoxLeavesThePreferences) {
   Watch();
   ASSERT_GE(::inotify_add_watch(watch, AppPaths.ProjectilesFolder.c_str(), IN_MASK_ADD | IN_MOVED_TO), 0);
   StartProgram();
-  ASSERT_TRUE(WaitForName(IN_MOVED_TO, "projectiles (unsaved 1).tsv"));  // the box comes next
+  // kept with the mark the next start names until the box is answered, which comes next
+  ASSERT_TRUE(WaitForName(IN_MOVED_TO, std::string("projectiles (unsaved 1).tsv") + KeptMark));
   EXPECT_TRUE(Terminate(GetParam())) << Bytes(errors);
   // the run counter aside, the file is as the user left it
   auto withoutRuns = [](std::string text) {

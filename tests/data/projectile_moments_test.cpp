@@ -1,11 +1,12 @@
 // The quit of a copy of TOLV that holds records (beside other copies quitting at the same
 // moment, after another program emptied the database, with records that equal the
 // file's), and the start after a kill, an upgrade or another program's write (what
-// writes cut short left beside the database, a file holding a record twice). The settle
-// clock runs with the system's from the real moment; a wait moves it on.
+// writes cut short left beside the database, a file holding a record twice, a box an end
+// closed). The settle clock runs with the system's from the real moment; a wait moves it on.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -444,6 +445,119 @@ TEST_F(ProjectileStartTest, CalibresAlikeAsTheFileKeepsThemAreTwins) {
   EXPECT_EQ(ReadBytes(Db()), "1\tNear Twin\t0.177\t9.00\t0.0210\tGA2\n");
   EXPECT_EQ(Start(), "");
   EXPECT_FALSE(fs::exists(Folder() + "projectiles (damaged 2).tsv"));
+}
+
+// The signal that asks the program to end (a logout) comes while the box of this title is
+// open and closes it: from then on a message reaches nobody, as EndRequested tells the
+// database in the program (ProjectileDbSaidToNobody).
+std::string EndAtBox;
+bool EndAsked = false;
+int EndWhileShown(const std::string& title, const std::string& text, int flags) {
+  if (!EndAtBox.empty() && title == EndAtBox) EndAsked = true;
+  return d3test::RecordMessage(title, text, flags);
+}
+
+// How many times the file at path is opened from now on (its closes are watched too, so
+// that opens in a row are not taken for one).
+class OpenCounter {
+ public:
+  explicit OpenCounter(const std::string& path) : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+    ::inotify_add_watch(fd_, path.c_str(), IN_OPEN | IN_CLOSE);
+  }
+  ~OpenCounter() { ::close(fd_); }
+  int Opens() {
+    alignas(inotify_event) char events[65536];
+    ssize_t n = 0;
+    while ((n = ::read(fd_, events, sizeof events)) > 0) {
+      for (ssize_t at = 0; at < n;) {
+        const auto* e = reinterpret_cast<const inotify_event*>(events + at);
+        opens_ += (e->mask & IN_OPEN) != 0 ? 1 : 0;
+        at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+      }
+    }
+    return opens_;
+  }
+
+ private:
+  int fd_;
+  int opens_ = 0;
+};
+
+// The boxes a start shows of what an earlier run left, each closed by the end a signal asked
+// while it was open, or answered: a damaged database kept aside; a version another program
+// wrote into after TOLV put its records in its place (also when the record of second names
+// names it a hundred times); a save a kill cut short, kept beside. One that reached nobody
+// is said again by the next start (the save's file keeps the mark by which the next start
+// names it, "Changes Kept"), and once answered never again. A start says a version once,
+// reading it once a look, however many times the record names it.
+TEST_F(ProjectileStartTest, AStartBoxAnEndClosedIsSaidAgainUntilAnswered) {
+  enum Left { Damaged, WrittenInto, Interrupted };
+  const struct {
+    Left left;
+    int named;  // times the record of second names names the version kept
+    const char* title;
+  } rows[] = {
+      {Damaged, 1, "Damaged Projectile Database..."},
+      {WrittenInto, 1, "Projectile Changed Elsewhere..."},
+      {WrittenInto, 100, "Projectile Changed Elsewhere..."},
+      {Interrupted, 1, "Interrupted Projectile Save..."},
+  };
+  const std::string late = "1\tLate\t0.177\t9.30\t0.0230\tGA2\n";
+  const auto count = [](const std::string& said, const std::string& title) {
+    int n = 0;
+    for (size_t at = said.find(title + "|"); at != std::string::npos; at = said.find(title + "|", at + 1)) ++n;
+    return n;
+  };
+  for (const auto& row : rows) {
+    for (const bool ended : {true, false}) {
+      SCOPED_TRACE(std::string(row.title) + " named " + std::to_string(row.named) +
+                   (ended ? " times, closed by the end" : " times, answered"));
+      TearDown();
+      SetUp();
+      SetMessageBoxHook(EndWhileShown);
+      ProjectileDbSaidToNobody = [] { return EndAsked; };
+      EndAtBox.clear();
+      EndAsked = false;
+      Start();  // the first start: the built-in database
+      const std::string kept = Folder() + "projectiles (kept 1).tsv";
+      const std::string unsaved = Folder() + "projectiles (unsaved 1).tsv";
+      if (row.left == Damaged) Leave(Db(), BuiltIn().substr(0, 4000));  // cut inside a line
+      if (row.left == WrittenInto) {
+        // another program's save, this run's Close over it, that program's late write into
+        // the version kept; then this run is killed
+        const std::string theirs = BuiltIn() + "1\tTheirs\t0.177\t9.00\t0.0200\tGA2\n";
+        WriteBytes(Db(), theirs);
+        d3test::LetTheFileSettle();
+        TypeWeight("JSB Exact", 8.55f);
+        ASSERT_TRUE(SaveProjectileDb());
+        Leave(kept, theirs + late);
+        const std::string record = Folder() + ".projectiles.tsv.second-names";
+        std::string entries;
+        for (int i = 0; i < row.named; ++i) entries += ReadBytes(record);
+        WriteBytes(record, entries);
+      }
+      if (row.left == Interrupted) Leave(Folder() + ".projectiles.tsv.tolv-write-abcdef", BuiltIn() + late);
+      EndAtBox = ended ? row.title : "";
+      OpenCounter reads(kept);
+      std::string said = Start();
+      EXPECT_EQ(count(said, row.title), 1) << said;
+      if (row.left == WrittenInto) {
+        EXPECT_LE(reads.Opens(), ended ? 2 : 1);  // once a look: a start looks twice while it is named
+      }
+      CheckProjectileDbAtQuit();  // the end the signal asked, or the user's quit
+      EndAtBox.clear();
+      EndAsked = false;
+      said = Start();  // the next run
+      if (row.left == Interrupted) {
+        EXPECT_EQ(said, "");
+        EXPECT_EQ(ListFolder(Folder(), ProjectileDbKeptNames()).size(), ended ? 1u : 0u);
+        EXPECT_EQ(ReadBytes(ended ? unsaved + KeptMark : unsaved), BuiltIn() + late);
+      } else {
+        EXPECT_EQ(count(said, row.title), ended ? 1 : 0) << said;
+      }
+      EXPECT_EQ(Start(), "");  // answered: never again
+    }
+  }
 }
 
 }  // namespace
