@@ -93,29 +93,57 @@ void TakeFile(const std::string& path, const FileLook& look) {
   ReadBase(path, look.fileLines, look.stamp);
 }
 
+// The box of TakeChanges: the records changed on both sides, by what each side did, and
+// the file as the other side left it, kept as kept when TOLV's version of some stays.
+std::string ClashesSaid(const std::string& path, const ChangeClashes& clashes, const std::string& kept) {
+  std::string text;
+  const auto tell = [&](const std::vector<std::string>& names, const char* did, const char* where, const char* here) {
+    if (names.empty()) return;
+    std::string listed;
+    for (const std::string& name : names) listed += "\r" + name;
+    text += (text.empty() ? "\rAnother program or another copy of TOLV has " + std::string(did) + listed + "\r" + where +
+                                "\r" + path
+                          : "\rThe other side has " + std::string(did) + listed) +
+            "\rwhich TOLV had " + here + ".";
+  };
+  const auto those = [](size_t n) { return n == 1 ? "that record" : "those records"; };
+  tell(clashes.changedBoth, "changed", "in", "changed too");
+  tell(clashes.deletedThere, "deleted", "from", "changed");
+  if (clashes.OwnVersionKept()) {
+    text += " TOLV keeps its own version of " +
+            std::string(those(clashes.changedBoth.size() + clashes.deletedThere.size())) +
+            " and has kept the file as the other side left it, as\r" + kept + ".";
+  }
+  tell(clashes.deletedHere, "changed", "in", "deleted");
+  if (!clashes.deletedHere.empty()) {
+    text += " TOLV keeps the other side's version of " + std::string(those(clashes.deletedHere.size())) + ".";
+  }
+  return text;
+}
+
 // TakeChanges: the records held take in the file's changes; it becomes the version the
-// next save compares with. Of a record changed both here and by the other side TOLV's
-// version is held, and the file as the other side left it is kept whole beside the
-// database and said; when that fails the file stays the version compared with no more
-// than before (false: the next look finds the clash again) and a save is refused.
+// next save compares with. Of a record changed both here and by the other side, or
+// changed here and deleted there, TOLV's version is held, and the file as the other side
+// left it is kept whole beside the database; of one deleted here and changed there the
+// other side's version is taken; each is said. When keeping the file fails the file stays
+// the version compared with no more than before (false: the next look finds those clashes
+// again) and a save is refused; a record taken back is said all the same.
 bool TakeChanges(const std::string& path, const FileLook& look) {
-  const std::vector<std::string> clashes = TakeChangesMadeElsewhere(BaseLines(path), look.fileLines);
-  if (!clashes.empty()) {
-    const std::string kept = FreeNameBeside(path, "changed");
+  ChangeClashes clashes = TakeChangesMadeElsewhere(BaseLines(path), look.fileLines);
+  std::string kept;
+  bool whole = true;
+  if (clashes.OwnVersionKept()) {
+    kept = FreeNameBeside(path, "changed");
     std::string why = kept.empty() ? "no free name beside it to keep it under" : "";
     if (kept.empty() || !PutFile(kept, look.bytes, "", why)) {
       DbFile.SaveRefusal = "the file as another program left it could not be kept beside it: " + why;
-      return false;
+      clashes.changedBoth.clear();
+      clashes.deletedThere.clear();
+      whole = false;
     }
-    std::string names;
-    for (const std::string& clash : clashes) names += "\r" + clash;
-    ShowMessageBox("Projectile Changed Elsewhere...",
-                   "\rAnother program or another copy of TOLV has changed" + names + "\rin\r" + path +
-                       "\rwhich TOLV had changed too. TOLV keeps its own version of " +
-                       (clashes.size() == 1 ? "that record" : "those records") +
-                       " and has kept the file as the other side left it, as\r" + kept + ".",
-                   8);
   }
+  if (clashes.Any()) ShowMessageBox("Projectile Changed Elsewhere...", ClashesSaid(path, clashes, kept), 8);
+  if (!whole) return false;
   ReadBase(path, look.fileLines, look.stamp);
   return true;
 }

@@ -95,14 +95,24 @@ void FillRecords(const std::vector<std::string>& lines, ProjectileDbRecord& db, 
 
 // The records held, as the saver's lines.
 std::vector<std::string> HeldLines();
+// The records both sides changed since the version last read or written here, each
+// named "\"0.177, JSB Exact\"", by what each side did: TOLV's version stays of those
+// changed on both sides (changedBoth) and of those changed here that the other side
+// deleted (deletedThere); the other side's version is taken of those it changed that
+// were deleted here (deletedHere). A deletion never takes a changed record with it.
+struct ChangeClashes {
+  std::vector<std::string> changedBoth, deletedThere, deletedHere;
+  bool OwnVersionKept() const { return !changedBoth.empty() || !deletedThere.empty(); }
+  bool Any() const { return OwnVersionKept() || !deletedHere.empty(); }
+};
 // Takes what another program changed in the file since the version last read or written
 // here (none: everything in the file counts as added) into the records held: lines gone
 // there are taken out, new ones put in (past the capacity as surplus lines), but one per
-// calibre and name: a new line whose calibre and name a record held has is not taken,
-// and when it is another version of that record (changed on both sides), it is returned
-// ("\"0.177, JSB Exact\""), for the caller to keep the other side's file.
-std::vector<std::string> TakeChangesMadeElsewhere(const std::vector<std::string>& baseLines,
-                                                  const std::vector<std::string>& fileLines);
+// calibre and name: a new line whose calibre and name a record held has is not taken.
+// Returns the records changed on both sides, for the caller to say them and keep the
+// other side's file when TOLV's version of some stays.
+ChangeClashes TakeChangesMadeElsewhere(const std::vector<std::string>& baseLines,
+                                       const std::vector<std::string>& fileLines);
 
 // ---- Looking at the file (data/projectile_file.cpp) ---------------------------------
 

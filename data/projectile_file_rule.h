@@ -76,8 +76,9 @@
 //   WriteBuiltIn  the built-in database is written in the file's place, then taken
 //   Hold          nothing read, written or said; the records stay (owed when changed)
 //   TakeChanges   the records take in what another program changed since the base (of a
-//                 record changed on both sides TOLV's version stays, and the file is kept
-//                 whole beside it, "projectiles (changed 1).tsv")
+//                 record changed on both sides, or here and deleted there, TOLV's version
+//                 stays, the file kept whole beside it, "projectiles (changed 1).tsv"; one
+//                 deleted here and changed there comes back as changed; each is said)
 //   WriteHeld     the same, then the records are written (a version another program
 //                 wrote while TOLV runs keeps a second name, "projectiles (kept 1).tsv")
 //   KeepAside     the file is kept whole as "projectiles (damaged 1).tsv" (bytes kept

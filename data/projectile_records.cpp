@@ -272,11 +272,23 @@ void FillRecords(const std::vector<std::string>& lines, ProjectileDbRecord& db, 
 
 std::vector<std::string> HeldLines() { return SavedLines(ProjectileDb, DbFile.SurplusLines); }
 
-std::vector<std::string> TakeChangesMadeElsewhere(const std::vector<std::string>& baseLines,
-                                                  const std::vector<std::string>& fileLines) {
+// The calibre as the saver writes it and the name of a saver's line: one record per key.
+static std::string RecordKey(const std::string& line) {
+  return TextField(line, 3, "\t") + "\t" + TextField(line, 2, "\t");
+}
+
+ChangeClashes TakeChangesMadeElsewhere(const std::vector<std::string>& baseLines,
+                                       const std::vector<std::string>& fileLines) {
   std::map<std::string, int64_t> gone;  // > 0: removed there; < 0: added there
-  for (const std::string& line : baseLines) ++gone[line];
-  for (const std::string& line : fileLines) --gone[line];
+  std::set<std::string> baseKeys, fileKeys;
+  for (const std::string& line : baseLines) {
+    ++gone[line];
+    baseKeys.insert(RecordKey(line));
+  }
+  for (const std::string& line : fileLines) {
+    --gone[line];
+    fileKeys.insert(RecordKey(line));
+  }
   // one line of the count taken off: true when there was one to take
   auto takeOne = [&](const std::string& line, int64_t sign) {
     int64_t& n = gone[line];
@@ -284,12 +296,28 @@ std::vector<std::string> TakeChangesMadeElsewhere(const std::vector<std::string>
     n -= sign;
     return true;
   };
+  const auto named = [](const ProjectileDbRecord& r, int64_t i) {
+    return "\"" + FormatReal(r.DbCalibre[i], CalibreDecimals) + ", " + r.DbName[i] + "\"";
+  };
   ProjectileDbRecord& db = ProjectileDb;
+  std::set<std::string> takenOut;  // the records held as the base had them that the file lacks
+  const auto takeOut = [&](const std::string& line) {
+    if (!takeOne(line, 1)) return false;
+    takenOut.insert(RecordKey(line));
+    return true;
+  };
   for (int64_t i = db.DbCount - 1; i >= 0; --i) {
-    if (db.DbGroup[i] > 0 && takeOne(SavedLine(db, i), 1)) DeleteProjectileRecord(i);
+    if (db.DbGroup[i] > 0 && takeOut(SavedLine(db, i))) DeleteProjectileRecord(i);
   }
-  std::erase_if(DbFile.SurplusLines, [&](const std::string& line) { return takeOne(line, 1); });
-  std::vector<std::string> clashes;
+  std::erase_if(DbFile.SurplusLines, takeOut);
+  ChangeClashes clashes;
+  // a record the other side deleted stays when it was changed here (the version of the
+  // base would have gone above)
+  for (int64_t i = 0; i < db.DbCount; ++i) {
+    if (db.DbGroup[i] <= 0) continue;
+    const std::string key = RecordKey(SavedLine(db, i));
+    if (baseKeys.contains(key) && !fileKeys.contains(key)) clashes.deletedThere.push_back(named(db, i));
+  }
   const ProjectileDbRecord& file = DbFile.FileRecords;
   for (int64_t j = 0; j < file.DbCount; ++j) {
     if (file.DbGroup[j] <= 0 || !takeOne(SavedLine(file, j), -1)) continue;
@@ -297,11 +325,13 @@ std::vector<std::string> TakeChangesMadeElsewhere(const std::vector<std::string>
     int64_t twin = 0;
     while (twin < db.DbCount && !(db.DbCalibre[twin] == file.DbCalibre[j] && db.DbName[twin] == file.DbName[j])) ++twin;
     if (twin < db.DbCount) {
-      if (SavedLine(db, twin) != SavedLine(file, j)) {
-        clashes.push_back("\"" + FormatReal(file.DbCalibre[j], CalibreDecimals) + ", " + file.DbName[j] + "\"");
-      }
+      if (SavedLine(db, twin) != SavedLine(file, j)) clashes.changedBoth.push_back(named(file, j));
       continue;
     }
+    // another version of a record of the base that was deleted here: it comes back as the
+    // other side changed it
+    const std::string key = RecordKey(SavedLine(file, j));
+    if (baseKeys.contains(key) && !takenOut.contains(key)) clashes.deletedHere.push_back(named(file, j));
     if (db.DbCount >= DbCapacity) {
       DbFile.SurplusLines.push_back(SavedLine(file, j));
       continue;

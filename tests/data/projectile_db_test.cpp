@@ -4,11 +4,14 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cfloat>
 #include <cmath>
 #include <filesystem>
 #include <ctime>
+#include <functional>
 #include <limits>
 #include <map>
 #include <set>
@@ -782,6 +785,122 @@ TEST_F(ProjectileDbTest, SaveKeepsChangesMadeElsewhereSinceTheRead) {
     EXPECT_FALSE(SaveProjectileDb());
     EXPECT_EQ(ProjectileDbSaveRefusal(), c.refusal);
     EXPECT_EQ(ReadBytes(ProjectileDbPath()), c.bytes);
+  }
+}
+
+// Another copy of TOLV, as a child process: it starts, deletes or changes records in
+// Select Projectile and closes it. True when its Close wrote.
+static bool CloseInAnotherCopy(const std::function<void()>& act) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ForgetProjectileDbFile();
+    LoadProjectileDb();
+    act();
+    ::_exit(SaveProjectileDb() ? 0 : 1);
+  }
+  int status = 0;
+  return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Two copies of TOLV show the same records; each deletes or changes some of them in
+// Select Projectile, the other copy closes first and this copy last. Nothing typed is
+// lost: a record changed on either side ends in the database changed, the version typed
+// here where both changed it, even where the other side deleted it; and what each side
+// did to a record changed on both is said in the copy whose Close finds it, in one box
+// that names the records, what the other side did and, when TOLV's version stood over
+// the other side's, the file as the other side left it, kept beside the database.
+TEST_F(ProjectileDbTest, ARecordDeletedInOneCopyAndChangedInAnotherStaysChangedAndIsSaid) {
+  enum Act { Keep, Change, Delete };
+  struct Record {
+    const char* name;
+    Act here, there;
+    const char* ends;  // its weight in the database after this copy's Close; nullptr: none
+  };
+  const struct {
+    const char* what;
+    std::vector<Record> records;
+    std::string said;  // "<db>" the database, "<kept>" the file kept beside it; "" nothing
+  } rows[] = {
+      {"changed in both", {{"AA Field", Change, Change, "9.99"}},
+       "\rAnother program or another copy of TOLV has changed\r\"0.177, AA Field\"\rin\r<db>\rwhich TOLV had changed "
+       "too. TOLV keeps its own version of that record and has kept the file as the other side left it, as\r<kept>."},
+      {"deleted by the copy that closed first, changed here", {{"AA Field", Change, Delete, "9.99"}},
+       "\rAnother program or another copy of TOLV has deleted\r\"0.177, AA Field\"\rfrom\r<db>\rwhich TOLV had "
+       "changed. TOLV keeps its own version of that record and has kept the file as the other side left it, as\r"
+       "<kept>."},
+      {"changed by the copy that closed first, deleted here", {{"AA Field", Delete, Change, "7.77"}},
+       "\rAnother program or another copy of TOLV has changed\r\"0.177, AA Field\"\rin\r<db>\rwhich TOLV had "
+       "deleted. TOLV keeps the other side's version of that record."},
+      {"each at once",
+       {{"AA Field", Change, Change, "9.99"},
+        {"AA Field Heavy", Change, Delete, "9.99"},
+        {"AA Field Plus", Delete, Change, "7.77"},
+        {"H&N Baracuda", Delete, Change, "7.77"}},
+       "\rAnother program or another copy of TOLV has changed\r\"0.177, AA Field\"\rin\r<db>\rwhich TOLV had changed "
+       "too.\rThe other side has deleted\r\"0.177, AA Field Heavy\"\rwhich TOLV had changed. TOLV keeps its own "
+       "version of those records and has kept the file as the other side left it, as\r<kept>.\rThe other side has "
+       "changed\r\"0.177, AA Field Plus\"\r\"0.177, H&N Baracuda\"\rwhich TOLV had deleted. TOLV keeps the other "
+       "side's version of those records."},
+      {"deleted in both", {{"AA Field", Delete, Delete, nullptr}}, ""},
+      {"deleted by the other copy only", {{"AA Field", Keep, Delete, nullptr}}, ""},
+      {"changed by the other copy only", {{"AA Field", Keep, Change, "7.77"}}, ""},
+      {"deleted here only", {{"AA Field", Delete, Keep, nullptr}}, ""},
+      {"changed here, deleted by the other copy, whose change of another record is taken",
+       {{"AA Field", Change, Delete, "9.99"}, {"AA Field Heavy", Keep, Change, "7.77"}},
+       "\rAnother program or another copy of TOLV has deleted\r\"0.177, AA Field\"\rfrom\r<db>\rwhich TOLV had "
+       "changed. TOLV keeps its own version of that record and has kept the file as the other side left it, as\r"
+       "<kept>."},
+  };
+  // what a copy does to the records in its list
+  const auto act = [](const std::vector<Record>& records, bool here) {
+    for (const Record& r : records) {
+      const int64_t i = FindProjectile(r.name, 0.177);
+      ASSERT_GE(i, 0) << r.name;
+      const Act a = here ? r.here : r.there;
+      if (a == Change) ProjectileDb.DbWeight[i] = here ? 9.99f : 7.77f;
+      if (a == Delete) DeleteProjectileRecord(i);
+    }
+  };
+  // the weight a file's line gives the record; "" when it holds none
+  const auto weightIn = [](const std::string& file, const std::string& name) {
+    const size_t at = ("\n" + file).find("\n1\t" + name + "\t0.177\t");
+    return at == std::string::npos ? std::string() : TextField(file.substr(at, file.find('\n', at) - at), 4, "\t");
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    TearDown();
+    SetUp();
+    LoadProjectileDb();  // this copy starts and opens Select Projectile
+    ASSERT_TRUE(CloseInAnotherCopy([&] { act(row.records, false); }));
+    const std::string left = ReadBytes(ProjectileDbPath());  // as the other copy left it
+    act(row.records, true);  // its list still shows what the other copy changed
+    d3test::LetTheFileSettle();
+    Messages().clear();
+    ASSERT_TRUE(SaveProjectileDb());  // this copy's Close
+    const std::string written = ReadBytes(ProjectileDbPath());
+    for (const Record& r : row.records) {
+      EXPECT_EQ(weightIn(written, r.name), r.ends ? r.ends : "") << r.name;
+    }
+    const std::string kept = AppPaths.ProjectilesFolder + "projectiles (changed 1).tsv";
+    const bool keeps = row.said.find("<kept>") != std::string::npos;
+    EXPECT_EQ(std::filesystem::exists(kept), keeps);
+    if (keeps) {
+      EXPECT_TRUE(ReadBytes(kept) == left) << "not the file as the other copy left it";
+    }
+    std::string said = row.said;
+    for (const auto& [mark, is] : {std::pair<std::string, std::string>{"<db>", ProjectileDbPath()}, {"<kept>", kept}}) {
+      if (const size_t at = said.find(mark); at != std::string::npos) said.replace(at, mark.size(), is);
+    }
+    EXPECT_EQ(Messages().size(), said.empty() ? 0u : 1u);
+    if (!said.empty() && Messages().size() == 1) {
+      EXPECT_EQ(Messages()[0].title, "Projectile Changed Elsewhere...");
+      EXPECT_EQ(Messages()[0].text, said);
+    }
+    // the records held are the file's: the next Close writes and says nothing
+    Messages().clear();
+    EXPECT_TRUE(SaveProjectileDb());
+    EXPECT_EQ(ReadBytes(ProjectileDbPath()), written);
+    EXPECT_TRUE(Messages().empty()) << Messages()[0].text;
   }
 }
 
