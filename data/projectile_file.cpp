@@ -312,15 +312,20 @@ std::string ThisCopy(const std::string& path, std::string& why) {
   static const char Letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   std::random_device random;
   std::string failed;
-  for (int tries = 0; tries < 16 && CopyLock.file.empty(); ++tries) {
+  for (int tries = 0; tries < 16; ++tries) {
     std::string token = tries == 0 ? CopyLock.token : "";  // after the quit, the token it had
     while (token.size() < 6) token += Letters[random() % (token.empty() ? 52 : sizeof Letters - 1)];  // a letter first
     // an empty file, made and locked at once: a kill leaves nothing or a file nobody holds
     // (where the system keeps no locks, one nobody seems to hold: the copy counts as ended)
     const int lock = MakeLockedFile(CopyFile(path, token));
-    if (lock >= 0) CopyLock = {token, CopyFile(path, token), lock};
-    else if (errno != EEXIST) failed = std::string("Its folder: ") + std::strerror(errno);  // as a write's
-    if (!failed.empty()) break;
+    if (lock >= 0) {
+      CopyLock = {token, CopyFile(path, token), lock};
+      break;
+    }
+    if (errno != EEXIST) {
+      failed = std::string("Its folder: ") + std::strerror(errno);  // as a write's
+      break;
+    }
   }
   ReleaseDatabaseLock();
   if (!CopyLock.file.empty()) return CopyLock.token;
@@ -332,8 +337,9 @@ bool IsThisCopy(const std::string& copy) { return !CopyLock.token.empty() && cop
 
 bool CopyRunning(const std::string& path, const std::string& copy) {
   // an earlier version's copy, named by its process number: it runs while a process of
-  // that number runs this program (a user upgrading with it still open)
-  if (IsProcessNumber(copy)) return ProcessRunsThisProgram(std::strtoll(copy.c_str(), nullptr, 10));
+  // that number runs this program (a user upgrading with it still open); this process,
+  // which names itself by its token, has the number of one that ended
+  if (IsProcessNumber(copy)) return OtherProcessRunsThisProgram(std::strtoll(copy.c_str(), nullptr, 10));
   if (!IsToken(copy) || !LinkTarget(CopyFile(path, copy)).empty()) return false;
   bool held = false;
   UnlockFolder(LockFile(CopyFile(path, copy), &held));

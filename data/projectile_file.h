@@ -222,8 +222,8 @@ std::string ThisCopy(const std::string& path, std::string& why);
 bool IsThisCopy(const std::string& copy);
 // True when the copy of that token (this copy's too) runs: its file there is locked. An
 // earlier version's record names a copy by its process number instead: that copy runs
-// while a process of that number runs this program (ProcessRunsThisProgram). A copy
-// named in any other form is an ended one's.
+// while another process of that number runs this program (OtherProcessRunsThisProgram).
+// A copy named in any other form is an ended one's.
 bool CopyRunning(const std::string& path, const std::string& copy);
 // At a start: the files of copies that ended go.
 void DropEndedCopies(const std::string& path);

@@ -775,8 +775,8 @@ static std::string ProcessProgram(const std::string& process) {
   return program;
 }
 
-bool ProcessRunsThisProgram(int64_t process) {
-  if (process <= 0 || process > INT_MAX) return false;
+bool OtherProcessRunsThisProgram(int64_t process) {
+  if (process <= 0 || process > INT_MAX || process == ::getpid()) return false;
   if (::kill(static_cast<pid_t>(process), 0) != 0 && errno != EPERM) return false;
   const std::string self = ProcessProgram("self");
   return self.empty() || ProcessProgram(FormatInteger(process)) == self;

@@ -317,8 +317,9 @@ TEST_F(Provision, AStartSettlesTheSecondNamesTheRecordNamesOnce) {
   const int inner = LockFile(copyFile("inner1"));  // a copy still running with this process number
   ASSERT_GE(inner, 0);
   // an earlier version's copies, by their process numbers: one still running (this
-  // program, in another process), one that ended, and one whose number another program's
-  // process has now
+  // program, in another process), one that ended, one whose number another program's
+  // process has now, and one whose number this process has now (in a process namespace of
+  // its own every start may have the same)
   int stay[2], exec[2];
   ASSERT_EQ(::pipe(stay), 0);
   const pid_t earlier = ::fork();
@@ -362,6 +363,7 @@ TEST_F(Provision, AStartSettlesTheSecondNamesTheRecordNamesOnce) {
       {"projectiles (kept 7).tsv", first + theirs, first + theirs + late, "ended1", true, true, true},
       {"projectiles (kept 8).tsv", database, database, std::to_string(earlier), true, true},
       {"projectiles (kept 10).tsv", database, database, std::to_string(other), true, false},
+      {"projectiles (kept 11).tsv", database, database, std::to_string(::getpid()), true, false},
       {"projectiles (damaged 1).tsv", "", "", "ended1", true, false},
       {"projectiles (damaged 2).tsv", first + "1\tCut\t0.1", first + "1\tCut\t0.1", "ended1", true, true},
       {"projectiles (damaged 3).tsv", theirs + "1\tCut", theirs + "1\tCut", "ended1", false, true},
