@@ -287,9 +287,20 @@ static std::string CopyFile(const std::string& path, const std::string& copy) {
   return FolderPart(path) + "." + FileNamePart(path) + ".copy-" + copy;
 }
 
+static bool AllDigits(const std::string& text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A token: six letters and digits, the first a letter, so that no token reads as a
+// process number, which is how TOLV's earlier versions named a copy in the record.
 static bool IsToken(const std::string& copy) {
   const auto letter = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; };
-  return copy.size() == 6 && std::all_of(copy.begin(), copy.end(), letter);
+  return copy.size() == 6 && std::isalpha(static_cast<unsigned char>(copy[0])) &&
+         std::all_of(copy.begin(), copy.end(), letter);
+}
+
+static bool IsProcessNumber(const std::string& copy) {
+  return !copy.empty() && copy.size() <= 10 && copy[0] != '0' && AllDigits(copy);
 }
 
 std::string ThisCopy(const std::string& path, std::string& why) {
@@ -302,15 +313,20 @@ std::string ThisCopy(const std::string& path, std::string& why) {
   static const char Letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   std::random_device random;
   std::string failed;
-  for (int tries = 0; tries < 16 && CopyLock.file.empty(); ++tries) {
+  for (int tries = 0; tries < 16; ++tries) {
     std::string token = tries == 0 ? CopyLock.token : "";  // after the quit, the token it had
-    while (token.size() < 6) token += Letters[random() % (sizeof Letters - 1)];
+    while (token.size() < 6) token += Letters[random() % (token.empty() ? 52 : sizeof Letters - 1)];  // a letter first
     // an empty file, made and locked at once: a kill leaves nothing or a file nobody holds
     // (where the system keeps no locks, one nobody seems to hold: the copy counts as ended)
     const int lock = MakeLockedFile(CopyFile(path, token));
-    if (lock >= 0) CopyLock = {token, CopyFile(path, token), lock};
-    else if (errno != EEXIST) failed = std::string("Its folder: ") + std::strerror(errno);  // as a write's
-    if (!failed.empty()) break;
+    if (lock >= 0) {
+      CopyLock = {token, CopyFile(path, token), lock};
+      break;
+    }
+    if (errno != EEXIST) {
+      failed = std::string("Its folder: ") + std::strerror(errno);  // as a write's
+      break;
+    }
   }
   ReleaseDatabaseLock();
   if (!CopyLock.file.empty()) return CopyLock.token;
@@ -321,6 +337,10 @@ std::string ThisCopy(const std::string& path, std::string& why) {
 bool IsThisCopy(const std::string& copy) { return !CopyLock.token.empty() && copy == CopyLock.token; }
 
 bool CopyRunning(const std::string& path, const std::string& copy) {
+  // an earlier version's copy, named by its process number: it runs while a process of
+  // that number runs this program (a user upgrading with it still open); this process,
+  // which names itself by its token, has the number of one that ended
+  if (IsProcessNumber(copy)) return OtherProcessRunsThisProgram(std::strtoll(copy.c_str(), nullptr, 10));
   if (!IsToken(copy) || !LinkTarget(CopyFile(path, copy)).empty()) return false;
   bool held = false;
   UnlockFolder(LockFile(CopyFile(path, copy), &held));
@@ -454,7 +474,7 @@ bool NamedBeside(const std::string& path, const std::string& name) {
     const size_t at = shape.rfind('#');
     if (name.size() < shape.size() || name.size() > shape.size() + 3) continue;  // 1 to 9999
     const std::string n = name.substr(at, name.size() - shape.size() + 1);
-    if (n[0] != '0' && std::all_of(n.begin(), n.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
+    if (n[0] != '0' && AllDigits(n) &&
         name == NameBeside(path, what, n)) {
       return true;
     }

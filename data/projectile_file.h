@@ -224,7 +224,7 @@ void ReleaseDatabaseLock();
 void ForgetDatabaseLock();
 
 // A running copy that keeps a second name is known by a file of its own beside the
-// database (".projectiles.tsv.copy-" and six random characters, its token) that it holds
+// database (".projectiles.tsv.copy-" and six letters and digits, its token) that it holds
 // locked (LockFile) until it ends, killed or not: whatever folder it was started from and
 // in whatever process namespace, and after its program file was replaced.
 // This copy's token, its file made and locked at the first call; "" (with why) when it
@@ -232,8 +232,10 @@ void ForgetDatabaseLock();
 std::string ThisCopy(const std::string& path, std::string& why);
 // True when copy is this copy's token.
 bool IsThisCopy(const std::string& copy);
-// True when the copy of that token (this copy's too) runs: its file there is locked. A
-// token of another form (an old record's process number) is an ended copy's.
+// True when the copy of that token (this copy's too) runs: its file there is locked. An
+// earlier version's record names a copy by its process number instead: that copy runs
+// while another process of that number runs this program (OtherProcessRunsThisProgram).
+// A copy named in any other form is an ended one's.
 bool CopyRunning(const std::string& path, const std::string& copy);
 // At a start: the files of copies that ended go.
 void DropEndedCopies(const std::string& path);

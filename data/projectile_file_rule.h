@@ -31,7 +31,8 @@
 //   ends (".projectiles.tsv.copy-" and six random characters, which the record gives for
 //   the copy): it runs while that lock is held, whatever folder it was started from or
 //   process namespace it runs in; a start removes the file of a copy that ended, the quit
-//   its own.
+//   its own. An earlier version's entry names its copy by its process number: that copy
+//   runs while a process of that number runs this program.
 // - A write cut short is undone whole: a temporary named for its file, synced, renamed
 //   over the file. A start puts the database's own temporary in its place only where the
 //   database is missing, empty or damaged; the record's goes; any other in its folder, of

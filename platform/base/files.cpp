@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <ctime>
@@ -764,6 +765,22 @@ void UnlockFolder(int lock) {
 }
 
 int LockFile(const std::string& path, bool* held) { return LockOpening(path, O_NONBLOCK, held); }  // a FIFO there never blocks
+
+// The program file a process runs, "" when the system does not say; a program file
+// replaced since the process started is named as it was (" (deleted)" dropped).
+static std::string ProcessProgram(const std::string& process) {
+  std::string program = LinkTarget("/proc/" + process + "/exe");
+  const std::string replaced = " (deleted)";
+  if (program.ends_with(replaced)) program.resize(program.size() - replaced.size());
+  return program;
+}
+
+bool OtherProcessRunsThisProgram(int64_t process) {
+  if (process <= 0 || process > INT_MAX || process == ::getpid()) return false;
+  if (::kill(static_cast<pid_t>(process), 0) != 0 && errno != EPERM) return false;
+  const std::string self = ProcessProgram("self");
+  return self.empty() || ProcessProgram(FormatInteger(process)) == self;
+}
 
 int MakeLockedFile(const std::string& path) {
   if (path.empty()) return -1;

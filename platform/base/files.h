@@ -345,6 +345,13 @@ int MakeLockedFile(const std::string& path);
 // Gives up a lock that LockFolder, LockFile or MakeLockedFile took (nothing for -1).
 void UnlockFolder(int lock);
 
+// True when the process of that number (in this process namespace), another than this
+// one, runs this program, its program file replaced since or not: how TOLV's earlier
+// versions told a running copy. A process that ended does not, nor another program's
+// process given its number since; where the system does not say what a process runs, any
+// running process does.
+bool OtherProcessRunsThisProgram(int64_t process);
+
 // ---- Folder listing ---------------------------------------------------------
 
 // Entry types, as FolderEntryType reports them.

@@ -1574,20 +1574,25 @@ TEST_F(ProjectileFileTimesOffTest, AFileDatedJustAheadOfTheClockIsWaitedOnThenRe
 // records with that program's version taken in, and keeps nothing aside. A file that
 // keeps changing through every wait is waited on no longer than that: the records go
 // beside it, and that is said. Another copy ending at the same moment takes the name
-// beside between the choice and the rename: the records go to the next name, and the
-// other copy's file stays its own.
+// beside between the choice and the rename, or an earlier run's file, said at its start,
+// has it: the records go to the next name, and the other file stays as it was.
 TEST_F(ProjectileFileTimesOffTest, AFileRewrittenDuringTheQuitsWaitIsWaitedOnOnceMore) {
   const std::string builtIn = BuiltIn();
   const std::string theirs = builtIn + "1\tTheirs\t0.177\t9.00\t0.0200\tGA2\n";
   const struct {
     bool keepsChanging;
     bool nameTaken;  // by another copy, once the temporary beside is written
-  } rows[] = {{false, false}, {true, false}, {true, true}};
-  for (const auto [keepsChanging, nameTaken] : rows) {
-    SCOPED_TRACE(keepsChanging ? (nameTaken ? "keeps changing, the name taken meanwhile" : "keeps changing")
+    bool saidBefore;  // by an earlier run's file, said at its start
+  } rows[] = {{false, false, false}, {true, false, false}, {true, true, false}, {true, false, true}};
+  for (const auto [keepsChanging, nameTaken, saidBefore] : rows) {
+    SCOPED_TRACE(keepsChanging ? (nameTaken    ? "keeps changing, the name taken meanwhile"
+                                  : saidBefore ? "keeps changing, the name an earlier run's"
+                                               : "keeps changing")
                                : "rewritten once");
     TearDown();
     SetUp();
+    const std::string earlier = AppPaths.ProjectilesFolder + "projectiles (unsaved 1).tsv";
+    if (saidBefore) WriteBytes(earlier, "1\tAn Earlier Run's\t0.177\t9.00\t0.0200\tGA2\n");
     LoadProjectileDb();
     ProjectileDb.DbWeight[FindProjectile("JSB Exact", 0.177)] = 8.55f;
     WriteBytes(Db(), builtIn);  // another program's write, just now
@@ -1621,11 +1626,14 @@ TEST_F(ProjectileFileTimesOffTest, AFileRewrittenDuringTheQuitsWaitIsWaitedOnOnc
       EXPECT_TRUE(Messages().empty()) << Messages()[0].text;
       continue;
     }
-    const std::string beside = AppPaths.ProjectilesFolder + (nameTaken ? "projectiles (unsaved 2).tsv"
-                                                                       : "projectiles (unsaved 1).tsv");
+    const std::string beside = AppPaths.ProjectilesFolder + (nameTaken || saidBefore ? "projectiles (unsaved 2).tsv"
+                                                                                     : "projectiles (unsaved 1).tsv");
     EXPECT_EQ(SortedLines(ReadBytes(beside)), Replaced(SortedLines(theirs), Held, Edited));
     if (nameTaken) {
       EXPECT_EQ(ReadBytes(taken), "1\tAnother Copy's\t0.177\t9.00\t0.0200\tGA2\n");
+    }
+    if (saidBefore) {
+      EXPECT_EQ(ReadBytes(earlier), "1\tAn Earlier Run's\t0.177\t9.00\t0.0200\tGA2\n");
     }
     ASSERT_EQ(Messages().size(), 1u);
     EXPECT_EQ(Messages()[0].text, "\rThe projectile database could not be written to\r" + Db() +

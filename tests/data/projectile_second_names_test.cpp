@@ -282,6 +282,7 @@ TEST_F(ProjectileSecondNamesTest, ARecordNamingFilesTOLVNeverKeepsLeavesThemAsTh
       {"notes.txt", note},
       {"projectiles (kept 01).tsv", note},
       {"projectiles (kept 1).tsv.bak", note},
+      {"projectiles (unsaved 1).tsv", note},  // the user's records a quit kept
   };
   const timespec aged[2] = {{::time(nullptr) - 120, 0}, {::time(nullptr) - 120, 0}};
   for (const bool emptyStamp : {true, false}) {
@@ -311,6 +312,115 @@ TEST_F(ProjectileSecondNamesTest, ARecordNamingFilesTOLVNeverKeepsLeavesThemAsTh
     EXPECT_EQ(Said(), "");
     EXPECT_EQ(WeightOf("Mine"), "8.10");
   }
+}
+
+// Another copy, still running, keeps the version another program saved for that program's
+// late writes, and this copy saves twice over other programs' versions meanwhile: each
+// save keeps the version it replaces and lets its own earlier one go, never the other
+// copy's. Once the other copy has ended (killed), this copy's next look says what a late
+// write brought into its version, or lets the version go when nothing was written; its
+// quit leaves nothing else beside the database.
+TEST_F(ProjectileSecondNamesTest, AnotherRunningCopysVersionIsLeftToItUntilItEnds) {
+  for (const bool lateWrite : {true, false}) {
+    SCOPED_TRACE(lateWrite ? "a late write into it" : "nothing written into it");
+    TearDown();
+    SetUp();
+    LoadProjectileDb();  // this copy's start
+    int ready[2], go[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(go), 0);
+    const pid_t other = ::fork();
+    if (other == 0) {
+      FileSteps = {};
+      ForgetProjectileDbFile();
+      LoadProjectileDb();  // the other copy's start
+      WriteBytes(Db(), BuiltIn() + "1\tTheirs\t0.177\t9.00\t0.0200\tGA2\n");  // another program's save
+      d3test::LetTheFileSettle();
+      Weigh("AA Field", 8.61f);
+      char c = SaveProjectileDb() && fs::exists(Beside("kept")) ? 'y' : 'n';
+      (void)!::write(ready[1], &c, 1);
+      (void)!::read(go[0], &c, 1);
+      ::_exit(0);  // killed: no quit
+    }
+    char kept = 'n';
+    ASSERT_EQ(::read(ready[0], &kept, 1), 1);
+    ASSERT_EQ(kept, 'y');
+    const std::string folder = AppPaths.ProjectilesFolder;
+    for (const float weight : {8.62f, 8.63f}) {
+      d3test::LetTheFileSettle();  // the other copy's save, then another program's
+      Weigh("JSB Exact", weight);
+      ASSERT_TRUE(SaveProjectileDb()) << ProjectileDbSaveRefusal();
+      WriteBytes(Db(), ReadBytes(Db()) + "1\tMore " + FormatReal(weight, 2) + "\t0.177\t9.00\t0.0200\tGA2\n");
+    }
+    EXPECT_TRUE(fs::exists(Beside("kept")));  // the other copy's
+    EXPECT_FALSE(fs::exists(folder + "projectiles (kept 2).tsv"));
+    EXPECT_TRUE(fs::exists(folder + "projectiles (kept 3).tsv"));
+    if (lateWrite) {
+      WriteBytes(Beside("kept"), ReadBytes(Beside("kept")) + "1\tLate\t0.177\t9.30\t0.0230\tGA2\n");
+      d3test::LetTheFileSettle(Beside("kept"));
+    }
+    (void)!::write(go[1], "x", 1);
+    ASSERT_EQ(::waitpid(other, nullptr, 0), other);
+    for (int fd : {ready[0], ready[1], go[0], go[1]}) ::close(fd);
+    EXPECT_EQ(Said(), "");
+    LoadProjectileDb();  // a redraw's look
+    EXPECT_EQ(fs::exists(Beside("kept")), lateWrite);
+    if (lateWrite) {
+      ASSERT_EQ(Messages().size(), 1u) << Said();
+      EXPECT_NE(Messages()[0].text.find("\r" + Beside("kept") + "\rThe database lacks 1 record that program wrote "
+                                        "there:\r\"0.177, Late\"\r"),
+                std::string::npos)
+          << Messages()[0].text;
+    } else {
+      EXPECT_EQ(Said(), "");
+    }
+    Messages().clear();
+    CheckProjectileDbAtQuit();
+    EXPECT_EQ(Said(), "");
+    std::vector<std::string> beside = BesideTheDatabase();
+    std::erase(beside, "projectiles (kept 1).tsv");
+    EXPECT_TRUE(beside.empty()) << beside[0];
+  }
+}
+
+// A copy holds the database's lock while it makes its own file and locks it: a start
+// meanwhile never takes that file, not yet locked, for an ended copy's.
+TEST_F(ProjectileSecondNamesTest, ACopyMakingItsOwnFileIsNotTakenForOneThatEnded) {
+  Start();
+  const std::string file = AppPaths.ProjectilesFolder + ".projectiles.tsv.copy-makes1";
+  int ready[2], go[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  ASSERT_EQ(::pipe(go), 0);
+  const pid_t other = ::fork();
+  if (other == 0) {
+    const int lock = LockFolder(AppPaths.ProjectilesFolder);  // the database's lock
+    char c = lock >= 0 && ::open(file.c_str(), O_RDONLY | O_CREAT | O_EXCL, 0644) >= 0 ? 'y' : 'n';  // its file made
+    (void)!::write(ready[1], &c, 1);
+    (void)!::read(go[0], &c, 1);
+    c = LockFile(file) >= 0 ? 'y' : 'n';  // then locked, and the database's lock given back
+    UnlockFolder(lock);
+    (void)!::write(ready[1], &c, 1);
+    (void)!::read(go[0], &c, 1);
+    ::_exit(0);
+  }
+  char made = 'n', locked = 'n';
+  ASSERT_EQ(::read(ready[0], &made, 1), 1);
+  ASSERT_EQ(made, 'y');
+  // the other copy goes on while this start waits on the database's lock
+  const auto goOn = [&] {
+    if (locked == 'n' && ::write(go[1], "x", 1) == 1) (void)!::read(ready[0], &locked, 1);
+  };
+  FileSteps = {};
+  FileSteps.whileWaiting = [&](int) { goOn(); };
+  Start();
+  FileSteps = {};
+  goOn();
+  EXPECT_EQ(locked, 'y');
+  EXPECT_TRUE(fs::exists(file));
+  EXPECT_TRUE(projectile_file::CopyRunning(Db(), "makes1"));
+  (void)!::write(go[1], "x", 1);
+  ASSERT_EQ(::waitpid(other, nullptr, 0), other);
+  for (int fd : {ready[0], ready[1], go[0], go[1]}) ::close(fd);
 }
 
 // A save after a start keeps nothing beside the database: the file a start finds held

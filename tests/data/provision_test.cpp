@@ -284,8 +284,10 @@ TEST_F(Provision, ALinkThatLeadsNowhereIsKeptAside) {
 // cut off is said; a running copy's are left to it, and a file the record does not name is
 // never touched. A copy runs while it holds its own file locked, whatever its process
 // number (in a process namespace of its own it may be this one's); the file of one that
-// ended goes. A late write still going on is judged once it holds still. A second start
-// says nothing.
+// ended goes. An earlier version's record names a copy by its process number: that copy
+// runs while a process of that number runs this program (a user upgrading with a copy
+// still open), and what another program writes into its version is said once it ended. A
+// late write still going on is judged once it holds still. A second start says nothing.
 TEST_F(Provision, AStartSettlesTheSecondNamesTheRecordNamesOnce) {
   ProvisionBuiltInFilesAt(home_.string());
   const std::string folder = (Tolv() / "Projectiles").string() + "/";
@@ -314,10 +316,40 @@ TEST_F(Provision, AStartSettlesTheSecondNamesTheRecordNamesOnce) {
   WriteText(copyFile("inner1"), "");
   const int inner = LockFile(copyFile("inner1"));  // a copy still running with this process number
   ASSERT_GE(inner, 0);
+  // an earlier version's copies, by their process numbers: one still running (this
+  // program, in another process), one that ended, one whose number another program's
+  // process has now, and one whose number this process has now (in a process namespace of
+  // its own every start may have the same)
+  int stay[2], exec[2];
+  ASSERT_EQ(::pipe(stay), 0);
+  const pid_t earlier = ::fork();
+  if (earlier == 0) {
+    char byte;
+    ::close(stay[1]);
+    (void)!::read(stay[0], &byte, 1);
+    ::_exit(0);
+  }
+  const pid_t ended = ::fork();
+  if (ended == 0) ::_exit(0);
+  ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
+  ASSERT_EQ(::pipe2(exec, O_CLOEXEC), 0);
+  const pid_t other = ::fork();
+  if (other == 0) {
+    ::close(stay[1]);
+    ::dup2(stay[0], 0);
+    ::execl("/bin/cat", "cat", static_cast<char*>(nullptr));  // waits for the end of its input
+    (void)!::write(exec[1], "n", 1);
+    ::_exit(127);
+  }
+  ::close(stay[0]);
+  ::close(exec[1]);
+  char failed;
+  ASSERT_EQ(::read(exec[0], &failed, 1), 0) << "/bin/cat did not start";
+  ::close(exec[0]);
   struct Case {
     const char* name;
     std::string kept, later;  // the bytes when kept, and after (the same: nobody wrote into it)
-    const char* copy;
+    std::string copy;
     bool said, stays;
     bool writing = false;  // the late write still going on (dated ahead by the folder's clock)
   };
@@ -327,8 +359,11 @@ TEST_F(Provision, AStartSettlesTheSecondNamesTheRecordNamesOnce) {
       {"projectiles (kept 3).tsv", first, first + theirs, "other1", true, true},  // a running copy's
       {"projectiles (kept 4).tsv", database, database, "inner1", true, true},
       {"projectiles (kept 5).tsv", database, database, "gone01", true, false},  // no file: ended
-      {"projectiles (kept 6).tsv", database, database, "4242", true, false},    // an older record's
+      {"projectiles (kept 6).tsv", database, database, std::to_string(ended), true, false},
       {"projectiles (kept 7).tsv", first + theirs, first + theirs + late, "ended1", true, true, true},
+      {"projectiles (kept 8).tsv", database, database, std::to_string(earlier), true, true},
+      {"projectiles (kept 10).tsv", database, database, std::to_string(other), true, false},
+      {"projectiles (kept 11).tsv", database, database, std::to_string(::getpid()), true, false},
       {"projectiles (damaged 1).tsv", "", "", "ended1", true, false},
       {"projectiles (damaged 2).tsv", first + "1\tCut\t0.1", first + "1\tCut\t0.1", "ended1", true, true},
       {"projectiles (damaged 3).tsv", theirs + "1\tCut", theirs + "1\tCut", "ended1", false, true},
@@ -361,27 +396,40 @@ TEST_F(Provision, AStartSettlesTheSecondNamesTheRecordNamesOnce) {
   EXPECT_FALSE(fs::exists(copyFile("ended1")));
   EXPECT_TRUE(fs::exists(copyFile("other1")));
   EXPECT_TRUE(fs::exists(copyFile("inner1")));
+  const auto writtenInto = [&](const char* name) {
+    return "\rAnother program wrote to a version of the projectile database\r" + folder +
+           "projectiles.tsv\rafter TOLV had put the records it holds in its place.\rThat version is kept as it "
+           "is, as\r" + folder + name + "\rThe database lacks 1 record that program wrote there:\r\"0.177, "
+           "Late\"\r\rMerge Database Update (Projectiles > Database Management ...) adds those whose calibre and "
+           "name the database does not hold; the values of the others are changed in Select Projectile.";
+  };
   ASSERT_EQ(recorded.texts.size(), 2u);
-  EXPECT_EQ(recorded.texts[0], "\rAnother program wrote to a version of the projectile database\r" + folder +
-                                   "projectiles.tsv\rafter TOLV had put the records it holds in its place.\rThat "
-                                   "version is kept as it is, as\r" + folder + "projectiles (kept 2).tsv\rThe database "
-                                   "lacks 1 record that program wrote there:\r\"0.177, Late\"\r\rMerge Database "
-                                   "Update (Projectiles > Database Management ...) adds those whose calibre and name "
-                                   "the database does not hold; the values of the others are changed in Select "
-                                   "Projectile.");
+  EXPECT_EQ(recorded.texts[0], writtenInto("projectiles (kept 2).tsv"));
   EXPECT_EQ(recorded.texts[1], "\rTOLV was ended before it could say that the projectile database\r" + folder +
                                    "projectiles.tsv\rwas damaged. It had kept that file as it was, as\r" + folder +
                                    "projectiles (damaged 3).tsv\rand written the records it held in its place.");
   const std::vector<projectile_file::SecondName> left = projectile_file::ReadSecondNames(folder + "projectiles.tsv");
-  ASSERT_EQ(left.size(), 3u);
+  ASSERT_EQ(left.size(), 4u);
   EXPECT_EQ(left[0].name, "projectiles (kept 3).tsv");
   EXPECT_EQ(left[1].name, "projectiles (kept 4).tsv");
   EXPECT_EQ(left[2].name, "projectiles (kept 7).tsv");  // judged once it holds still
+  EXPECT_EQ(left[3].name, "projectiles (kept 8).tsv");
   recorded = {};
   ForgetProjectileDbFile();
   ProvisionBuiltInFilesAt(home_.string());  // a second start
   EXPECT_TRUE(recorded.texts.empty());
   EXPECT_TRUE(fs::exists(folder + "projectiles (kept 2).tsv"));
+  // the program the earlier version's copy kept its version for writes into it, and that
+  // copy ends: the next start says what that write brought
+  std::ofstream(folder + "projectiles (kept 8).tsv", std::ios::binary | std::ios::app) << late;
+  ::utimensat(AT_FDCWD, (folder + "projectiles (kept 8).tsv").c_str(), aged, 0);
+  ::close(stay[1]);
+  ASSERT_EQ(::waitpid(earlier, nullptr, 0), earlier);
+  ASSERT_EQ(::waitpid(other, nullptr, 0), other);
+  ForgetProjectileDbFile();
+  ProvisionBuiltInFilesAt(home_.string());  // a third start
+  ASSERT_EQ(recorded.texts.size(), 1u);
+  EXPECT_EQ(recorded.texts[0], writtenInto("projectiles (kept 8).tsv"));
   ::close(hold[1]);  // the running copies end
   ASSERT_EQ(::waitpid(running, nullptr, 0), running);
   UnlockFolder(inner);
