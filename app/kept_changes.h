@@ -20,8 +20,10 @@
 void KeepUnsavedChanges();
 
 // The start: every marked file of the Data folder, and every file the quit wrote beside
-// the projectile database that is marked, is named in one message ("Changes Kept"), the
-// database's with the way to get the records back; once the user has answered it, each
-// loses its mark (one whose plain name is taken keeps it and is named with it). A message
+// the projectile database that is marked, is named in one message ("Changes Kept"), with
+// the command that opens each kind (a setup, readings, records) and what is true of the
+// files they were made to, and that the kept files may be deleted once looked at; once the
+// user has answered it, each loses its mark (one whose plain name is taken keeps it and is
+// named with it; the database's through its own steps, UnmarkProjectileDbKept). A message
 // that an end asked by a signal closed leaves the marks, for the next start to say.
 void ReportKeptChanges();
