@@ -14,9 +14,11 @@
 // n).dat" (with KeptMark after it until a start has said it), n the first number that
 // takes no name, taken by a rename that never replaces a file (a name another copy takes
 // meanwhile goes on to the next n).
-// Readings no file holds, as "Analyse" takes them, go to "<Data folder><stats file name
-// or "Readings"> (unsaved n)<its extension or ".txt">" (marked alike). What cannot be
-// kept is said ("Changes Not Kept").
+// Readings no file holds (StatsReadingsUnsaved: any reading typed, one too), as "Analyse"
+// would store them but without analysing, go to "<Data folder><stats file name or
+// "Readings"> (unsaved n)<its extension or ".txt">" (marked alike). The numbered name is
+// PlaceTemporaryBeside's, the rule of every file kept beside another. What cannot be kept
+// is said ("Changes Not Kept").
 void KeepUnsavedChanges();
 
 // The start: every marked file of the Data folder, and every file the quit wrote beside
