@@ -107,14 +107,14 @@ std::string KeptChangesText(const KeptFiles& kept, const std::string& db) {
             "file is as it was last saved.";
   }
   if (!kept.readings.empty()) {
-    text += "\r\rReadings open in Simple Statistics with Stats Menu > Open Data File (a file of fewer than three "
-            "readings is refused there: type those in again). They are what the editor held: typed there, they may "
-            "never have been in a file; a data file they came from is as it was last saved.";
+    text += "\r\rReadings open in Simple Statistics (Display menu) with Stats Menu > Open Data File (a file of "
+            "fewer than three readings is refused there: type those in again). They are what the editor held: typed "
+            "there, they may never have been in a file; a data file they came from is as it was last saved.";
   }
   if (!kept.records.empty()) {
     text += "\r\rThe projectile records it held that it could not write to the database\r" + db + "\rare kept in\r" +
             FolderPart(db) + "\ras" + kept.records + "\r\r" + ProjectileMergeWayBack +
-            " The database lacks them: it holds what was last written to it.";
+            " The database is as it was last written, without these changes.";
   }
   return text + "\r\rOnce looked at, the kept files may be deleted.";
 }
