@@ -34,4 +34,6 @@ std::string UserFilesFolder();
 // Asks "<name> Exists" / "Overwrite ?" when a file is at path; true when the path is
 // free or the user answered Yes. When path is a link, the question names the file it
 // leads to: "<its name> Exists" / its path, "(through the link <path>)", "Overwrite ?".
+// Never for the path a save requester gave: the requester has asked about it already
+// (one question before a file is replaced); only for another path a save writes.
 bool MayOverwrite(const std::string& path);

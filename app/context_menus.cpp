@@ -405,8 +405,10 @@ bool OutputCommand(int item) {
 // ---------------------------------------------------------------------------
 // Statistics files
 
-// Writes the values to path; once the file is in place its folder and name become the
-// current ones (a failed save keeps the old names). False when nothing was written.
+// Writes the values to path, a file the save requester gave: it has asked already before
+// a file there is replaced, naming the file that changes (through a link, the one it
+// leads to), so nothing asks again. Once the file is in place its folder and name become
+// the current ones (a failed save keeps the old names). False when nothing was written.
 bool WriteStatsFile(const std::string& path) {
   if (!SaveStatisticsData(path)) return false;
   AppPaths.UserPath = FolderPart(path);
@@ -414,9 +416,6 @@ bool WriteStatsFile(const std::string& path) {
   Stats.StatsFileFolder = FolderPart(path);
   return true;
 }
-
-// A path the save requester gave, after the question when a file is there already.
-bool TakeStatsFile(const std::string& chosen) { return MayOverwrite(chosen) && WriteStatsFile(chosen); }
 
 std::string ProposedStatsFile() { return Stats.StatsFileName.empty() ? "Editor.txt" : Stats.StatsFileName; }
 
@@ -439,7 +438,7 @@ void OpenStats() {
   if (Stats.StatsFileName.empty() && Stats.StatsMarker > 3 &&
       ShowMessageBox("Save un-named file?", "Save unnamed file first?", 1) == AnswerYes) {
     const std::string chosen = ChooseFileToSave("Save Current Stats as:", UserFilesFolder(), "*.*");
-    if (!chosen.empty()) TakeStatsFile(chosen);
+    if (!chosen.empty()) WriteStatsFile(chosen);
   }
   OpenStatsFile();
   LayoutPanels();
@@ -451,7 +450,7 @@ void SaveStats(bool saveAs) {
   const std::string name = saveAs ? Stats.StatsFileName : ProposedStatsFile();
   const std::string chosen =
       ChooseFileToSave(saveAs ? "Save Stats as:" : "Save Stats to File ...", UserFilesFolder() + name, "*.*");
-  if (!chosen.empty()) TakeStatsFile(chosen);
+  if (!chosen.empty()) WriteStatsFile(chosen);
   Redraw();
 }
 
@@ -489,7 +488,7 @@ bool SaveStatsReadings() {
     path = Stats.StatsFileFolder + Stats.StatsFileName;
   } else {
     path = ChooseFileToSave("Save Stats to File ...", UserFilesFolder() + ProposedStatsFile(), "*.*");
-    if (path.empty() || !MayOverwrite(path)) return false;
+    if (path.empty()) return false;
   }
   NormaliseStatsEditor();  // as "Analyse": the typed readings become the samples written
   return WriteStatsFile(path);

@@ -13,8 +13,8 @@ bool HandleContextMenuItem(int item);
 
 // The readings of the statistics editor saved at quit: analysed as "Analyse" does and
 // written to the data file last opened or saved, or, with none, where the statistics
-// Save requester says (the question before overwriting included). False when nothing
-// was written: the requester cancelled, No to overwriting, or a failed write.
+// Save requester says (its own question before a file is replaced included, the only
+// one). False when nothing was written: the requester cancelled or a failed write.
 bool SaveStatsReadings();
 
 // The default CSV file name of the auxiliary table for a plot kind (and the time

@@ -5,7 +5,6 @@
 
 #include "app/file_commands.h"
 #include "app/main_window.h"
-#include "app/services.h"
 #include "data/paths.h"
 #include "data/projectile_db.h"
 #include "data/setup_file.h"
@@ -20,34 +19,33 @@
 
 namespace {
 
-// Puts a temporary of the Data folder at "<Data folder><stem> (unsaved n)<ext>" with the
-// mark, n the first that takes no name, marked or not; taken exclusively, so that two
-// copies ending at once never keep theirs under one name. False when it is not kept.
-bool KeepAtFreeName(const std::string& temp, const std::string& stem, const std::string& ext) {
-  if (temp.empty()) return false;
-  return !PlaceTemporaryAtFreeName(temp, [&](int64_t n) {
-            const std::string name = AppPaths.DataFolder + stem + " (unsaved " + FormatInteger(n) + ")" + ext;
-            return PathTaken(name) ? std::string() : name + KeptMark;
-          }).empty();
+// Puts a temporary of the Data folder beside path, at "<its name> (unsaved n)<its
+// extension>" with the mark (PlaceTemporaryBeside), so that two copies ending at once
+// never keep theirs under one name. False when it is not kept.
+bool KeepBeside(const std::string& temp, const std::string& path) {
+  return !temp.empty() && !PlaceTemporaryBeside(temp, path, "unsaved", KeptMark).empty();
 }
 
 bool KeepSetup() {
   TakeSelectorsIntoSetup();
+  const std::string path = AppPaths.DataFolder + FileNamePart(Setup.setupFileName, NameWithoutExtension) + ".dat";
   // written whole into a temporary of its own first, then given its name
   const std::string temp = WriteTemporaryFor(AppPaths.DataFolder + DefaultSetupFileName, "");
   if (!temp.empty() && !WriteSetupValues(temp)) {
     RemoveFile(temp);
     return false;
   }
-  return KeepAtFreeName(temp, FileNamePart(Setup.setupFileName, NameWithoutExtension), ".dat");
+  return KeepBeside(temp, path);
 }
 
 bool KeepReadings() {
   const std::string& file = Stats.StatsFileName;
   const std::string stem = file.empty() ? "Readings" : FileNamePart(file, NameWithoutExtension);
   const std::string ext = file.empty() || ExtensionPart(file).empty() ? ".txt" : "." + ExtensionPart(file);
-  NormaliseStatsEditor();  // as "Analyse": the typed readings become the samples written
-  return KeepAtFreeName(WriteTemporaryFor(AppPaths.DataFolder + stem + ext, StatsFileText()), stem, ext);
+  // the readings as "Analyse" would store them, however few; the analysis shown and its
+  // stretch (a preference) stay as the user left them
+  const std::string path = AppPaths.DataFolder + stem + ext;
+  return KeepBeside(WriteTemporaryFor(path, StatsFileTextOf(GetGadgetText(EdStats))), path);
 }
 
 }  // namespace
@@ -69,41 +67,70 @@ void KeepUnsavedChanges() {
 
 namespace {
 
-// The marked files of a folder that match pattern, each named by the name it is to bear once
-// its mark goes (marked still when its plain name is taken); marked gets their paths.
-std::string KeptNames(const std::string& folder, const std::string& pattern, std::vector<std::string>& marked) {
-  std::string names;
+// The kept files a start names, by kind, each after a "\r" by the name it is to bear once
+// its mark goes (marked still when its plain name is taken); and the paths whose mark is
+// to go once the user has answered.
+struct KeptFiles {
+  std::string setups, readings, records;
+  std::vector<std::string> marked, markedRecords;
+};
+
+// A kept file of the Data folder holds readings when it reads as a statistics data file
+// (a setup file holds keys and values, never numbers alone).
+bool HoldsReadings(const std::string& path) {
+  StatsFileContent content;
+  return ReadStatsFile(path, content) && !content.values.empty();
+}
+
+// The marked files of a folder that match pattern, the projectile records' or those of
+// the Data folder.
+void ListKept(const std::string& folder, const std::string& pattern, bool records, KeptFiles& kept) {
   const std::string mark = KeptMark;
   for (const FolderEntry& e : ListFolder(folder, pattern)) {
     if (e.type != EntryFile) continue;
     const std::string plain = e.name.substr(0, e.name.size() - mark.size());
     const bool free = !PathTaken(folder + plain);
-    names += "\r" + (free ? plain : e.name);
-    if (free) marked.push_back(folder + e.name);
+    std::string& said = records ? kept.records : HoldsReadings(folder + e.name) ? kept.readings : kept.setups;
+    said += "\r" + (free ? plain : e.name);
+    if (free) (records ? kept.markedRecords : kept.marked).push_back(folder + e.name);
   }
-  return names;
+}
+
+// What is true of each kind kept, and how it is taken back.
+std::string KeptChangesText(const KeptFiles& kept, const std::string& db) {
+  std::string text = "\rTOLV was asked to end (a logout, a closed terminal or Ctrl+C) before these changes were saved.";
+  if (!kept.setups.empty() || !kept.readings.empty())
+    text += " It has kept them in\r" + AppPaths.DataFolder + "\ras" + kept.setups + kept.readings;
+  if (!kept.setups.empty()) {
+    text += "\r\rA setup opens with Setup > Open Existing Setup ...; Setup > Save Current Setup as ... under the "
+            "name of the setup it was made to (without \"(unsaved n)\") then makes it that setup again. That setup's "
+            "file is as it was last saved.";
+  }
+  if (!kept.readings.empty()) {
+    text += "\r\rReadings open in Simple Statistics (Display menu) with Stats Menu > Open Data File (a file of "
+            "fewer than three readings is refused there: type those in again). They are what the editor held: typed "
+            "there, they may never have been in a file; a data file they came from is as it was last saved.";
+  }
+  if (!kept.records.empty()) {
+    text += "\r\rThe projectile records it held that it could not write to the database\r" + db + "\rare kept in\r" +
+            FolderPart(db) + "\ras" + kept.records + "\r\r" + ProjectileMergeWayBack +
+            " The database is as it was last written, without these changes.";
+  }
+  return text + "\r\rOnce looked at, the kept files may be deleted.";
 }
 
 }  // namespace
 
 void ReportKeptChanges() {
   if (!AppPathsUsable()) return;
-  std::vector<std::string> marked;
-  const std::string names = KeptNames(AppPaths.DataFolder, std::string("* (unsaved *)*") + KeptMark, marked);
+  KeptFiles kept;
+  ListKept(AppPaths.DataFolder, std::string("* (unsaved *)*") + KeptMark, false, kept);
   const std::string db = ProjectileDbPath();
-  const std::string records = db.empty() ? "" : KeptNames(FolderPart(db), ProjectileDbKeptNames(), marked);
-  if (names.empty() && records.empty()) return;
-  std::string text = "\rTOLV was asked to end (a logout, a closed terminal or Ctrl+C) before these changes were saved.";
-  if (!names.empty()) {
-    text += " It has kept them in\r" + AppPaths.DataFolder + "\ras" + names +
-            "\r\rThe files they were made to are as they were last saved.";
-  }
-  if (!records.empty()) {
-    text += "\r\rThe projectile records it held that it could not write to the database\r" + db +
-            "\rare kept in\r" + FolderPart(db) + "\ras" + records + "\r\r" + ProjectileMergeWayBack;
-  }
-  ShowMessageBox("Changes Kept", text, 0);
+  if (!db.empty()) ListKept(FolderPart(db), ProjectileDbKeptNames(), true, kept);
+  if (kept.setups.empty() && kept.readings.empty() && kept.records.empty()) return;
+  ShowMessageBox("Changes Kept", KeptChangesText(kept, db), 0);
   // a box that an end asked by a signal closed reached nobody: the next start says it again
   if (EndRequested()) return;
-  for (const std::string& path : marked) RenameFile(path, path.substr(0, path.size() - std::strlen(KeptMark)));
+  for (const std::string& path : kept.marked) RenameFile(path, path.substr(0, path.size() - std::strlen(KeptMark)));
+  UnmarkProjectileDbKept(kept.markedRecords);
 }

@@ -14,14 +14,18 @@
 // n).dat" (with KeptMark after it until a start has said it), n the first number that
 // takes no name, taken by a rename that never replaces a file (a name another copy takes
 // meanwhile goes on to the next n).
-// Readings no file holds, as "Analyse" takes them, go to "<Data folder><stats file name
-// or "Readings"> (unsaved n)<its extension or ".txt">" (marked alike). What cannot be
-// kept is said ("Changes Not Kept").
+// Readings no file holds (StatsReadingsUnsaved: any reading typed, one too), as "Analyse"
+// would store them but without analysing, go to "<Data folder><stats file name or
+// "Readings"> (unsaved n)<its extension or ".txt">" (marked alike). The numbered name is
+// PlaceTemporaryBeside's, the rule of every file kept beside another. What cannot be kept
+// is said ("Changes Not Kept").
 void KeepUnsavedChanges();
 
 // The start: every marked file of the Data folder, and every file the quit wrote beside
-// the projectile database that is marked, is named in one message ("Changes Kept"), the
-// database's with the way to get the records back; once the user has answered it, each
-// loses its mark (one whose plain name is taken keeps it and is named with it). A message
+// the projectile database that is marked, is named in one message ("Changes Kept"), with
+// the command that opens each kind (a setup, readings, records) and what is true of the
+// files they were made to, and that the kept files may be deleted once looked at; once the
+// user has answered it, each loses its mark (one whose plain name is taken keeps it and is
+// named with it; the database's through its own steps, UnmarkProjectileDbKept). A message
 // that an end asked by a signal closed leaves the marks, for the next start to say.
 void ReportKeptChanges();

@@ -744,6 +744,16 @@ std::string ProjectileDbKeptNames() {
   return path.empty() ? std::string() : NameBeside(path, "unsaved", "*") + KeptMark;
 }
 
+void UnmarkProjectileDbKept(const std::vector<std::string>& paths) {
+  const std::string path = ProjectileDbPath(), pattern = ProjectileDbKeptNames();
+  const size_t mark = std::strlen(KeptMark);
+  for (const std::string& kept : paths) {
+    if (path.empty() || FolderPart(kept) != FolderPart(path) || !MatchNamePattern(FileNamePart(kept), pattern)) continue;
+    const std::string plain = kept.substr(0, kept.size() - mark);
+    if (!PathTaken(plain)) DropFile(kept, plain);
+  }
+}
+
 void ReportUnsavedProjectileDb(const std::string& besidePath, const std::string& besideWhy) {
   const std::string path = ProjectileDbPath();
   const std::string records = RecordsItHolds(false, ChangedSinceRead(path));

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 constexpr int DbCapacity = 402;  // entries of every array; nothing is ever stored past it
 constexpr int DbAddLimit = 400;  // adding (clone, merge) is refused once more are held
@@ -184,6 +185,10 @@ extern std::function<bool()> ProjectileDbSaidToNobody;
 // Those marked files, as a ListFolder pattern for the database's folder: the next start
 // names them (app/kept_changes.h).
 std::string ProjectileDbKeptNames();
+// Takes the kept mark off those files once the message naming them was answered: each of
+// paths that is such a file of the database's folder and whose plain name takes nothing
+// is renamed to it, a step under the database's lock like every change of that folder.
+void UnmarkProjectileDbKept(const std::vector<std::string>& paths);
 
 // At the end of the program (a SIGTERM's too): a load that waits for a file written a
 // moment ago (all the quit's waits together at most the settle time and one more), then

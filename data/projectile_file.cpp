@@ -114,12 +114,20 @@ static bool ChangedSinceTheLook(const std::string& path, const FileStamp* looked
   return true;
 }
 
-// The steps of PutFile, with this copy holding the database's lock. With freeName, the new
-// file takes the first free name it gives (PlaceTemporaryAtFreeName) instead of path's place,
-// and placed gets it.
+// A file to be put beside the database under a numbered name of its own (PutFileBeside):
+// which, with what mark, and the name it took.
+struct BesideName {
+  const std::string& path;
+  const char* what;
+  const std::string& mark;
+  std::string placed;
+};
+
+// The steps of PutFile, with this copy holding the database's lock. With beside, the new
+// file takes the first free name beside its path (PlaceTemporaryBeside) instead of
+// path's place, and beside gets it.
 static bool PutLocked(const std::string& path, const std::string& bytes, const std::string& aside, std::string& why,
-                      const FileStamp* looked, bool replacing,
-                      const std::function<std::string(int64_t)>* freeName = nullptr, std::string* placed = nullptr) {
+                      const FileStamp* looked, bool replacing, BesideName* beside = nullptr) {
   const std::string temp = WriteTemporaryFor(path, bytes, &why, TemporaryName(path, replacing));
   if (temp.empty()) return false;
   bool moved = false;
@@ -135,9 +143,9 @@ static bool PutLocked(const std::string& path, const std::string& bytes, const s
   // the look again, once the new version is synced: what another program wrote since the
   // look is taken in by a new look, never lost under the rename
   if (!moved && ChangedSinceTheLook(path, looked, why)) return UndoPut(temp, path, aside, moved, why);
-  if (freeName != nullptr) {
-    *placed = PlaceTemporaryAtFreeName(temp, *freeName, &why);
-    return !placed->empty() || UndoPut("", path, aside, moved, why);
+  if (beside != nullptr) {
+    beside->placed = PlaceTemporaryBeside(temp, beside->path, beside->what, beside->mark, &why);
+    return !beside->placed.empty() || UndoPut("", path, aside, moved, why);
   }
   if (!PlaceTemporary(temp, path, &why)) return UndoPut("", path, aside, moved, why);
   return true;
@@ -370,8 +378,7 @@ void ForgetThisCopy() {
 }
 
 std::string NameBeside(const std::string& path, const char* what, const std::string& n) {
-  const std::string ext = ExtensionPart(path).empty() ? "" : "." + ExtensionPart(path);
-  return FileNamePart(path, NameWithoutExtension) + " (" + what + " " + n + ")" + ext;
+  return NumberedNameBeside(path, what, n);
 }
 
 std::string FreeNameBeside(const std::string& path, const char* what, const std::string& mark) {
@@ -420,14 +427,10 @@ std::string PutFileBeside(const std::string& path, const char* what, const std::
     why = ProjectileFileLocked;
     return "";
   }
-  const std::function<std::string(int64_t)> freeName = [&](int64_t n) {
-    const std::string name = FolderPart(path) + NameBeside(path, what, FormatInteger(n));
-    return PathTaken(name) ? std::string() : name + mark;
-  };
-  std::string placed;
-  PutLocked(first, bytes, "", why, nullptr, false, &freeName, &placed);
+  BesideName beside{path, what, mark, ""};
+  PutLocked(first, bytes, "", why, nullptr, false, &beside);
   ReleaseDatabaseLock();
-  return placed;
+  return beside.placed;
 }
 
 bool WriteLines(const std::string& path, const std::vector<std::string>& lines, const std::string& target,

@@ -175,8 +175,8 @@ FileLook JudgeProjectileFile(const std::string& path);
 
 // ---- Writing (data/projectile_file.cpp) ---------------------------------------------
 
-// The name "<stem> (<what> <n>).tsv" beside path, without its folder; n "*" makes the
-// pattern of them all.
+// The name "<stem> (<what> <n>).tsv" beside path, without its folder
+// (NumberedNameBeside); n "*" makes the pattern of them all.
 std::string NameBeside(const std::string& path, const char* what, const std::string& n);
 // The first NameBeside from n = 1 that nothing takes, with its folder; "" when thousands
 // are taken. With a mark (KeptMark), one that nothing takes with that mark after it

@@ -87,10 +87,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   LoadAndCompute(content);
   CheckStretch(static_cast<int64_t>(size % 211) - 3, static_cast<int64_t>(data[0]) - 20);
 
-  // an analysis of the lines as opened keeps every value
+  // an analysis of the lines as opened keeps every value, and stores what an end keeps of
+  // them without analysing
+  const std::string kept = StatsFileTextOf(EditorText(content));
   const std::string shown = NormaliseStatsText(EditorText(content));
   if (Stats.StatsLength != static_cast<int64_t>(content.values.size()) ||
-      StatsReadingsOf(shown).size() != content.values.size())
+      StatsReadingsOf(shown).size() != content.values.size() || kept != StatsFileText())
     std::abort();
   LoadAndCompute(content);
 

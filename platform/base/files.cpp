@@ -531,6 +531,22 @@ std::string PlaceTemporaryAtFreeName(const std::string& temp, const std::functio
   return "";
 }
 
+std::string NumberedNameBeside(const std::string& path, const std::string& what, const std::string& n) {
+  const std::string ext = ExtensionPart(path);
+  return FileNamePart(path, NameWithoutExtension) + " (" + what + " " + n + ")" + (ext.empty() ? "" : "." + ext);
+}
+
+std::string PlaceTemporaryBeside(const std::string& temp, const std::string& path, const std::string& what,
+                                 const std::string& mark, std::string* why) {
+  return PlaceTemporaryAtFreeName(
+      temp,
+      [&](int64_t n) {
+        const std::string name = FolderPart(path) + NumberedNameBeside(path, what, FormatInteger(n));
+        return PathTaken(name) ? std::string() : name + mark;
+      },
+      why);
+}
+
 bool LinkFileAs(const std::string& from, const std::string& to, std::string* why) {
   // flags 0: a symbolic link at from is linked itself, not followed
   if (::linkat(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), 0) != 0) return FailWrite(why, "", errno);

@@ -245,6 +245,19 @@ inline constexpr const char* KeptMark = ".kept";
 std::string PlaceTemporaryAtFreeName(const std::string& temp, const std::function<std::string(int64_t n)>& nameFor,
                                      std::string* why = nullptr);
 
+// The name "<name> (<what> <n>).<extension>" of a file kept beside path under a number,
+// without its folder: the one shape of them all ("Readings (unsaved 1).txt" beside
+// "Readings.txt", "projectiles (changed 2).tsv"; beside a name without extension, none).
+// n "*" makes the pattern of them all.
+std::string NumberedNameBeside(const std::string& path, const std::string& what, const std::string& n);
+
+// PlaceTemporaryAtFreeName over path's folder + NumberedNameBeside(path, what, n) with mark
+// after it, n from 1: a number whose name is taken, with the mark or without it, is passed
+// over, so that the file, once its mark is taken off, meets no other by that name. The
+// name taken, with folder and mark; "" with why when it is not placed.
+std::string PlaceTemporaryBeside(const std::string& temp, const std::string& path, const std::string& what,
+                                 const std::string& mark, std::string* why = nullptr);
+
 // Gives what is at from a second name, to, in the same file system (a hard link): a
 // symbolic link gets a second link, never its target. Nothing at to is replaced. False,
 // with the system's reason in why, when it fails: a folder gets no second name, and

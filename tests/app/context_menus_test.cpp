@@ -321,17 +321,16 @@ TEST_F(ContextMenuTest, StatisticsSavesWriteNothingWhenCancelled) {
   EXPECT_TRUE(Logged("SaveFile|Save Stats to File ...|" + home + "Editor.txt|*.*")) << LogText();
   EXPECT_EQ(ReportsBesidesTheQuestion(), 0);
 
-  // Save as onto an existing file: No keeps the file and the current name
+  // Save as cancelled (the requester's own question before it replaces a file answered
+  // No, then the requester closed): the file and the current name stay
   WriteAll(home + "old.txt", "1\n2\n3\n");
   Stats.StatsFileName = "current.txt";
   ClearScriptedDialogs();
-  QueueFileDialogAnswer(home + "old.txt");
-  QueueMessageBoxAnswer(AnswerNo);
   Run(136);
   EXPECT_TRUE(Logged("SaveFile|Save Stats as:|" + home + "current.txt|*.*")) << LogText();
-  EXPECT_TRUE(Logged("MessageBox|old.txt Exists|Overwrite ?|1"));
+  EXPECT_EQ(ReadAll(home + "old.txt"), "1\n2\n3\n");
   EXPECT_EQ(Stats.StatsFileName, "current.txt");
-  EXPECT_EQ(ReportsBesidesTheQuestion(), 0);
+  EXPECT_EQ(ScriptedDialogLog().size(), 1u) << LogText();
 
   // a new name is taken, with its folder
   std::filesystem::create_directories(home + "shots");

@@ -202,6 +202,16 @@ const std::vector<Moment>& Moments() {
         [] { TypeInto(SpName, "JSB Mine"); }}},
       // readings in the statistics editor that no file holds
       {"UnsavedReadings", "", {[] { SetGadgetText(EdStats, "561.2\n562.3\n563.1\n"); }}},
+      // two readings typed in Simple Statistics, fewer than an analysis takes: "800", Return,
+      // "801"; an earlier end's readings, said at a start, hold the first kept name
+      {"TwoReadingsTyped",
+       "",
+       {[] { PostMenuEvent(MainWindow, ItemFirstPanel + 8); }, [] { SimulateClick(EdStats, LeftClick); },
+        [] {
+          SimulateTyping(EdStats, "800");
+          SimulateKey(MainWindow, KeyReturn);
+          SimulateTyping(EdStats, "801");
+        }}},
       // a changed setup, the program waiting
       {"UnsavedSetup", "", {TypeMuzzleVelocity}},
       // a changed setup, the quit chosen by the user still queued when the loop takes the
@@ -372,6 +382,8 @@ TEST_P(EndBySignal, KeepsWhatTheUserAcceptedAndTyped) {
     std::ofstream(keptReadings, std::ios::binary) << "the user's own\n";
   }
   if (moment == "ReplaceQuestion") std::ofstream(EarlierExport(), std::ios::binary) << "an earlier export\n";
+  const std::string earlierReadings = AppPaths.DataFolder + "Readings (unsaved 1).txt";
+  if (moment == "TwoReadingsTyped") std::ofstream(earlierReadings, std::ios::binary) << "561.2\n562.3\n563.1\n";
   const auto prefs = Keys(PrefsPath());
   const std::string setup = Bytes(SetupPath());
 
@@ -392,7 +404,17 @@ TEST_P(EndBySignal, KeepsWhatTheUserAcceptedAndTyped) {
                             moment == "MuzzleVelocityTyped" || moment == "QuitQueued" || moment == "OpenQueued" ||
                             moment == "ReplaceQuestion";
   const bool saved = moment == "SaveQueued";
-  EXPECT_EQ(Differences(prefs, Keys(PrefsPath()), setupChanged || saved), std::vector<std::string>{}) << Bytes(errors);
+  auto prefsBefore = prefs, prefsAfter = Keys(PrefsPath());
+  if (moment == "TwoReadingsTyped") {
+    // the panel the user chose, shown: its stretch is held to the readings analysed (none)
+    EXPECT_EQ(prefsAfter["PanelTab"], "8");
+    for (const char* key : {"PanelTab", "STATS_FIRST", "STATS_LAST"}) {
+      prefsBefore.erase(key);
+      prefsAfter.erase(key);
+    }
+  }
+  EXPECT_EQ(Differences(prefsBefore, prefsAfter, setupChanged || saved), std::vector<std::string>{})
+      << Bytes(errors);
   if (saved) {
     // the save asked for before the signal is taken before the quit
     EXPECT_EQ(Keys(SetupPath())["MV"], "310.0") << Bytes(errors);
@@ -415,9 +437,15 @@ TEST_P(EndBySignal, KeepsWhatTheUserAcceptedAndTyped) {
     ASSERT_TRUE(StartUp(0, nullptr));
     ASSERT_EQ(Messages.size(), 1u);
     EXPECT_EQ(Messages[0].title, "Changes Kept");
+    // each kind with the command that opens it, and what may be done with the files after
     for (const char* name : {"\r177 Airgun (unsaved 1).dat\r", "\rReadings (unsaved 1).txt.kept\r",
-                             "\rprojectiles (unsaved 1).tsv\r", "Merge Database Update"})
+                             "\rprojectiles (unsaved 1).tsv\r", "Merge Database Update",
+                             "Setup > Open Existing Setup ...", "Setup > Save Current Setup as ...",
+                             "Stats Menu > Open Data File", "may be deleted"})
       EXPECT_NE(Messages[0].text.find(name), std::string::npos) << name << "\n" << Messages[0].text;
+    // readings typed in the editor may never have had a file
+    EXPECT_EQ(Messages[0].text.find("The files they were made to are as they were last saved"), std::string::npos)
+        << Messages[0].text;
     EXPECT_EQ(Bytes(keptRecords), db + ownPellet);
     EXPECT_TRUE(PathTaken(keptSetup));
     EXPECT_FALSE(PathTaken(keptSetup + KeptMark));
@@ -457,6 +485,25 @@ TEST_P(EndBySignal, KeepsWhatTheUserAcceptedAndTyped) {
     ASSERT_EQ(Messages.size(), 1u);
     EXPECT_NE(Messages[0].text.find("\rReadings (unsaved 1).txt\r"), std::string::npos) << Messages[0].text;
     EXPECT_EQ(Bytes(readings), "561.2\n562.3\n563.1\n");
+  }
+  if (moment == "TwoReadingsTyped") {
+    // kept as typed, beside the earlier end's file, and said at the next start; once
+    // answered, never again
+    const std::string readings = AppPaths.DataFolder + "Readings (unsaved 2).txt";
+    EXPECT_EQ(Bytes(readings + KeptMark), "800\n801\n") << Bytes(errors);
+    EXPECT_EQ(Bytes(earlierReadings), "561.2\n562.3\n563.1\n");
+    Messages.clear();
+    ASSERT_TRUE(StartUp(0, nullptr));
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Messages[0].title, "Changes Kept");
+    EXPECT_NE(Messages[0].text.find("\rReadings (unsaved 2).txt\r"), std::string::npos) << Messages[0].text;
+    EXPECT_NE(Messages[0].text.find("Stats Menu > Open Data File"), std::string::npos) << Messages[0].text;
+    EXPECT_EQ(Bytes(readings), "800\n801\n");
+    ShutDown();
+    EndPlatform();
+    Messages.clear();
+    ASSERT_TRUE(StartUp(0, nullptr));
+    EXPECT_TRUE(Messages.empty()) << Messages[0].text;
   }
   if (moment == "CloneNameTyped") {
     EXPECT_NE(Bytes(DbPath()).find("1\tJSB Mine\t0.177\t"), std::string::npos) << Bytes(errors);

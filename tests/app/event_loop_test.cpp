@@ -546,19 +546,30 @@ TEST_F(EventLoopTest, QuitWithUnsavedReadings) {
   EXPECT_EQ(Messages[0].text, "Save the Simple Statistics readings to: readings.txt ?");
   EXPECT_TRUE(ScriptedDialogLog().empty());
   EXPECT_EQ(FileBytes(path), analysed + "\n811.00\n");
-  // a file opened holds what the editor shows; fewer than three readings ask nothing
+  // a file opened holds what the editor shows; an editor without readings asks nothing
   ASSERT_TRUE(WriteFileBytes(home + "opened.txt", "800\r\n801\r\n802\r\n"));
   QueueFileDialogAnswer(home + "opened.txt");
   PostMenuEvent(MainWindow, 134);
   RunQueuedPasses();
   ASSERT_EQ(GetGadgetText(EdStats), "800\n801\n802");
-  for (const std::string& text : {std::string("800\n801\n802"), std::string("1\n2"), std::string()}) {
+  for (const std::string& text : {std::string("800\n801\n802"), std::string(), std::string("abc\n")}) {
     SetGadgetText(EdStats, text);
     Messages.clear();
     PostCloseWindowEvent(MainWindow);
     RunQueuedPasses();
     EXPECT_EQ(QuitRequested, 1) << text;
     EXPECT_TRUE(Messages.empty()) << text;
+  }
+  // any reading typed counts, one or two too: fewer than an analysis takes are still the
+  // user's, and asked about as the end by a signal keeps them
+  for (const std::string& text : {std::string("1\n2"), std::string("800")}) {
+    SetGadgetText(EdStats, text);
+    Messages.clear();
+    PostCloseWindowEvent(MainWindow);
+    RunQueuedPasses();
+    EXPECT_EQ(QuitRequested, 0) << text;  // Cancel, as nobody answered
+    ASSERT_EQ(Messages.size(), 1u) << text;
+    EXPECT_EQ(Messages[0].title, "Readings Changed") << text;
   }
 }
 

@@ -6,6 +6,11 @@
 // beside it.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QTimer>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -229,31 +234,107 @@ TEST_F(ExportFailuresTest, EachExportThroughALinkWritesTheFileItLeadsTo) {
   }
 }
 
-// The question before a file the user chose is replaced, when the name is a link, names
-// the file it leads to; No leaves that file as it was.
-TEST_F(ExportFailuresTest, TheReplaceQuestionOverALinkNamesTheFileItLeadsTo) {
-  StartQuietly();
-  ShowPanel(8);
-  SetGadgetText(EdStats, "1.5\n2.5\n3.5");
-  NormaliseStatsEditor();
-  const std::string target = fs::canonical(home).string() + "/earlier.txt";
-  ASSERT_TRUE(WriteFileBytes(target, std::string("1\n2\n")));
-  const std::string link = AppPaths.DataFolder + "mine.txt";
-  fs::create_symlink(target, link);
-  for (const int answer : {AnswerNo, AnswerYes}) {
-    Messages.clear();
-    MessageAnswers = {answer};
-    QueueFileDialogAnswer(link);
-    ASSERT_TRUE(HandleContextMenuItem(136));
-    bool asked = false;
-    for (const RecordedMessage& m : Messages)
-      asked = asked || (m.title == "earlier.txt Exists" && m.text.find(target) != std::string::npos &&
-                        m.text.find("Overwrite ?") != std::string::npos);
-    EXPECT_TRUE(asked) << (Messages.empty() ? "(none)" : Messages.front().title + ": " + Messages.front().text);
-    std::string after;
-    EXPECT_TRUE(ReadFileBytes(target, after));
-    EXPECT_EQ(after == "1\n2\n", answer == AnswerNo);
+// The user at a real save requester: the name chosen in its folder, then Save; the
+// requester's question before a file is replaced answered Yes and kept in asked. An open
+// requester (Open Data File after its save) gets the same name.
+class RequesterUser {
+ public:
+  std::vector<std::string> asked;
+
+  explicit RequesterUser(const std::string& name) {
+    // every answer is queued: a question the answer opens comes after this tick, whose
+    // timer does not tick again while it runs
+    QObject::connect(&driver_, &QTimer::timeout, [this, name] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        if (box->property("tolvAsked").toBool()) return;
+        box->setProperty("tolvAsked", true);
+        asked.push_back(box->text().toStdString());
+        QMetaObject::invokeMethod(box->button(QMessageBox::Yes), "click", Qt::QueuedConnection);
+      } else if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+        if (dialog->property("tolvChosen").toBool()) return;
+        dialog->setProperty("tolvChosen", true);
+        // a requester that keeps coming back is given up after a few answers
+        if (++accepts_ > 4) {
+          QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
+          return;
+        }
+        dialog->selectFile(QString::fromStdString(name));
+        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);  // as the Save button does
+      }
+    });
+    driver_.start(1);
   }
+
+ private:
+  QTimer driver_;
+  int accepts_ = 0;
+};
+
+// The readings of the statistics editor, analysed and in no file.
+void TypeReadings() {
+  ShowPanel(8);
+  SetGadgetText(EdStats, "1.5\n2.5\n3.5\n4.5");
+  NormaliseStatsEditor();
+  Stats.StatsFileName.clear();
+  Stats.StatsFileFolder.clear();
+}
+
+// A file the user chose in a save requester that is there already is asked about once, by
+// the requester, naming the file that changes (through a link, the file it leads to); Yes
+// writes that file and nothing asks again. Every save that goes through a requester.
+TEST_F(ExportFailuresTest, OneQuestionBeforeAChosenFileIsReplaced) {
+  StartQuietly();
+  UseScriptedDialogs(false);  // the real requester, with its own question
+  const struct {
+    const char* what;
+    const char* name;
+    std::function<void()> run;
+  } saves[] = {
+      {"Tables: Save Table as CSV", "mine.csv", [] { ShowPanel(0); HandleContextMenuItem(712); }},
+      {"Plots: Save Table as CSV", "mine.csv", [] { ShowPanel(1); HandleContextMenuItem(457); }},
+      {"Summary: Save to .txt file", "mine.txt", [] { ShowPanel(10); HandleContextMenuItem(852); }},
+      {"Plots: Save Image", "mine.png", [] { ShowPanel(1); HandleContextMenuItem(784); }},
+      {"Simple Statistics: Save Image", "mine.png", [] { TypeReadings(); HandleContextMenuItem(145); }},
+      {"Simple Statistics: Save Data File", "mine.txt", [] { TypeReadings(); HandleContextMenuItem(135); }},
+      {"Simple Statistics: Save Data File as ...", "mine.txt", [] { TypeReadings(); HandleContextMenuItem(136); }},
+      {"Simple Statistics: Open Data File, the unnamed readings saved first", "mine.txt",
+       [] { TypeReadings(); HandleContextMenuItem(134); }},
+      {"the quit's save of the readings", "mine.txt", [] { TypeReadings(); SaveStatsReadings(); }},
+  };
+  for (const auto& save : saves) {
+    SCOPED_TRACE(save.what);
+    const std::string ext = fs::path(save.name).extension().string();
+    const std::string elsewhere = home + "elsewhere/";
+    fs::remove_all(elsewhere);
+    fs::create_directories(elsewhere);
+    const std::string target = fs::canonical(elsewhere).string() + "/earlier" + ext;
+    ASSERT_TRUE(WriteFileBytes(target, std::string("1\n2\n")));
+    for (const bool throughALink : {false, true}) {
+      SCOPED_TRACE(throughALink ? "through a link" : "a file");
+      const std::string chosen = AppPaths.DataFolder + save.name;
+      fs::remove(chosen);
+      if (throughALink) fs::create_symlink(target, chosen);
+      else ASSERT_TRUE(WriteFileBytes(chosen, std::string("1\n2\n")));
+      const std::string changes = throughALink ? target : chosen;
+      AppPaths.UserPath = AppPaths.DataFolder;
+      Messages.clear();
+      MessageAnswers = {AnswerYes, AnswerYes, AnswerYes};  // "Save un-named file?" and any other
+      RequesterUser user(save.name);
+      save.run();
+      int questions = static_cast<int>(user.asked.size());
+      for (const RecordedMessage& m : Messages)
+        if (m.text.find("Overwrite ?") != std::string::npos || m.title.find("Exists") != std::string::npos) ++questions;
+      EXPECT_EQ(questions, 1) << (Messages.empty() ? "" : Messages.front().title);
+      ASSERT_FALSE(user.asked.empty());
+      EXPECT_EQ(user.asked[0].find((throughALink ? target : std::string(save.name)) + " already exists."), 0u)
+          << user.asked[0];
+      std::string after;
+      EXPECT_TRUE(ReadFileBytes(changes, after));
+      EXPECT_NE(after, "1\n2\n");
+    }
+  }
+  UseScriptedDialogs(true);
 }
 
 }  // namespace

@@ -263,6 +263,49 @@ TEST_F(StartupTest, ARememberedSizeAboveTheMinimumShowsTheWholeWindowBelowTheMen
   }
 }
 
+// The lock another running copy holds on the projectile database's folder while it writes
+// there, taken as "Changes Kept" opens; -1 none.
+int OtherCopysLock = -1;
+int LockAsChangesKeptOpens(const std::string& title, const std::string& text, int flags) {
+  if (title == "Changes Kept" && OtherCopysLock < 0) OtherCopysLock = LockFolder(AppPaths.ProjectilesFolder);
+  return RecordAnsweredMessage(title, text, flags);
+}
+
+// Once "Changes Kept" is answered, the files it named lose their mark; those of the
+// projectile database's folder by a step of that folder like every other, under its lock:
+// while another running copy writes there, they keep it and the next start says them
+// again, and never after.
+TEST_F(StartupTest, KeptRecordsLoseTheirMarkOnlyWhileNoOtherCopyWritesTheirFolder) {
+  StartQuietly();
+  ShutDown();
+  EndPlatform();
+  const std::string records = AppPaths.ProjectilesFolder + "projectiles (unsaved 1).tsv";
+  const std::string readings = AppPaths.DataFolder + "Readings (unsaved 1).txt";
+  ASSERT_TRUE(WriteFileBytes(records + KeptMark, std::string("1\tOwn Pellet\t0.177\t8.50\t0.0200\tGA2\n")));
+  ASSERT_TRUE(WriteFileBytes(readings + KeptMark, std::string("800\n801\n")));
+  OtherCopysLock = -1;
+  SetMessageBoxHook(LockAsChangesKeptOpens);
+  Messages.clear();
+  ASSERT_TRUE(StartUp(0, nullptr));
+  ASSERT_GE(OtherCopysLock, 0);
+  UnlockFolder(OtherCopysLock);
+  ASSERT_EQ(Messages.size(), 1u);
+  EXPECT_NE(Messages[0].text.find("\rprojectiles (unsaved 1).tsv\r"), std::string::npos) << Messages[0].text;
+  EXPECT_TRUE(PathTaken(records + KeptMark));
+  EXPECT_FALSE(PathTaken(records));
+  EXPECT_TRUE(PathTaken(readings));  // no file of that folder
+  SetMessageBoxHook(RecordAnsweredMessage);
+  for (const size_t said : {1u, 0u}) {
+    ShutDown();
+    EndPlatform();
+    Messages.clear();
+    ASSERT_TRUE(StartUp(0, nullptr));
+    ASSERT_EQ(Messages.size(), said);
+    EXPECT_FALSE(PathTaken(records + KeptMark));
+    EXPECT_EQ(FileBytes(records), "1\tOwn Pellet\t0.177\t8.50\t0.0200\tGA2\n");
+  }
+}
+
 TEST_F(StartupTest, ChangeKeptAfterYes) { EXPECT_FLOAT_EQ(VelocityAfterRestart(*this, AnswerYes), 900.0f); }
 
 TEST_F(StartupTest, ChangeDroppedAfterNo) { EXPECT_NE(VelocityAfterRestart(*this, AnswerNo), 900.0f); }

@@ -50,3 +50,5 @@ bool ReadStatsFile(const std::string& path, StatsFileContent& content) {
 }
 
 std::string StatsFileText() { return StatsSampleLines("\n"); }
+
+std::string StatsFileTextOf(const std::string& editorText) { return AnalysedLinesOf(editorText, "\n"); }

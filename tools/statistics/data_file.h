@@ -27,3 +27,6 @@ bool ReadStatsFile(const std::string& path, StatsFileContent& content);
 
 // The samples as a data file's text.
 std::string StatsFileText();
+// The readings of the editor's text as a data file's text, as an analysis would store them
+// (however few), without analysing.
+std::string StatsFileTextOf(const std::string& editorText);

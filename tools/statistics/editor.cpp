@@ -95,12 +95,19 @@ int StatsDecimalsFor(double largest, int typedDecimals) {
   return std::min(decimals, typedDecimals);
 }
 
-std::string StatsSampleLines(const std::string& end) {
+namespace {
+
+// Readings one per line with decimals decimals, each line ended by end.
+std::string ReadingLines(const float* values, int64_t count, int decimals, const std::string& end) {
   std::string text;
-  for (int64_t i = 0; i < Stats.StatsLength; ++i) {
-    text += FormatReal(Stats.StatsValues[i], static_cast<int>(Stats.StatsDecimals)) + end;
-  }
+  for (int64_t i = 0; i < count; ++i) text += FormatReal(values[i], decimals) + end;
   return text;
+}
+
+}  // namespace
+
+std::string StatsSampleLines(const std::string& end) {
+  return ReadingLines(Stats.StatsValues, Stats.StatsLength, static_cast<int>(Stats.StatsDecimals), end);
 }
 
 std::vector<float> StatsReadingsOf(const std::string& text) {
@@ -111,7 +118,7 @@ std::vector<float> StatsReadingsOf(const std::string& text) {
 
 bool StatsReadingsUnsaved(const std::string& editorText) {
   const std::vector<float> readings = StatsReadingsOf(editorText);
-  return readings.size() >= 3 && readings != StatsReadingsOf(Stats.StatsFileReadings);
+  return !readings.empty() && readings != StatsReadingsOf(Stats.StatsFileReadings);
 }
 
 namespace {
@@ -130,26 +137,39 @@ int ShownStatsDecimals(double largest, int typed) {
   }
 }
 
-}  // namespace
+// The readings of an editor's text as an analysis takes them: as the editor shows them
+// afterwards, so that analysing the shown list again changes nothing (561.234 shown as
+// 561.23 is 561.23), and the decimals they are shown with.
+struct ShownReadings {
+  std::vector<float> values;
+  int decimals = 0;
+};
 
-std::string NormaliseStatsText(const std::string& editorText, std::vector<RefusedStatsLine>* refused) {
-  float values[StatsMaxSamples];
-  int64_t count = 0;
+ShownReadings ReadingsAsShown(const std::string& editorText, std::vector<RefusedStatsLine>* refused) {
+  ShownReadings shown;
   double largest = -12345678.0;
   int typed = 0;
   for (const std::string& accepted : AcceptedStatsLines(editorText, refused)) {
-    values[count] = static_cast<float>(ParseReal(accepted));
-    largest = std::max(largest, static_cast<double>(values[count]));
+    shown.values.push_back(static_cast<float>(ParseReal(accepted)));
+    largest = std::max(largest, static_cast<double>(shown.values.back()));
     typed = std::max(typed, DecimalsTyped(accepted));
-    ++count;
   }
-  // The statistics are those of the readings as the editor shows them afterwards, so
-  // that analysing the shown list again changes nothing (561.234 shown as 561.23 is
-  // 561.23).
-  const int decimals = ShownStatsDecimals(largest, typed);
-  for (int64_t i = 0; i < count; ++i) values[i] = static_cast<float>(AsShown(values[i], decimals));
-  SetStatsSamples(values, count);
-  Stats.StatsDecimals = decimals;
+  shown.decimals = ShownStatsDecimals(largest, typed);
+  for (float& v : shown.values) v = static_cast<float>(AsShown(v, shown.decimals));
+  return shown;
+}
+
+}  // namespace
+
+std::string AnalysedLinesOf(const std::string& editorText, const std::string& end) {
+  const ShownReadings shown = ReadingsAsShown(editorText, nullptr);
+  return ReadingLines(shown.values.data(), static_cast<int64_t>(shown.values.size()), shown.decimals, end);
+}
+
+std::string NormaliseStatsText(const std::string& editorText, std::vector<RefusedStatsLine>* refused) {
+  const ShownReadings shown = ReadingsAsShown(editorText, refused);
+  SetStatsSamples(shown.values.data(), static_cast<int64_t>(shown.values.size()));
+  Stats.StatsDecimals = shown.decimals;
   ComputeStatistics();
   std::string text = StatsSampleLines("\n");
   if (!text.empty()) text.pop_back();

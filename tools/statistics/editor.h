@@ -40,13 +40,17 @@ std::string RefusedStatsLinesText(const std::vector<RefusedStatsLine>& refused);
 // 200), as an analysis would store them.
 std::vector<float> StatsReadingsOf(const std::string& text);
 
-// True when the editor's text holds readings worth a question at quit: at least three
-// (the least a data file holds) and not those of the data file last opened or saved
-// (StatsFileReadings; with none, any three readings count).
+// True when the editor's text holds readings that would be lost at an end: any reading
+// typed counts, one or two too (fewer than an analysis takes), unless they are those of
+// the data file last opened or saved (StatsFileReadings). The quit's question and the
+// keeping at an end by a signal both go by it.
 bool StatsReadingsUnsaved(const std::string& editorText);
 
 // The samples, one per line with StatsDecimals decimals, each line ended by end.
 std::string StatsSampleLines(const std::string& end);
+// As StatsSampleLines, the samples an analysis of the editor's text would store, however
+// few, without analysing: the samples, the statistics and the stretch stay as they are.
+std::string AnalysedLinesOf(const std::string& editorText, const std::string& end);
 
 // Decimals by the magnitude of the largest value (rounded to a whole number): 4 below
 // 10, 3 below 100, 2 below 1000, 1 below 10000, else 0; never more than typed.
