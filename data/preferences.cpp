@@ -496,9 +496,34 @@ void ReadRow(const PrefKey& k) {
   }
 }
 
-// The BC spread stays within a quarter of the BC and keeps BC +/- BCVAR in 0.004..1.2.
+// The row of a real field; nullptr when the file does not write it.
+const PrefKey* RealRowOf(const float* field) {
+  for (const PrefKey& k : KeyTable()) {
+    const auto* f = std::get_if<float*>(&k.field);
+    if (f != nullptr && *f == field && k.written) return &k;
+  }
+  return nullptr;
+}
+
+// value as the row writes it and the reader takes it back.
+float HeldByRow(const PrefKey& k, float value) {
+  if (k.form == Form::Real) return RealAsWritten(value, k.decimals);
+  if (!FitsInteger(value)) return value;
+  return static_cast<float>(std::nearbyint(value));  // a real written as its nearest integer
+}
+
+// A real of the records as this file will hold it once written and read back.
+float HeldByThisFile(const float* field) {
+  const PrefKey* k = RealRowOf(field);
+  return k != nullptr ? HeldByRow(*k, *field) : *field;
+}
+
+// The BC spread stays within a quarter of the BC and keeps BC +/- BCVAR in 0.004..1.2,
+// held against the BC as this file keeps it (0.0122 for a BC read as 0.01224): the
+// file read back then holds the spread to the same limit, and a second save writes
+// what the first did.
 void LimitBcSpread() {
-  const double bc = Setup.BC;
+  const double bc = HeldByThisFile(&Setup.BC);
   Conditions& c = Cond;
   if (c.BCVAR > 0.25 * bc) c.BCVAR = static_cast<float>(0.25 * bc);
   if (static_cast<double>(c.BCVAR) + bc > static_cast<double>(1.2f)) c.BCVAR = static_cast<float>(1.2 - bc);
@@ -564,26 +589,6 @@ std::string Refusal;  // why, in the words of the setup and database messages
 bool PreferencesReadFailed() { return ReadFailed; }
 
 std::string PreferencesRefusal() { return ReadFailed ? Refusal : std::string(); }
-
-namespace {
-
-// The row of a real field; nullptr when the file does not write it.
-const PrefKey* RealRowOf(const float* field) {
-  for (const PrefKey& k : KeyTable()) {
-    const auto* f = std::get_if<float*>(&k.field);
-    if (f != nullptr && *f == field && k.written) return &k;
-  }
-  return nullptr;
-}
-
-// value as the row writes it and the reader takes it back.
-float HeldByRow(const PrefKey& k, float value) {
-  if (k.form == Form::Real) return RealAsWritten(value, k.decimals);
-  if (!FitsInteger(value)) return value;
-  return static_cast<float>(std::nearbyint(value));  // a real written as its nearest integer
-}
-
-}  // namespace
 
 float AsStored(const float* field, float value) {
   const int decimals = SetupFileDecimals(field);

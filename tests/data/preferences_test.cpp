@@ -428,6 +428,8 @@ TEST_F(Preferences, RunCounterSaturatesAtItsLargestValue) {
   }
 }
 
+// The spread is held against the BC as the file keeps it, so that the file read back
+// holds it to the same limit: a second save writes what the first did.
 TEST_F(Preferences, BcSpreadStaysWithinItsLimits) {
   struct { const char* text; float expected; } cases[] = {
       {"BC = 0.0210\nBCVAR = 0.0100", 0.00525f},   // a quarter of BC
@@ -435,10 +437,23 @@ TEST_F(Preferences, BcSpreadStaysWithinItsLimits) {
       {"BC = 0.0050\nBCVAR = 0.0010", 0.001f},     // BC - BCVAR = 0.004 stays
       {"BC = 0.0050\nBCVAR = 0.0012", 0.001f},     // a quarter first, then kept above 0.004
       {"BC = 0.3000", 0.03f},                      // the default follows the BC read
+      {"BC = 0.01224\nBCVAR = 0.0050", 0.00305f},  // a quarter of the BC kept, 0.0122
+      {"BC = 1.18004\nBCVAR = 0.1000", 0.02f},     // BC + BCVAR at 1.2 with the BC kept
+      {"BC = 0.00504\nBCVAR = 0.0012", 0.001f},    // BC - BCVAR at 0.004 with the BC kept
   };
   for (const auto& c : cases) {
-    LoadText(std::string("\n") + c.text + "\n");
+    const std::string text = std::string("\n") + c.text + "\n";
+    LoadText(text);
     EXPECT_NEAR(Cond.BCVAR, c.expected, 1e-6) << c.text;
+    const std::string first = SavedValueAfterLoading(text, "BCVAR");
+    ResetRecords();
+    LoadPreferences();
+    ASSERT_TRUE(SavePreferences());
+    for (const auto& [key, value] : Lines(ReadAll(PrefsFile()))) {
+      if (key == "BCVAR") {
+        EXPECT_EQ(value, first) << c.text << ": saved again";
+      }
+    }
   }
 }
 
