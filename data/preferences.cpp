@@ -16,8 +16,10 @@
 #include <cfloat>
 #include <cstdint>
 #include <cmath>
+#include <limits>
 #include <variant>
 
+#include "data/air.h"
 #include "data/options.h"
 #include "data/paths.h"
 #include "data/setup_file.h"
@@ -433,13 +435,16 @@ bool OutsideGuard(const PrefKey& k, double v) {
   return !k.values.empty() && std::find(k.values.begin(), k.values.end(), v) == k.values.end();
 }
 
-// The row's own limits on a number read: its absolute value, brought within its clamp,
-// and its default when it is then outside its range or none of its selector's values.
-double Limited(const PrefKey& k, double v) {
+// The row's own limits on a number read: its absolute value, brought within its clamp;
+// false when it is then outside its range or none of its selector's values.
+bool WithinRow(const PrefKey& k, double& v) {
   if (k.absolute) v = std::fabs(v);
   if (k.clamped) v = std::clamp(v, k.clampLo, k.clampHi);
-  return OutsideGuard(k, v) ? DefaultNumber(k) : v;
+  return !OutsideGuard(k, v);
 }
+
+// The number read within the row's limits, its default when it is not within them.
+double Limited(const PrefKey& k, double v) { return WithinRow(k, v) ? v : DefaultNumber(k); }
 
 // One rule for every number row: a key that is missing, or whose value is no finite
 // number within what its field holds and its row allows ("abc", "nan", "inf", 400
@@ -455,6 +460,13 @@ double ReadReal(const PrefKey& k) {
   }
   if (!ReadKeyNumber(k.key, v) || !FitsFloat(v)) return DefaultNumber(k);
   return Limited(k, v);
+}
+
+// True when the file holds the value of a real field's row: a number its row takes,
+// not the default that stands in for one missing or beyond its limits.
+bool RealHeldByFile(const PrefKey& k) {
+  double v = 0;
+  return k.form == Form::Real && ReadKeyNumber(k.key, v) && FitsFloat(v) && WithinRow(k, v);
 }
 
 // The value of an integer field's row, before its guard.
@@ -496,13 +508,58 @@ void ReadRow(const PrefKey& k) {
   }
 }
 
-// The BC spread stays within a quarter of the BC and keeps BC +/- BCVAR in 0.004..1.2.
+// The row of a real field; nullptr when the file does not write it.
+const PrefKey* RealRowOf(const float* field) {
+  for (const PrefKey& k : KeyTable()) {
+    const auto* f = std::get_if<float*>(&k.field);
+    if (f != nullptr && *f == field && k.written) return &k;
+  }
+  return nullptr;
+}
+
+// value as the row writes it and the reader takes it back.
+float HeldByRow(const PrefKey& k, float value) {
+  if (k.form == Form::Real) return RealAsWritten(value, k.decimals);
+  if (!FitsInteger(value)) return value;
+  return static_cast<float>(std::nearbyint(value));  // a real written as its nearest integer
+}
+
+// A real of the records as this file will hold it once written and read back.
+float HeldByThisFile(const float* field) {
+  const PrefKey* k = RealRowOf(field);
+  return k != nullptr ? HeldByRow(*k, *field) : *field;
+}
+
+// The BC spread stays within a quarter of the BC and keeps BC +/- BCVAR in 0.004..1.2,
+// held against the BC as this file keeps it (0.0122 for a BC read as 0.01224): the
+// file read back then holds the spread to the same limit, and a second save writes
+// what the first did.
 void LimitBcSpread() {
-  const double bc = Setup.BC;
+  const double bc = HeldByThisFile(&Setup.BC);
   Conditions& c = Cond;
   if (c.BCVAR > 0.25 * bc) c.BCVAR = static_cast<float>(0.25 * bc);
   if (static_cast<double>(c.BCVAR) + bc > static_cast<double>(1.2f)) c.BCVAR = static_cast<float>(1.2 - bc);
   if (bc - static_cast<double>(c.BCVAR) < static_cast<double>(0.004f)) c.BCVAR = static_cast<float>(bc - 0.004);
+}
+
+// A station pressure that contradicts the sea-level pressure and the elevation read (a
+// previous version wrote 13.754 inHg, read as the default 29.95, beside 20 inHg at 10000
+// ft) is brought together with them by the Environment window's rule, the values the
+// file holds taken as typed there and the defaults standing in for the others as shown:
+// the sea-level pressure and the elevation set the station pressure, a station pressure
+// alone the elevation. The window, the tables and the file then have the same air; air
+// that agrees stays as read.
+void ReconcileAirRead() {
+  if (AirAgrees()) return;
+  AirValues before{Cond.PRES, Cond.MSLP, Cond.ALT};
+  const auto typed = [](float* shown, const float* field) {
+    const PrefKey* k = RealRowOf(field);
+    if (k != nullptr && RealHeldByFile(*k)) *shown = std::numeric_limits<float>::quiet_NaN();
+  };
+  typed(&before.PRES, &Cond.PRES);
+  typed(&before.MSLP, &Cond.MSLP);
+  typed(&before.ALT, &Cond.ALT);
+  ReconcileAir(before, Units.StatePRES);
 }
 
 // The setup name names a file in the Data folder, never a path elsewhere.
@@ -564,26 +621,6 @@ std::string Refusal;  // why, in the words of the setup and database messages
 bool PreferencesReadFailed() { return ReadFailed; }
 
 std::string PreferencesRefusal() { return ReadFailed ? Refusal : std::string(); }
-
-namespace {
-
-// The row of a real field; nullptr when the file does not write it.
-const PrefKey* RealRowOf(const float* field) {
-  for (const PrefKey& k : KeyTable()) {
-    const auto* f = std::get_if<float*>(&k.field);
-    if (f != nullptr && *f == field && k.written) return &k;
-  }
-  return nullptr;
-}
-
-// value as the row writes it and the reader takes it back.
-float HeldByRow(const PrefKey& k, float value) {
-  if (k.form == Form::Real) return RealAsWritten(value, k.decimals);
-  if (!FitsInteger(value)) return value;
-  return static_cast<float>(std::nearbyint(value));  // a real written as its nearest integer
-}
-
-}  // namespace
 
 float AsStored(const float* field, float value) {
   const int decimals = SetupFileDecimals(field);
@@ -653,6 +690,7 @@ void LoadPreferences() {
     if (k.key == "BCVAR") LimitBcSpread();
   }
   ApplyReadLimits();
+  ReconcileAirRead();
   CloseKeyValueFile();
 }
 

@@ -58,9 +58,12 @@ extern const char* const PreferencesFileName;
 // first-run state. Every number a field edits is read within that field's limits
 // (engine/number_fields.h), a flag as 0 or 1, and values that would make the program
 // index past a table, divide by zero or loop (a panel or table number, a step of 0, a
-// selector entry, ...) are brought back to their defaults. No message in any case. A file that is
-// there but cannot be read (no permission, too large, no regular file) sets
-// PreferencesReadFailed, and SavePreferences then leaves it as it is.
+// selector entry, ...) are brought back to their defaults. A station pressure that
+// contradicts the sea-level pressure and the elevation read is brought together with them
+// as the Environment window does (data/air.h), the BC spread held against the BC as the
+// file keeps it. No message in any case. A file that is there but cannot be read (no
+// permission, too large, no regular file) sets PreferencesReadFailed, and
+// SavePreferences then leaves it as it is.
 void LoadPreferences();
 
 // True while the last LoadPreferences found the file but could not read it.

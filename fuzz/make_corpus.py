@@ -147,6 +147,11 @@ def make_texts():
     write("keyvalue", "few-keys.prefs", b"\xef\xbb\xbf\nwinX(0) = 3000\nNRUNS = 9223372036854775807\n"
                                         b"PanelTab = 10\nsetupFileName$ = 22 LR HV.dat\nTableStep = 5.0\n")
     write("keyvalue", "setup-as-prefs.dat", resource("setups", "177 Airgun.dat"))
+    # a BC with more digits than the file keeps and the spread at its quarter of it: the
+    # spread is held against the BC as the file keeps it
+    write("keyvalue", "bc-spread-at-its-limit.prefs", b"\xef\xbb\xbf\nBC = 0.01224\nBCVAR = 0.0050\n")
+    # air that contradicts itself, as a previous version wrote it: brought together at the start
+    write("keyvalue", "pressure-fault.prefs", b"\xef\xbb\xbf\nPRES = 13.754\nMSLP = 20.000\nALT = 10000.0\n")
 
     db = resource("projectiles", "projectiles.tsv").split(b"\n")
     write("projectile_db", "first-lines.tsv", b"\n".join(db[:6]) + b"\n")

@@ -115,6 +115,7 @@ TEST_F(TolvSolveTest, ASavedSetupInThePreferredConditionsGivesTheWindowsNumbers)
   Conditions cold = DefaultConditions;
   cold.TMP = 0.0f;
   cold.PRES = 29.2f;
+  cold.MSLP = 29.2f;  // at sea level, as the Environment window links them
   cold.HUMID = 80.0f;
   cold.WS = 10.0f;
   cold.WA = 270;  // from the left: the shot drifts right

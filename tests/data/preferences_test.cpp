@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "engine/atmosphere.h"
 #include "engine/drag.h"
 
 #include <cstdlib>
@@ -20,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "data/air.h"
 #include "data/options.h"
 #include "data/paths.h"
 #include "data/preferences.h"
@@ -428,6 +430,8 @@ TEST_F(Preferences, RunCounterSaturatesAtItsLargestValue) {
   }
 }
 
+// The spread is held against the BC as the file keeps it, so that the file read back
+// holds it to the same limit: a second save writes what the first did.
 TEST_F(Preferences, BcSpreadStaysWithinItsLimits) {
   struct { const char* text; float expected; } cases[] = {
       {"BC = 0.0210\nBCVAR = 0.0100", 0.00525f},   // a quarter of BC
@@ -435,10 +439,61 @@ TEST_F(Preferences, BcSpreadStaysWithinItsLimits) {
       {"BC = 0.0050\nBCVAR = 0.0010", 0.001f},     // BC - BCVAR = 0.004 stays
       {"BC = 0.0050\nBCVAR = 0.0012", 0.001f},     // a quarter first, then kept above 0.004
       {"BC = 0.3000", 0.03f},                      // the default follows the BC read
+      {"BC = 0.01224\nBCVAR = 0.0050", 0.00305f},  // a quarter of the BC kept, 0.0122
+      {"BC = 1.18004\nBCVAR = 0.1000", 0.02f},     // BC + BCVAR at 1.2 with the BC kept
+      {"BC = 0.00504\nBCVAR = 0.0012", 0.001f},    // BC - BCVAR at 0.004 with the BC kept
   };
   for (const auto& c : cases) {
-    LoadText(std::string("\n") + c.text + "\n");
+    const std::string text = std::string("\n") + c.text + "\n";
+    LoadText(text);
     EXPECT_NEAR(Cond.BCVAR, c.expected, 1e-6) << c.text;
+    const std::string first = SavedValueAfterLoading(text, "BCVAR");
+    ResetRecords();
+    LoadPreferences();
+    ASSERT_TRUE(SavePreferences());
+    for (const auto& [key, value] : Lines(ReadAll(PrefsFile()))) {
+      if (key == "BCVAR") {
+        EXPECT_EQ(value, first) << c.text << ": saved again";
+      }
+    }
+  }
+}
+
+// The station pressure, the sea-level pressure and the elevation read are brought
+// together as the Environment window brings them: the values the file holds count as
+// typed, the sea-level pressure and the elevation set the station pressure, a station
+// pressure alone the elevation. Air that agrees stays as read, to the bit.
+TEST_F(Preferences, AirThatContradictsItselfIsBroughtTogetherAtTheStart) {
+  struct {
+    const char* what;
+    const char* text;
+    const char* pres;  // as the file then keeps them
+    const char* mslp;
+    const char* alt;
+  } cases[] = {
+      // the previous version's pressure fault: 13.754 is beyond the field, read as 29.95
+      {"the previous version's file", "PRES = 13.754\nMSLP = 20.000\nALT = 10000.0\n", "19.000", "20.000", "1413.0"},
+      {"all three disagreeing", "PRES = 29.100\nMSLP = 29.920\nALT = 1000.0\n", "28.854", "29.920", "1000.0"},
+      {"a station pressure alone", "PRES = 29.100\n", "29.100", "29.950", "795.0"},
+      {"an elevation alone", "ALT = 1000.0\n", "28.883", "29.950", "1000.0"},
+      {"a sea-level pressure alone", "MSLP = 30.100\n", "30.100", "30.100", "0.0"},
+      {"air that agrees", "PRES = 28.854\nMSLP = 29.920\nALT = 1000.0\n", "28.854", "29.920", "1000.0"},
+      {"air some feet apart", "PRES = 28.858\nMSLP = 29.920\nALT = 1000.0\n", "28.858", "29.920", "1000.0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string text = std::string("\xEF\xBB\xBF\n") + c.text;
+    LoadText(text);
+    EXPECT_TRUE(AirAgrees()) << Cond.PRES << " inHg beside " << Cond.MSLP << " inHg at " << Cond.ALT << " ft";
+    EXPECT_EQ(SavedValueAfterLoading(text, "PRES"), c.pres);
+    EXPECT_EQ(SavedValueAfterLoading(text, "MSLP"), c.mslp);
+    EXPECT_EQ(SavedValueAfterLoading(text, "ALT"), c.alt);
+    // what a start reads back stays so
+    const Conditions read = Cond;
+    ResetRecords();
+    LoadPreferences();
+    for (float Conditions::*f : {&Conditions::PRES, &Conditions::MSLP, &Conditions::ALT})
+      EXPECT_EQ(Cond.*f, read.*f);
   }
 }
 
@@ -657,25 +712,49 @@ TEST_F(Preferences, ConditionKeysReadWithinTheirFieldLimits) {
 // key the file writes for a number field, every unit of the field, from the key table.
 // The BC spread, cut to a quarter of the BC as it is read, is typed with a BC of 0.96,
 // which lets it reach its widest; the temperatures, on which the Mach entries of the
-// velocities depend, are typed apart from those too.
+// velocities depend, are typed apart from those too. Of the air's three linked values
+// the station pressure and the elevation are typed apart, each with the other worked
+// out to agree with it (a start brings air that disagrees together).
 TEST_F(Preferences, AValueTypedToItsFieldsDecimalsInAnyUnitComesBackAsTyped) {
   using namespace typedtest;
+  enum Pass { Together, Spread, StationPressure, Elevation };
+  const auto passOf = [](const PreferenceKeyInfo& k) {
+    if (k.key == "BCVAR" || k.field == &TemperatureField) return Spread;
+    if (k.real == &Cond.PRES) return StationPressure;
+    return k.real == &Cond.ALT ? Elevation : Together;
+  };
   const std::vector<PreferenceKeyInfo> keys = PreferenceKeyTable();
-  for (const bool spread : {false, true}) {
+  for (const Pass pass : {Together, Spread, StationPressure, Elevation}) {
     std::vector<TypedKey<PreferenceKeyInfo>> typed;
     for (const PreferenceKeyInfo& k : keys) {
-      const bool apart = k.key == "BCVAR" || k.field == &TemperatureField;
-      if (k.real == nullptr || k.field == nullptr || !k.written || apart != spread) continue;
-      for (int64_t u = 0; u < k.field->unitCount; ++u)
-        typed.push_back({&k, k.real, &k.field->units[u], TypedValues(*k.field, k.field->units[u], 30)});
+      if (k.real == nullptr || k.field == nullptr || !k.written || passOf(k) != pass) continue;
+      for (int64_t u = 0; u < k.field->unitCount; ++u) {
+        std::vector<TypedValue> values = TypedValues(*k.field, k.field->units[u], 30);
+        // an elevation some 15960 ft up or more has no station pressure within its field
+        std::erase_if(values, [pass](const TypedValue& v) {
+          return pass == Elevation &&
+                 ::StationPressure(static_cast<float>(SeaLevelPressureField.high), v.taken) < PressureField.low;
+        });
+        typed.push_back({&k, k.real, &k.field->units[u], values});
+      }
     }
     ExpectTypedValuesComeBack(
         typed,
-        [spread] {
+        [pass] {
           ResetRecords();
-          if (spread) ::Setup.BC = 0.96f;
+          if (pass == Spread) ::Setup.BC = 0.96f;
+          // every station pressure of the field lies within the elevations the file keeps
+          if (pass == StationPressure) Cond.MSLP = static_cast<float>(SeaLevelPressureField.high);
         },
-        [] { TakeValuesAsStored(); },
+        [pass] {
+          // the station pressure of an elevation below the sea within its field at the
+          // lowest sea-level pressure, of one above it up to some 15960 ft at the highest
+          if (pass == Elevation)
+            Cond.MSLP = static_cast<float>(Cond.ALT < 0 ? SeaLevelPressureField.low : SeaLevelPressureField.high);
+          if (pass == StationPressure) Cond.ALT = static_cast<float>(AltitudeFromPressure());
+          else Cond.PRES = ::StationPressure(Cond.MSLP, Cond.ALT);
+          TakeValuesAsStored();
+        },
         [] {
           if (!SavePreferences()) return false;
           ResetRecords();

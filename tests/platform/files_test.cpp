@@ -633,6 +633,60 @@ TEST(Files, AChosenFileThroughALinkToNowhereSaysWhy) {
   EXPECT_EQ(ListFolder(s.path).size(), 2u);
 }
 
+// The program's working folder for one test, the one it had restored at its end.
+struct WorkingFolder {
+  std::string was = std::filesystem::current_path().string();
+  explicit WorkingFolder(const std::string& folder) { std::filesystem::current_path(folder); }
+  ~WorkingFolder() {
+    std::error_code ec;
+    std::filesystem::current_path(was, ec);
+  }
+  WorkingFolder(const WorkingFolder&) = delete;
+  WorkingFolder& operator=(const WorkingFolder&) = delete;
+};
+
+// A file the user chose through links is written where they lead, and the message names
+// that file and the link chosen: a relative link leads from its own folder (wherever the
+// program runs), and every link of a chain is followed. A file reached through a linked
+// folder, or by a path with "." in it, is no link: it is named as chosen.
+TEST(Files, AChosenFileIsWrittenWhereItsLinksLeadAndNamedSo) {
+  ScratchFolder s;
+  const std::string real = std::filesystem::canonical(s.path).string() + "/";
+  for (const char* folder : {"A", "B", "C/B", "C/D"}) ASSERT_TRUE(MakeFolderPath(s.path + folder + "/"));
+  std::filesystem::create_symlink("../B/y.csv", s.path + "A/x.csv");  // relative, in A
+  std::filesystem::create_symlink(s.path + "B/z.csv", s.path + "A/one.csv");
+  std::filesystem::create_symlink("one.csv", s.path + "A/two.csv");
+  std::filesystem::create_symlink("../A/two.csv", s.path + "A/three.csv");
+  std::filesystem::create_symlink(s.path + "A", s.path + "L");
+  const WorkingFolder elsewhere(s.path + "C/D/");  // where "../B/y.csv" would be C/B/y.csv
+  const struct {
+    const char* what;
+    std::string chosen;
+    std::string written;  // the file that gets the bytes
+    std::string saved;    // the message after the save
+  } cases[] = {
+      {"a relative link", s.path + "A/x.csv", s.path + "B/y.csv",
+       "Saved as:\r" + real + "B/y.csv\r(through the link " + s.path + "A/x.csv)"},
+      {"two links to a file not there yet", s.path + "A/two.csv", s.path + "B/z.csv",
+       "Saved as:\r" + real + "B/z.csv\r(through the link " + s.path + "A/two.csv)"},
+      {"three links to the file made", s.path + "A/three.csv", s.path + "B/z.csv",
+       "Saved as:\r" + real + "B/z.csv\r(through the link " + s.path + "A/three.csv)"},
+      {"a file in a linked folder", s.path + "L/plain.csv", s.path + "A/plain.csv",
+       "Saved as:\r" + s.path + "L/plain.csv"},
+      {"a path through \".\"", s.path + "A/./dot.csv", s.path + "A/dot.csv", "Saved as:\r" + s.path + "A/./dot.csv"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string why;
+    EXPECT_TRUE(WriteFileBytes(c.chosen, std::string(c.what), &why, UsersChoice)) << why;
+    EXPECT_EQ(ReadAll(c.written), c.what);
+    EXPECT_EQ(SavedAsText(c.chosen), c.saved);
+  }
+  EXPECT_TRUE(ListFolder(s.path + "C/B/").empty());
+  EXPECT_TRUE(std::filesystem::is_symlink(s.path + "A/x.csv"));
+  EXPECT_TRUE(std::filesystem::is_symlink(s.path + "A/one.csv"));
+}
+
 // The readers see the same: a link in the program's folder to another program's file
 // reads as nothing, with the reason, as a FIFO there does; one to a text of the kind
 // read, also with a stray line, reads.

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <string>
 
+#include "data/air.h"  // PressureFieldText, AltitudeFromPressure and the rule that links the pressures
+
 // The entries of the window's selectors, in selector order.
 constexpr int TemperatureUnitCount = 4;
 constexpr int PressureUnitCount = 3;
@@ -33,10 +35,9 @@ struct EnvironmentTexts {
 EnvironmentTexts EnvironmentFieldTexts(int64_t temperatureUnit, int64_t pressureUnit);
 
 // One value as its field shows it: temperature 1 decimal; pressure 2 decimals in inHg,
-// 1 in mmHg and mBar; altitude whole units; humidity whole percent with "%".
-// "" for a selection outside its selector.
+// 1 in mmHg and mBar (PressureFieldText, data/air.h); altitude whole units; humidity
+// whole percent with "%". "" for a selection outside its selector.
 std::string TemperatureFieldText(double celsius, int64_t unit);
-std::string PressureFieldText(double inHg, int64_t unit);
 std::string AltitudeFieldText(double feet, int64_t unit);
 std::string HumidityFieldText(double percent);
 
@@ -59,17 +60,6 @@ bool ReadEnvMslp(const std::string& text, int64_t unit);
 bool ReadEnvAltitude(const std::string& text, int64_t unit);
 bool ReadEnvHumidity(const std::string& text);
 
-// The altitude search covers -2000..16000 ft: every station pressure the field accepts
-// lies below every accepted sea-level pressure before its end (35 and 19 inHg meet at
-// 15960 ft). What the window keeps lies within the elevation field (ReconcileEnvironment);
-// an altitude the preferences hold beyond the search is held at its end.
-constexpr double MinSearchAltitude = -2000.0;
-constexpr double MaxSearchAltitude = 16000.0;
-
-// The first whole foot from -2000 upwards at which StationPressure(MSLP, altitude) is
-// no longer above PRES; 16000 when none up to there.
-double AltitudeFromPressure();
-
 // The values the window showed last; its refresh compares with them to see what the
 // user changed.
 struct EnvironmentShownRecord {
@@ -81,17 +71,8 @@ struct EnvironmentShownRecord {
 };
 extern EnvironmentShownRecord EnvPrev;
 
-// Brings the three linked values together after a change: a new sea-level pressure or
-// altitude sets the station pressure, then a new station pressure sets the altitude and
-// is taken as the preferences keep it, to the thousandth that shows as the pressure
-// worked out does in the station pressure's unit `pressureUnit` (29.92 inHg at 5000 ft
-// shows 24.89, not the 24.90 of its nearest thousandth 24.895). Each value stays within
-// its field, as a typed one does: a new altitude is held within -200..10000 ft, and one
-// that would take the station pressure beyond 19..35 inHg is taken only as far as the
-// pressure's limit, the altitude then found from that pressure; a new sea-level pressure
-// alone the same way (the thousandth nearest the one that gives the limit); a station
-// pressure whose altitude would lie beyond the altitude's field goes to the pressure at
-// the altitude's limit. Then EnvPrev := Cond.
+// Brings the three linked values together after a change (ReconcileAir, data/air.h),
+// the values EnvPrev holds as those before it. Then EnvPrev := Cond.
 void ReconcileEnvironment(int64_t pressureUnit = 0);
 
 // The density and speed-of-sound line, two lines joined by CR LF; metric with

@@ -192,6 +192,16 @@ TEST_F(EnvironmentRules, ALinkedValueMovesTheOthers) {
   EXPECT_EQ(Cond.PRES, AsStored(&Cond.PRES, StationPressure(Cond.MSLP, 10000.0f)));
 }
 
+// "Current = Default" with the defaults "<sea-level pressure> <elevation>" (inHg, ft): an
+// elevation the preferences keep beyond the field (they hold -2000..16000 ft) comes in as
+// it is.
+bool DefaultsTaken(const std::string& text, int64_t) {
+  const size_t space = text.find(' ');
+  Cond.dMSLP = static_cast<float>(ParseReal(text.substr(0, space)));
+  Cond.dALT = static_cast<int64_t>(ParseReal(text.substr(space + 1)));
+  return ApplyEnvironmentMenuItem(ItemEnvCurrentIsDefault);
+}
+
 // A value worked out from the others stays within its field, as a typed one does: a
 // value typed within its own field that would take another beyond its limits is taken
 // only as far as the other allows.
@@ -218,6 +228,9 @@ TEST_F(EnvironmentRules, AWorkedOutValueStaysWithinItsField) {
        "35.00", "0"},
       {"a high station pressure", {ReadEnvMslp, "20.00"}, {ReadEnvPressure, "35.00"}, "20.00", "20.14", "-200"},
       {"a low station pressure", {ReadEnvMslp, "35.00"}, {ReadEnvPressure, "19.00"}, "35.00", "24.07", "10000"},
+      // 32.64 inHg at 11585 ft gives 21.10 inHg, the station pressure already shown
+      {"the defaults' elevation beyond its field", {ReadEnvPressure, "21.10"}, {DefaultsTaken, "32.64 11585"},
+       "32.64", "22.45", "10000"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
