@@ -472,7 +472,8 @@ TEST_F(Preferences, AirThatContradictsItselfIsBroughtTogetherAtTheStart) {
     const char* alt;
   } cases[] = {
       // the previous version's pressure fault: 13.754 is beyond the field, read as 29.95
-      {"the previous version's file", "PRES = 13.754\nMSLP = 20.000\nALT = 10000.0\n", "19.000", "20.000", "1413.0"},
+      // the elevation stays: the sea-level pressure is taken as far as the station pressure allows
+      {"the previous version's file", "PRES = 13.754\nMSLP = 20.000\nALT = 10000.0\n", "19.001", "27.629", "10000.0"},
       {"all three disagreeing", "PRES = 29.100\nMSLP = 29.920\nALT = 1000.0\n", "28.854", "29.920", "1000.0"},
       {"a station pressure alone", "PRES = 29.100\n", "29.100", "29.950", "795.0"},
       {"an elevation alone", "ALT = 1000.0\n", "28.883", "29.950", "1000.0"},
