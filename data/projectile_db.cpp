@@ -521,6 +521,8 @@ void LookAtSecondNames(const std::string& path) {
       if (!IsThisCopy(n.copy) && CopyRunning(path, n.copy)) return false;
       FileStamp now;
       if (!LinkTarget(name).empty() || !QueryFileStamp(name, now)) return true;  // gone, or no more ours to judge
+      // another file at its name (one that took it before the write gave it): never acted on
+      if (now.device != n.stamp.device || now.inode != n.stamp.inode) return true;
       // a whole version's records are the database's since it was kept; an empty one holds none
       const bool whole = MatchNamePattern(n.name, NameBeside(path, "kept", "*")), goes = whole || n.stamp.size == 0;
       if (SameVersion(now, n.stamp)) {
