@@ -201,7 +201,8 @@ std::string TemporaryName(const std::string& path, bool replacing);
 // Puts bytes in path's place as a new file, the one way the module writes a file: a
 // temporary beside it (TemporaryName), synced, then renamed over it; a link there is
 // replaced, never written through. When aside is not "", what is at path is first given
-// that name as well (a link stays a link), so that it is kept whole: a kill between any
+// that name as well (a link stays a link; never over a file that took that name: then
+// nothing is written, ProjectileFileChanged), so that it is kept whole: a kill between any
 // two steps leaves path holding the old version or the new one. The running copies of
 // TOLV take turns at the folder's files (its lock). With looked (the stamp a look found),
 // a file changed since the look is not replaced (ProjectileFileChanged). False, with the

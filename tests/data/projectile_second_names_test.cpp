@@ -524,7 +524,9 @@ TEST_F(ProjectileSecondNamesTest, TwoCopiesKeepingVersionsAtOneMomentKeepEachOth
     SetUp();
     const std::string folder = AppPaths.ProjectilesFolder;
     LoadProjectileDb();  // this copy's start
-    if (moment == StartDropsEnded) {  // a version a copy that ended kept and nobody wrote into
+    RunningCopy other(moment == BeforeGivingOwn);
+    ASSERT_TRUE(other.Started());
+    if (moment == StartDropsEnded) {  // a version a copy that ended kept, nobody wrote into since
       WriteBytes(Beside("kept"), BuiltIn());
       FileStamp stamp;
       ASSERT_TRUE(QueryFileStamp(Beside("kept"), stamp));
@@ -533,8 +535,6 @@ TEST_F(ProjectileSecondNamesTest, TwoCopiesKeepingVersionsAtOneMomentKeepEachOth
         return true;
       }));
     }
-    RunningCopy other(moment == BeforeGivingOwn);
-    ASSERT_TRUE(other.Started());
     const std::string theirs = BuiltIn() + "1\tTheirs\t0.177\t9.00\t0.0200\tGA2\n";
     WriteBytes(Db(), moment == MarkingSaid ? BuiltIn().substr(0, 4000) : theirs);  // another program's save
     d3test::LetTheFileSettle();
