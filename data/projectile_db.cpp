@@ -186,33 +186,41 @@ void WriteBuiltIn(const std::string& path, const FileLook& look) {
 }
 
 // Names the version at path (look) in the record of second names under a free name,
-// before the write gives it that name; what: "kept" or "damaged". Its lines are what it
-// held and the version TOLV read or wrote before: a later write into it brings what it
-// adds to both, never the user's edits. This copy's earlier whole versions kept and left
-// unchanged go: their program has written a newer one since. False, with why, when no
-// name is free or the record cannot be written: then nothing is to be written over it.
+// before the write gives it that name; what: "kept" or "damaged". The name is chosen and
+// named in one change of the record (ChangeSecondNames): free on disk and named by no
+// entry of another copy, whose version may be given that name after that copy's change
+// (the giving never replaces a file: a name taken meanwhile refuses the write). Its lines
+// are what it held and the version TOLV read or wrote before: a later write into it
+// brings what it adds to both, never the user's edits. This copy's earlier whole versions
+// kept and left unchanged go: their program has written a newer one since. False, with
+// why, when no name is free or the record cannot be written: then nothing is to be
+// written over it.
 bool KeepBySecondName(const std::string& path, const char* what, const FileLook& look, std::string& name,
                       std::string& why) {
-  name = FreeNameBeside(path, what);
-  if (name.empty()) {
-    why = "no free name beside it to keep it under";
-    return false;
-  }
   const std::string folder = FolderPart(path), kept = NameBeside(path, "kept", "*");
   const std::string copy = ThisCopy(path, why);
   if (copy.empty()) return false;
-  std::vector<SecondName> names = ReadSecondNames(path);
-  std::erase_if(names, [&](const SecondName& n) {
-    FileStamp now;
-    const bool left = n.copy == copy && MatchNamePattern(n.name, kept) && LinkTarget(folder + n.name).empty() &&
-                      QueryFileStamp(folder + n.name, now) && SameVersion(now, n.stamp);
-    return n.name == FileNamePart(name) || (left && DropFile(folder + n.name));
-  });
   const bool whole = std::string(what) == "kept";  // nothing to say of it unless written into
   std::set<std::string> lines(look.fileLines.begin(), look.fileLines.end());
   for (const std::string& line : BaseLines(path)) lines.insert(line);
-  names.push_back({FileNamePart(name), copy, look.stamp, whole, {lines.begin(), lines.end()}});
-  return WriteSecondNames(path, names, &why);
+  name.clear();
+  const bool named = ChangeSecondNames(path, [&](std::vector<SecondName>& names) {
+    name = FreeNameBeside(path, what, "", [&](const std::string& free) {
+      return std::any_of(names.begin(), names.end(),
+                         [&](const SecondName& n) { return n.copy != copy && n.name == FileNamePart(free); });
+    });
+    if (name.empty()) return false;
+    std::erase_if(names, [&](const SecondName& n) {
+      FileStamp now;
+      const bool left = n.copy == copy && MatchNamePattern(n.name, kept) && LinkTarget(folder + n.name).empty() &&
+                        QueryFileStamp(folder + n.name, now) && SameVersion(now, n.stamp);
+      return n.name == FileNamePart(name) || (left && DropFile(folder + n.name));
+    });
+    names.push_back({FileNamePart(name), copy, look.stamp, whole, {lines.begin(), lines.end()}});
+    return true;
+  }, &why);
+  if (named && name.empty()) why = "no free name beside it to keep it under";
+  return named && !name.empty();
 }
 
 // Whether the message shown a moment ago was answered by the user: not when it reached
@@ -240,13 +248,14 @@ void UnmarkOnceAnswered(const std::vector<std::string>& marked) {
 // again: an entry added while the message was open (a save the event loop ran) stays.
 void MarkSaid(const std::string& path, const std::vector<std::string>& said, bool drop = false) {
   if (said.empty()) return;
-  std::vector<SecondName> names = ReadSecondNames(path);
   const auto answered = [&](const SecondName& n) {
     return std::find(said.begin(), said.end(), FolderPart(path) + n.name) != said.end();
   };
-  if (drop) std::erase_if(names, answered);
-  for (SecondName& n : names) n.said = n.said || answered(n);
-  WriteSecondNames(path, names);
+  ChangeSecondNames(path, [&](std::vector<SecondName>& names) {
+    if (drop) std::erase_if(names, answered);
+    for (SecondName& n : names) n.said = n.said || answered(n);
+    return true;
+  });
 }
 
 // WriteHeld: the records held take in the file's changes and are written; a version
@@ -489,8 +498,7 @@ bool SayUnsaidDamage(const std::string& path, const std::string& name) {
 // records that write brought that neither the version kept nor the database holds. Each
 // said stays named in the record until the user has answered its message.
 void LookAtSecondNames(const std::string& path) {
-  std::vector<SecondName> names = ReadSecondNames(path);
-  if (names.empty()) return;
+  if (QueryFileSize(SecondNamesPath(path)) < 0) return;  // no record: nothing to look at
   const std::string folder = FolderPart(path);
   std::vector<std::set<std::string>> database;  // the file's records and those held, read when needed
   const auto lacks = [&](const std::string& line) {
@@ -502,39 +510,48 @@ void LookAtSecondNames(const std::string& path) {
     return !database[0].contains(line);
   };
   std::vector<std::pair<SecondName, std::vector<std::string>>> toSay;  // brought: none for damage unsaid
-  const size_t before = names.size();
-  std::erase_if(names, [&](const SecondName& n) {
-    const std::string name = folder + n.name;
-    const bool ours = IsThisCopy(n.copy) && DbFile.Started;  // this run's
-    if (!IsThisCopy(n.copy) && CopyRunning(path, n.copy)) return false;
-    FileStamp now;
-    if (!LinkTarget(name).empty() || !QueryFileStamp(name, now)) return true;  // gone, or no more ours to judge
-    // a whole version's records are the database's since it was kept; an empty one holds none
-    const bool whole = MatchNamePattern(n.name, NameBeside(path, "kept", "*")), goes = whole || n.stamp.size == 0;
-    if (SameVersion(now, n.stamp)) {
-      if (ours && !(whole && DbFile.Quitting)) return false;
-      if (!n.said && now.size > 0) toSay.emplace_back(n, std::vector<std::string>());
-      if (goes) DropFile(name);
+  // judged and written back in one change of the record: an entry another copy adds
+  // meanwhile waits for it, never lost under this one
+  bool changed = false;
+  const auto judge = [&](std::vector<SecondName>& names) {
+    const size_t before = names.size();
+    std::erase_if(names, [&](const SecondName& n) {
+      const std::string name = folder + n.name;
+      const bool ours = IsThisCopy(n.copy) && DbFile.Started;  // this run's
+      if (!IsThisCopy(n.copy) && CopyRunning(path, n.copy)) return false;
+      FileStamp now;
+      if (!LinkTarget(name).empty() || !QueryFileStamp(name, now)) return true;  // gone, or no more ours to judge
+      // another file at its name (one that took it before the write gave it): never acted on
+      if (now.device != n.stamp.device || now.inode != n.stamp.inode) return true;
+      // a whole version's records are the database's since it was kept; an empty one holds none
+      const bool whole = MatchNamePattern(n.name, NameBeside(path, "kept", "*")), goes = whole || n.stamp.size == 0;
+      if (SameVersion(now, n.stamp)) {
+        if (ours && !(whole && DbFile.Quitting)) return false;
+        if (!n.said && now.size > 0) toSay.emplace_back(n, std::vector<std::string>());
+        if (goes) DropFile(name);
+        return true;
+      }
+      if (!HeldStill(name, now)) return false;
+      std::string bytes;
+      ReadFileBytes(name, bytes, ProjectileDbByteLimit);
+      const std::set<std::string> had(n.lines.begin(), n.lines.end());
+      std::vector<std::string> brought;
+      for (const std::string& line : RecordLinesOf(bytes))
+        if (!had.contains(line) && lacks(line)) brought.push_back(line);
+      if (!brought.empty()) toSay.emplace_back(n, brought);
+      else if (goes) DropFile(name);
+      else if (!n.said) toSay.emplace_back(n, brought);
       return true;
-    }
-    if (!HeldStill(name, now)) return false;
-    std::string bytes;
-    ReadFileBytes(name, bytes, ProjectileDbByteLimit);
-    const std::set<std::string> had(n.lines.begin(), n.lines.end());
-    std::vector<std::string> brought;
-    for (const std::string& line : RecordLinesOf(bytes))
-      if (!had.contains(line) && lacks(line)) brought.push_back(line);
-    if (!brought.empty()) toSay.emplace_back(n, brought);
-    else if (goes) DropFile(name);
-    else if (!n.said) toSay.emplace_back(n, brought);
+    });
+    // said only where the record can be written (not at every start of a read-only folder),
+    // while it still names them: each goes once the user has answered its message, and one
+    // that a kill or an end cut off is said again by the next start
+    if (names.size() == before) return false;
+    for (const auto& [n, brought] : toSay) names.push_back(n);
+    changed = true;
     return true;
-  });
-  // said only where the record can be written (not at every start of a read-only folder),
-  // while it still names them: each goes once the user has answered its message, and one
-  // that a kill or an end cut off is said again by the next start
-  std::vector<SecondName> named = names;
-  for (const auto& [n, brought] : toSay) named.push_back(n);
-  if (names.size() == before || !WriteSecondNames(path, named)) return;
+  };
+  if (!ChangeSecondNames(path, judge) || !changed) return;
   DropEndedCopies(path);
   static bool saying = false;  // a message shown lets the event loop load again: that look says nothing
   if (saying) return;

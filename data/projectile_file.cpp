@@ -134,6 +134,12 @@ static bool PutLocked(const std::string& path, const std::string& bytes, const s
   if (!aside.empty()) {
     if (!FileStep() || ChangedSinceTheLook(path, looked, why)) return UndoPut(temp, path, "", false, why);
     if (!LinkFileAs(path, aside, &why)) {
+      // a name taken meanwhile is never given over what took it: the write waits for a new
+      // look, which chooses another (a file system without hard links renames, never over a file)
+      if (PathTaken(aside)) {
+        why = ProjectileFileChanged;
+        return UndoPut(temp, path, "", false, why);
+      }
       moved = RenameFile(path, aside);
       if (!moved) return UndoPut(temp, path, "", false, why);
       why.clear();
@@ -381,10 +387,11 @@ std::string NameBeside(const std::string& path, const char* what, const std::str
   return NumberedNameBeside(path, what, n);
 }
 
-std::string FreeNameBeside(const std::string& path, const char* what, const std::string& mark) {
+std::string FreeNameBeside(const std::string& path, const char* what, const std::string& mark,
+                           const std::function<bool(const std::string&)>& taken) {
   for (int64_t n = 1; n <= 9999; ++n) {
     const std::string name = FolderPart(path) + NameBeside(path, what, FormatInteger(n));
-    if (!PathTaken(name) && (mark.empty() || !PathTaken(name + mark))) return name + mark;
+    if (!PathTaken(name) && (mark.empty() || !PathTaken(name + mark)) && !(taken && taken(name))) return name + mark;
   }
   return "";
 }
@@ -523,7 +530,8 @@ std::vector<SecondName> ReadSecondNames(const std::string& path) {
   return distinct;
 }
 
-bool WriteSecondNames(const std::string& path, const std::vector<SecondName>& names, std::string* why) {
+// Through PutFile (the record removed when none is left); only ChangeSecondNames writes it.
+static bool WriteSecondNames(const std::string& path, const std::vector<SecondName>& names, std::string* why) {
   const std::string record = SecondNamesPath(path);
   if (names.empty()) return QueryFileSize(record) < 0 || DropFile(record);
   std::string text;
@@ -536,6 +544,18 @@ bool WriteSecondNames(const std::string& path, const std::vector<SecondName>& na
   }
   std::string unsaid;
   return PutFile(record, text, "", why != nullptr ? *why : unsaid);
+}
+
+bool ChangeSecondNames(const std::string& path, const std::function<bool(std::vector<SecondName>&)>& edit,
+                       std::string* why) {
+  if (!HoldDatabaseLock(path, true)) {
+    if (why != nullptr) *why = ProjectileFileLocked;
+    return false;
+  }
+  std::vector<SecondName> names = ReadSecondNames(path);
+  const bool done = !edit(names) || WriteSecondNames(path, names, why);
+  ReleaseDatabaseLock();
+  return done;
 }
 
 }  // namespace projectile_file

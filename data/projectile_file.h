@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -181,8 +182,10 @@ std::string NameBeside(const std::string& path, const char* what, const std::str
 // The first NameBeside from n = 1 that nothing takes, with its folder; "" when thousands
 // are taken. With a mark (KeptMark), one that nothing takes with that mark after it
 // either, given with the mark: a file kept until a start has said it, which can lose its
-// mark once said.
-std::string FreeNameBeside(const std::string& path, const char* what, const std::string& mark = "");
+// mark once said. With taken, a name it says is taken (given its folder) counts as taken
+// too.
+std::string FreeNameBeside(const std::string& path, const char* what, const std::string& mark = "",
+                           const std::function<bool(const std::string&)>& taken = nullptr);
 // Why a write was not done: the file changed since the look, or is settling (the records
 // stay owed, nothing is said), or another running copy held the lock too long.
 inline constexpr const char* ProjectileFileChanged = "another program changed it while TOLV was writing it";
@@ -198,7 +201,8 @@ std::string TemporaryName(const std::string& path, bool replacing);
 // Puts bytes in path's place as a new file, the one way the module writes a file: a
 // temporary beside it (TemporaryName), synced, then renamed over it; a link there is
 // replaced, never written through. When aside is not "", what is at path is first given
-// that name as well (a link stays a link), so that it is kept whole: a kill between any
+// that name as well (a link stays a link; never over a file that took that name: then
+// nothing is written, ProjectileFileChanged), so that it is kept whole: a kill between any
 // two steps leaves path holding the old version or the new one. The running copies of
 // TOLV take turns at the folder's files (its lock). With looked (the stamp a look found),
 // a file changed since the look is not replaced (ProjectileFileChanged). False, with the
@@ -265,8 +269,13 @@ bool NamedBeside(const std::string& path, const std::string& name);
 // NamedBeside is dropped with its lines, and its file is never acted on; of entries
 // naming one file, the later is taken.
 std::vector<SecondName> ReadSecondNames(const std::string& path);
-// Through PutFile (the record removed when none is left). False, with why, when not written.
-bool WriteSecondNames(const std::string& path, const std::vector<SecondName>& names, std::string* why = nullptr);
+// The one way the record is changed: under one hold of the database's lock it is read,
+// edit changes its entries (false: nothing to write) and it is written back through
+// PutFile (removed when no entry is left), so that what another copy writes into it
+// meanwhile is never lost under this change. Nothing edit does may wait on the user.
+// False, with why, when the lock is not had or the record cannot be written.
+bool ChangeSecondNames(const std::string& path, const std::function<bool(std::vector<SecondName>&)>& edit,
+                       std::string* why = nullptr);
 // Writes lines as the database at path, keeping a link there aside, or else the file
 // there by the second name keep (when not ""). On success they are the base and nothing
 // is owed; else they are owed and why says why.

@@ -17,7 +17,12 @@
 //   whole is TOLV's own), replaced here, keeps a second name (a hard link) where its
 //   program's late write lands (not at the quit); so does a damaged file kept aside. Each
 //   is named, before the name is given, in a record beside the database (".projectiles.
-//   tsv.second-names") with the stamp and the records it had. Any start, after a quit or a
+//   tsv.second-names") with the stamp and the records it had, under a name that no file
+//   takes and no other copy's entry names; the giving never replaces a file (a name taken
+//   meanwhile refuses the write as a change since the look: the records stay owed). Each
+//   change of the record (a version named, the versions judged, a message marked said) is
+//   read and written in one hold of the lock, so no copy's change is lost under another's;
+//   the messages it makes are shown after that hold. Any start, after a quit or a
 //   kill, removes one nobody wrote into since (a damaged one holding records stays) and
 //   says one written into, with only the records that write brought that the database
 //   lacks, and a damaged one whose message was not answered; a running copy's are left to
@@ -25,8 +30,9 @@
 //   quit too); bytes kept once are not kept again. The record is outside input: only the
 //   names TOLV gives beside the database ("(kept N)", "(damaged N)") are acted on; an
 //   entry naming anything else (the database, its backup, the record, a user's file) is
-//   dropped and its file left as it is; of entries naming one file the later is taken, so
-//   a version is said once a start whatever the record holds. A copy
+//   dropped and its file left as it is, and so is one whose name another file holds (not
+//   the device and inode of the version it names); of entries naming one file the later
+//   is taken, so a version is said once a start whatever the record holds. A copy
 //   that keeps a second name holds a file of its own beside the database locked until it
 //   ends (".projectiles.tsv.copy-" and six random characters, which the record gives for
 //   the copy): it runs while that lock is held, whatever folder it was started from or

@@ -864,8 +864,10 @@ TEST_F(ProjectileFileRuleTest, AWriteStoppedAfterAnyStepLeavesTheOldFileOrTheNew
         }
         if (mode == SecondSaves) {
           // a second copy that comes before the first holds the lock writes; one that
-          // comes while the first writes is refused and keeps its records for its next save
-          const bool first = k == 1 || k == 3;  // before the record's write or the database's
+          // comes while the first writes is refused and keeps its records for its next save.
+          // The first holds the lock from its read of the record of second names to its
+          // write, and again for the database's write: only between them is it free
+          const bool first = k == 3;
           EXPECT_EQ(secondSaved, first ? 1 : 0);
           if (first) added = {second};
         }

@@ -9,8 +9,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/file_steps.h"
@@ -421,6 +423,191 @@ TEST_F(ProjectileSecondNamesTest, ACopyMakingItsOwnFileIsNotTakenForOneThatEnded
   (void)!::write(go[1], "x", 1);
   ASSERT_EQ(::waitpid(other, nullptr, 0), other);
   for (int fd : {ready[0], ready[1], go[0], go[1]}) ::close(fd);
+}
+
+// Whether no running copy (this one either) holds the database's lock at this moment.
+bool LockFree() {
+  const int lock = LockFolder(AppPaths.ProjectilesFolder);
+  UnlockFolder(lock);
+  return lock >= 0;
+}
+
+// Whether the record of second names names a version this copy keeps.
+bool RecordNamesOurs() {
+  const std::vector<projectile_file::SecondName> names = projectile_file::ReadSecondNames(ProjectileDbPath());
+  return std::any_of(names.begin(), names.end(),
+                     [](const projectile_file::SecondName& n) { return projectile_file::IsThisCopy(n.copy); });
+}
+
+// Another running copy of TOLV, as a child process. It starts; told to, it saves an edit
+// over the version another program wrote, which it keeps by a second name. Where that save
+// waits on this copy's lock it says so ('w') and goes on only once told; with paused, it
+// stops where it has named its version in the record and not yet given it the name ('p'),
+// and goes on once told. It then runs (its own file locked) until ended, without its quit.
+class RunningCopy {
+ public:
+  explicit RunningCopy(bool paused) {
+    if (::pipe(said_) != 0 || ::pipe(told_) != 0) return;
+    pid_ = ::fork();
+    if (pid_ != 0) return;
+    FileSteps = {};
+    ForgetProjectileDbFile();
+    LoadProjectileDb();  // its start
+    Say('r');
+    Heard();  // save
+    d3test::LetTheFileSettle();
+    ProjectileDb.DbWeight[FindProjectile("AA Field", 0.177)] = 8.61f;
+    bool waited = false, stopped = !paused;
+    FileSteps.whileWaiting = [&](int) {
+      if (!std::exchange(waited, true)) Say('w'), Heard();
+    };
+    FileSteps.beforeStep = [&](int) {
+      if (!stopped && RecordNamesOurs() && LockFree()) stopped = true, Say('p'), Heard();
+    };
+    const bool saved = SaveProjectileDb();
+    FileSteps = {};
+    Say(saved ? 'd' : 'n');
+    Heard();  // the end
+    ::_exit(0);
+  }
+  ~RunningCopy() { End(); }
+  bool Started() { return pid_ > 0 && Heard() == 'r'; }
+  // Tells it to save: 'd' once saved, or 'w' or 'p' where it waits.
+  char Save() {
+    Say('s');
+    return state_ = Heard();
+  }
+  // Lets a save that waits go on, and waits for its end.
+  void GoOn() {
+    if (state_ != 'w' && state_ != 'p') return;
+    Say('g');
+    state_ = Heard();
+  }
+  bool Waits() const { return state_ == 'w' || state_ == 'p'; }
+  void End() {
+    if (pid_ <= 0) return;
+    Say('e');
+    ::waitpid(pid_, nullptr, 0);
+    for (int fd : {said_[0], said_[1], told_[0], told_[1]}) ::close(fd);
+    pid_ = -1;
+  }
+
+ private:
+  // the child says on said_ and hears on told_; the parent the other way round
+  void Say(char c) { (void)!::write(pid_ == 0 ? said_[1] : told_[1], &c, 1); }
+  char Heard() {
+    char c = 0;
+    return ::read(pid_ == 0 ? told_[0] : said_[0], &c, 1) == 1 ? c : 0;
+  }
+  pid_t pid_ = -1;
+  int said_[2] = {-1, -1}, told_[2] = {-1, -1};
+  char state_ = 0;
+};
+
+// Two running copies change the record of second names at one moment, this one stepping
+// in at a step of its own where another copy keeps a version by its second name: while
+// this copy's save has read the record to name its own version, while it has named it and
+// not yet given it that name, while a start's look drops a version an ended copy kept,
+// and while a damaged version is marked said. Each change is read and written in one hold
+// of the database's lock, the other copy waiting, and a name one copy named is not named
+// again: once both are done, the other copy's version is there and named in the record as
+// its own (so left to it while it runs), and every version kept beside the database is
+// named.
+TEST_F(ProjectileSecondNamesTest, TwoCopiesKeepingVersionsAtOneMomentKeepEachOthersInTheRecord) {
+  enum Moment { NamingOwn, BeforeGivingOwn, StartDropsEnded, MarkingSaid };
+  for (const Moment moment : {NamingOwn, BeforeGivingOwn, StartDropsEnded, MarkingSaid}) {
+    SCOPED_TRACE(moment == NamingOwn         ? "naming its own"
+                 : moment == BeforeGivingOwn ? "before giving its own"
+                 : moment == StartDropsEnded ? "a start dropping an ended copy's"
+                                             : "marking a damaged one said");
+    TearDown();
+    SetUp();
+    const std::string folder = AppPaths.ProjectilesFolder;
+    LoadProjectileDb();  // this copy's start
+    RunningCopy other(moment == BeforeGivingOwn);
+    ASSERT_TRUE(other.Started());
+    if (moment == StartDropsEnded) {  // a version a copy that ended kept, nobody wrote into since
+      WriteBytes(Beside("kept"), BuiltIn());
+      FileStamp stamp;
+      ASSERT_TRUE(QueryFileStamp(Beside("kept"), stamp));
+      ASSERT_TRUE(projectile_file::ChangeSecondNames(Db(), [&](std::vector<projectile_file::SecondName>& names) {
+        names.push_back({"projectiles (kept 1).tsv", "ended1", stamp, true, {}});
+        return true;
+      }));
+    }
+    const std::string theirs = BuiltIn() + "1\tTheirs\t0.177\t9.00\t0.0200\tGA2\n";
+    WriteBytes(Db(), moment == MarkingSaid ? BuiltIn().substr(0, 4000) : theirs);  // another program's save
+    d3test::LetTheFileSettle();
+    Weigh("JSB Exact", 8.55f);
+    // the other copy's save: at this copy's first step, or (marking said) its first once
+    // the damage was said, or before this copy's save; let go on at this copy's first step
+    // that holds no lock (where its own version is named, when the other one paused there)
+    bool asked = moment == BeforeGivingOwn;
+    if (asked) ASSERT_EQ(other.Save(), 'p');
+    FileSteps = {};
+    FileSteps.beforeStep = [&](int) {
+      if (!asked && (moment != MarkingSaid || !Messages().empty())) {
+        asked = true;
+        other.Save();
+      } else if (asked && other.Waits() && LockFree() && (moment != BeforeGivingOwn || RecordNamesOurs())) {
+        other.GoOn();
+      }
+    };
+    if (moment == StartDropsEnded) {
+      Start();
+    } else {
+      SaveProjectileDb();
+    }
+    FileSteps = {};
+    other.GoOn();
+    // this copy's next save, of records a save refused because the other copy wrote first
+    d3test::LetTheFileSettle();
+    EXPECT_TRUE(SaveProjectileDb()) << ProjectileDbSaveRefusal();
+    const std::vector<projectile_file::SecondName> names = projectile_file::ReadSecondNames(Db());
+    std::string record;
+    for (const projectile_file::SecondName& n : names) record += n.name + " " + n.copy + "\n";
+    EXPECT_TRUE(std::any_of(names.begin(), names.end(), [&](const projectile_file::SecondName& n) {
+      return !projectile_file::IsThisCopy(n.copy) && n.copy != "ended1" && fs::exists(folder + n.name);
+    })) << record;
+    for (const std::string& file : BesideTheDatabase()) {
+      if (!file.starts_with("projectiles (")) continue;
+      EXPECT_TRUE(std::any_of(names.begin(), names.end(), [&](const auto& n) { return n.name == file; }))
+          << file << " is named by no entry of\n" << record;
+    }
+    other.End();
+  }
+}
+
+// A name this copy named for the version it replaces, taken by another program's file
+// before the name is given: that file is never replaced; the write waits, nothing said,
+// the records owed, and the next save keeps the version under another name.
+TEST_F(ProjectileSecondNamesTest, ANameTakenBeforeItIsGivenIsNeverGivenOverAFile) {
+  LoadProjectileDb();
+  const std::string theirs = BuiltIn() + "1\tTheirs\t0.177\t9.00\t0.0200\tGA2\n";
+  WriteBytes(Db(), theirs);  // another program's save
+  d3test::LetTheFileSettle();
+  Weigh("JSB Exact", 8.55f);
+  const std::string note = "a note of the user's\n";
+  FileSteps.beforeStep = [&](int) {
+    if (RecordNamesOurs() && LockFree() && !fs::exists(Beside("kept"))) WriteBytes(Beside("kept"), note);
+  };
+  EXPECT_TRUE(SaveProjectileDb());
+  FileSteps = {};
+  EXPECT_EQ(ProjectileDbSaveRefusal(), projectile_file::ProjectileFileChanged);
+  EXPECT_TRUE(ProjectileDbOwed());
+  EXPECT_EQ(ReadBytes(Db()), theirs);
+  EXPECT_EQ(ReadBytes(Beside("kept")), note);
+  EXPECT_TRUE(SaveProjectileDb()) << ProjectileDbSaveRefusal();
+  EXPECT_FALSE(ProjectileDbOwed());
+  EXPECT_EQ(ReadBytes(Beside("kept")), note);
+  EXPECT_EQ(ReadBytes(AppPaths.ProjectilesFolder + "projectiles (kept 2).tsv"), theirs);
+  EXPECT_EQ(Said(), "");
+  CheckProjectileDbAtQuit();  // the user's file stays as it is, at the quit and any start
+  const timespec aged[2] = {{::time(nullptr) - 120, 0}, {::time(nullptr) - 120, 0}};
+  ::utimensat(AT_FDCWD, Beside("kept").c_str(), aged, 0);  // held still long since
+  Start();
+  EXPECT_EQ(ReadBytes(Beside("kept")), note);
+  EXPECT_EQ(Said(), "");
 }
 
 // A save after a start keeps nothing beside the database: the file a start finds held

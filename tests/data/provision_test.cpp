@@ -387,7 +387,10 @@ TEST_F(Provision, AStartSettlesTheSecondNamesTheRecordNamesOnce) {
     }
   }
   WriteText(folder + "projectiles (kept 9).tsv", "");  // no record names it
-  ASSERT_TRUE(projectile_file::WriteSecondNames(folder + "projectiles.tsv", names));
+  ASSERT_TRUE(projectile_file::ChangeSecondNames(folder + "projectiles.tsv", [&](auto& record) {
+    record = names;
+    return true;
+  }));
   recorded = {};
   ForgetProjectileDbFile();
   ProvisionBuiltInFilesAt(home_.string());  // the start
