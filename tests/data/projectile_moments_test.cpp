@@ -517,7 +517,8 @@ TEST_F(ProjectileStartTest, AStartBoxAnEndClosedIsSaidAgainUntilAnswered) {
   for (const auto& row : rows) {
     for (const bool ended : {true, false}) {
       SCOPED_TRACE(std::string(row.title) + " named " + std::to_string(row.named) +
-                   (ended ? " times, closed by the end" : " times, answered"));
+                   (ended ? " times, closed by the end" : " times, answered") +
+                   (row.kept != nullptr ? std::string(", keeping ") + row.kept : std::string()));
       TearDown();
       SetUp();
       SetMessageBoxHook(EndWhileShown);
@@ -581,7 +582,7 @@ TEST_F(ProjectileStartTest, AStartBoxAnEndClosedIsSaidAgainUntilAnswered) {
         const std::string file = Folder() + "projectiles (" + row.kept + " 1).tsv" + (ended ? KeptMark : "");
         if (row.left == Interrupted) EXPECT_EQ(ReadBytes(file), BuiltIn() + late);
         if (row.left == ChangedAtTheQuit) EXPECT_EQ(ReadBytes(file), theirs);
-        if (row.left == Link) EXPECT_EQ(fs::read_symlink(file), nowhere);
+        if (row.left == Link) EXPECT_EQ(LinkTarget(file), nowhere);
       } else {
         EXPECT_EQ(count(said, row.title), ended ? 1 : 0) << said;
       }
