@@ -1,5 +1,6 @@
 #include "app/commands.h"
 
+#include <cstring>
 #include <filesystem>
 #include <iterator>
 #include <system_error>
@@ -294,9 +295,16 @@ void MergeDatabase() {
 // " (why)" after a path a command could not read or write; "" when no reason is known.
 std::string Because(const std::string& why) { return why.empty() ? std::string() : " (" + why + ")"; }
 
-// The line that names where a restore or a reset kept the database it replaced.
-std::string KeptAs(const std::string& kept) {
-  return kept.empty() ? std::string() : "\r\n\r\nThe database it replaced is kept as: \r\n" + kept;
+// Says the outcome of a restore or a reset (text) with the line that names where it kept
+// the database it replaced, by the name the file bears once the user has answered: till
+// then it keeps the kept mark, and one an end closed is named by the next start ("Changes
+// Kept").
+void SayReplaced(const std::string& text, const std::string& kept, int flags) {
+  const std::string plain = kept.ends_with(KeptMark) ? kept.substr(0, kept.size() - std::strlen(KeptMark)) : kept;
+  ShowMessageBox("Database management",
+                 text + (kept.empty() ? std::string() : "\r\n\r\nThe database it replaced is kept as: \r\n" + plain),
+                 flags);
+  if (!kept.empty() && !EndRequested()) UnmarkProjectileDbKept({kept});
 }
 
 void BackupDatabase() {
@@ -330,12 +338,11 @@ void RestoreDefaultDatabaseWithBackup() {
                        "\r\n\r\nThe database was left as it was.",
                    ErrorIcon);
   } else if (!copied) {
-    ShowMessageBox("Database management",
-                   "Database restored from default database\r\n\r\nbut it could not be copied as: \r\n" +
-                       ProjectileDbBackupPath() + Because(copyWhy) + KeptAs(kept),
-                   ErrorIcon);
+    SayReplaced("Database restored from default database\r\n\r\nbut it could not be copied as: \r\n" +
+                    ProjectileDbBackupPath() + Because(copyWhy),
+                kept, ErrorIcon);
   } else {
-    ShowMessageBox("Database management", "Database restored from default database" + KeptAs(kept), 0);
+    SayReplaced("Database restored from default database", kept, 0);
   }
 }
 
@@ -352,7 +359,7 @@ void RestoreDatabase() {
   const bool restored = RestoreProjectileDbFromBackup(&why, &kept);
   Redraw();
   if (restored) {
-    ShowMessageBox("Database management", "Database restored from: \r\n" + backup + KeptAs(kept), 0);
+    SayReplaced("Database restored from: \r\n" + backup, kept, 0);
   } else {
     ShowMessageBox("Database management",
                    "The database could not be restored from: \r\n" + backup + Because(why) +
@@ -368,7 +375,7 @@ void ResetDatabase() {
   const bool reset = ResetProjectileDb(&why, &kept);
   Redraw();
   if (reset) {
-    ShowMessageBox("Database management", "Database reset from default." + KeptAs(kept), 0);
+    SayReplaced("Database reset from default.", kept, 0);
   } else {
     ShowMessageBox("Database management",
                    "The default database could not be written to: \r\n" + ProjectileDbPath() + Because(why) +

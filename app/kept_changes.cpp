@@ -1,6 +1,7 @@
 #include "app/kept_changes.h"
 
 #include <cstring>
+#include <map>
 #include <vector>
 
 #include "app/file_commands.h"
@@ -69,10 +70,14 @@ namespace {
 
 // The kept files a start names, by kind, each after a "\r" by the name it is to bear once
 // its mark goes (marked still when its plain name is taken); and the paths whose mark is
-// to go once the user has answered.
+// to go once the user has answered. The database's are by the kinds of
+// ProjectileDbKeptKinds: the records owed, the file as another program left it, a link,
+// the database a restore or a reset replaced.
 struct KeptFiles {
-  std::string setups, readings, records;
+  std::string setups, readings;
+  std::map<std::string, std::string> records;  // by kind
   std::vector<std::string> marked, markedRecords;
+  std::string Of(const char* kind) const { return records.contains(kind) ? records.at(kind) : std::string(); }
 };
 
 // A kept file of the Data folder holds readings when it reads as a statistics data file
@@ -82,15 +87,17 @@ bool HoldsReadings(const std::string& path) {
   return ReadStatsFile(path, content) && !content.values.empty();
 }
 
-// The marked files of a folder that match pattern, the projectile records' or those of
-// the Data folder.
-void ListKept(const std::string& folder, const std::string& pattern, bool records, KeptFiles& kept) {
+// The marked files of a folder that match pattern, the projectile database's of one kind
+// (kind) or those of the Data folder (kind null). A kept link is named as it is, wherever
+// it leads.
+void ListKept(const std::string& folder, const std::string& pattern, const char* kind, KeptFiles& kept) {
   const std::string mark = KeptMark;
+  const bool records = kind != nullptr, links = records && std::string(kind) == "link";
   for (const FolderEntry& e : ListFolder(folder, pattern)) {
-    if (e.type != EntryFile) continue;
+    if (e.type != EntryFile && !(links && !LinkTarget(folder + e.name).empty())) continue;
     const std::string plain = e.name.substr(0, e.name.size() - mark.size());
     const bool free = !PathTaken(folder + plain);
-    std::string& said = records ? kept.records : HoldsReadings(folder + e.name) ? kept.readings : kept.setups;
+    std::string& said = records ? kept.records[kind] : HoldsReadings(folder + e.name) ? kept.readings : kept.setups;
     said += "\r" + (free ? plain : e.name);
     if (free) (records ? kept.markedRecords : kept.marked).push_back(folder + e.name);
   }
@@ -98,7 +105,11 @@ void ListKept(const std::string& folder, const std::string& pattern, bool record
 
 // What is true of each kind kept, and how it is taken back.
 std::string KeptChangesText(const KeptFiles& kept, const std::string& db) {
-  std::string text = "\rTOLV was asked to end (a logout, a closed terminal or Ctrl+C) before these changes were saved.";
+  const std::string records = kept.Of("unsaved"), changed = kept.Of("changed"), links = kept.Of("link"),
+                    replaced = kept.Of("replaced");
+  const bool unsaved = !kept.setups.empty() || !kept.readings.empty() || !records.empty();
+  std::string text = "\rTOLV was asked to end (a logout, a closed terminal or Ctrl+C) " +
+                     std::string(unsaved ? "before these changes were saved." : "before it could say what it kept.");
   if (!kept.setups.empty() || !kept.readings.empty())
     text += " It has kept them in\r" + AppPaths.DataFolder + "\ras" + kept.setups + kept.readings;
   if (!kept.setups.empty()) {
@@ -111,10 +122,28 @@ std::string KeptChangesText(const KeptFiles& kept, const std::string& db) {
             "fewer than three readings is refused there: type those in again). They are what the editor held: typed "
             "there, they may never have been in a file; a data file they came from is as it was last saved.";
   }
-  if (!kept.records.empty()) {
+  if (!records.empty()) {
     text += "\r\rThe projectile records it held that it could not write to the database\r" + db + "\rare kept in\r" +
-            FolderPart(db) + "\ras" + kept.records + "\r\r" + ProjectileMergeWayBack +
+            FolderPart(db) + "\ras" + records + "\r\r" + ProjectileMergeWayBack +
             " The database is as it was last written, without these changes.";
+  }
+  if (!changed.empty()) {
+    text += "\r\rAnother program or another copy of TOLV had changed records in the projectile database\r" + db +
+            "\rthat TOLV had changed too (or deleted records TOLV had changed). The database holds TOLV's version of "
+            "those records; the other side's version of the database is kept beside it, as it left it, in\r" +
+            FolderPart(db) + "\ras" + changed + "\rTo take back the other side's records from it: " +
+            ProjectileMergeWayBack;
+  }
+  if (!links.empty()) {
+    text += "\r\rThe projectile database\r" + db +
+            "\rwas a link. TOLV never writes through a link: it has kept the link as it is in\r" + FolderPart(db) +
+            "\ras" + links + "\rand written the records it held in its place. The file the link leads to is "
+            "left untouched.";
+  }
+  if (!replaced.empty()) {
+    text += "\r\rA restore or a reset put other records in the place of the projectile database\r" + db +
+            "\rThe database it replaced is kept in\r" + FolderPart(db) + "\ras" + replaced + "\r\r" +
+            ProjectileMergeWayBack;
   }
   return text + "\r\rOnce looked at, the kept files may be deleted.";
 }
@@ -124,9 +153,10 @@ std::string KeptChangesText(const KeptFiles& kept, const std::string& db) {
 void ReportKeptChanges() {
   if (!AppPathsUsable()) return;
   KeptFiles kept;
-  ListKept(AppPaths.DataFolder, std::string("* (unsaved *)*") + KeptMark, false, kept);
+  ListKept(AppPaths.DataFolder, std::string("* (unsaved *)*") + KeptMark, nullptr, kept);
   const std::string db = ProjectileDbPath();
-  if (!db.empty()) ListKept(FolderPart(db), ProjectileDbKeptNames(), true, kept);
+  if (!db.empty())
+    for (const char* kind : ProjectileDbKeptKinds) ListKept(FolderPart(db), ProjectileDbKeptNames(kind), kind, kept);
   if (kept.setups.empty() && kept.readings.empty() && kept.records.empty()) return;
   ShowMessageBox("Changes Kept", KeptChangesText(kept, db), 0);
   // a box that an end asked by a signal closed reached nobody: the next start says it again

@@ -21,10 +21,11 @@
 // is said ("Changes Not Kept").
 void KeepUnsavedChanges();
 
-// The start: every marked file of the Data folder, and every file the quit wrote beside
-// the projectile database that is marked, is named in one message ("Changes Kept"), with
-// the command that opens each kind (a setup, readings, records) and what is true of the
-// files they were made to, and that the kept files may be deleted once looked at; once the
+// The start: every marked file of the Data folder, and every marked file beside the
+// projectile database (the records owed, the file as another program left it, a link kept
+// aside, the database a restore or a reset replaced: ProjectileDbKeptKinds), is named in one message ("Changes Kept"), with the
+// command that opens each kind (a setup, readings, records) and what is true of the files
+// they were made to, and that the kept files may be deleted once looked at; once the
 // user has answered it, each loses its mark (one whose plain name is taken keeps it and is
 // named with it; the database's through its own steps, UnmarkProjectileDbKept). A message
 // that an end asked by a signal closed leaves the marks, for the next start to say.

@@ -125,7 +125,9 @@ std::string ClashesSaid(const std::string& path, const ChangeClashes& clashes, c
 // next save compares with. Of a record changed both here and by the other side, or
 // changed here and deleted there, TOLV's version is held, and the file as the other side
 // left it is kept whole beside the database; of one deleted here and changed there the
-// other side's version is taken; each is said. When keeping the file fails the file stays
+// other side's version is taken; each is said. The file kept bears the kept mark until the
+// user has answered that message (one an end closed is named by the next start, "Changes
+// Kept"). When keeping the file fails the file stays
 // the version compared with no more than before (false: the next look finds those clashes
 // again) and a save is refused; a record taken back is said all the same.
 bool TakeChanges(const std::string& path, const FileLook& look) {
@@ -133,16 +135,17 @@ bool TakeChanges(const std::string& path, const FileLook& look) {
   std::string kept;
   bool whole = true;
   if (clashes.OwnVersionKept()) {
-    kept = FreeNameBeside(path, "changed");
-    std::string why = kept.empty() ? "no free name beside it to keep it under" : "";
-    if (kept.empty() || !PutFile(kept, look.bytes, "", why)) {
+    std::string why;
+    kept = PutFileBeside(path, "changed", KeptMark, look.bytes, why);
+    if (kept.empty()) {
       DbFile.SaveRefusal = "the file as another program left it could not be kept beside it: " + why;
       clashes.changedBoth.clear();
       clashes.deletedThere.clear();
       whole = false;
     }
   }
-  if (clashes.Any()) ShowMessageBox("Projectile Changed Elsewhere...", ClashesSaid(path, clashes, kept), 8);
+  if (clashes.Any()) ShowMessageBox("Projectile Changed Elsewhere...", ClashesSaid(path, clashes, Unmarked(kept)), 8);
+  if (!kept.empty()) UnmarkOnceAnswered({kept});
   if (!whole) return false;
   ReadBase(path, look.fileLines, look.stamp);
   return true;
@@ -221,26 +224,6 @@ bool KeepBySecondName(const std::string& path, const char* what, const FileLook&
   }, &why);
   if (named && name.empty()) why = "no free name beside it to keep it under";
   return named && !name.empty();
-}
-
-// Whether the message shown a moment ago was answered by the user: not when it reached
-// nobody (an end asked by a signal closed it, ProjectileDbSaidToNobody). What makes a
-// start say a message again (an entry of the record of second names, a kept mark) goes
-// only once it was answered; a kill before that leaves it, and it is said again.
-bool Answered() { return !(ProjectileDbSaidToNobody && ProjectileDbSaidToNobody()); }
-
-// The name of a file kept beside the database with the kept mark (KeptMark) without it.
-std::string Unmarked(const std::string& marked) {
-  return marked.substr(0, marked.size() - (marked.ends_with(KeptMark) ? std::strlen(KeptMark) : 0));
-}
-
-// Files kept beside the database with the kept mark until the message just shown saying
-// them was answered: then each takes its plain name (never over a file that took it
-// meanwhile: it keeps the mark, and a start names it so); after one that reached nobody
-// they keep it, and the next start names them ("Changes Kept").
-void UnmarkOnceAnswered(const std::vector<std::string>& marked) {
-  if (!Answered()) return;
-  for (const std::string& name : marked) DropFile(name, Unmarked(name));
 }
 
 // Versions kept by their second names whose message the user has answered (said, with
@@ -570,13 +553,13 @@ void LookAtSecondNames(const std::string& path) {
 }
 
 // At a start: a second name the database's own file has (a write, a restore or a reset
-// killed before its rename) goes.
+// killed before its rename; with the kept mark too) goes.
 void DropSecondNamesOfTheDatabase(const std::string& path) {
   const std::string folder = FolderPart(path);
   FileStamp own, stamp;
   if (!QueryFileStamp(path, own)) return;
   for (const char* what : {"kept", "damaged", "replaced"}) {
-    for (const FolderEntry& e : ListFolder(folder, NameBeside(path, what, "*"))) {
+    for (const FolderEntry& e : ListFolder(folder, NameBeside(path, what, "*") + "*")) {
       const std::string name = folder + e.name;
       if (e.type == EntryFile && LinkTarget(name).empty() && QueryFileStamp(name, stamp) &&
           stamp.device == own.device && stamp.inode == own.inode) {
@@ -756,18 +739,20 @@ bool SaveProjectileDb() {
 
 std::function<bool()> ProjectileDbSaidToNobody;
 
-std::string ProjectileDbKeptNames() {
+std::string ProjectileDbKeptNames(const char* kind) {
   const std::string path = ProjectileDbPath();
-  return path.empty() ? std::string() : NameBeside(path, "unsaved", "*") + KeptMark;
+  return path.empty() ? std::string() : NameBeside(path, kind, "*") + KeptMark;
 }
 
 void UnmarkProjectileDbKept(const std::vector<std::string>& paths) {
-  const std::string path = ProjectileDbPath(), pattern = ProjectileDbKeptNames();
-  const size_t mark = std::strlen(KeptMark);
-  for (const std::string& kept : paths) {
-    if (path.empty() || FolderPart(kept) != FolderPart(path) || !MatchNamePattern(FileNamePart(kept), pattern)) continue;
-    const std::string plain = kept.substr(0, kept.size() - mark);
-    if (!PathTaken(plain)) DropFile(kept, plain);
+  const std::string path = ProjectileDbPath();
+  const auto kept = [&](const std::string& name) {
+    return std::any_of(std::begin(ProjectileDbKeptKinds), std::end(ProjectileDbKeptKinds),
+                       [&](const char* kind) { return MatchNamePattern(FileNamePart(name), ProjectileDbKeptNames(kind)); });
+  };
+  for (const std::string& name : paths) {
+    if (path.empty() || FolderPart(name) != FolderPart(path) || !kept(name)) continue;
+    if (!PathTaken(Unmarked(name))) DropFile(name, Unmarked(name));
   }
 }
 
@@ -840,7 +825,7 @@ bool ReplaceDatabase(const std::vector<std::string>& lines, std::string& why, st
     return true;
   }
   const bool keep = look.action == ProjectileFileAction::KeepReplaced;
-  const std::string aside = keep ? FreeNameBeside(path, "replaced") : std::string();
+  const std::string aside = keep ? FreeNameBeside(path, "replaced", KeptMark) : std::string();
   bool done = false;
   if (look.action == ProjectileFileAction::Refuse) {
     why = "the database: " + RefusedBecause(look);

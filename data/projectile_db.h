@@ -175,16 +175,21 @@ void ReportUnsavedProjectileDb(const std::string& besidePath = "", const std::st
 inline constexpr const char* ProjectileMergeWayBack =
     "Merge Database Update (Projectiles > Database Management ...) adds those whose calibre and name the database "
     "does not hold; the values of the others are changed in Select Projectile.";
-// What makes a start say a message stays until the user has answered it: the files the
-// records owed are written to beside the database and the writes cut short kept there
-// ("projectiles (unsaved 1).tsv") bear the kept mark (KeptMark), and a version kept by its
-// second name that is damaged or written into stays unsaid in the record of second names.
+// What makes a start say a message stays until the user has answered it: the files kept
+// beside the database bear the kept mark (KeptMark) — the records owed and the writes cut
+// short ("projectiles (unsaved 1).tsv"), the file as another program left it when TOLV
+// kept its own version of a record ("projectiles (changed 1).tsv"), a link kept aside
+// ("projectiles (link 1).tsv"), the database a restore or a reset replaced ("projectiles
+// (replaced 1).tsv") — and a version kept by its second name that is damaged or written
+// into stays unsaid in the record of second names.
 // This tells whether a message shown now reaches nobody (the shell: an end asked by a
 // signal); unset, every message counts as answered.
 extern std::function<bool()> ProjectileDbSaidToNobody;
-// Those marked files, as a ListFolder pattern for the database's folder: the next start
-// names them (app/kept_changes.h).
-std::string ProjectileDbKeptNames();
+// The kinds of those marked files, as their names say them.
+inline constexpr const char* ProjectileDbKeptKinds[] = {"unsaved", "changed", "link", "replaced"};
+// Those marked files of one kind, as a ListFolder pattern for the database's folder: the
+// next start names them (app/kept_changes.h).
+std::string ProjectileDbKeptNames(const char* kind = "unsaved");
 // Takes the kept mark off those files once the message naming them was answered: each of
 // paths that is such a file of the database's folder and whose plain name takes nothing
 // is renamed to it, a step under the database's lock like every change of that folder.
@@ -293,7 +298,9 @@ void UpdateProjectileDbFromSetup();
 bool BackupProjectileDb(std::string* why = nullptr, int64_t* records = nullptr);
 // RestoreProjectileDbFromBackup takes a backup that a load would take whole, no link;
 // ResetProjectileDb the built-in database. Each puts its records in the database's place
-// and keeps what was there as "projectiles (replaced 1).tsv" (kept names it).
+// and keeps what was there as "projectiles (replaced 1).tsv" (kept names it, with the kept
+// mark: its caller says it and takes the mark off once the user has answered,
+// UnmarkProjectileDbKept; one an end closed is named by the next start, "Changes Kept").
 bool RestoreProjectileDbFromBackup(std::string* why = nullptr, std::string* kept = nullptr);
 bool ResetProjectileDb(std::string* why = nullptr, std::string* kept = nullptr);
 

@@ -442,7 +442,7 @@ std::string PutFileBeside(const std::string& path, const char* what, const std::
 
 bool WriteLines(const std::string& path, const std::vector<std::string>& lines, const std::string& target,
                 std::string& why, const FileStamp* looked, const std::string& keep) {
-  const std::string aside = target.empty() ? keep : FreeNameBeside(path, "link");
+  const std::string aside = target.empty() ? keep : FreeNameBeside(path, "link", KeptMark);
   if (!target.empty() && aside.empty()) {
     why = "no free name beside it to keep the link under";
   } else if (PutFile(path, JoinedLines(lines), aside, why, looked)) {
@@ -451,14 +451,26 @@ bool WriteLines(const std::string& path, const std::vector<std::string>& lines, 
     if (target.empty()) return true;
     ShowMessageBox("Projectile Database Link...",
                    "\rThe projectile database\r" + path + "\rwas a link to\r" + target +
-                       "\rTOLV never writes through a link: it has kept the link as it is, as\r" + aside +
+                       "\rTOLV never writes through a link: it has kept the link as it is, as\r" + Unmarked(aside) +
                        "\r(the file it leads to is left untouched) and has written " +
                        Counted(static_cast<int64_t>(lines.size()), "record", "records") + " to\r" + path + ".",
                    8);
+    UnmarkOnceAnswered({aside});
     return true;
   }
   DbFile.OwedPath = path;
   return false;
+}
+
+bool Answered() { return !(ProjectileDbSaidToNobody && ProjectileDbSaidToNobody()); }
+
+std::string Unmarked(const std::string& marked) {
+  return marked.substr(0, marked.size() - (marked.ends_with(KeptMark) ? std::strlen(KeptMark) : 0));
+}
+
+void UnmarkOnceAnswered(const std::vector<std::string>& marked) {
+  if (!Answered()) return;
+  for (const std::string& name : marked) DropFile(name, Unmarked(name));
 }
 
 bool DropFile(const std::string& name, const std::string& keepAs) {

@@ -216,6 +216,18 @@ bool PutFile(const std::string& path, const std::string& bytes, const std::strin
 // why when it is not written.
 std::string PutFileBeside(const std::string& path, const char* what, const std::string& mark, const std::string& bytes,
                           std::string& why);
+// Whether the message shown a moment ago was answered by the user: not when it reached
+// nobody (an end asked by a signal closed it, ProjectileDbSaidToNobody). What makes a
+// start say a message again (an entry of the record of second names, a kept mark) goes
+// only once it was answered; a kill before that leaves it, and it is said again.
+bool Answered();
+// The name of a file kept beside the database with the kept mark (KeptMark) without it.
+std::string Unmarked(const std::string& marked);
+// Files kept beside the database with the kept mark (ProjectileDbKeptKinds) until the
+// message just shown saying them was answered: then each takes its plain name (never over
+// a file that took it meanwhile: it keeps the mark, and a start names it so); after one
+// that reached nobody they keep it, and the next start names them ("Changes Kept").
+void UnmarkOnceAnswered(const std::vector<std::string>& marked);
 // PutFile's other form: a file of the database's folder removed (keepAs "") or given the
 // free name keepAs, a file step under the lock like those of PutFile. False when not done.
 bool DropFile(const std::string& name, const std::string& keepAs = "");
@@ -276,9 +288,10 @@ std::vector<SecondName> ReadSecondNames(const std::string& path);
 // False, with why, when the lock is not had or the record cannot be written.
 bool ChangeSecondNames(const std::string& path, const std::function<bool(std::vector<SecondName>&)>& edit,
                        std::string* why = nullptr);
-// Writes lines as the database at path, keeping a link there aside, or else the file
-// there by the second name keep (when not ""). On success they are the base and nothing
-// is owed; else they are owed and why says why.
+// Writes lines as the database at path, keeping a link there aside (bearing the kept mark
+// until the user has answered the message saying it), or else the file there by the
+// second name keep (when not ""). On success they are the base and nothing is owed; else
+// they are owed and why says why.
 bool WriteLines(const std::string& path, const std::vector<std::string>& lines, const std::string& target,
                 std::string& why, const FileStamp* looked = nullptr, const std::string& keep = "");
 

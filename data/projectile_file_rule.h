@@ -48,9 +48,10 @@
 // - What makes a start say a message stays on disk until the user has answered it (not
 //   when an end asked by a signal closed it, ProjectileDbSaidToNobody): a version's entry
 //   in the record of second names (written into: until then named; damaged: until then
-//   not marked said), a file kept beside the database ("projectiles (unsaved 1).tsv") the
-//   kept mark (".kept", which the next start names, "Changes Kept"). A kill at any step
-//   leaves it or its answer: a message is never lost, at worst said twice.
+//   not marked said), a file kept beside the database ("projectiles (unsaved 1).tsv",
+//   "(changed 1)", "(link 1)", "(replaced 1)") the kept mark (".kept", which the next
+//   start names by its kind, "Changes Kept"). A kill at any step leaves it or its answer:
+//   a message is never lost, at worst said twice.
 // - One record per calibre and name, held and written: a file holding one twice is
 //   damaged, its later line taken (a restore takes such a backup). The lock (copies of
 //   TOLV take turns) is held for the look and the write only, never across a message box.

@@ -20,6 +20,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -160,6 +161,19 @@ void SignalAtReplaceQuestion() {
   PostMenuEvent(MainWindow, 712);
 }
 
+// Reset Database chosen, its question answered Yes as the user's click does.
+void ResetAnsweredYes() {
+  auto* user = new QTimer(qApp);
+  QObject::connect(user, &QTimer::timeout, user, [user] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr || !box->text().contains("destroy all")) return;
+    user->stop();
+    QMetaObject::invokeMethod(box->button(QMessageBox::Yes), "click", Qt::QueuedConnection);
+  });
+  user->start(10);
+  PostMenuEvent(MainWindow, ItemResetDatabase);
+}
+
 // ---- The moments ----------------------------------------------------------------------
 
 struct Moment {
@@ -195,6 +209,9 @@ const std::vector<Moment>& Moments() {
           ChangeRecordElsewhere();
           SimulateClick(SpClose, LeftClick);
         }}},
+      // a reset of the projectile database answered Yes: the box names where the database it
+      // replaced is kept
+      {"ResetKeptBox", "Database management", {ResetAnsweredYes}},
       // a clone in Select Projectile, its name being typed
       {"CloneNameTyped",
        "",
@@ -369,25 +386,49 @@ TEST_P(EndBySignal, KeepsWhatTheUserAcceptedAndTyped) {
     std::ofstream(AppPaths.ProjectilesFolder + "." + ProjectileFileName + ".tolv-write-abcdef", std::ios::binary)
         << db << "1\tOwn Pellet\t0.177\t8.50\t0.0200\tGA2\n";
   }
-  // what an earlier end kept: a setup, records beside the database, and readings whose
-  // plain name the user has taken since
+  // what an earlier end kept: a setup, records beside the database, the database as
+  // another program left it beside it, a link kept aside from the database's place, and
+  // readings whose plain name the user has taken since
   const std::string keptSetup = AppPaths.DataFolder + "177 Airgun (unsaved 1).dat";
   const std::string keptRecords = AppPaths.ProjectilesFolder + "projectiles (unsaved 1).tsv";
+  const std::string keptChanged = AppPaths.ProjectilesFolder + "projectiles (changed 1).tsv";
+  const std::string keptLink = AppPaths.ProjectilesFolder + "projectiles (link 1).tsv";
+  const std::string linkedTo = AppPaths.ProjectilesFolder + "elsewhere.tsv";
   const std::string keptReadings = AppPaths.DataFolder + "Readings (unsaved 1).txt";
   const std::string ownPellet = "1\tOwn Pellet\t0.177\t8.50\t0.0200\tGA2\n";
   if (moment == "ChangesKeptBox") {
     std::ofstream(keptSetup + KeptMark, std::ios::binary) << Bytes(SetupPath());
     std::ofstream(keptRecords + KeptMark, std::ios::binary) << db << ownPellet;
+    std::ofstream(keptChanged + KeptMark, std::ios::binary) << db << ownPellet;
+    std::filesystem::create_symlink(linkedTo, keptLink + KeptMark);
     std::ofstream(keptReadings + KeptMark, std::ios::binary) << "561.2\n";
     std::ofstream(keptReadings, std::ios::binary) << "the user's own\n";
   }
   if (moment == "ReplaceQuestion") std::ofstream(EarlierExport(), std::ios::binary) << "an earlier export\n";
+  if (moment == "ResetKeptBox") std::ofstream(DbPath(), std::ios::binary | std::ios::app) << ownPellet;
   const std::string earlierReadings = AppPaths.DataFolder + "Readings (unsaved 1).txt";
   if (moment == "TwoReadingsTyped") std::ofstream(earlierReadings, std::ios::binary) << "561.2\n562.3\n563.1\n";
   const auto prefs = Keys(PrefsPath());
   const std::string setup = Bytes(SetupPath());
 
   ASSERT_TRUE(RunProgram()) << Bytes(errors);
+  // the next start says "Changes Kept", naming each of names; the start after it, once
+  // that was answered, says nothing
+  const auto nextStartSays = [this](std::initializer_list<const char*> names) {
+    Messages.clear();
+    ASSERT_TRUE(StartUp(0, nullptr));
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Messages[0].title, "Changes Kept");
+    for (const char* name : names)
+      EXPECT_NE(Messages[0].text.find(name), std::string::npos) << name << "\n" << Messages[0].text;
+  };
+  const auto thenNothing = [] {
+    ShutDown();
+    EndPlatform();
+    Messages.clear();
+    ASSERT_TRUE(StartUp(0, nullptr));
+    EXPECT_TRUE(Messages.empty()) << Messages[0].text;
+  };
 
   EXPECT_EQ(Bytes(errors).find("left after the signal"), std::string::npos) << Bytes(errors);
   if (moment == "PopupOpen") {
@@ -431,8 +472,9 @@ TEST_P(EndBySignal, KeepsWhatTheUserAcceptedAndTyped) {
   if (moment == "ChangesKeptBox") {
     // the box the signal closed reached nobody: the marks stay, and the next start says it
     // again; once answered, each file loses its mark but the one whose plain name is taken
-    for (const std::string& marked : {keptSetup, keptRecords, keptReadings})
+    for (const std::string& marked : {keptSetup, keptRecords, keptChanged, keptReadings})
       EXPECT_TRUE(PathTaken(marked + KeptMark)) << marked << "\n" << Bytes(errors);
+    EXPECT_EQ(LinkTarget(keptLink + KeptMark), linkedTo);
     Messages.clear();
     ASSERT_TRUE(StartUp(0, nullptr));
     ASSERT_EQ(Messages.size(), 1u);
@@ -441,12 +483,19 @@ TEST_P(EndBySignal, KeepsWhatTheUserAcceptedAndTyped) {
     for (const char* name : {"\r177 Airgun (unsaved 1).dat\r", "\rReadings (unsaved 1).txt.kept\r",
                              "\rprojectiles (unsaved 1).tsv\r", "Merge Database Update",
                              "Setup > Open Existing Setup ...", "Setup > Save Current Setup as ...",
-                             "Stats Menu > Open Data File", "may be deleted"})
+                             "Stats Menu > Open Data File", "may be deleted",
+                             "the other side's version of the database is kept beside it, as it left it, in",
+                             "\rprojectiles (changed 1).tsv\rTo take back the other side's records from it: Merge",
+                             "it has kept the link as it is in", "\rprojectiles (link 1).tsv\r",
+                             "The file the link leads to is left untouched."})
       EXPECT_NE(Messages[0].text.find(name), std::string::npos) << name << "\n" << Messages[0].text;
     // readings typed in the editor may never have had a file
     EXPECT_EQ(Messages[0].text.find("The files they were made to are as they were last saved"), std::string::npos)
         << Messages[0].text;
     EXPECT_EQ(Bytes(keptRecords), db + ownPellet);
+    EXPECT_EQ(Bytes(keptChanged), db + ownPellet);
+    EXPECT_EQ(LinkTarget(keptLink), linkedTo);  // the link as it is
+    EXPECT_FALSE(PathTaken(linkedTo));
     EXPECT_TRUE(PathTaken(keptSetup));
     EXPECT_FALSE(PathTaken(keptSetup + KeptMark));
     EXPECT_EQ(Bytes(keptReadings), "the user's own\n");
@@ -456,26 +505,31 @@ TEST_P(EndBySignal, KeepsWhatTheUserAcceptedAndTyped) {
     // the box the signal closed reached nobody: the records of the save cut short stay
     // marked, and the next start names them with the way back; once answered, never again
     EXPECT_EQ(Bytes(keptRecords + KeptMark), db + ownPellet) << Bytes(errors);
-    Messages.clear();
-    ASSERT_TRUE(StartUp(0, nullptr));
-    ASSERT_EQ(Messages.size(), 1u);
-    EXPECT_EQ(Messages[0].title, "Changes Kept");
-    for (const char* name : {"\rprojectiles (unsaved 1).tsv\r", "Merge Database Update"})
-      EXPECT_NE(Messages[0].text.find(name), std::string::npos) << name << "\n" << Messages[0].text;
+    nextStartSays({"\rprojectiles (unsaved 1).tsv\r", "Merge Database Update"});
     EXPECT_EQ(Bytes(keptRecords), db + ownPellet);
-    ShutDown();
-    EndPlatform();
-    Messages.clear();
-    ASSERT_TRUE(StartUp(0, nullptr));
-    EXPECT_TRUE(Messages.empty()) << Messages[0].text;
+    thenNothing();
   }
   if (moment == "QuitProjectileClash" || moment == "SaveProjectileClash") {
     // the weight held here is written, and the file as the other program left it is kept
-    // beside once
+    // beside once; the box the signal closed reached nobody: the file keeps the mark, and
+    // the next start names it with the way back; once answered, never again
     EXPECT_NE(Bytes(DbPath()).find("1\tJSB Exact\t0.177\t8.55\t"), std::string::npos) << Bytes(errors);
     const std::string beside = AppPaths.ProjectilesFolder + "projectiles (changed ";
+    EXPECT_NE(Bytes(beside + "1).tsv" + KeptMark).find("1\tJSB Exact\t0.177\t8.60\t"), std::string::npos);
+    for (const char* other : {"1).tsv", "2).tsv", "2).tsv.kept"}) EXPECT_FALSE(PathTaken(beside + other)) << other;
+    nextStartSays({"\rprojectiles (changed 1).tsv\r", "the other side's version", "Merge Database Update"});
     EXPECT_NE(Bytes(beside + "1).tsv").find("1\tJSB Exact\t0.177\t8.60\t"), std::string::npos);
-    EXPECT_FALSE(PathTaken(beside + "2).tsv"));
+    thenNothing();
+  }
+  if (moment == "ResetKeptBox") {
+    // the box the signal closed reached nobody: the database the reset replaced keeps the
+    // mark, and the next start names it with the way back; once answered, never again
+    const std::string replaced = AppPaths.ProjectilesFolder + "projectiles (replaced 1).tsv";
+    EXPECT_EQ(Bytes(replaced + KeptMark), db + ownPellet) << Bytes(errors);
+    EXPECT_EQ(Bytes(DbPath()), db);
+    nextStartSays({"A restore or a reset", "\rprojectiles (replaced 1).tsv\r", "Merge Database Update"});
+    EXPECT_EQ(Bytes(replaced), db + ownPellet);
+    thenNothing();
   }
   if (moment == "UnsavedReadings") {
     const std::string readings = AppPaths.DataFolder + "Readings (unsaved 1).txt";

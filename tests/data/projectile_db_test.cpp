@@ -1215,7 +1215,7 @@ TEST_F(ProjectileDbTest, RestoreAndResetKeepTheRecordsOwed) {
     EXPECT_EQ(ReadBytes(ProjectileDbPath()), builtIn);
     EXPECT_TRUE(command()) << why;
     EXPECT_FALSE(ProjectileDbOwed());
-    EXPECT_EQ(kept, AppPaths.ProjectilesFolder + "projectiles (replaced 1).tsv");
+    EXPECT_EQ(kept, AppPaths.ProjectilesFolder + "projectiles (replaced 1).tsv" + KeptMark);  // till said
     EXPECT_NE(ReadBytes(kept).find("JSB Exact\t0.177\t8.55\t"), std::string::npos);
     EXPECT_EQ(FindProjectile("Backed Up", 0.177) >= 0, !reset);
   }

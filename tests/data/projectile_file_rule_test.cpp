@@ -198,8 +198,11 @@ class ProjectileFileRuleTest : public d3test::TempHomeTest {
     return std::string(reinterpret_cast<const char*>(f->data), f->size);
   }
   std::string Db() const { return ProjectileDbPath(); }
+  // (the database a restore or a reset replaced bears the kept mark until the command's
+  // message, which the shell shows, was answered)
   std::string Beside(const char* what) const {
-    return AppPaths.ProjectilesFolder + "projectiles (" + what + " 1).tsv";
+    return AppPaths.ProjectilesFolder + "projectiles (" + what + " 1).tsv" +
+           (std::string(what) == "replaced" ? KeptMark : "");
   }
   std::string OtherFile() const { return home_ + "/passwd copy"; }
   static constexpr const char* Passwd = "root:x:0:0:root:/root:/bin/bash\ndaemon:x:1:1::/usr/sbin:/usr/sbin/nologin\n";

@@ -486,21 +486,27 @@ class OpenCounter {
 // The boxes a start shows of what an earlier run left, each closed by the end a signal asked
 // while it was open, or answered: a damaged database kept aside; a version another program
 // wrote into after TOLV put its records in its place (also when the record of second names
-// names it a hundred times); a save a kill cut short, kept beside. One that reached nobody
-// is said again by the next start (the save's file keeps the mark by which the next start
-// names it, "Changes Kept"), and once answered never again. A start says a version once,
-// reading it once a look, however many times the record names it.
+// names it a hundred times); a save a kill cut short, kept beside; a link that leads nowhere
+// in the database's place, kept aside. So are the boxes of a file kept beside the database
+// while TOLV runs: at the quit, a record changed here and by another program, the file as
+// that program left it kept beside. One that reached nobody is said again by the next start
+// (a file kept beside keeps the mark by which the next start names it, "Changes Kept"), and
+// once answered never again. A start says a version once, reading it once a look, however
+// many times the record names it.
 TEST_F(ProjectileStartTest, AStartBoxAnEndClosedIsSaidAgainUntilAnswered) {
-  enum Left { Damaged, WrittenInto, Interrupted };
+  enum Left { Damaged, WrittenInto, Interrupted, Link, ChangedAtTheQuit };
   const struct {
     Left left;
     int named;  // times the record of second names names the version kept
     const char* title;
+    const char* kept;  // the kind of the file kept beside with the kept mark (ProjectileDbKeptKinds)
   } rows[] = {
-      {Damaged, 1, "Damaged Projectile Database..."},
-      {WrittenInto, 1, "Projectile Changed Elsewhere..."},
-      {WrittenInto, 100, "Projectile Changed Elsewhere..."},
-      {Interrupted, 1, "Interrupted Projectile Save..."},
+      {Damaged, 1, "Damaged Projectile Database...", nullptr},
+      {WrittenInto, 1, "Projectile Changed Elsewhere...", nullptr},
+      {WrittenInto, 100, "Projectile Changed Elsewhere...", nullptr},
+      {Interrupted, 1, "Interrupted Projectile Save...", "unsaved"},
+      {Link, 1, "Projectile Database Link...", "link"},
+      {ChangedAtTheQuit, 1, "Projectile Changed Elsewhere...", "changed"},
   };
   const std::string late = "1\tLate\t0.177\t9.30\t0.0230\tGA2\n";
   const auto count = [](const std::string& said, const std::string& title) {
@@ -511,7 +517,8 @@ TEST_F(ProjectileStartTest, AStartBoxAnEndClosedIsSaidAgainUntilAnswered) {
   for (const auto& row : rows) {
     for (const bool ended : {true, false}) {
       SCOPED_TRACE(std::string(row.title) + " named " + std::to_string(row.named) +
-                   (ended ? " times, closed by the end" : " times, answered"));
+                   (ended ? " times, closed by the end" : " times, answered") +
+                   (row.kept != nullptr ? std::string(", keeping ") + row.kept : std::string()));
       TearDown();
       SetUp();
       SetMessageBoxHook(EndWhileShown);
@@ -537,21 +544,51 @@ TEST_F(ProjectileStartTest, AStartBoxAnEndClosedIsSaidAgainUntilAnswered) {
         WriteBytes(record, entries);
       }
       if (row.left == Interrupted) Leave(Folder() + ".projectiles.tsv.tolv-write-abcdef", BuiltIn() + late);
+      const std::string nowhere = Folder() + "nowhere.tsv";
+      if (row.left == Link) {
+        fs::remove(Db());
+        fs::create_symlink(nowhere, Db());
+      }
       EndAtBox = ended ? row.title : "";
       OpenCounter reads(kept);
       std::string said = Start();
+      std::string theirs;
+      if (row.left == ChangedAtTheQuit) {
+        // a weight typed here, the same record's changed by another program, then the quit
+        EXPECT_EQ(said, "");
+        TypeWeight("JSB Exact", 8.55f);
+        theirs = ReadBytes(Db());
+        const std::string ours = WithWeight("JSB Exact", "8.44");
+        ASSERT_NE(theirs.find(ours), std::string::npos);
+        theirs.replace(theirs.find(ours), ours.size(), WithWeight("JSB Exact", "8.60"));
+        WriteBytes(Db(), theirs);
+        d3test::LetTheFileSettle();
+        Messages().clear();
+        CheckProjectileDbAtQuit();  // the end the signal asked, or the user's quit
+        said = Said();
+      }
       EXPECT_EQ(count(said, row.title), 1) << said;
       if (row.left == WrittenInto) {
         EXPECT_LE(reads.Opens(), ended ? 2 : 1);  // once a look: a start looks twice while it is named
       }
-      CheckProjectileDbAtQuit();  // the end the signal asked, or the user's quit
+      if (row.left != ChangedAtTheQuit) CheckProjectileDbAtQuit();  // the end the signal asked, or the user's quit
       EndAtBox.clear();
       EndAsked = false;
       said = Start();  // the next run
-      if (row.left == Interrupted) {
+      if (row.kept != nullptr) {
+        // named by the next start's "Changes Kept" while it bears the mark
         EXPECT_EQ(said, "");
-        EXPECT_EQ(ListFolder(Folder(), ProjectileDbKeptNames()).size(), ended ? 1u : 0u);
-        EXPECT_EQ(ReadBytes(ended ? unsaved + KeptMark : unsaved), BuiltIn() + late);
+        EXPECT_EQ(ListFolder(Folder(), ProjectileDbKeptNames(row.kept)).size(), ended ? 1u : 0u);
+        const std::string file = Folder() + "projectiles (" + row.kept + " 1).tsv" + (ended ? KeptMark : "");
+        if (row.left == Interrupted) {
+          EXPECT_EQ(ReadBytes(file), BuiltIn() + late);
+        }
+        if (row.left == ChangedAtTheQuit) {
+          EXPECT_EQ(ReadBytes(file), theirs);
+        }
+        if (row.left == Link) {
+          EXPECT_EQ(LinkTarget(file), nowhere);
+        }
       } else {
         EXPECT_EQ(count(said, row.title), ended ? 1 : 0) << said;
       }

@@ -543,7 +543,9 @@ TEST_F(ProjectileSecondNamesTest, TwoCopiesKeepingVersionsAtOneMomentKeepEachOth
     // the damage was said, or before this copy's save; let go on at this copy's first step
     // that holds no lock (where its own version is named, when the other one paused there)
     bool asked = moment == BeforeGivingOwn;
-    if (asked) ASSERT_EQ(other.Save(), 'p');
+    if (asked) {
+      ASSERT_EQ(other.Save(), 'p');
+    }
     FileSteps = {};
     FileSteps.beforeStep = [&](int) {
       if (!asked && (moment != MarkingSaid || !Messages().empty())) {
