@@ -274,7 +274,9 @@ TEST_F(ReticleFilesTest, AnImportBesideALonePictureCutAtAnyStepStaysWhole) {
     };
     prepare();
     const int steps = CountSteps([] { RebuildReticleTable(); });
-    ASSERT_EQ(steps, same ? 2 : 3);  // (the picture aside), picture in, text in
+    // (the picture aside: its folder made, the move noted and done, the folder removed),
+    // picture in, text in
+    ASSERT_EQ(steps, same ? 2 : 6);
     for (Mode mode : {Stop, Fail}) {
       for (int k = mode == Stop ? 0 : 1; k <= steps; ++k) {
         const std::string at = std::string(same ? "same picture, " : "another picture, ") +
@@ -284,7 +286,7 @@ TEST_F(ReticleFilesTest, AnImportBesideALonePictureCutAtAnyStepStaysWhole) {
         Arm(mode, k);
         RebuildReticleTable();
         int said = saidKept();
-        Start();
+        StartAMinuteLater();  // (a working folder the rename left goes once a minute old)
         said += saidKept();
         EXPECT_FALSE(SaidMissingImage()) << at;
         EXPECT_EQ(said, same ? 0 : 1) << at;
