@@ -91,6 +91,7 @@ bool KeepPictureAside(const std::string& label, const std::string& aside);
 // when the old picture is gone), and removes the working folders that an import or unpacking left (nothing
 // there was a reticle yet), once they are ReticleWorkFolderMinAgeSeconds old; a folder
 // that another running copy holds is left to that copy. A picture an import kept aside
-// under a free name before it was killed is said at once. Returns how many changes
+// under a free name before it was killed is said at once. Each box stays to be said by
+// the next start until it was answered (MessageAnswered). Returns how many changes
 // were finished or undone.
 int FinishInterruptedReticleWork();
