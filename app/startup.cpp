@@ -192,7 +192,7 @@ bool StartUp(int argc, char** argv) {
   FillNameTables();
   LoadFonts();
   // the first start box (a write cut short, a version kept aside) comes with the files
-  ProjectileDbSaidToNobody = EndRequested;
+  SetMessageReachedNobodyHook(EndRequested);
   if (ProvisionBuiltInFiles() < 0) return false;  // no home folder: nothing could be kept
   SetLayoutMetrics();
   EnablePngCodec();

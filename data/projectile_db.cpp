@@ -334,7 +334,7 @@ bool SayDamage(const std::string& path, const FileLook& look, const std::string&
             "Projectiles > Database Management ... > Restore Database from Backup.";
   }
   ShowMessageBox("Damaged Projectile Database...", text, 8);
-  return Answered();
+  return MessageAnswered();
 }
 
 // KeepAside: the damaged file is kept whole under a free name, and the records held with
@@ -459,7 +459,7 @@ bool SayWrittenInto(const std::string& path, const std::string& name, const std:
                      name + "\rThe database lacks " + Counted(static_cast<int64_t>(brought.size()), "record", "records") +
                      " that program wrote there:" + named + "\r\r" + ProjectileMergeWayBack,
                  8);
-  return Answered();
+  return MessageAnswered();
 }
 
 // Says a damaged version kept by its second name whose message a kill cut off or nobody
@@ -470,7 +470,7 @@ bool SayUnsaidDamage(const std::string& path, const std::string& name) {
                      "\rwas damaged. It had kept that file as it was, as\r" + name +
                      "\rand written the records it held in its place.",
                  8);
-  return Answered();
+  return MessageAnswered();
 }
 
 // The versions kept by their second names (the record, SecondNamesPath), but those of
@@ -543,7 +543,7 @@ void LookAtSecondNames(const std::string& path) {
   for (const bool brings : {true, false}) {
     for (const auto& [n, brought] : toSay) {
       // once nobody is there to answer (an end was asked), the rest is left to the next start
-      if (brought.empty() == brings || !Answered()) continue;
+      if (brought.empty() == brings || !MessageAnswered()) continue;
       const std::string name = folder + n.name;
       if (brings ? SayWrittenInto(path, name, brought) : SayUnsaidDamage(path, name)) answered.push_back(name);
     }
@@ -736,8 +736,6 @@ bool SaveProjectileDb() {
   SortProjectileDb();
   return written;
 }
-
-std::function<bool()> ProjectileDbSaidToNobody;
 
 std::string ProjectileDbKeptNames(const char* kind) {
   const std::string path = ProjectileDbPath();

@@ -182,9 +182,6 @@ inline constexpr const char* ProjectileMergeWayBack =
 // ("projectiles (link 1).tsv"), the database a restore or a reset replaced ("projectiles
 // (replaced 1).tsv") — and a version kept by its second name that is damaged or written
 // into stays unsaid in the record of second names.
-// This tells whether a message shown now reaches nobody (the shell: an end asked by a
-// signal); unset, every message counts as answered.
-extern std::function<bool()> ProjectileDbSaidToNobody;
 // The kinds of those marked files, as their names say them.
 inline constexpr const char* ProjectileDbKeptKinds[] = {"unsaved", "changed", "link", "replaced"};
 // Those marked files of one kind, as a ListFolder pattern for the database's folder: the

@@ -462,14 +462,12 @@ bool WriteLines(const std::string& path, const std::vector<std::string>& lines, 
   return false;
 }
 
-bool Answered() { return !(ProjectileDbSaidToNobody && ProjectileDbSaidToNobody()); }
-
 std::string Unmarked(const std::string& marked) {
   return marked.substr(0, marked.size() - (marked.ends_with(KeptMark) ? std::strlen(KeptMark) : 0));
 }
 
 void UnmarkOnceAnswered(const std::vector<std::string>& marked) {
-  if (!Answered()) return;
+  if (!MessageAnswered()) return;
   for (const std::string& name : marked) DropFile(name, Unmarked(name));
 }
 

@@ -216,11 +216,6 @@ bool PutFile(const std::string& path, const std::string& bytes, const std::strin
 // why when it is not written.
 std::string PutFileBeside(const std::string& path, const char* what, const std::string& mark, const std::string& bytes,
                           std::string& why);
-// Whether the message shown a moment ago was answered by the user: not when it reached
-// nobody (an end asked by a signal closed it, ProjectileDbSaidToNobody). What makes a
-// start say a message again (an entry of the record of second names, a kept mark) goes
-// only once it was answered; a kill before that leaves it, and it is said again.
-bool Answered();
 // The name of a file kept beside the database with the kept mark (KeptMark) without it.
 std::string Unmarked(const std::string& marked);
 // Files kept beside the database with the kept mark (ProjectileDbKeptKinds) until the

@@ -46,7 +46,7 @@
 //   removed when a file holds all its records, else kept as "projectiles (unsaved 1).tsv"
 //   and said.
 // - What makes a start say a message stays on disk until the user has answered it (not
-//   when an end asked by a signal closed it, ProjectileDbSaidToNobody): a version's entry
+//   when an end asked by a signal closed it, MessageAnswered): a version's entry
 //   in the record of second names (written into: until then named; damaged: until then
 //   not marked said), a file kept beside the database ("projectiles (unsaved 1).tsv",
 //   "(changed 1)", "(link 1)", "(replaced 1)") the kept mark (".kept", which the next

@@ -227,24 +227,29 @@ bool KeptName(const std::string& change, const ChangeNote& note, bool back, std:
   return !aside.empty() && NoteKeptPicture(change, note.base, aside, why);
 }
 
-// Says once which files of `base` a change cut short keeps under the name aside: the
-// pair, the picture, or only the text, which is kept under a name the list skips.
-void SayChangeKept(const std::string& change, const std::string& base, const std::string& aside) {
+// Says which files of `base` a change cut short keeps under the name aside: the pair,
+// the picture, or only the text, which is kept under a name the list skips. The note of
+// the kept name goes once the box was answered (false while it stays, and with it the
+// change folder: the next start says it again).
+bool SayChangeKept(const std::string& change, const std::string& base, const std::string& aside) {
   std::string files;
   for (const char* ext : {".png", ".txt"})
     if (PathTaken(ConfigPath(aside + ext))) files += (files.empty() ? "" : " and ") + aside + ext;
   const std::string loneText = aside + ReticleLoneTextSuffix;
   const std::string cut = "A change of the reticle " + base + " was cut short, and other files named " + base +
                           " have come into the reticle folder since.\r\n";
+  const bool said = !files.empty() || PathTaken(ConfigPath(loneText));
   if (!files.empty()) {
     ShowMessageBox("Reticle Files Kept", cut + base + " as it was before the change is kept as " + files + ".", 0);
-  } else if (PathTaken(ConfigPath(loneText))) {
+  } else if (said) {
     ShowMessageBox("Reticle Files Kept",
                    cut + "Only the text of " + base + " as it was before the change could be kept, as " + loneText +
                        ": its picture is gone, so it is no reticle and the reticle list leaves it out.",
                    0);
   }
+  if (said && !MessageAnswered()) return false;
   RemoveFile(change + ReticleKeptNote);
+  return true;
 }
 
 // Where a file of the change goes under the kept name: a text whose picture is neither
@@ -274,8 +279,7 @@ bool PutFilesBack(const std::string& change, const ChangeNote& note, bool back, 
   }
   if (home) return true;
   if (FileSteps.stopped) return false;  // a killed copy says nothing: the next start does
-  SayChangeKept(change, note.base, name);
-  return true;
+  return SayChangeKept(change, note.base, name);
 }
 
 // Brings a change to one whole state: back while a replace's new text waits in the
@@ -383,13 +387,33 @@ bool NoteKeptPicture(const std::string& work, const std::string& label, const st
   return StepFailed(&why, SystemReason(failed));
 }
 
-void SayNotedKeptPicture(const std::string& work) {
+bool SayNotedKeptPicture(const std::string& work) {
   std::string label, aside;
   const bool named = ReadNoteLines(work + ReticleKeptNote, label, aside) && IsPlainReticleName(label) &&
                      IsPlainReticleName(aside);
-  if (named && FileExists(ConfigPath(aside + ".png")))
+  if (named && FileExists(ConfigPath(aside + ".png"))) {
     SayLonePictureKept(label, aside, FileExists(ConfigPath(label + ".png")) && FileExists(ConfigPath(label + ".txt")));
+    if (!MessageAnswered()) return false;
+  }
   RemoveFile(work + ReticleKeptNote);
+  return true;
+}
+
+bool KeepPictureAside(const std::string& label, const std::string& aside) {
+  const std::string work = MakeReticleWorkFolder(ReticleImportFolderPrefix);
+  if (work.empty()) return false;
+  std::string why;
+  const bool moved = NoteKeptPicture(work, label, aside, why) && ReticleFileStep() &&
+                     RenameFile(ConfigPath(label + ".png"), ConfigPath(aside + ".png"));
+  if (FileSteps.stopped) return false;  // a killed copy says nothing: the next start does
+  if (moved) SayLonePictureKept(label, aside, true);
+  if (moved && !MessageAnswered()) {
+    ReleaseFolder(work);  // the note stays: the next start says it
+  } else {
+    RemoveFile(work + ReticleKeptNote);  // said: also a folder that cannot go says nothing more
+    RemoveReticleWorkFolder(work);
+  }
+  return moved;
 }
 
 int FinishInterruptedReticleWork() {
@@ -416,8 +440,9 @@ int FinishInterruptedReticleWork() {
     const int lock = LockFolder(folder, &held);
     if (held) continue;  // another running copy's work, left to that copy
     // a kept picture is said at once: only this version notes one, and it holds its folder
-    if (kept && (lock >= 0 || old)) SayNotedKeptPicture(folder);
-    if (old && !noted) {
+    // its folder stays until the box was answered
+    const bool unsaid = kept && (lock >= 0 || old) && !SayNotedKeptPicture(folder);
+    if (old && !noted && !unsaid) {
       RemoveReticleWorkFolder(folder);
     } else if (old && FinishChange(folder)) {
       ++finished;

@@ -75,8 +75,15 @@ bool DeleteReticlePair(const std::string& base);
 bool NoteKeptPicture(const std::string& work, const std::string& label, const std::string& aside, std::string& why);
 
 // Says the move a note of working folder `work` names, when its picture is where the
-// note says (SayLonePictureKept), and removes the note, so that it is said once.
-void SayNotedKeptPicture(const std::string& work);
+// note says (SayLonePictureKept), and removes the note once the box was answered, so
+// that it is said until then. False while the note stays.
+bool SayNotedKeptPicture(const std::string& work);
+
+// Moves the picture label.png, which has no text beside it, to the free name aside.png
+// and says so (SayLonePictureKept, the imported pair taking the name): the move is noted
+// first in a working folder of its own, which goes once the box was answered; until then
+// (a kill, a box an end closed) the next start says it. False when the picture stays.
+bool KeepPictureAside(const std::string& label, const std::string& aside);
 
 // Start-up step: brings every change that a crash interrupted to its end or back to its
 // start ("Reticle Files Kept" names the old files kept under a free name when other
@@ -84,6 +91,7 @@ void SayNotedKeptPicture(const std::string& work);
 // when the old picture is gone), and removes the working folders that an import or unpacking left (nothing
 // there was a reticle yet), once they are ReticleWorkFolderMinAgeSeconds old; a folder
 // that another running copy holds is left to that copy. A picture an import kept aside
-// under a free name before it was killed is said at once. Returns how many changes
+// under a free name before it was killed is said at once. Each box stays to be said by
+// the next start until it was answered (MessageAnswered). Returns how many changes
 // were finished or undone.
 int FinishInterruptedReticleWork();

@@ -254,12 +254,12 @@ std::string UnpackFailure(const std::vector<ZipEntryResult>& results) {
   return std::string();
 }
 
-// Renames a refused archive so that no later rebuild tries it again; its new name, ""
-// when none could be given.
-std::string MoveArchiveAside(const std::string& zipName) {
+// The name a refused archive is kept under, so that no later rebuild tries it again: the
+// first free one of zipName + ".refused", ".refused-2" .. ".refused-9"; "" when none is.
+std::string ArchiveAsideName(const std::string& zipName) {
   for (int n = 1; n <= 9; ++n) {
     const std::string aside = zipName + ".refused" + (n > 1 ? "-" + FormatInteger(n) : std::string());
-    if (RenameFile(ConfigPath(zipName), ConfigPath(aside))) return aside;
+    if (!PathTaken(ConfigPath(aside))) return aside;
   }
   return std::string();
 }
@@ -279,12 +279,14 @@ void SayOncePerRun(const std::string& zipName, const std::string& title, const s
   ShowMessageBox(title, text, 8);
 }
 
+// A refused archive is said first and renamed only once its box was answered: until
+// then (a kill, a box an end closed) it keeps its name, and the next rebuild says it again.
 void RefuseArchive(const std::string& zipName, const std::string& why) {
-  const std::string aside = MoveArchiveAside(zipName);
+  const std::string aside = ArchiveAsideName(zipName);
   const std::string text = zipName + " was not unpacked:\r\n" + why + "\r\n";
   if (!aside.empty()) {
     ShowMessageBox("Reticle Archive Refused", text + "It is kept as " + aside + " and not tried again.", 8);
-    return;
+    if (!MessageAnswered() || RenameFile(ConfigPath(zipName), ConfigPath(aside))) return;
   }
   SayOncePerRun(zipName, "Reticle Archive Refused", text + "It could not be renamed and will be tried again.");
 }
@@ -388,9 +390,7 @@ bool RemoveStep(const std::string& path) { return ReticleFileStep() && RemoveFil
 // so. False when it keeps its name.
 bool KeepLonePictureAside(const std::string& label) {
   const std::string aside = LonePictureAsideName(label);
-  if (aside.empty() || !MoveStep(ConfigPath(label + ".png"), ConfigPath(aside + ".png"))) return false;
-  SayLonePictureKept(label, aside, true);
-  return true;
+  return !aside.empty() && KeepPictureAside(label, aside);
 }
 
 // A "CustomReticle_" pair takes its menu label as its name: its picture moves first,

@@ -13,3 +13,12 @@ using MessageBoxHook = int (*)(const std::string& title, const std::string& text
 
 void SetMessageBoxHook(MessageBoxHook hook);
 int ShowMessageBox(const std::string& title, const std::string& text, int flags = 0);
+
+// Whether the message just shown reached nobody (the shell: an end asked by a signal
+// closed its box at once). What makes a start say a message again stays on disk until
+// the message was answered.
+using MessageReachedNobodyHook = bool (*)();
+void SetMessageReachedNobodyHook(MessageReachedNobodyHook hook);
+// True unless the hook says the message shown a moment ago reached nobody; unset, every
+// message counts as answered.
+bool MessageAnswered();

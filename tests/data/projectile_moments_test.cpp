@@ -449,7 +449,7 @@ TEST_F(ProjectileStartTest, CalibresAlikeAsTheFileKeepsThemAreTwins) {
 
 // The signal that asks the program to end (a logout) comes while the box of this title is
 // open and closes it: from then on a message reaches nobody, as EndRequested tells the
-// database in the program (ProjectileDbSaidToNobody).
+// database in the program (SetMessageReachedNobodyHook).
 std::string EndAtBox;
 bool EndAsked = false;
 int EndWhileShown(const std::string& title, const std::string& text, int flags) {
@@ -522,7 +522,7 @@ TEST_F(ProjectileStartTest, AStartBoxAnEndClosedIsSaidAgainUntilAnswered) {
       TearDown();
       SetUp();
       SetMessageBoxHook(EndWhileShown);
-      ProjectileDbSaidToNobody = [] { return EndAsked; };
+      SetMessageReachedNobodyHook([] { return EndAsked; });
       EndAtBox.clear();
       EndAsked = false;
       Start();  // the first start: the built-in database

@@ -115,11 +115,11 @@ class TempHomeTest : public ::testing::Test {
     Reticle = DefaultReticleConfig;
     Messages().clear();
     SetMessageBoxHook(RecordMessage);
-    ProjectileDbSaidToNobody = nullptr;  // every message answered
+    SetMessageReachedNobodyHook(nullptr);  // every message answered
   }
   void TearDown() override {
     SetMessageBoxHook(nullptr);
-    ProjectileDbSaidToNobody = nullptr;
+    SetMessageReachedNobodyHook(nullptr);
     std::error_code ec;
     std::filesystem::remove_all(home_, ec);
   }

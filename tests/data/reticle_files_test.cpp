@@ -256,7 +256,8 @@ TEST_F(ReticleFilesTest, AWaitingImportsRenameCutAtAnyStepIsFinished) {
 // A waiting import beside a picture of its label's name without a text: its rename, cut
 // after any step or with any step failing, is finished by the next start, which lists
 // the import under its label with its own picture, keeps the other picture under a
-// free name and has said so once in all.
+// free name and has said so once in all; a box an end closed is said by every start
+// until it was answered.
 TEST_F(ReticleFilesTest, AnImportBesideALonePictureCutAtAnyStepStaysWhole) {
   for (const bool same : {false, true}) {
     const std::string lone = same ? PictureBytes(8, 8) : PictureBytes(12, 12);
@@ -274,7 +275,9 @@ TEST_F(ReticleFilesTest, AnImportBesideALonePictureCutAtAnyStepStaysWhole) {
     };
     prepare();
     const int steps = CountSteps([] { RebuildReticleTable(); });
-    ASSERT_EQ(steps, same ? 2 : 3);  // (the picture aside), picture in, text in
+    // (the picture aside: its folder made, the move noted and done, the folder removed),
+    // picture in, text in
+    ASSERT_EQ(steps, same ? 2 : 6);
     for (Mode mode : {Stop, Fail}) {
       for (int k = mode == Stop ? 0 : 1; k <= steps; ++k) {
         const std::string at = std::string(same ? "same picture, " : "another picture, ") +
@@ -284,7 +287,7 @@ TEST_F(ReticleFilesTest, AnImportBesideALonePictureCutAtAnyStepStaysWhole) {
         Arm(mode, k);
         RebuildReticleTable();
         int said = saidKept();
-        Start();
+        StartAMinuteLater();  // (a working folder the rename left goes once a minute old)
         said += saidKept();
         EXPECT_FALSE(SaidMissingImage()) << at;
         EXPECT_EQ(said, same ? 0 : 1) << at;
@@ -297,6 +300,23 @@ TEST_F(ReticleFilesTest, AnImportBesideALonePictureCutAtAnyStepStaysWhole) {
         }
       }
     }
+    // the box closed by an end (logout): every next start says it until it was answered,
+    // also one within the minute
+    prepare();
+    EndAt("Reticle Picture Kept");
+    RebuildReticleTable();
+    EXPECT_EQ(saidKept(), same ? 0 : 1);
+    const struct {
+      bool late;   // a minute later, else at once
+      bool ended;  // its box closed by an end, else answered
+      int said;
+    } starts[] = {{false, true, 1}, {true, false, 1}, {false, true, 0}, {true, false, 0}};
+    for (const auto& s : starts) {
+      EndAt(s.ended ? "Reticle Picture Kept" : "");
+      s.late ? StartAMinuteLater() : Start();
+      EXPECT_EQ(saidKept(), same ? 0 : s.said) << (s.late ? "a minute later, " : "at once, ") << &s - starts;
+    }
+    EXPECT_EQ(CustomEntries(), expected);
   }
 }
 
@@ -309,6 +329,7 @@ TEST_F(ReticleFilesTest, AnImportBesideALonePictureCutAtAnyStepStaysWhole) {
 // writing its own pair over the names leaves the change only its text: that is kept
 // where the list does not take it up, and said so, never "Missing Image?". A name whose
 // lone text an earlier change kept is taken by none of them: that text stays as it was.
+// A box an end closed (logout) is said again by the next start, until it was answered.
 TEST_F(ReticleFilesTest, AChangeCutShortIsSettledOnlyAgainstItsOwnFiles) {
   const std::string kept = home_ + "kept/";
   const auto copy = fs::copy_options::recursive | fs::copy_options::copy_symlinks;
@@ -417,6 +438,23 @@ TEST_F(ReticleFilesTest, AChangeCutShortIsSettledOnlyAgainstItsOwnFiles) {
         }
       }
     }
+    // the start's box closed by an end (logout): the next start says it again, and
+    // once answered no start does
+    fs::remove_all(AppPaths.ConfigFolder);
+    fs::copy(kept, AppPaths.ConfigFolder, copy);
+    EndAt("Reticle Files Kept");
+    StartAMinuteLater();
+    const int closed = saidKept(c.said);
+    EndAt("");
+    StartAMinuteLater();
+    const int answered = saidKept(c.said);
+    StartAMinuteLater();
+    const int after = saidKept(c.said);
+    const std::string at = std::string(c.what) + ", the start's box closed by an end";
+    EXPECT_EQ(closed, *c.said != 0 ? 1 : 0) << at;
+    EXPECT_EQ(answered, *c.said != 0 ? 1 : 0) << at;
+    EXPECT_EQ(after, 0) << at;
+    EXPECT_EQ(CustomEntries(), c.files) << at;
   }
   fs::remove_all(kept);
 }

@@ -454,7 +454,8 @@ TEST_F(ReticleLibraryTest, HostileArchivesChangeNothingOutsideConfigNorAnyBuiltI
 }
 
 // An archive with a refused entry is said once, naming it and why, and renamed so that
-// the next rebuild neither unpacks it nor says it again.
+// the next rebuild neither unpacks it nor says it again; while its box reaches nobody (an
+// end asked by a signal closed it) it keeps its name and every start says it again.
 TEST_F(ReticleLibraryTest, ARefusedArchiveIsSaidOnceAndNotTriedAgain) {
   ProvisionBuiltIns();
   const std::string full(ReticleArchiveMaxEntryBytes, '\0');
@@ -490,6 +491,27 @@ TEST_F(ReticleLibraryTest, ARefusedArchiveIsSaidOnceAndNotTriedAgain) {
   EXPECT_GE(QueryFileSize(Config("escape.zip.refused-2")), 0);
   ASSERT_EQ(RecordedMessages().size(), 1u);
   EXPECT_NE(RecordedMessages()[0].text.find("kept as escape.zip.refused-2"), std::string::npos);
+
+  // Its box closed by an end (logout): the archive keeps its name, and the next start
+  // says it again; once answered, no start does.
+  ASSERT_TRUE(MakeZip(Config("escape.zip"), {{"../Bad.txt", "evil"}}));
+  const struct {
+    bool ended;  // its box closed by an end, else answered
+    bool said;
+  } starts[] = {{true, true}, {true, true}, {false, true}, {false, false}};
+  for (const auto& s : starts) {
+    RecordedMessages().clear();
+    EndAt(s.ended ? "Reticle Archive Refused" : "");
+    RebuildReticleTable();
+    const std::string at = "start " + std::to_string(&s - starts);
+    EXPECT_EQ(MessageTitles(), std::vector<std::string>(s.said ? 1 : 0, "Reticle Archive Refused")) << at;
+    if (s.said) {
+      EXPECT_NE(RecordedMessages()[0].text.find("kept as escape.zip.refused-3"), std::string::npos) << at;
+    }
+    const bool renamed = !s.ended;
+    EXPECT_EQ(FileExists(Config("escape.zip")), !renamed) << at;
+    EXPECT_EQ(FileExists(Config("escape.zip.refused-3")), renamed) << at;
+  }
 }
 
 // An archive is refused from its listing, before anything of it is written: no working

@@ -39,6 +39,32 @@ inline int RecordMessage(const std::string& title, const std::string& text, int 
   return (flags & 7) == 0 ? AnswerOk : RecorderAnswer();
 }
 
+// An end asked by a signal (logout, a closed terminal) while a box of this title is
+// shown, "" none: that box and every later one reach nobody (MessageAnswered false), as
+// the shell's hook says once the end was asked.
+inline std::string& ReticleEndAtBox() {
+  static std::string title;
+  return title;
+}
+
+inline bool& ReticleEndAsked() {
+  static bool asked = false;
+  return asked;
+}
+
+inline int RecordMessageUntilAnEnd(const std::string& title, const std::string& text, int flags) {
+  if (!ReticleEndAtBox().empty() && title == ReticleEndAtBox()) ReticleEndAsked() = true;
+  return RecordMessage(title, text, flags);
+}
+
+// Boxes recorded; an end asked at the first box of `title` ("" never).
+inline void EndAt(const std::string& title) {
+  ReticleEndAtBox() = title;
+  ReticleEndAsked() = false;
+  SetMessageBoxHook(RecordMessageUntilAnEnd);
+  SetMessageReachedNobodyHook([] { return ReticleEndAsked(); });
+}
+
 inline std::string ReadAll(const std::string& path) {
   std::string bytes;
   if (!ReadFileBytes(path, bytes)) return std::string("<unreadable>");
@@ -61,11 +87,12 @@ class ReticleFolderTest : public ::testing::Test {
     StoreReticleNames(nullptr, 0);
     RecordedMessages().clear();
     RecorderAnswer() = AnswerNo;
-    SetMessageBoxHook(RecordMessage);
+    EndAt("");
   }
 
   void TearDown() override {
     SetMessageBoxHook(nullptr);
+    SetMessageReachedNobodyHook(nullptr);
     SimulateDiskSpace(-1);
     std::error_code ec;
     std::filesystem::remove_all(home_, ec);
