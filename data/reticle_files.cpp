@@ -337,6 +337,8 @@ std::string MakeReticleWorkFolder(const char* prefix) {
   return folder;
 }
 
+void ReleaseReticleWorkFolder(const std::string& folder) { ReleaseFolder(folder); }
+
 bool RemoveReticleWorkFolder(const std::string& folder) {
   bool gone = false;
   if (FolderAgeSeconds(folder) >= 0 && ReticleFileStep()) {

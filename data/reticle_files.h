@@ -58,6 +58,10 @@ std::string MakeReticleWorkFolder(const char* prefix);
 // when the folder is gone.
 bool RemoveReticleWorkFolder(const std::string& folder);
 
+// Gives up this copy's hold on a working folder and leaves it as it is (a note in it
+// still to be said by the next start).
+void ReleaseReticleWorkFolder(const std::string& folder);
+
 // Puts the checked pair base + ".png" and base + ".txt" from folder `staged` into the
 // Config folder, replacing the custom reticle of that name when there is one. True when
 // the new pair is in place; false when the old state was kept (or, after a stop, when

@@ -34,7 +34,10 @@ bool IsBuiltInInAnyCase(const std::string& name) {
 }
 
 void RemoveStaging() {
-  RemoveReticleWorkFolder(Staging);
+  // a note of a picture kept aside whose box nobody answered stays, with its folder, for
+  // the next start to say
+  if (!Staging.empty() && QueryFileSize(Staging + ReticleKeptNote) >= 0) ReleaseReticleWorkFolder(Staging);
+  else RemoveReticleWorkFolder(Staging);
   Staging.clear();
 }
 
@@ -133,11 +136,11 @@ bool KeepLonePicture(const std::string& base, std::string& aside, std::string& w
 }
 
 // Says the picture kept aside for the pair `base`, once, after its import: a copy
-// killed before this leaves the note to the next start.
+// killed before this, or a box an end closed, leaves the note to the next start.
 void SayKeptPicture(const std::string& base, const std::string& aside, bool imported) {
   if (aside.empty() || FileSteps.stopped) return;
   SayLonePictureKept(base, aside, imported);
-  RemoveFile(StagingPath() + ReticleKeptNote);
+  if (MessageAnswered()) RemoveFile(StagingPath() + ReticleKeptNote);
 }
 
 // Puts one checked staged pair in place, noting in report whether it was added, refused

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -536,6 +537,37 @@ TEST_F(ReticleManagerTest, AddOverALonePictureKeepsItAside) {
     EXPECT_EQ(ImgReticle.width, 20) << c.what;
   }
   Close();
+}
+
+// That Add with an end asked while "Reticle Picture Kept" is open: the box reached
+// nobody, so its note stays in the import's working folder and the next start says it
+// again; once answered, no start says it any more.
+TEST_F(ReticleManagerTest, AKeptPictureWhoseBoxAnEndClosedIsSaidAgainByTheNextStart) {
+  StartQuietly();
+  const std::string picked = DropPair("K5", PngOf(20, 20), "K5");
+  ASSERT_TRUE(WriteFileBytes(Folder() + "K5.png", PngOf(12, 12)));
+  Open();
+  Messages.clear();
+  // the end comes as the box opens: that box, and every one after it, reaches nobody
+  SetMessageReachedNobodyHook([] {
+    return std::any_of(Messages.begin(), Messages.end(),
+                       [](const RecordedMessage& m) { return m.title == "Reticle Picture Kept"; });
+  });
+  Add(picked);
+  Close();
+  SetMessageReachedNobodyHook(nullptr);
+  EXPECT_TRUE(Said("It is kept as K5 (2).png"));
+  EXPECT_TRUE(HasWorkingFolder());
+  // said again by the first start after the end, answered there; never by the next, a
+  // minute later, which finds the working folder unused and removes it
+  for (const int start : {1, 2}) {
+    KeepConfig();
+    Messages.clear();
+    StartOnKeptConfig(start == 2);
+    EXPECT_EQ(Said("It is kept as K5 (2).png"), start == 1) << "start " << start;
+    EXPECT_EQ(HasWorkingFolder(), start == 1) << "start " << start;
+    EXPECT_EQ(FileBytes(Folder() + "K5 (2).png"), PngOf(12, 12)) << "start " << start;
+  }
 }
 
 // That Add killed after any step (its folder kept as the kill left it), then a start a
