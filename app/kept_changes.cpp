@@ -160,7 +160,7 @@ void ReportKeptChanges() {
   if (kept.setups.empty() && kept.readings.empty() && kept.records.empty()) return;
   ShowMessageBox("Changes Kept", KeptChangesText(kept, db), 0);
   // a box that an end asked by a signal closed reached nobody: the next start says it again
-  if (EndRequested()) return;
+  if (!MessageAnswered()) return;
   for (const std::string& path : kept.marked) RenameFile(path, path.substr(0, path.size() - std::strlen(KeptMark)));
   UnmarkProjectileDbKept(kept.markedRecords);
 }
