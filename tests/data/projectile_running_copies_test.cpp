@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -190,9 +191,16 @@ TEST_F(RunningCopiesTest, ThisProcesssNumberNamesNoRunningCopy) {
 }
 
 // A save that keeps another program's version by a second name makes this copy's own file
-// once, and holds one lock on it: one file beside the database, however many saves.
+// once, and holds one lock on it: one file beside the database, however many saves and
+// whatever error an earlier step left to be seen.
 TEST_F(RunningCopiesTest, ACopyMakesOneFileOfItsOwn) {
   Start();
+  MakeFolder(Folder());  // an earlier step's error left to be seen: the folder was there
+  ASSERT_EQ(errno, EEXIST);
+  std::string why;
+  const std::string token = projectile_file::ThisCopy(Db(), why);
+  ASSERT_FALSE(token.empty()) << why;
+  EXPECT_EQ(CopyFiles(), std::vector<std::string>{".projectiles.tsv.copy-" + token});
   for (const char* theirs : {"Theirs", "Theirs Again"}) {
     WriteBytes(Db(), BuiltIn() + "1\t" + theirs + "\t0.177\t9.00\t0.0200\tGA2\n");  // another program's save
     d3test::LetTheFileSettle();
