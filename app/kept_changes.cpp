@@ -1,6 +1,5 @@
 #include "app/kept_changes.h"
 
-#include <cstring>
 #include <map>
 #include <vector>
 
@@ -69,7 +68,7 @@ void KeepUnsavedChanges() {
 namespace {
 
 // The kept files a start names, by kind, each after a "\r" by the name it is to bear once
-// its mark goes (marked still when its plain name is taken); and the paths whose mark is
+// its mark goes (Unmarked; marked still when no name of its kind is free); and the paths whose mark is
 // to go once the user has answered. The database's are by the kinds of
 // ProjectileDbKeptKinds: the records owed, the file as another program left it, a link,
 // the database a restore or a reset replaced.
@@ -91,15 +90,13 @@ bool HoldsReadings(const std::string& path) {
 // (kind) or those of the Data folder (kind null). A kept link is named as it is, wherever
 // it leads.
 void ListKept(const std::string& folder, const std::string& pattern, const char* kind, KeptFiles& kept) {
-  const std::string mark = KeptMark;
   const bool records = kind != nullptr, links = records && std::string(kind) == "link";
   for (const FolderEntry& e : ListFolder(folder, pattern)) {
     if (e.type != EntryFile && !(links && !LinkTarget(folder + e.name).empty())) continue;
-    const std::string plain = e.name.substr(0, e.name.size() - mark.size());
-    const bool free = !PathTaken(folder + plain);
+    const std::string plain = Unmarked(folder + e.name);
     std::string& said = records ? kept.records[kind] : HoldsReadings(folder + e.name) ? kept.readings : kept.setups;
-    said += "\r" + (free ? plain : e.name);
-    if (free) (records ? kept.markedRecords : kept.marked).push_back(folder + e.name);
+    said += "\r" + (plain.empty() ? e.name : FileNamePart(plain));
+    if (!plain.empty()) (records ? kept.markedRecords : kept.marked).push_back(folder + e.name);
   }
 }
 
@@ -161,6 +158,7 @@ void ReportKeptChanges() {
   ShowMessageBox("Changes Kept", KeptChangesText(kept, db), 0);
   // a box that an end asked by a signal closed reached nobody: the next start says it again
   if (!MessageAnswered()) return;
-  for (const std::string& path : kept.marked) RenameFile(path, path.substr(0, path.size() - std::strlen(KeptMark)));
+  for (const std::string& path : kept.marked)
+    if (!Unmarked(path).empty()) RenameFile(path, Unmarked(path));
   UnmarkProjectileDbKept(kept.markedRecords);
 }

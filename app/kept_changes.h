@@ -26,7 +26,8 @@ void KeepUnsavedChanges();
 // aside, the database a restore or a reset replaced: ProjectileDbKeptKinds), is named in one message ("Changes Kept"), with the
 // command that opens each kind (a setup, readings, records) and what is true of the files
 // they were made to, and that the kept files may be deleted once looked at; once the
-// user has answered it, each loses its mark (one whose plain name is taken keeps it and is
-// named with it; the database's through its own steps, UnmarkProjectileDbKept). A message
+// user has answered it, each loses its mark, taking the name the message gave it (Unmarked:
+// its plain name, or the next free one of its kind where that is taken; the database's
+// through its own steps, UnmarkProjectileDbKept). A message
 // that an end asked by a signal closed leaves the marks, for the next start to say.
 void ReportKeptChanges();

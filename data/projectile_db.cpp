@@ -748,10 +748,10 @@ void UnmarkProjectileDbKept(const std::vector<std::string>& paths) {
     return std::any_of(std::begin(ProjectileDbKeptKinds), std::end(ProjectileDbKeptKinds),
                        [&](const char* kind) { return MatchNamePattern(FileNamePart(name), ProjectileDbKeptNames(kind)); });
   };
-  for (const std::string& name : paths) {
-    if (path.empty() || FolderPart(name) != FolderPart(path) || !kept(name)) continue;
-    if (!PathTaken(Unmarked(name))) DropFile(name, Unmarked(name));
-  }
+  std::vector<std::string> marked;
+  for (const std::string& name : paths)
+    if (!path.empty() && FolderPart(name) == FolderPart(path) && kept(name)) marked.push_back(name);
+  UnmarkOnceAnswered(marked);
 }
 
 void ReportUnsavedProjectileDb(const std::string& besidePath, const std::string& besideWhy) {

@@ -187,9 +187,10 @@ inline constexpr const char* ProjectileDbKeptKinds[] = {"unsaved", "changed", "l
 // Those marked files of one kind, as a ListFolder pattern for the database's folder: the
 // next start names them (app/kept_changes.h).
 std::string ProjectileDbKeptNames(const char* kind = "unsaved");
-// Takes the kept mark off those files once the message naming them was answered: each of
-// paths that is such a file of the database's folder and whose plain name takes nothing
-// is renamed to it, a step under the database's lock like every change of that folder.
+// Takes the kept mark off those files once the message just shown naming them was
+// answered (MessageAnswered): each of paths that is such a file of the database's folder
+// takes the name that message gave it (Unmarked), a step under the database's lock like
+// every change of that folder.
 void UnmarkProjectileDbKept(const std::vector<std::string>& paths);
 
 // At the end of the program (a SIGTERM's too): a load that waits for a file written a

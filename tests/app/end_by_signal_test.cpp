@@ -471,7 +471,8 @@ TEST_P(EndBySignal, KeepsWhatTheUserAcceptedAndTyped) {
   }
   if (moment == "ChangesKeptBox") {
     // the box the signal closed reached nobody: the marks stay, and the next start says it
-    // again; once answered, each file loses its mark but the one whose plain name is taken
+    // again; once answered, each file loses its mark, the one whose plain name is taken
+    // taking the next free name of its kind, as the box names it
     for (const std::string& marked : {keptSetup, keptRecords, keptChanged, keptReadings})
       EXPECT_TRUE(PathTaken(marked + KeptMark)) << marked << "\n" << Bytes(errors);
     EXPECT_EQ(LinkTarget(keptLink + KeptMark), linkedTo);
@@ -480,7 +481,7 @@ TEST_P(EndBySignal, KeepsWhatTheUserAcceptedAndTyped) {
     ASSERT_EQ(Messages.size(), 1u);
     EXPECT_EQ(Messages[0].title, "Changes Kept");
     // each kind with the command that opens it, and what may be done with the files after
-    for (const char* name : {"\r177 Airgun (unsaved 1).dat\r", "\rReadings (unsaved 1).txt.kept\r",
+    for (const char* name : {"\r177 Airgun (unsaved 1).dat\r", "\rReadings (unsaved 2).txt\r",
                              "\rprojectiles (unsaved 1).tsv\r", "Merge Database Update",
                              "Setup > Open Existing Setup ...", "Setup > Save Current Setup as ...",
                              "Stats Menu > Open Data File", "may be deleted",
@@ -499,7 +500,8 @@ TEST_P(EndBySignal, KeepsWhatTheUserAcceptedAndTyped) {
     EXPECT_TRUE(PathTaken(keptSetup));
     EXPECT_FALSE(PathTaken(keptSetup + KeptMark));
     EXPECT_EQ(Bytes(keptReadings), "the user's own\n");
-    EXPECT_EQ(Bytes(keptReadings + KeptMark), "561.2\n");
+    EXPECT_FALSE(PathTaken(keptReadings + KeptMark));
+    EXPECT_EQ(Bytes(AppPaths.DataFolder + "Readings (unsaved 2).txt"), "561.2\n");
   }
   if (moment == "StartBox") {
     // the box the signal closed reached nobody: the records of the save cut short stay

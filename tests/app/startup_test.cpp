@@ -306,6 +306,63 @@ TEST_F(StartupTest, KeptRecordsLoseTheirMarkOnlyWhileNoOtherCopyWritesTheirFolde
   }
 }
 
+// A file kept with the mark whose plain name another program took since (an earlier
+// version's restore or reset keeps "projectiles (replaced 1).tsv" under that name): once
+// "Changes Kept" is answered it takes the next free name of its kind, the one the box
+// named, for every kind alike; the file that took the plain name stays as it is, and the
+// next start says nothing.
+TEST_F(StartupTest, AKeptFileWhosePlainNameIsTakenTakesTheNextFreeNameOfItsKind) {
+  StartQuietly();
+  ShutDown();
+  EndPlatform();
+  struct Kept {
+    std::string folder, stem, kind, extension;
+  };
+  const Kept kinds[] = {{AppPaths.ProjectilesFolder, "projectiles", "unsaved", ".tsv"},
+                        {AppPaths.ProjectilesFolder, "projectiles", "changed", ".tsv"},
+                        {AppPaths.ProjectilesFolder, "projectiles", "link", ".tsv"},
+                        {AppPaths.ProjectilesFolder, "projectiles", "replaced", ".tsv"},
+                        {AppPaths.DataFolder, "Readings", "unsaved", ".txt"},
+                        {AppPaths.DataFolder, "177 Airgun", "unsaved", ".dat"}};
+  const auto named = [](const Kept& k, int n) {
+    return k.stem + " (" + k.kind + " " + std::to_string(n) + ")" + k.extension;
+  };
+  const std::string theirs = "an earlier version's file\n";
+  for (const Kept& k : kinds) {
+    const std::string marked = k.folder + named(k, 1) + KeptMark;
+    if (k.kind == "link") {
+      std::filesystem::create_symlink(k.folder + "elsewhere.tsv", marked);
+    } else {
+      ASSERT_TRUE(WriteFileBytes(marked, k.kind == "unsaved" && k.extension == ".txt" ? std::string("800\n801\n")
+                                                                                          : "kept " + named(k, 1)));
+    }
+    ASSERT_TRUE(WriteFileBytes(k.folder + named(k, 1), theirs));
+  }
+  Messages.clear();
+  ASSERT_TRUE(StartUp(0, nullptr));
+  ASSERT_EQ(Messages.size(), 1u);
+  EXPECT_EQ(Messages[0].title, "Changes Kept");
+  for (const Kept& k : kinds) {
+    SCOPED_TRACE(named(k, 1));
+    EXPECT_NE(Messages[0].text.find("\r" + named(k, 2) + "\r"), std::string::npos) << Messages[0].text;
+    EXPECT_EQ(Messages[0].text.find(named(k, 1) + KeptMark), std::string::npos) << Messages[0].text;
+    EXPECT_FALSE(PathTaken(k.folder + named(k, 1) + KeptMark));
+    EXPECT_EQ(FileBytes(k.folder + named(k, 1)), theirs);
+    if (k.kind == "link") {
+      EXPECT_EQ(LinkTarget(k.folder + named(k, 2)), k.folder + "elsewhere.tsv");
+    } else if (k.extension != ".txt") {
+      EXPECT_EQ(FileBytes(k.folder + named(k, 2)), "kept " + named(k, 1));
+    } else {
+      EXPECT_EQ(FileBytes(k.folder + named(k, 2)), "800\n801\n");
+    }
+  }
+  ShutDown();
+  EndPlatform();
+  Messages.clear();
+  ASSERT_TRUE(StartUp(0, nullptr));
+  EXPECT_TRUE(Messages.empty()) << Messages[0].text;
+}
+
 TEST_F(StartupTest, ChangeKeptAfterYes) { EXPECT_FLOAT_EQ(VelocityAfterRestart(*this, AnswerYes), 900.0f); }
 
 TEST_F(StartupTest, ChangeDroppedAfterNo) { EXPECT_NE(VelocityAfterRestart(*this, AnswerNo), 900.0f); }
