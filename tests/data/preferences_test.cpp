@@ -460,9 +460,12 @@ TEST_F(Preferences, BcSpreadStaysWithinItsLimits) {
 }
 
 // The station pressure, the sea-level pressure and the elevation read are brought
-// together as the Environment window brings them: the values the file holds count as
-// typed, the sea-level pressure and the elevation set the station pressure, a station
-// pressure alone the elevation. Air that agrees stays as read, to the bit.
+// together: each held to its own field first, then the values the file holds stand and
+// the one it lacks is worked out from them; where they cannot all stand, as the
+// Environment window brings them together: the values the file holds count as typed,
+// the sea-level pressure and the elevation set the station pressure, a station pressure
+// alone the elevation. Air that agrees stays as read, to the bit, and a second start
+// reads what the first saved.
 TEST_F(Preferences, AirThatContradictsItselfIsBroughtTogetherAtTheStart) {
   struct {
     const char* what;
@@ -480,6 +483,21 @@ TEST_F(Preferences, AirThatContradictsItselfIsBroughtTogetherAtTheStart) {
       {"a sea-level pressure alone", "MSLP = 30.100\n", "30.100", "30.100", "0.0"},
       {"air that agrees", "PRES = 28.854\nMSLP = 29.920\nALT = 1000.0\n", "28.854", "29.920", "1000.0"},
       {"air some feet apart", "PRES = 28.858\nMSLP = 29.920\nALT = 1000.0\n", "28.858", "29.920", "1000.0"},
+      // two pressures without an elevation: both stand, the elevation is the one they give
+      {"two pressures, no elevation", "PRES = 22.167\nMSLP = 34.344\n", "22.167", "34.344", "11625.0"},
+      {"two pressures, an unreadable elevation", "PRES = 22.167\nMSLP = 34.344\nALT = high\n", "22.167",
+       "34.344", "11625.0"},
+      {"two pressures, an elevation beyond its key", "PRES = 28.854\nMSLP = 29.920\nALT = 20000.0\n", "28.854",
+       "29.920", "1001.0"},
+      // a station pressure and an elevation: the sea-level pressure is the one they give
+      {"a station pressure and an elevation", "PRES = 28.854\nALT = 1000.0\n", "28.854", "29.920", "1000.0"},
+      // two pressures no elevation joins: the window's rule, from the default elevation
+      {"two pressures no elevation joins", "PRES = 35.000\nMSLP = 20.000\n", "20.000", "20.000", "0.0"},
+      // an elevation an earlier version left beyond its field is held to it first
+      {"16000 ft", "PRES = 29.920\nMSLP = 29.920\nALT = 16000.0\n", "20.576", "29.920", "10000.0"},
+      {"12300 ft", "PRES = 29.920\nMSLP = 29.920\nALT = 12300.0\n", "20.576", "29.920", "10000.0"},
+      {"-2000 ft", "PRES = 37.605\nMSLP = 35.000\nALT = -2000.0\n", "35.000", "34.748", "-200.0"},
+      {"-200 ft", "PRES = 37.605\nMSLP = 35.000\nALT = -200.0\n", "35.000", "34.748", "-200.0"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
