@@ -516,6 +516,53 @@ TEST_F(Preferences, AirThatContradictsItselfIsBroughtTogetherAtTheStart) {
   }
 }
 
+// Whatever a file holds of the air, held, missing or beyond a field, a start brings it
+// together, and a second start reads what the first saved. Two values held within their
+// fields stand whenever an elevation of -2000..16000 ft, or a sea-level pressure of its
+// field, joins them.
+TEST_F(Preferences, AnyAirReadAgreesAndASecondStartKeepsIt) {
+  const char* const pressures[] = {nullptr, "19.000", "22.167", "29.100", "37.605"};
+  const char* const seaLevel[] = {nullptr, "19.000", "29.920", "34.344", "35.000"};
+  const char* const elevations[] = {nullptr, "-2000.0", "-200.0", "5000.0", "12300.0", "16000.0", "17000.0"};
+  const auto heldIn = [](const char* value, const NumberField& field) {
+    return value != nullptr && ParseReal(value) >= field.low && ParseReal(value) <= field.high;
+  };
+  for (const char* pres : pressures)
+    for (const char* mslp : seaLevel)
+      for (const char* alt : elevations) {
+        std::string text = "\n";
+        if (pres != nullptr) text += std::string("PRES = ") + pres + "\n";
+        if (mslp != nullptr) text += std::string("MSLP = ") + mslp + "\n";
+        if (alt != nullptr) text += std::string("ALT = ") + alt + "\n";
+        SCOPED_TRACE(text);
+        LoadText(text);
+        EXPECT_TRUE(AirAgrees()) << Cond.PRES << " inHg beside " << Cond.MSLP << " inHg at " << Cond.ALT << " ft";
+        const bool p = heldIn(pres, PressureField), m = heldIn(mslp, SeaLevelPressureField);
+        const bool a = heldIn(alt, WorkedOutAltitudeField);
+        const float P = p ? static_cast<float>(ParseReal(pres)) : 0.0f;
+        if (p && m && !a) {
+          const float M = static_cast<float>(ParseReal(mslp));
+          if (StationPressure(M, -2000.0f) >= P && P >= StationPressure(M, 16000.0f)) {
+            EXPECT_EQ(Cond.PRES, P);
+            EXPECT_EQ(Cond.MSLP, M);
+          }
+        }
+        if (p && a && !m && heldIn(alt, AltitudeField)) {
+          const double worked = P / StationPressure(1.0f, static_cast<float>(ParseReal(alt)));
+          if (worked >= SeaLevelPressureField.low && worked <= SeaLevelPressureField.high) {
+            EXPECT_EQ(Cond.PRES, P);
+            EXPECT_EQ(Cond.ALT, static_cast<float>(ParseReal(alt)));
+          }
+        }
+        const Conditions read = Cond;
+        ASSERT_TRUE(SavePreferences());
+        ResetRecords();
+        LoadPreferences();
+        for (float Conditions::*f : {&Conditions::PRES, &Conditions::MSLP, &Conditions::ALT})
+          EXPECT_EQ(Cond.*f, read.*f);
+      }
+}
+
 // The reals of the records that the setup file and the preferences file keep.
 constexpr float SetupState::*kSetupReals[] = {
     &SetupState::MV,   &SetupState::ZR,   &SetupState::SH,    &SetupState::BC,  &SetupState::SB,
