@@ -84,7 +84,7 @@ struct KeptFiles {
 // (a setup file holds keys and values, never numbers alone).
 bool HoldsReadings(const std::string& path) {
   StatsFileContent content;
-  return ReadStatsFile(path, content) && !content.values.empty();
+  return ReadStatsFile(path, content);
 }
 
 // The marked files of a folder that match pattern, the projectile database's of one kind

@@ -28,16 +28,21 @@ bool TakeFileLine(const std::string& line, StatsFileContent& content) {
   return true;
 }
 
-}  // namespace
-
-namespace {
-
+// A refusal: the content is empty but for why.
 bool Refuse(StatsFileContent& content, StatsFileRefusal why, int64_t line = 0, const std::string& text = "") {
   content = StatsFileContent{};
   content.refusal = why;
   content.refusedLine = line;
   content.refusedText = text;
   return false;
+}
+
+// Why a data file could not be read, in words for the user.
+std::string UnreadStatsFileReason(const std::string& path) {
+  if (!PathTaken(path)) return "it is not there";
+  if (QueryFileSize(path) > StatsFileLargest)
+    return "it is larger than " + FormatInteger(StatsFileLargest >> 10) + " KiB, no list of readings";
+  return UnreadFileReason(path, StatsFileLargest, UsersChoice);
 }
 
 }  // namespace
@@ -72,12 +77,8 @@ std::string StatsFileRefusalText(const std::string& path, const StatsFileContent
              ": " + QuotedStatsLine(content.refusedText);
     case StatsFileRefusal::NoReadings:
       return name + " holds no readings.";
-    default: {
-      std::string reason = UnreadFileReason(path, StatsFileLargest, UsersChoice);
-      if (!PathTaken(path)) reason = "it is not there";
-      else if (QueryFileSize(path) > StatsFileLargest) reason = "it is larger than 64 KiB, no list of readings";
-      return name + " could not be read: " + reason + ".";
-    }
+    default:
+      return name + " could not be read: " + UnreadStatsFileReason(path) + ".";
   }
 }
 

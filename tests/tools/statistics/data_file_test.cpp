@@ -160,6 +160,7 @@ TEST_F(StatsFileTest, ARefusalNamesItsCause) {
       {"spaced.txt", "800\n801 \n802\n",
        "File has incompatible content!\rOnly '0' to '9', '-' and '.' are acceptable."},
       {"minus.txt", "800\n\n8-01\n802\n", "File has incompatible content!\rThis line is no number:\rline 3: \"8-01\""},
+      {"crlf.txt", "800\r\n801\r\n\r\n8-02\r\n", "File has incompatible content!\rThis line is no number:\rline 4: \"8-02\""},
       {"point.txt", ".\n800\n801\n", "File has incompatible content!\rThis line is no number:\rline 1: \".\""},
       {"empty.txt", "", "\"empty.txt\" holds no readings."},
       {"breaks.txt", "\r\n\r\n", "\"breaks.txt\" holds no readings."},
