@@ -113,19 +113,22 @@ void ReconcileAir(const AirValues& before, int64_t pressureUnit) {
 
 namespace {
 
-// The value a file lacks, worked out from the two it holds; true when the three then
-// agree, the values held as read.
+// The value a file lacks, worked out from the two it holds, within its own field; true
+// when the three then agree, the values held as read. Where the elevation two pressures
+// give lies beyond its field, it is held at the field's end and the station pressure,
+// the air the program uses, stands: the sea-level pressure follows from it.
 bool WorkOutMissingAir(const AirHeld& held) {
   if (held.PRES && held.MSLP && !held.ALT) {
-    Cond.ALT = static_cast<float>(AltitudeFromPressure());
-  } else if (held.PRES && held.ALT && !held.MSLP) {
-    const double perInHg = StationPressure(1.0f, Cond.ALT);
-    if (!(perInHg > 0.0)) return false;
-    Cond.MSLP = AsStored(&Cond.MSLP, static_cast<float>(Cond.PRES / perInHg));
-    if (!WithinField(Cond.MSLP, SeaLevelPressureField)) return false;
-  } else {
+    const double altitude = AltitudeFromPressure();
+    Cond.ALT = static_cast<float>(ClampToField(altitude, AltitudeField));
+    if (static_cast<double>(Cond.ALT) == altitude) return AirAgrees();
+  } else if (!(held.PRES && held.ALT && !held.MSLP)) {
     return false;
   }
+  const double perInHg = StationPressure(1.0f, Cond.ALT);
+  if (!(perInHg > 0.0)) return false;
+  Cond.MSLP = AsStored(&Cond.MSLP, static_cast<float>(Cond.PRES / perInHg));
+  if (!WithinField(Cond.MSLP, SeaLevelPressureField)) return false;
   return AirAgrees();
 }
 

@@ -55,8 +55,9 @@ struct AirHeld {
 // Brings together air read from a file that does not agree with itself. Each value is
 // held to its own field first (an elevation an earlier version left beyond -200..10000
 // ft is taken at the field's end), then the values held stand and the one the file
-// lacks is worked out from the other two, as far as its key reaches (the elevation
-// within -2000..16000 ft, the sea-level pressure within its field). Where they cannot
+// lacks is worked out from the other two within its own field (an elevation two
+// pressures put beyond it is held at the field's end, the station pressure standing and
+// the sea-level pressure following). Where they cannot
 // all stand, the Environment window's rule (ReconcileAir) brings them together, the
 // values held taken as typed there: the sea-level pressure and the elevation set the
 // station pressure, a station pressure alone the elevation, and beside a sea-level

@@ -483,16 +483,19 @@ TEST_F(Preferences, AirThatContradictsItselfIsBroughtTogetherAtTheStart) {
       {"a sea-level pressure alone", "MSLP = 30.100\n", "30.100", "30.100", "0.0"},
       {"air that agrees", "PRES = 28.854\nMSLP = 29.920\nALT = 1000.0\n", "28.854", "29.920", "1000.0"},
       {"air some feet apart", "PRES = 28.858\nMSLP = 29.920\nALT = 1000.0\n", "28.858", "29.920", "1000.0"},
-      // two pressures without an elevation: both stand, the elevation is the one they give
-      {"two pressures, no elevation", "PRES = 22.167\nMSLP = 34.344\n", "22.167", "34.344", "11625.0"},
+      // two pressures without an elevation: both stand, the elevation is the one they give;
+      // one beyond its field (11625 ft here) is held at its end, the station pressure standing
+      {"two pressures, no elevation", "PRES = 28.854\nMSLP = 29.920\n", "28.854", "29.920", "1001.0"},
+      {"two pressures, no elevation within its field", "PRES = 22.167\nMSLP = 34.344\n", "22.167", "32.233",
+       "10000.0"},
       {"two pressures, an unreadable elevation", "PRES = 22.167\nMSLP = 34.344\nALT = high\n", "22.167",
-       "34.344", "11625.0"},
+       "32.233", "10000.0"},
       {"two pressures, an elevation beyond its key", "PRES = 28.854\nMSLP = 29.920\nALT = 20000.0\n", "28.854",
        "29.920", "1001.0"},
       // a station pressure and an elevation: the sea-level pressure is the one they give
       {"a station pressure and an elevation", "PRES = 28.854\nALT = 1000.0\n", "28.854", "29.920", "1000.0"},
-      // two pressures no elevation joins: the window's rule, from the default elevation
-      {"two pressures no elevation joins", "PRES = 35.000\nMSLP = 20.000\n", "20.000", "20.000", "0.0"},
+      // two pressures no elevation within its field joins: the station pressure stands
+      {"two pressures no elevation joins", "PRES = 35.000\nMSLP = 20.000\n", "35.000", "34.748", "-200.0"},
       // an elevation an earlier version left beyond its field is held to it first
       {"16000 ft", "PRES = 29.920\nMSLP = 29.920\nALT = 16000.0\n", "20.576", "29.920", "10000.0"},
       {"12300 ft", "PRES = 29.920\nMSLP = 29.920\nALT = 12300.0\n", "20.576", "29.920", "10000.0"},
@@ -518,8 +521,8 @@ TEST_F(Preferences, AirThatContradictsItselfIsBroughtTogetherAtTheStart) {
 
 // Whatever a file holds of the air, held, missing or beyond a field, a start brings it
 // together, and a second start reads what the first saved. Two values held within their
-// fields stand whenever an elevation of -2000..16000 ft, or a sea-level pressure of its
-// field, joins them.
+// fields stand whenever an elevation of its field, or a sea-level pressure of its field,
+// joins them; beyond, the station pressure stands.
 TEST_F(Preferences, AnyAirReadAgreesAndASecondStartKeepsIt) {
   const char* const pressures[] = {nullptr, "19.000", "22.167", "29.100", "37.605"};
   const char* const seaLevel[] = {nullptr, "19.000", "29.920", "34.344", "35.000"};
@@ -542,10 +545,11 @@ TEST_F(Preferences, AnyAirReadAgreesAndASecondStartKeepsIt) {
         const float P = p ? static_cast<float>(ParseReal(pres)) : 0.0f;
         if (p && m && !a) {
           const float M = static_cast<float>(ParseReal(mslp));
-          if (StationPressure(M, -2000.0f) >= P && P >= StationPressure(M, 16000.0f)) {
+          const auto low = static_cast<float>(AltitudeField.low), high = static_cast<float>(AltitudeField.high);
+          if (StationPressure(M, low) >= P && P >= StationPressure(M, high)) EXPECT_EQ(Cond.MSLP, M);
+          if (StationPressure(P / StationPressure(1.0f, high), high) >= SeaLevelPressureField.low &&
+              StationPressure(P / StationPressure(1.0f, low), low) <= SeaLevelPressureField.high)
             EXPECT_EQ(Cond.PRES, P);
-            EXPECT_EQ(Cond.MSLP, M);
-          }
         }
         if (p && a && !m && heldIn(alt, AltitudeField)) {
           const double worked = P / StationPressure(1.0f, static_cast<float>(ParseReal(alt)));
