@@ -83,7 +83,7 @@ struct KeptFiles {
 // (a setup file holds keys and values, never numbers alone).
 bool HoldsReadings(const std::string& path) {
   StatsFileContent content;
-  return ReadStatsFile(path, content) && !content.values.empty();
+  return ReadStatsFile(path, content);
 }
 
 // The marked files of a folder that match pattern, the projectile database's of one kind
@@ -115,9 +115,9 @@ std::string KeptChangesText(const KeptFiles& kept, const std::string& db) {
             "file is as it was last saved.";
   }
   if (!kept.readings.empty()) {
-    text += "\r\rReadings open in Simple Statistics (Display menu) with Stats Menu > Open Data File (a file of "
-            "fewer than three readings is refused there: type those in again). They are what the editor held: typed "
-            "there, they may never have been in a file; a data file they came from is as it was last saved.";
+    text += "\r\rReadings come back into the Simple Statistics editor (Display menu) with Stats Menu > Open Data "
+            "File, one or two as well. They are what the editor held: typed there, they may never have been in a "
+            "file; a data file they came from is as it was last saved.";
   }
   if (!records.empty()) {
     text += "\r\rThe projectile records it held that it could not write to the database\r" + db + "\rare kept in\r" +

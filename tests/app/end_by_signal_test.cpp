@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "app/commands.h"
+#include "app/context_menus.h"
 #include "app/event_loop.h"
 #include "app/kept_changes.h"
 #include "app/main_window.h"
@@ -555,6 +556,14 @@ TEST_P(EndBySignal, KeepsWhatTheUserAcceptedAndTyped) {
     EXPECT_NE(Messages[0].text.find("\rReadings (unsaved 2).txt\r"), std::string::npos) << Messages[0].text;
     EXPECT_NE(Messages[0].text.find("Stats Menu > Open Data File"), std::string::npos) << Messages[0].text;
     EXPECT_EQ(Bytes(readings), "800\n801\n");
+    // the way the box names brings them back into the editor, the note saying they are too
+    // few for statistics
+    Messages.clear();
+    QueueFileDialogAnswer(readings);
+    EXPECT_TRUE(HandleContextMenuItem(134));  // Stats Menu > Open Data File
+    EXPECT_EQ(GetGadgetText(EdStats), "800\n801");
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Messages[0].title, "Too Few Readings") << Messages[0].text;
     ShutDown();
     EndPlatform();
     Messages.clear();
