@@ -8,6 +8,7 @@
 // nothing the user did not accept.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QFileDialog>
 #include <QListView>
@@ -172,12 +173,16 @@ std::string OldExport() { return OldExports() + "old.csv"; }
 
 // Save Table as CSV chosen; in its requester the user goes to folder, selects name in the
 // list and presses its Delete key; the signal comes as the requester's question beginning
-// with question opens. The user then is gone.
-void SignalAtDeleteQuestion(const std::string& folder, const std::string& name, const std::string& question) {
+// with question opens. The user then is gone. With signalFirst the signal is taken first,
+// and Delete then chosen from the list's context menu, as a choice made just before the
+// signal that is taken after it: the question opens once the end was asked.
+void DeleteInRequester(const std::string& folder, const std::string& name, const std::string& question,
+                       bool signalFirst = false) {
   auto* user = new QTimer(qApp);
   QObject::connect(user, &QTimer::timeout, user, [=, pressed = false]() mutable {
     QWidget* modal = QApplication::activeModalWidget();
-    if (auto* box = qobject_cast<QMessageBox*>(modal); box && box->text().startsWith(QString::fromStdString(question))) {
+    if (auto* box = qobject_cast<QMessageBox*>(modal);
+        box && !signalFirst && box->text().startsWith(QString::fromStdString(question))) {
       user->stop();
       std::fprintf(stderr, "signal as the delete question opens\n");
       SendSignal();
@@ -194,7 +199,18 @@ void SignalAtDeleteQuestion(const std::string& folder, const std::string& name, 
       pressed = true;
       list->setCurrentIndex(item);
       // queued: the question it opens waits in a loop of its own, where this timer ticks again
-      QMetaObject::invokeMethod(list, [list] { QTest::keyClick(list, Qt::Key_Delete); }, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          list,
+          [list, requester, signalFirst] {
+            if (!signalFirst) return QTest::keyClick(list, Qt::Key_Delete);
+            SendSignalAndTakeIt();
+            // the context menu's Delete, enabled as the menu opening over a file the user may
+            // delete enables it
+            auto* menuDelete = requester->findChild<QAction*>("qt_delete_action");
+            menuDelete->setEnabled(true);
+            menuDelete->trigger();
+          },
+          Qt::QueuedConnection);
     }
   });
   user->start(10);
@@ -308,19 +324,24 @@ const std::vector<Moment>& Moments() {
       {"DeleteQuestion",
        "",
        {TypeMuzzleVelocity,
-        [] { SignalAtDeleteQuestion(OldExports(), "old.csv", "Are you sure you want to delete 'old.csv'?"); }}},
+        [] { DeleteInRequester(OldExports(), "old.csv", "Are you sure you want to delete 'old.csv'?"); }}},
+      // the same question opened by a choice taken after the signal
+      {"DeleteAfterTheSignal",
+       "",
+       {TypeMuzzleVelocity,
+        [] { DeleteInRequester(OldExports(), "old.csv", "Are you sure you want to delete 'old.csv'?", true); }}},
       // the same for a folder of files
       {"DeleteFolderQuestion",
        "",
        {TypeMuzzleVelocity,
         [] {
-          SignalAtDeleteQuestion(UserFilesFolder(), "old exports", "Are you sure you want to delete 'old exports'?");
+          DeleteInRequester(UserFilesFolder(), "old exports", "Are you sure you want to delete 'old exports'?");
         }}},
       // the same for a file in a folder the user may not write: the requester's question
       // whether to delete it anyway open
       {"WriteProtectedQuestion",
        "",
-       {TypeMuzzleVelocity, [] { SignalAtDeleteQuestion(OldExports(), "old.csv", "'old.csv' is write protected."); }}},
+       {TypeMuzzleVelocity, [] { DeleteInRequester(OldExports(), "old.csv", "'old.csv' is write protected."); }}},
       // a changed setup, Save Current Setup as and Print Table chosen by the user, still
       // queued when the loop takes the signal: their text prompt and print dialog, asked for
       // after the signal, are cancelled without being shown
@@ -501,8 +522,8 @@ TEST_P(EndBySignal, KeepsWhatTheUserAcceptedAndTyped) {
     std::ofstream(keptReadings, std::ios::binary) << "the user's own\n";
   }
   if (moment == "ReplaceQuestion") std::ofstream(EarlierExport(), std::ios::binary) << "an earlier export\n";
-  const bool deleteQuestion =
-      moment == "DeleteQuestion" || moment == "DeleteFolderQuestion" || moment == "WriteProtectedQuestion";
+  const bool deleteQuestion = moment == "DeleteQuestion" || moment == "DeleteFolderQuestion" ||
+                              moment == "WriteProtectedQuestion" || moment == "DeleteAfterTheSignal";
   if (deleteQuestion) {
     std::filesystem::create_directories(OldExports());
     std::ofstream(OldExport(), std::ios::binary) << "an earlier export\n";
@@ -536,10 +557,17 @@ TEST_P(EndBySignal, KeepsWhatTheUserAcceptedAndTyped) {
   };
 
   EXPECT_EQ(Bytes(errors).find("left after the signal"), std::string::npos) << Bytes(errors);
-  EXPECT_EQ(Bytes(errors).find("shown after the signal"), std::string::npos) << Bytes(errors);
+  if (moment == "DeleteAfterTheSignal") {
+    // the question Qt asked after the signal was answered at once
+    EXPECT_NE(Bytes(errors).find("shown after the signal: Delete\n"), std::string::npos) << Bytes(errors);
+  } else {
+    EXPECT_EQ(Bytes(errors).find("shown after the signal"), std::string::npos) << Bytes(errors);
+  }
+  if (deleteQuestion && moment != "DeleteAfterTheSignal") {
+    EXPECT_NE(Bytes(errors).find("signal as the delete question opens"), std::string::npos) << Bytes(errors);
+  }
   if (deleteQuestion) {
     // the requester deleted nothing: the file and the folder with it are as they were
-    EXPECT_NE(Bytes(errors).find("signal as the delete question opens"), std::string::npos) << Bytes(errors);
     EXPECT_EQ(Bytes(OldExport()), "an earlier export\n");
   }
   if (moment == "PopupOpen") {
