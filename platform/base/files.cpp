@@ -998,6 +998,10 @@ std::string FolderPart(const std::string& path) {
   return slash == std::string::npos ? "" : path.substr(0, slash + 1);
 }
 
+std::string WithExtension(const std::string& path, const std::string& extension) {
+  return FolderPart(path) + FileNamePart(path, NameWithoutExtension) + extension;
+}
+
 std::string ExtensionPart(const std::string& path) {
   const std::string name = FileNamePart(path);
   const size_t dot = name.rfind('.');

@@ -429,3 +429,7 @@ std::string FolderPart(const std::string& path);
 
 // The extension of the file-name part without its dot ("" when none).
 std::string ExtensionPart(const std::string& path);
+
+// The path with the extension of its file-name part replaced by extension (".csv"), or
+// given it when it has none: "out/table.txt" -> "out/table.csv".
+std::string WithExtension(const std::string& path, const std::string& extension);

@@ -749,15 +749,16 @@ TEST_F(SelectProjectileTest, CsvReadsBackWithSevenColumnsOnEveryRow) {
   Open(1);
   const std::string folder = home + "csv/";
   fs::create_directories(folder);
-  // a name typed with another extension writes the .csv beside it, after asking when
-  // that file is there already
+  // a name typed with another extension writes the .csv beside it: the requester's own
+  // question is about that file, and the save asks nothing after it
   ASSERT_TRUE(WriteFileBytes(folder + "list.csv", std::string("old")));
+  ASSERT_TRUE(WriteFileBytes(folder + "list.txt", std::string("the user's notes")));
   QueueFileDialogAnswer(folder + "list.txt");
-  MessageAnswers.push_back(AnswerYes);
   Click(SpSaveCsv);
-  ASSERT_GE(Messages.size(), 2u);
-  EXPECT_EQ(Messages[Messages.size() - 2].text, folder + "list.csv already exists.\rDo you want to replace it?");
+  ASSERT_FALSE(Messages.empty());
+  for (const RecordedMessage& m : Messages) EXPECT_EQ(m.text.find("already exists"), std::string::npos) << m.text;
   EXPECT_EQ(Messages.back().text, "Saved as:\r" + folder + "list.csv");
+  EXPECT_EQ(ReadAll(folder + "list.txt"), "the user's notes");
   const std::string script =
       "import csv,sys\n"
       "rows=list(csv.reader(open(sys.argv[1],encoding='utf-8',newline='')))\n"

@@ -298,15 +298,10 @@ void Relist() {
 }
 
 void SaveCsv() {
-  const std::string chosen = ChooseFileToSave("Save Projectile list as CSV", Run.csvFolder + DefaultCsvFileName(),
-                                              "CSV Files (.csv)|*.csv", 0);
-  if (chosen.empty()) return;
-  Run.csvFolder = FolderPart(chosen);
-  const std::string file = CsvPathFor(chosen);
-  // the dialog asked about the name typed; a changed extension may name another file
-  if (file != chosen && QueryFileSize(file) != -1) {
-    if (ShowMessageBox("CSV File:", file + " already exists.\rDo you want to replace it?", 1) != AnswerYes) return;
-  }
+  const std::string file = ChooseFileToSave("Save Projectile list as CSV", Run.csvFolder + DefaultCsvFileName(),
+                                            "CSV Files (.csv)|*.csv", 0, ".csv");
+  if (file.empty()) return;
+  Run.csvFolder = FolderPart(file);
   SaveProjectileListCsv(file, Run.group);
 }
 
