@@ -705,6 +705,63 @@ TEST_F(SelectProjectileTest, OfTwoVersionsOfARecordTheOneTypedHereIsWritten) {
   Escape();
 }
 
+// Whether the window was hidden at each message box, in order.
+std::vector<bool>& HiddenAtTheBox() {
+  static std::vector<bool> hidden;
+  return hidden;
+}
+int RecordMessageAndTheWindow(const std::string& title, const std::string& text, int flags) {
+  HiddenAtTheBox().push_back(IsWindowHidden(SelectProjectileWindow));
+  return RecordAnsweredMessage(title, text, flags);
+}
+
+// A record changed in the window, and by another program or copy that wrote the file a
+// moment before the Close: the Close waits, the list up, for that file to hold still,
+// writes the version typed here and says the clash before the list goes, so that what the
+// user types next goes where they look.
+TEST_F(SelectProjectileTest, TheClashBoxComesWithTheClose) {
+  StartQuietly();
+  Open(1);
+  Key(KeyUp | KeyShift);  // AA Field
+  TypeIntoField(SpWeight, "9.99");
+  Key(KeyReturn);
+  std::string file = DbFile();
+  const std::string there = "1\tAA Field\t0.177\t8.40\t0.0200\tGA2\n";
+  const std::string mine = "1\tAA Field\t0.177\t9.99\t0.0195\tGA2\n";
+  file.replace(file.find("1\tAA Field\t"), there.size(), there);
+  ASSERT_TRUE(WriteFileBytes(ProjectileDbPath(), file));  // not settled yet
+  Messages.clear();
+  HiddenAtTheBox().clear();
+  SetMessageBoxHook(RecordMessageAndTheWindow);
+  Finish([] { SimulateClick(SpClose, LeftClick); });
+  SetMessageBoxHook(RecordAnsweredMessage);
+  ASSERT_EQ(Messages.size(), 1u);
+  EXPECT_EQ(Messages[0].title, "Projectile Changed Elsewhere...");
+  EXPECT_FALSE(HiddenAtTheBox()[0]) << "said after the list went";
+  EXPECT_NE(DbFile().find(mine), std::string::npos);
+  EXPECT_FALSE(ProjectileDbSaveHeld());
+}
+
+// Another copy saved a moment ago (its file not settled yet): the list opened now shows
+// the values it wrote, not those this copy read before.
+TEST_F(SelectProjectileTest, AListOpenedAfterAnotherCopysSaveShowsItsValues) {
+  StartQuietly();
+  Open(1);
+  Escape();
+  std::string file = DbFile();
+  const std::string there = "1\tAA Field\t0.177\t15.00\t0.0200\tGA2\n";
+  const size_t at = file.find("1\tAA Field\t");
+  file.replace(at, file.find('\n', at) + 1 - at, there);
+  ASSERT_TRUE(WriteFileBytes(ProjectileDbPath(), file));  // not settled yet
+  Open(1);
+  const int64_t rec = FindProjectile("AA Field", 0.177);
+  ASSERT_GE(rec, 0);
+  EXPECT_EQ(ProjectileDb.DbWeight[rec], 15.0f);
+  Key(KeyUp | KeyShift);  // AA Field
+  EXPECT_EQ(GetGadgetText(SpWeight), "15.00");
+  Escape();
+}
+
 TEST_F(SelectProjectileTest, NoRecordMeansNothingIsTouched) {
   StartQuietly();
   WriteDb(0, "2\tLone Pellet\t0.200\t13.50\t0.0300\tGA2\n");
