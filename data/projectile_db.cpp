@@ -822,8 +822,9 @@ bool HoldsJust(const std::string& name, const std::vector<std::string>& lines) {
 
 // WriteBeside: at the quit, the records owed go beside the database, when they hold a
 // record that neither the file there nor an earlier copy holds; then it is said. owed is
-// the copy the quit put beside before its wait (KeepOwedBeside): it is the one named when
-// it holds them, and goes when they are held elsewhere or written beside anew.
+// the copy the quit put beside before its wait (KeepOwedBeside): it goes when they are held
+// elsewhere, and else takes the records held now (a look since may have taken in others'
+// changes) and is the one named.
 // The file bears the kept mark until the message saying it was answered by the user: one
 // that reached nobody (an end asked by a signal) is said again at the next start.
 void WriteBeside(const std::string& path, const FileLook& look, const std::string& owed = "") {
@@ -836,9 +837,10 @@ void WriteBeside(const std::string& path, const FileLook& look, const std::strin
     return;
   }
   std::string why, marked = owed;
-  if (owed.empty() || !HoldsJust(owed, held)) {
+  if (owed.empty()) {
     marked = PutFileBeside(path, "unsaved", KeptMark, JoinedLines(held), why);
-    if (!marked.empty() && !owed.empty()) DropFile(owed);
+  } else if (!HoldsJust(owed, held) && !PutFile(owed, JoinedLines(held), "", why)) {
+    marked.clear();  // it keeps what was owed when the end was asked: the next start names it
   }
   ReportUnsavedProjectileDb(Unmarked(marked), why);
   if (!marked.empty()) UnmarkOnceAnswered({marked});
@@ -953,6 +955,7 @@ void WaitForProjectileDbToSettle(const std::function<bool(int64_t ns)>& wait) {
     } else if (!wait(rest)) {
       return;
     }
+    if (SteadyClockNs() == now) break;  // a clock that stands still: no wait ends
   }
   LookAgainAtProjectileDb();  // a save held: written now, or beside the database and said
 }
