@@ -91,6 +91,21 @@ class SelectProjectileTest : public ProgramTest {
   int64_t RecordShown() { return ProjectileDb.DbRowToRecord[Row()]; }
   std::string DbFile() { return ReadAll(ProjectileDbPath()); }
 
+  // AA Field typed 9.99 in the open window (mine), then written as 8.40 by another program
+  // (there), whose file, returned, settles or stays as written a moment ago.
+  const std::string there = "1\tAA Field\t0.177\t8.40\t0.0200\tGA2\n";
+  const std::string mine = "1\tAA Field\t0.177\t9.99\t0.0195\tGA2\n";
+  std::string TypeAndLetAnotherProgramChangeIt(bool settle) {
+    Key(KeyUp | KeyShift);  // AA Field
+    TypeIntoField(SpWeight, "9.99");
+    Key(KeyReturn);
+    std::string file = DbFile();
+    file.replace(file.find("1\tAA Field\t"), there.size(), there);
+    EXPECT_TRUE(WriteFileBytes(ProjectileDbPath(), file));
+    if (settle) LetTheWrittenFileSettle();
+    return file;
+  }
+
   // A database of the setup's projectile and `count` other group-1 pellets.
   void WriteDb(int count, const std::string& extra = "") {
     std::string text = "1\tJSB Exact\t0.177\t8.44\t0.0195\tGA2\n" + extra;
@@ -660,15 +675,7 @@ TEST_F(SelectProjectileTest, AFileEmptiedOrCutKeepsTheRecordsHeld) {
 TEST_F(SelectProjectileTest, OfTwoVersionsOfARecordTheOneTypedHereIsWritten) {
   StartQuietly();
   Open(1);
-  Key(KeyUp | KeyShift);  // AA Field
-  TypeIntoField(SpWeight, "9.99");
-  Key(KeyReturn);
-  std::string file = DbFile();
-  const std::string there = "1\tAA Field\t0.177\t8.40\t0.0200\tGA2\n";
-  const std::string mine = "1\tAA Field\t0.177\t9.99\t0.0195\tGA2\n";
-  file.replace(file.find("1\tAA Field\t"), there.size(), there);
-  ASSERT_TRUE(WriteFileBytes(ProjectileDbPath(), file));
-    LetTheWrittenFileSettle();
+  const std::string file = TypeAndLetAnotherProgramChangeIt(true);
   Messages.clear();
   Finish([] { SimulateClick(SpClose, LeftClick); });
   EXPECT_NE(DbFile().find(mine), std::string::npos);
@@ -722,14 +729,7 @@ int RecordMessageAndTheWindow(const std::string& title, const std::string& text,
 TEST_F(SelectProjectileTest, TheClashBoxComesWithTheClose) {
   StartQuietly();
   Open(1);
-  Key(KeyUp | KeyShift);  // AA Field
-  TypeIntoField(SpWeight, "9.99");
-  Key(KeyReturn);
-  std::string file = DbFile();
-  const std::string there = "1\tAA Field\t0.177\t8.40\t0.0200\tGA2\n";
-  const std::string mine = "1\tAA Field\t0.177\t9.99\t0.0195\tGA2\n";
-  file.replace(file.find("1\tAA Field\t"), there.size(), there);
-  ASSERT_TRUE(WriteFileBytes(ProjectileDbPath(), file));  // not settled yet
+  TypeAndLetAnotherProgramChangeIt(false);
   Messages.clear();
   HiddenAtTheBox().clear();
   SetMessageBoxHook(RecordMessageAndTheWindow);
