@@ -439,17 +439,35 @@ INSTANTIATE_TEST_SUITE_P(Writers, QuitBesideABusyWriter,
                                   (std::get<1>(info.param) == SIGTERM ? "SIGTERM" : "SIGINT");
                          });
 
-// True while the main thread of the process sleeps (the quit's wait for a file to hold
-// still; the event loop waits in poll instead): /proc names the system call a blocked
-// thread is in.
-bool Sleeping(pid_t process) {
+// The system call the main thread of the process is blocked in; -1 while it runs.
+long BlockedIn(pid_t process) {
   std::ifstream in("/proc/" + std::to_string(process) + "/syscall");
   long call = -1;
-  if (!(in >> call)) return false;  // "running"
+  return in >> call ? call : -1;  // "running" reads as none
+}
+// True while the main thread sleeps (the quit's wait for a file to hold still).
+bool Sleeping(pid_t process) {
+  const long call = BlockedIn(process);
 #ifdef SYS_nanosleep
   if (call == SYS_nanosleep) return true;
 #endif
   return call == SYS_clock_nanosleep;
+}
+// True while the main thread waits in the event loop for input, its start done.
+bool Idle(pid_t process) {
+  const long call = BlockedIn(process);
+#ifdef SYS_poll
+  if (call == SYS_poll) return true;
+#endif
+  return call == SYS_ppoll;
+}
+// Polls every 5 ms until the process is in that state; false after a minute (a hang guard).
+bool WaitUntil(bool (*state)(pid_t), pid_t process) {
+  for (int polls = 0; polls < 12000; ++polls) {
+    if (state(process)) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return false;
 }
 
 class KilledInTheQuitsWait : public Termination, public testing::WithParamInterface<int> {};
@@ -465,10 +483,9 @@ TEST_P(KilledInTheQuitsWait, TheRecordsOwedAreBesideTheDatabaseAndSaid) {
   BusyWriter writer(Db(), std::chrono::milliseconds(400));
   ASSERT_TRUE(writer.Begin());
   writer.WaitForVersions(2);
+  ASSERT_TRUE(WaitUntil(Idle, program));  // the start's own waits are over
   ::kill(program, GetParam());
-  bool waiting = false;
-  for (int polls = 0; polls < 12000 && !(waiting = Sleeping(program)); ++polls)  // a hang guard only
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  const bool waiting = WaitUntil(Sleeping, program);
   ::kill(program, SIGKILL);
   ::waitpid(program, nullptr, 0);
   program = -1;
