@@ -28,6 +28,7 @@
 #include <string>
 #include <thread>
 #include <tuple>
+#include <vector>
 
 #include "app/startup.h"
 #include "data/preferences.h"
@@ -439,32 +440,25 @@ INSTANTIATE_TEST_SUITE_P(Writers, QuitBesideABusyWriter,
                                   (std::get<1>(info.param) == SIGTERM ? "SIGTERM" : "SIGINT");
                          });
 
-// The system call the main thread of the process is blocked in; -1 while it runs.
-long BlockedIn(pid_t process) {
-  std::ifstream in("/proc/" + std::to_string(process) + "/syscall");
-  long call = -1;
-  return in >> call ? call : -1;  // "running" reads as none
-}
-// True while the main thread sleeps (the quit's wait for a file to hold still).
-bool Sleeping(pid_t process) {
-  const long call = BlockedIn(process);
+// The system calls in which the main thread sleeps (the quit's wait for a file to hold
+// still) and in which it waits for input in the event loop, its start done.
+const std::vector<long> SleepCalls = {
 #ifdef SYS_nanosleep
-  if (call == SYS_nanosleep) return true;
+    SYS_nanosleep,
 #endif
-  return call == SYS_clock_nanosleep;
-}
-// True while the main thread waits in the event loop for input, its start done.
-bool Idle(pid_t process) {
-  const long call = BlockedIn(process);
+    SYS_clock_nanosleep};
+const std::vector<long> PollCalls = {
 #ifdef SYS_poll
-  if (call == SYS_poll) return true;
+    SYS_poll,
 #endif
-  return call == SYS_ppoll;
-}
-// Polls every 5 ms until the process is in that state; false after a minute (a hang guard).
-bool WaitUntil(bool (*state)(pid_t), pid_t process) {
+    SYS_ppoll};
+// Polls every 5 ms until the main thread of the process is blocked in one of calls (/proc
+// names the one a blocked thread is in); false after a minute (a hang guard).
+bool WaitUntilBlockedIn(const std::vector<long>& calls, pid_t process) {
   for (int polls = 0; polls < 12000; ++polls) {
-    if (state(process)) return true;
+    std::ifstream in("/proc/" + std::to_string(process) + "/syscall");
+    long call = -1;
+    if (in >> call && std::find(calls.begin(), calls.end(), call) != calls.end()) return true;  // "running" reads as none
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   return false;
@@ -483,9 +477,9 @@ TEST_P(KilledInTheQuitsWait, TheRecordsOwedAreBesideTheDatabaseAndSaid) {
   BusyWriter writer(Db(), std::chrono::milliseconds(400));
   ASSERT_TRUE(writer.Begin());
   writer.WaitForVersions(2);
-  ASSERT_TRUE(WaitUntil(Idle, program));  // the start's own waits are over
+  ASSERT_TRUE(WaitUntilBlockedIn(PollCalls, program));  // the start's own waits are over
   ::kill(program, GetParam());
-  const bool waiting = WaitUntil(Sleeping, program);
+  const bool waiting = WaitUntilBlockedIn(SleepCalls, program);
   ::kill(program, SIGKILL);
   ::waitpid(program, nullptr, 0);
   program = -1;
