@@ -121,31 +121,43 @@ std::string ClashesSaid(const std::string& path, const ChangeClashes& clashes, c
   return text;
 }
 
+// What TakeChanges found to say, and the file it kept beside the database (bearing the
+// kept mark until that message was answered).
+struct ClashesFound {
+  std::string text, kept;
+};
+
+// Says what TakeChanges found, once its caller has done what the message says was done (a
+// save has written TOLV's version): a kill while the box is open loses nothing it names.
+void SayClashes(const ClashesFound& found) {
+  if (found.text.empty()) return;
+  ShowMessageBox("Projectile Changed Elsewhere...", found.text, 8);
+  if (!found.kept.empty()) UnmarkOnceAnswered({found.kept});
+}
+
 // TakeChanges: the records held take in the file's changes; it becomes the version the
 // next save compares with. Of a record changed both here and by the other side, or
 // changed here and deleted there, TOLV's version is held, and the file as the other side
 // left it is kept whole beside the database; of one deleted here and changed there the
-// other side's version is taken; each is said. The file kept bears the kept mark until the
-// user has answered that message (one an end closed is named by the next start, "Changes
-// Kept"). When keeping the file fails the file stays
-// the version compared with no more than before (false: the next look finds those clashes
-// again) and a save is refused; a record taken back is said all the same.
-bool TakeChanges(const std::string& path, const FileLook& look) {
+// other side's version is taken; found says each, for the caller to show (SayClashes).
+// The file kept bears the kept mark until the user has answered that message (one an end
+// closed is named by the next start, "Changes Kept"). When keeping the file fails the file
+// stays the version compared with no more than before (false: the next look finds those
+// clashes again) and a save is refused; a record taken back is said all the same.
+bool TakeChanges(const std::string& path, const FileLook& look, ClashesFound& found) {
   ChangeClashes clashes = TakeChangesMadeElsewhere(BaseLines(path), look.fileLines);
-  std::string kept;
   bool whole = true;
   if (clashes.OwnVersionKept()) {
     std::string why;
-    kept = PutFileBeside(path, "changed", KeptMark, look.bytes, why);
-    if (kept.empty()) {
+    found.kept = PutFileBeside(path, "changed", KeptMark, look.bytes, why);
+    if (found.kept.empty()) {
       DbFile.SaveRefusal = "the file as another program left it could not be kept beside it: " + why;
       clashes.changedBoth.clear();
       clashes.deletedThere.clear();
       whole = false;
     }
   }
-  if (clashes.Any()) ShowMessageBox("Projectile Changed Elsewhere...", ClashesSaid(path, clashes, Unmarked(kept)), 8);
-  if (!kept.empty()) UnmarkOnceAnswered({kept});
+  if (clashes.Any()) found.text = ClashesSaid(path, clashes, Unmarked(found.kept));
   if (!whole) return false;
   ReadBase(path, look.fileLines, look.stamp);
   return true;
@@ -246,14 +258,18 @@ void MarkSaid(const std::string& path, const std::vector<std::string>& said, boo
 // writes (not at the quit, which writes once the file held still).
 bool WriteHeld(const std::string& path, const FileLook& look) {
   const bool theirs = look.state == ProjectileFileState::Whole && !OwnVersion(path, look.stamp) && !DbFile.Quitting;
-  const bool taken = look.state == ProjectileFileState::Missing || TakeChanges(path, look);
+  ClashesFound found;
+  const bool taken = look.state == ProjectileFileState::Missing || TakeChanges(path, look, found);
   SortProjectileDb();
   std::string keep;
+  bool written = false;
   if (!taken || (theirs && !KeepBySecondName(path, "kept", look, keep, DbFile.SaveRefusal))) {
     DbFile.OwedPath = path;
-    return false;
+  } else {
+    written = WriteLines(path, HeldLines(), look.target, DbFile.SaveRefusal, &look.stamp, keep);
   }
-  return WriteLines(path, HeldLines(), look.target, DbFile.SaveRefusal, &look.stamp, keep);
+  SayClashes(found);  // TOLV's version written first
+  return written;
 }
 
 // A file beside path kept aside as damaged earlier ("projectiles (damaged 2).tsv") that
@@ -400,7 +416,12 @@ void ActOnLoad(const std::string& path, const FileLook& look) {
     case ProjectileFileAction::TakeFile: TakeFile(path, look); break;
     case ProjectileFileAction::Hold: Hold(path, look); break;
     case ProjectileFileAction::WriteBuiltIn: WriteBuiltIn(path, look); break;
-    case ProjectileFileAction::TakeChanges: TakeChanges(path, look); break;
+    case ProjectileFileAction::TakeChanges: {
+      ClashesFound found;
+      TakeChanges(path, look, found);
+      SayClashes(found);
+      break;
+    }
     case ProjectileFileAction::WriteHeld: WriteHeld(path, look); break;
     case ProjectileFileAction::KeepAside: KeepAside(path, look); break;
     case ProjectileFileAction::Refuse: RefuseLoad(path, look); break;
@@ -410,12 +431,17 @@ void ActOnLoad(const std::string& path, const FileLook& look) {
 
 // ---- Writes cut short by a kill ------------------------------------------------------
 
-// The records of each file beside the database whose name matches pattern.
-std::vector<std::set<std::string>> RecordsBeside(const std::string& path, const std::string& pattern) {
+// The records of each file beside the database whose name matches pattern, but the file
+// except names.
+std::vector<std::set<std::string>> RecordsBeside(const std::string& path, const std::string& pattern,
+                                                 const std::string& except = "") {
   std::vector<std::set<std::string>> files;
   for (const FolderEntry& e : ListFolder(FolderPart(path), pattern)) {
     std::string bytes;
-    if (e.type != EntryFile || !ReadFileBytes(FolderPart(path) + e.name, bytes, ProjectileDbByteLimit)) continue;
+    if (e.type != EntryFile || FolderPart(path) + e.name == except ||
+        !ReadFileBytes(FolderPart(path) + e.name, bytes, ProjectileDbByteLimit)) {
+      continue;
+    }
     const std::vector<std::string> lines = RecordLinesOf(bytes);
     files.emplace_back(lines.begin(), lines.end());
   }
@@ -780,18 +806,42 @@ void ReportUnsavedProjectileDb(const std::string& besidePath, const std::string&
 
 namespace {
 
+// The records owed, put beside the database before the quit waits on it, as "projectiles
+// (unsaved 1).tsv" with the kept mark: a kill during the wait leaves them there, for the
+// next start to name. "" when it could not be written.
+std::string KeepOwedBeside(const std::string& path) {
+  std::string why;
+  return PutFileBeside(path, "unsaved", KeptMark, JoinedLines(HeldLines()), why);
+}
+
+// True when the file at name holds exactly the records lines.
+bool HoldsJust(const std::string& name, const std::vector<std::string>& lines) {
+  std::string bytes;
+  return ReadFileBytes(name, bytes, ProjectileDbByteLimit) && SameRecords(RecordLinesOf(bytes), lines);
+}
+
 // WriteBeside: at the quit, the records owed go beside the database, when they hold a
-// record that neither the file there nor an earlier copy holds; then it is said.
+// record that neither the file there nor an earlier copy holds; then it is said. owed is
+// the copy the quit put beside before its wait (KeepOwedBeside): it goes when they are held
+// elsewhere, and else takes the records held now (a look since may have taken in others'
+// changes) and is the one named.
 // The file bears the kept mark until the message saying it was answered by the user: one
 // that reached nobody (an end asked by a signal) is said again at the next start.
-void WriteBeside(const std::string& path, const FileLook& look) {
+void WriteBeside(const std::string& path, const FileLook& look, const std::string& owed = "") {
   std::set<std::string> known(look.fileLines.begin(), look.fileLines.end());
   for (const std::string& pattern : {NameBeside(path, "unsaved", "*"), ProjectileDbKeptNames()})
-    for (const std::set<std::string>& copy : RecordsBeside(path, pattern)) known.insert(copy.begin(), copy.end());
+    for (const std::set<std::string>& copy : RecordsBeside(path, pattern, owed)) known.insert(copy.begin(), copy.end());
   const std::vector<std::string> held = HeldLines();
-  if (HoldsAll(known, held)) return;
-  std::string why;
-  const std::string marked = PutFileBeside(path, "unsaved", KeptMark, JoinedLines(held), why);
+  if (HoldsAll(known, held)) {
+    if (!owed.empty()) DropFile(owed);
+    return;
+  }
+  std::string why, marked = owed;
+  if (owed.empty()) {
+    marked = PutFileBeside(path, "unsaved", KeptMark, JoinedLines(held), why);
+  } else if (!HoldsJust(owed, held) && !PutFile(owed, JoinedLines(held), "", why)) {
+    marked.clear();  // it keeps what was owed when the end was asked: the next start names it
+  }
   ReportUnsavedProjectileDb(Unmarked(marked), why);
   if (!marked.empty()) UnmarkOnceAnswered({marked});
 }
@@ -851,7 +901,9 @@ void CheckProjectileDbAtQuit() {
   // the records end in the database or beside it: a write undone because another program
   // or copy wrote meanwhile is tried again after a look that takes in what it wrote
   FileLook look;
+  std::string owed;  // what is owed is on disk before any wait: beside it, until the database holds it
   for (int round = 0; round < 3; ++round) {
+    if (DbFile.OwedPath == path && owed.empty()) owed = KeepOwedBeside(path);
     LoadProjectileDb();  // as any load: damage done since the last one is kept aside and said
     if (DbFile.OwedPath != path) break;
     look = LookFor(path, ProjectileHolding::Quitting);
@@ -863,7 +915,11 @@ void CheckProjectileDbAtQuit() {
     }
     if (!SaveProjectileDb()) break;
   }
-  if (DbFile.OwedPath == path) WriteBeside(path, look);
+  if (DbFile.OwedPath == path) {
+    WriteBeside(path, look, owed);
+  } else if (!owed.empty()) {
+    DropFile(owed);  // the database holds them
+  }
   EndThisCopy();
   DbFile.Quitting = false;
 }
@@ -883,6 +939,25 @@ void LookAgainAtProjectileDb() {
     WriteBeside(path, LookFor(path, ProjectileHolding::Quitting));  // once: a copy beside holding them is enough
   }
   looking = false;
+}
+
+void WaitForProjectileDbToSettle(const std::function<bool(int64_t ns)>& wait) {
+  const std::string path = ProjectileDbPath();
+  if (path.empty() || DbFile.Quitting) return;
+  const int64_t until = SteadyClockNs() + WaitBoundNs;
+  for (FileStamp stamp; QueryFileStamp(path, stamp) && Settling(path, stamp);) {
+    const int64_t now = SteadyClockNs();
+    if (now >= until) break;
+    const int64_t next = std::min(DbFile.Seen[path].since + StampSettleNs, until);
+    const int64_t rest = std::clamp<int64_t>(next - now, 1'000'000, StampSettleNs);
+    if (ProjectileSettleClock.wait) {
+      ProjectileSettleClock.wait(rest);
+    } else if (!wait(rest)) {
+      return;
+    }
+    if (SteadyClockNs() == now) break;  // a clock that stands still: no wait ends
+  }
+  LookAgainAtProjectileDb();  // a save held: written now, or beside the database and said
 }
 
 bool BackupProjectileDb(std::string* why, int64_t* records) {

@@ -193,11 +193,13 @@ std::string ProjectileDbKeptNames(const char* kind = "unsaved");
 // every change of that folder.
 void UnmarkProjectileDbKept(const std::vector<std::string>& paths);
 
-// At the end of the program (a SIGTERM's too): a load that waits for a file written a
-// moment ago (all the quit's waits together at most the settle time and one more), then
-// the records owed (changed since the file was read, saved or not) are saved, a write
-// undone by another program's or copy's tried again after a new look, or else written
-// beside the database ("projectiles (unsaved 1).tsv") and said.
+// At the end of the program (a SIGTERM's too): the records owed (changed since the file
+// was read, saved or not) are put beside the database first ("projectiles (unsaved
+// 1).tsv", with the kept mark, so that a kill during the wait leaves them for the next
+// start to name); then a load that waits for a file written a moment ago (all the quit's
+// waits together at most the settle time and one more), then they are saved, a write
+// undone by another program's or copy's tried again after a new look. Once the database
+// holds them the copy beside goes; else it is the one said.
 void CheckProjectileDbAtQuit();
 
 // True while a save is held for a file another program wrote a moment ago: until
@@ -209,6 +211,13 @@ bool ProjectileDbSaveHeld();
 // while it keeps changing past the settle time and one more, they are written beside the
 // database ("projectiles (unsaved 1).tsv") and said, and written in it once it holds still.
 void LookAgainAtProjectileDb();
+
+// While the database file is settling (another program wrote it a moment ago): waits by
+// wait (the caller's, which keeps its window alive; false stops, an end was asked; a
+// test's ProjectileSettleClock.wait stands in for it) until the file holds still, at most
+// the settle time and one more, then looks again as LookAgainAtProjectileDb: a save held
+// for it is written, or put beside the database, and said, before the caller goes on.
+void WaitForProjectileDbToSettle(const std::function<bool(int64_t ns)>& wait);
 
 // At a start, before anything reads the database: settles what writes cut short by a
 // kill left beside it (by the protocol of data/projectile_file_rule.h), then writes the

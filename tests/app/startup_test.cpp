@@ -143,6 +143,8 @@ TEST_F(StartupTest, TheMainWindowsTimerWritesAHeldClose) {
   // takes to open and close, the file settles when the test says
   const int64_t start = projectile_file::SteadyClockNs() - SettleClockAheadNs();
   ProjectileSettleClock.now = [start] { return start + SettleClockAheadNs(); };
+  // and the window's own waits for the file pass none: it is still settling when the list goes
+  ProjectileSettleClock.wait = [](int64_t) {};
   std::string theirs;
   ASSERT_TRUE(ReadFileBytes(ProjectileDbPath(), theirs));
   theirs += "1\tTheirs\t0.177\t9.00\t0.0200\tGA2\n";
