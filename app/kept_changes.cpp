@@ -108,7 +108,8 @@ std::string KeptChangesText(const KeptFiles& kept, const std::string& db) {
   const std::string records = kept.Of("unsaved"), changed = kept.Of("changed"), links = kept.Of("link"),
                     replaced = kept.Of("replaced");
   const bool unsaved = !kept.setups.empty() || !kept.readings.empty() || !records.empty();
-  std::string text = "\rTOLV was asked to end (a logout, a closed terminal or Ctrl+C) " +
+  // (a start cannot tell a signal's end from a kill's: the words hold for both)
+  std::string text = "\rTOLV was ended (by a logout, a closed terminal, Ctrl+C or a kill) " +
                      std::string(unsaved ? "before these changes were saved." : "before it could say what it kept.");
   if (!kept.setups.empty() || !kept.readings.empty())
     text += " It has kept them in\r" + AppPaths.DataFolder + "\ras" + kept.setups + kept.readings;

@@ -267,6 +267,10 @@ struct SecondName {
   FileStamp stamp;                 // the version's when kept
   bool said = false;               // a damaged version's message was answered by the user
   std::vector<std::string> lines;  // its whole records when kept and the base's then, in the saver's lines
+  // what that message said of the database written in its place: the records written
+  // (-1 unknown, a record of an earlier version) and whether it gave the way back to the backup
+  int64_t written = -1;
+  bool wayBack = false;
 };
 std::string SecondNamesPath(const std::string& path);
 // True when name is one TOLV gives a version beside the database at path: "projectiles

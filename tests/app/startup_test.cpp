@@ -271,7 +271,8 @@ int LockAsChangesKeptOpens(const std::string& title, const std::string& text, in
   return RecordAnsweredMessage(title, text, flags);
 }
 
-// Once "Changes Kept" is answered, the files it named lose their mark; those of the
+// "Changes Kept" names the files a signal's end or a kill left marked, in words true of
+// both. Once it is answered, the files it named lose their mark; those of the
 // projectile database's folder by a step of that folder like every other, under its lock:
 // while another running copy writes there, they keep it and the next start says them
 // again, and never after.
@@ -291,6 +292,9 @@ TEST_F(StartupTest, KeptRecordsLoseTheirMarkOnlyWhileNoOtherCopyWritesTheirFolde
   UnlockFolder(OtherCopysLock);
   ASSERT_EQ(Messages.size(), 1u);
   EXPECT_NE(Messages[0].text.find("\rprojectiles (unsaved 1).tsv\r"), std::string::npos) << Messages[0].text;
+  // a start cannot tell whether a signal's end or a kill left them: its words hold for both
+  EXPECT_EQ(Messages[0].text.find("asked to end"), std::string::npos) << Messages[0].text;
+  EXPECT_NE(Messages[0].text.find("TOLV was ended (by a logout, a closed terminal, Ctrl+C or a kill)"), std::string::npos);
   EXPECT_TRUE(PathTaken(records + KeptMark));
   EXPECT_FALSE(PathTaken(records));
   EXPECT_TRUE(PathTaken(readings));  // no file of that folder
