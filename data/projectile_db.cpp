@@ -127,7 +127,8 @@ std::string ClashesSaid(const std::string& path, const ChangeClashes& clashes, c
 // left it is kept whole beside the database; of one deleted here and changed there the
 // other side's version is taken; each is said. The file kept bears the kept mark until the
 // user has answered that message (one an end closed is named by the next start, "Changes
-// Kept"). When keeping the file fails the file stays
+// Kept"); so are the records taken back, kept beside it with the mark until then and gone
+// once it was answered. When keeping the file fails the file stays
 // the version compared with no more than before (false: the next look finds those clashes
 // again) and a save is refused; a record taken back is said all the same.
 bool TakeChanges(const std::string& path, const FileLook& look) {
@@ -144,8 +145,12 @@ bool TakeChanges(const std::string& path, const FileLook& look) {
       whole = false;
     }
   }
+  std::string why;
+  const std::string undone = clashes.takenBack.empty() ? std::string()
+                             : PutFileBeside(path, "undeleted", KeptMark, JoinedLines(clashes.takenBack), why);
   if (clashes.Any()) ShowMessageBox("Projectile Changed Elsewhere...", ClashesSaid(path, clashes, Unmarked(kept)), 8);
   if (!kept.empty()) UnmarkOnceAnswered({kept});
+  if (!undone.empty() && MessageAnswered()) DropFile(undone);
   if (!whole) return false;
   ReadBase(path, look.fileLines, look.stamp);
   return true;
@@ -487,9 +492,10 @@ bool SayUnsaidDamage(const std::string& path, const SecondName& n) {
 // another running copy: one nobody wrote into since it was kept goes once its run has
 // ended (a start, after a quit or a kill; a whole one at the quit already), silently (a
 // damaged one that holds records, or a link kept aside from the database's place, stays,
-// its message said now when a kill cut it off or nobody answered it); one written into is said once it has held still, with only the
-// records that write brought that neither the version kept nor the database holds. Each
-// said stays named in the record until the user has answered its message.
+// its message said now when a kill cut it off or nobody answered it); one written into is
+// said once it has held still, with only the records that write brought that neither the
+// version kept nor the database holds. Each said stays named in the record until the user
+// has answered its message.
 void LookAtSecondNames(const std::string& path) {
   if (QueryFileSize(SecondNamesPath(path)) < 0) return;  // no record: nothing to look at
   const std::string folder = FolderPart(path);

@@ -528,7 +528,9 @@ std::vector<SecondName> ReadSecondNames(const std::string& path) {
     for (int i = 0; i < 5; ++i) *numbers[i] = std::strtoll(field(i + 4).c_str(), nullptr, 10);
     n.said = field(9) == "1";
     const std::string written = field(10);
-    if (!written.empty() && written.size() <= 9 && AllDigits(written)) n.written = std::strtoll(written.c_str(), nullptr, 10);
+    if (!written.empty() && written.size() <= 9 && AllDigits(written)) {
+      n.written = std::strtoll(written.c_str(), nullptr, 10);
+    }
     n.wayBack = field(11) == "1";
     names.push_back(std::move(n));
   }

@@ -100,9 +100,10 @@ std::vector<std::string> HeldLines();
 // named "\"0.177, JSB Exact\"", by what each side did: TOLV's version stays of those
 // changed on both sides (changedBoth) and of those changed here that the other side
 // deleted (deletedThere); the other side's version is taken of those it changed that
-// were deleted here (deletedHere). A deletion never takes a changed record with it.
+// were deleted here (deletedHere; takenBack, their lines as taken). A deletion never takes
+// a changed record with it.
 struct ChangeClashes {
-  std::vector<std::string> changedBoth, deletedThere, deletedHere;
+  std::vector<std::string> changedBoth, deletedThere, deletedHere, takenBack;
   bool OwnVersionKept() const { return !changedBoth.empty() || !deletedThere.empty(); }
   bool Any() const { return OwnVersionKept() || !deletedHere.empty(); }
 };

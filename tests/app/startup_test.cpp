@@ -281,8 +281,10 @@ TEST_F(StartupTest, KeptRecordsLoseTheirMarkOnlyWhileNoOtherCopyWritesTheirFolde
   ShutDown();
   EndPlatform();
   const std::string records = AppPaths.ProjectilesFolder + "projectiles (unsaved 1).tsv";
+  const std::string undeleted = AppPaths.ProjectilesFolder + "projectiles (undeleted 1).tsv";
   const std::string readings = AppPaths.DataFolder + "Readings (unsaved 1).txt";
   ASSERT_TRUE(WriteFileBytes(records + KeptMark, std::string("1\tOwn Pellet\t0.177\t8.50\t0.0200\tGA2\n")));
+  ASSERT_TRUE(WriteFileBytes(undeleted + KeptMark, std::string("1\tJSB Exact\t0.177\t8.60\t0.0200\tGA2\n")));
   ASSERT_TRUE(WriteFileBytes(readings + KeptMark, std::string("800\n801\n")));
   OtherCopysLock = -1;
   SetMessageBoxHook(LockAsChangesKeptOpens);
@@ -295,6 +297,11 @@ TEST_F(StartupTest, KeptRecordsLoseTheirMarkOnlyWhileNoOtherCopyWritesTheirFolde
   // a start cannot tell whether a signal's end or a kill left them: its words hold for both
   EXPECT_EQ(Messages[0].text.find("asked to end"), std::string::npos) << Messages[0].text;
   EXPECT_NE(Messages[0].text.find("TOLV was ended (by a logout, a closed terminal, Ctrl+C or a kill)"), std::string::npos);
+  // records a deletion undone took back, with how to delete them again
+  EXPECT_NE(Messages[0].text.find("holds the other side's version of those records: the deletion is undone. They are "
+                                  "listed in\r" + AppPaths.ProjectilesFolder + "\ras\rprojectiles (undeleted 1).tsv\r"),
+            std::string::npos)
+      << Messages[0].text;
   EXPECT_TRUE(PathTaken(records + KeptMark));
   EXPECT_FALSE(PathTaken(records));
   EXPECT_TRUE(PathTaken(readings));  // no file of that folder
@@ -306,6 +313,7 @@ TEST_F(StartupTest, KeptRecordsLoseTheirMarkOnlyWhileNoOtherCopyWritesTheirFolde
     ASSERT_TRUE(StartUp(0, nullptr));
     ASSERT_EQ(Messages.size(), said);
     EXPECT_FALSE(PathTaken(records + KeptMark));
+    EXPECT_FALSE(PathTaken(undeleted + KeptMark));
     EXPECT_EQ(FileBytes(records), "1\tOwn Pellet\t0.177\t8.50\t0.0200\tGA2\n");
   }
 }

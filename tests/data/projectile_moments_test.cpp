@@ -500,14 +500,15 @@ class OpenCounter {
 // the record of second names names it a hundred times); a save a kill cut short, kept
 // beside; a link that leads nowhere in the database's place, kept aside. So are the boxes
 // of a file kept beside the database while TOLV runs: at the quit, a record changed here
-// and by another program, the file as that program left it kept beside. One that reached
+// and by another program, the file as that program left it kept beside; a record deleted
+// here and changed by another program, taken back, itself kept beside. One that reached
 // nobody is said again by the next start (a file kept beside keeps the mark by which the
 // next start names it, "Changes Kept"), with what the first said of the records written
 // and the way back, and once answered never again. A start says a version once, reading
 // it once a look, however many times the record names it, also when the event loop looks
 // at the database while its box is open.
 TEST_F(ProjectileStartTest, AStartBoxAnEndClosedIsSaidAgainUntilAnswered) {
-  enum Left { Damaged, DamagedLink, WrittenInto, Interrupted, Link, ChangedAtTheQuit };
+  enum Left { Damaged, DamagedLink, WrittenInto, Interrupted, Link, ChangedAtTheQuit, DeletedAtTheQuit };
   const struct {
     Left left;
     int named;  // times the record of second names names the version kept
@@ -524,6 +525,7 @@ TEST_F(ProjectileStartTest, AStartBoxAnEndClosedIsSaidAgainUntilAnswered) {
       {Interrupted, 1, "Interrupted Projectile Save...", "unsaved"},
       {Link, 1, "Projectile Database Link...", "link"},
       {ChangedAtTheQuit, 1, "Projectile Changed Elsewhere...", "changed"},
+      {DeletedAtTheQuit, 1, "Projectile Changed Elsewhere...", "undeleted"},
   };
   const std::string late = "1\tLate\t0.177\t9.30\t0.0230\tGA2\n";
   const auto count = [](const std::string& said, const std::string& title) {
@@ -588,10 +590,13 @@ TEST_F(ProjectileStartTest, AStartBoxAnEndClosedIsSaidAgainUntilAnswered) {
       OpenCounter reads(kept);
       std::string said = start();
       std::string theirs;
-      if (row.left == ChangedAtTheQuit) {
-        // a weight typed here, the same record's changed by another program, then the quit
+      const bool atTheQuit = row.left == ChangedAtTheQuit || row.left == DeletedAtTheQuit;
+      if (atTheQuit) {
+        // a weight typed here or the record deleted, the same record's changed by another
+        // program, then the quit
         EXPECT_EQ(said, "");
-        TypeWeight("JSB Exact", 8.55f);
+        if (row.left == ChangedAtTheQuit) TypeWeight("JSB Exact", 8.55f);
+        if (row.left == DeletedAtTheQuit) DeleteProjectileRecord(FindProjectile("JSB Exact", 0.177));
         theirs = ReadBytes(Db());
         const std::string ours = WithWeight("JSB Exact", "8.44");
         ASSERT_NE(theirs.find(ours), std::string::npos);
@@ -606,7 +611,7 @@ TEST_F(ProjectileStartTest, AStartBoxAnEndClosedIsSaidAgainUntilAnswered) {
       if (row.left == WrittenInto && !row.nested) {
         EXPECT_LE(reads.Opens(), ended ? 2 : 1);  // once a look: a start looks twice while it is named
       }
-      if (row.left != ChangedAtTheQuit) CheckProjectileDbAtQuit();  // the end the signal asked, or the user's quit
+      if (!atTheQuit) CheckProjectileDbAtQuit();  // the end the signal asked, or the user's quit
       for (int again = 1; again < ends; ++again) {
         // the start after it, cut off by an end as well
         EndAsked = false;
@@ -638,6 +643,12 @@ TEST_F(ProjectileStartTest, AStartBoxAnEndClosedIsSaidAgainUntilAnswered) {
         }
         if (row.left == ChangedAtTheQuit) {
           EXPECT_EQ(ReadBytes(file), theirs);
+        }
+        if (row.left == DeletedAtTheQuit) {
+          // the record taken back, as the other side changed it; once answered, nothing is left
+          EXPECT_EQ(ReadBytes(file), ended ? WithWeight("JSB Exact", "8.60") + "\n" : "");
+          EXPECT_EQ(ListFolder(Folder(), "projectiles (undeleted *").size(), ended ? 1u : 0u);
+          EXPECT_NE(ReadBytes(Db()).find(WithWeight("JSB Exact", "8.60")), std::string::npos);
         }
         if (row.left == Link) {
           EXPECT_EQ(LinkTarget(file), nowhere);
