@@ -62,8 +62,9 @@ void KeepUnsavedChanges() {
   if (GadgetExists(EdStats) && StatsReadingsUnsaved(GetGadgetText(EdStats)) && !KeepReadings())
     lost += "\rthe Simple Statistics readings";
   if (lost.empty()) return;
-  ShowMessageBox("Changes Not Kept",
-                 "\rTOLV was asked to end and could not keep" + lost + "\rin\r" + AppPaths.DataFolder, 8);
+  // no file says it again: the note of messages unsaid does until it was answered
+  ShowMessageBoxUntilAnswered("Changes Not Kept",
+                              "\rTOLV was asked to end and could not keep" + lost + "\rin\r" + AppPaths.DataFolder, 8);
 }
 
 namespace {

@@ -18,7 +18,8 @@
 // would store them but without analysing, go to "<Data folder><stats file name or
 // "Readings"> (unsaved n)<its extension or ".txt">" (marked alike). The numbered name is
 // PlaceTemporaryBeside's, the rule of every file kept beside another. What cannot be kept
-// is said ("Changes Not Kept").
+// (every numbered name taken) is said ("Changes Not Kept"), until answered: one the end
+// closed is said by the next start (ShowMessageBoxUntilAnswered).
 void KeepUnsavedChanges();
 
 // The start: every marked file of the Data folder, and every marked file beside the

@@ -798,7 +798,12 @@ void ReportUnsavedProjectileDb(const std::string& besidePath, const std::string&
   }
   const std::string title =
       DbFile.SaveDamage.empty() ? std::string(ProjectileFileName) + " Maintenence" : "Damaged Projectile Database...";
-  ShowMessageBox(title, text, 8);
+  // records lost at the end: no file says it again, the note of messages unsaid does
+  if (DbFile.Quitting && !besideWhy.empty()) {
+    ShowMessageBoxUntilAnswered(title, text, 8);
+  } else {
+    ShowMessageBox(title, text, 8);
+  }
 }
 
 namespace {

@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <map>
@@ -12,6 +13,7 @@
 
 #include "app/event_loop.h"
 #include "app/input_fields.h"
+#include "app/kept_changes.h"
 #include "app/main_window.h"
 #include "app/startup.h"
 #include "data/projectile_db.h"
@@ -315,6 +317,40 @@ TEST_F(StartupTest, KeptRecordsLoseTheirMarkOnlyWhileNoOtherCopyWritesTheirFolde
     EXPECT_FALSE(PathTaken(records + KeptMark));
     EXPECT_FALSE(PathTaken(undeleted + KeptMark));
     EXPECT_EQ(FileBytes(records), "1\tOwn Pellet\t0.177\t8.50\t0.0200\tGA2\n");
+  }
+}
+
+// A setup changed when a signal asks the program to end, with every "(unsaved n)" name of
+// it taken, cannot be kept: the box saying so reaches nobody, and the next start says it;
+// once answered, never again.
+bool SetupEndAsked = false;
+TEST_F(StartupTest, ASetupNotKeptAtAnEndIsSaidByTheNextStart) {
+  StartQuietly();
+  TypeAndCommit(GadMV, "900");
+  const std::string stem = AppPaths.DataFolder + FileNamePart(::Setup.setupFileName, NameWithoutExtension);
+  // (taken by links that lead nowhere: a start reads none of them as a setup)
+  for (int n = 1; n <= 9999; ++n) {
+    ASSERT_EQ(::symlink("nowhere", (stem + " (unsaved " + std::to_string(n) + ").dat").c_str()), 0);
+  }
+  SetMessageReachedNobodyHook([] { return SetupEndAsked; });
+  SetupEndAsked = true;
+  Messages.clear();
+  KeepUnsavedChanges();  // the quit an end by a signal runs
+  SetupEndAsked = false;
+  ASSERT_EQ(Messages.size(), 1u);
+  EXPECT_EQ(Messages[0].title, "Changes Not Kept");
+  const std::string lost = Messages[0].text;
+  EXPECT_NE(lost.find("could not keep\rthe changes to the setup"), std::string::npos) << lost;
+  for (const size_t said : {1u, 0u}) {
+    ShutDown();
+    EndPlatform();
+    Messages.clear();
+    ASSERT_TRUE(StartUp(0, nullptr));
+    ASSERT_EQ(Messages.size(), said);
+    if (said == 1) {
+      EXPECT_EQ(Messages[0].title, "Changes Not Kept");
+      EXPECT_EQ(Messages[0].text, "\rTOLV was ended before this message could be read:" + lost);
+    }
   }
 }
 

@@ -251,6 +251,44 @@ TEST_F(ProjectileQuitTest, OwedRecordsThatEqualTheFilesAreNoWrite) {
   EXPECT_TRUE(Messages().empty()) << Said();
 }
 
+// At an end a signal asked, the records owed that neither the database nor a file beside
+// it can take (every "(unsaved n)" name taken) are lost, and the box saying so reaches
+// nobody: no file says it again, so the note of messages unsaid keeps it, and every next
+// start says it until it was answered.
+TEST_F(ProjectileQuitTest, RecordsLostAtAnEndAreSaidByTheNextStartUntilAnswered) {
+  LoadProjectileDb();
+  TypeWeight("AA Field Heavy", 12.03f);
+  fs::remove(Db());
+  fs::create_directory(Db());  // the database cannot be written
+  for (int n = 1; n <= 9999; ++n) {
+    WriteBytes(AppPaths.ProjectilesFolder + "projectiles (unsaved " + std::to_string(n) + ").tsv", "");
+  }
+  const std::string note = home_ + "/unsaid";
+  SetUnsaidNotePath(note);
+  static bool ended = true;
+  SetMessageReachedNobodyHook([] { return ended; });
+  ended = true;
+  Messages().clear();
+  CheckProjectileDbAtQuit();  // the end the signal asked
+  ASSERT_EQ(Messages().size(), 1u) << Said();
+  const std::string lost = Messages()[0].text;
+  EXPECT_NE(lost.find("(no free name beside it),\rso they are lost when TOLV ends."), std::string::npos) << lost;
+  for (const bool cut : {true, true, false}) {
+    SCOPED_TRACE(cut ? "the start cut off by an end" : "the start answered");
+    ended = cut;
+    Messages().clear();
+    SayUnsaidMessages();  // the next start
+    ASSERT_EQ(Messages().size(), 1u) << Said();
+    EXPECT_EQ(Messages()[0].title, "projectiles.tsv Maintenence");
+    EXPECT_EQ(Messages()[0].text, "\rTOLV was ended before this message could be read:" + lost);
+  }
+  Messages().clear();
+  SayUnsaidMessages();
+  EXPECT_TRUE(Messages().empty()) << Said();
+  EXPECT_FALSE(fs::exists(note));
+  SetUnsaidNotePath("");
+}
+
 class ProjectileStartTest : public RealClockHome {
  protected:
   std::string Folder() const { return AppPaths.ProjectilesFolder; }
