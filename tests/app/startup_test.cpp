@@ -265,6 +265,14 @@ TEST_F(StartupTest, ARememberedSizeAboveTheMinimumShowsTheWholeWindowBelowTheMen
   }
 }
 
+// The program quits and starts again, what the start says recorded.
+bool StartAgain() {
+  ShutDown();
+  EndPlatform();
+  Messages.clear();
+  return StartUp(0, nullptr);
+}
+
 // The lock another running copy holds on the projectile database's folder while it writes
 // there, taken as "Changes Kept" opens; -1 none.
 int OtherCopysLock = -1;
@@ -309,10 +317,7 @@ TEST_F(StartupTest, KeptRecordsLoseTheirMarkOnlyWhileNoOtherCopyWritesTheirFolde
   EXPECT_TRUE(PathTaken(readings));  // no file of that folder
   SetMessageBoxHook(RecordAnsweredMessage);
   for (const size_t said : {1u, 0u}) {
-    ShutDown();
-    EndPlatform();
-    Messages.clear();
-    ASSERT_TRUE(StartUp(0, nullptr));
+    ASSERT_TRUE(StartAgain());
     ASSERT_EQ(Messages.size(), said);
     EXPECT_FALSE(PathTaken(records + KeptMark));
     EXPECT_FALSE(PathTaken(undeleted + KeptMark));
@@ -342,10 +347,7 @@ TEST_F(StartupTest, ASetupNotKeptAtAnEndIsSaidByTheNextStart) {
   const std::string lost = Messages[0].text;
   EXPECT_NE(lost.find("could not keep\rthe changes to the setup"), std::string::npos) << lost;
   for (const size_t said : {1u, 0u}) {
-    ShutDown();
-    EndPlatform();
-    Messages.clear();
-    ASSERT_TRUE(StartUp(0, nullptr));
+    ASSERT_TRUE(StartAgain());
     ASSERT_EQ(Messages.size(), said);
     if (said == 1) {
       EXPECT_EQ(Messages[0].title, "Changes Not Kept");
