@@ -61,8 +61,9 @@ void KeepUnsavedChanges() {
   if (GadgetExists(EdStats) && StatsReadingsUnsaved(GetGadgetText(EdStats)) && !KeepReadings())
     lost += "\rthe Simple Statistics readings";
   if (lost.empty()) return;
-  ShowMessageBox("Changes Not Kept",
-                 "\rTOLV was asked to end and could not keep" + lost + "\rin\r" + AppPaths.DataFolder, 8);
+  // no file says it again: the note of messages unsaid does until it was answered
+  ShowMessageBoxUntilAnswered("Changes Not Kept",
+                              "\rTOLV was asked to end and could not keep" + lost + "\rin\r" + AppPaths.DataFolder, 8);
 }
 
 namespace {
@@ -71,7 +72,7 @@ namespace {
 // its mark goes (Unmarked; marked still when no name of its kind is free); and the paths whose mark is
 // to go once the user has answered. The database's are by the kinds of
 // ProjectileDbKeptKinds: the records owed, the file as another program left it, a link,
-// the database a restore or a reset replaced.
+// the database a restore or a reset replaced, the records a deletion undone took back.
 struct KeptFiles {
   std::string setups, readings;
   std::map<std::string, std::string> records;  // by kind
@@ -103,9 +104,10 @@ void ListKept(const std::string& folder, const std::string& pattern, const char*
 // What is true of each kind kept, and how it is taken back.
 std::string KeptChangesText(const KeptFiles& kept, const std::string& db) {
   const std::string records = kept.Of("unsaved"), changed = kept.Of("changed"), links = kept.Of("link"),
-                    replaced = kept.Of("replaced");
+                    replaced = kept.Of("replaced"), undeleted = kept.Of("undeleted");
   const bool unsaved = !kept.setups.empty() || !kept.readings.empty() || !records.empty();
-  std::string text = "\rTOLV was asked to end (a logout, a closed terminal or Ctrl+C) " +
+  // (a start cannot tell a signal's end from a kill's: the words hold for both)
+  std::string text = "\rTOLV was ended (by a logout, a closed terminal, Ctrl+C or a kill) " +
                      std::string(unsaved ? "before these changes were saved." : "before it could say what it kept.");
   if (!kept.setups.empty() || !kept.readings.empty())
     text += " It has kept them in\r" + AppPaths.DataFolder + "\ras" + kept.setups + kept.readings;
@@ -141,6 +143,12 @@ std::string KeptChangesText(const KeptFiles& kept, const std::string& db) {
     text += "\r\rA restore or a reset put other records in the place of the projectile database\r" + db +
             "\rThe database it replaced is kept in\r" + FolderPart(db) + "\ras" + replaced + "\r\r" +
             ProjectileMergeWayBack;
+  }
+  if (!undeleted.empty()) {
+    text += "\r\rTOLV had deleted records of the projectile database\r" + db +
+            "\rthat another program or another copy of TOLV changed meanwhile. The database holds the other side's "
+            "version of those records: the deletion is undone. They are listed in\r" + FolderPart(db) + "\ras" +
+            undeleted + "\rTo delete them again: Projectiles > All Projectiles, then Delete in Select Projectile.";
   }
   return text + "\r\rOnce looked at, the kept files may be deleted.";
 }

@@ -124,7 +124,7 @@ std::string ClashesSaid(const std::string& path, const ChangeClashes& clashes, c
 // What TakeChanges found to say, and the file it kept beside the database (bearing the
 // kept mark until that message was answered).
 struct ClashesFound {
-  std::string text, kept;
+  std::string text, kept, undone;  // undone: the records taken back, kept until the box was answered
 };
 
 // Says what TakeChanges found, once its caller has done what the message says was done (a
@@ -133,6 +133,7 @@ void SayClashes(const ClashesFound& found) {
   if (found.text.empty()) return;
   ShowMessageBox("Projectile Changed Elsewhere...", found.text, 8);
   if (!found.kept.empty()) UnmarkOnceAnswered({found.kept});
+  if (!found.undone.empty() && MessageAnswered()) DropFile(found.undone);
 }
 
 // TakeChanges: the records held take in the file's changes; it becomes the version the
@@ -141,9 +142,11 @@ void SayClashes(const ClashesFound& found) {
 // left it is kept whole beside the database; of one deleted here and changed there the
 // other side's version is taken; found says each, for the caller to show (SayClashes).
 // The file kept bears the kept mark until the user has answered that message (one an end
-// closed is named by the next start, "Changes Kept"). When keeping the file fails the file
-// stays the version compared with no more than before (false: the next look finds those
-// clashes again) and a save is refused; a record taken back is said all the same.
+// closed is named by the next start, "Changes Kept"); so are the records taken back, kept
+// beside it with the mark until then and gone once it was answered. When keeping the file
+// fails the file stays the version compared with no more than before (false: the next
+// look finds those clashes again) and a save is refused; a record taken back is said all
+// the same.
 bool TakeChanges(const std::string& path, const FileLook& look, ClashesFound& found) {
   ChangeClashes clashes = TakeChangesMadeElsewhere(BaseLines(path), look.fileLines);
   bool whole = true;
@@ -157,6 +160,9 @@ bool TakeChanges(const std::string& path, const FileLook& look, ClashesFound& fo
       whole = false;
     }
   }
+  std::string why;
+  if (!clashes.takenBack.empty())
+    found.undone = PutFileBeside(path, "undeleted", KeptMark, JoinedLines(clashes.takenBack), why);
   if (clashes.Any()) found.text = ClashesSaid(path, clashes, Unmarked(found.kept));
   if (!whole) return false;
   ReadBase(path, look.fileLines, look.stamp);
@@ -218,6 +224,9 @@ bool KeepBySecondName(const std::string& path, const char* what, const FileLook&
   const bool whole = std::string(what) == "kept";  // nothing to say of it unless written into
   std::set<std::string> lines(look.fileLines.begin(), look.fileLines.end());
   for (const std::string& line : BaseLines(path)) lines.insert(line);
+  // a damaged one's message tells the records written in its place, and at a start the way back
+  const int64_t written = whole ? -1 : static_cast<int64_t>(HeldLines().size());
+  const bool wayBack = !whole && look.holding == ProjectileHolding::Nothing && !look.twice;
   name.clear();
   const bool named = ChangeSecondNames(path, [&](std::vector<SecondName>& names) {
     name = FreeNameBeside(path, what, "", [&](const std::string& free) {
@@ -231,7 +240,7 @@ bool KeepBySecondName(const std::string& path, const char* what, const FileLook&
                         QueryFileStamp(folder + n.name, now) && SameVersion(now, n.stamp);
       return n.name == FileNamePart(name) || (left && DropFile(folder + n.name));
     });
-    names.push_back({FileNamePart(name), copy, look.stamp, whole, {lines.begin(), lines.end()}});
+    names.push_back({FileNamePart(name), copy, look.stamp, whole, {lines.begin(), lines.end()}, written, wayBack});
     return true;
   }, &why);
   if (named && name.empty()) why = "no free name beside it to keep it under";
@@ -319,6 +328,10 @@ std::string WhatIsThere(const FileLook& look) {
   return (look.target.empty() ? std::string() : "is a link to\r" + look.target + "\rwhich ") + look.how;
 }
 
+const char* const WayBackToTheBackup =
+    "\r\rTo go back to your last backup of the database:\r"
+    "Projectiles > Database Management ... > Restore Database from Backup.";
+
 // The damage message: what is wrong, where it was kept (aside; keptBefore: its bytes were
 // kept there earlier; an empty file while TOLV runs) and the records written, or why that
 // failed (failure) and that they are kept; with nothing held, the way back to a backup.
@@ -345,10 +358,7 @@ bool SayDamage(const std::string& path, const FileLook& look, const std::string&
     text += std::string("\r\rTOLV could not keep it aside and write a new database in its place\r(") + failure +
             ").\rIt leaves the file as it is and keeps the " + records + " for the next save.";
   }
-  if (!held && !look.twice) {
-    text += "\r\rTo go back to your last backup of the database:\r"
-            "Projectiles > Database Management ... > Restore Database from Backup.";
-  }
+  if (!held && !look.twice) text += WayBackToTheBackup;
   ShowMessageBox("Damaged Projectile Database...", text, 8);
   return MessageAnswered();
 }
@@ -488,13 +498,19 @@ bool SayWrittenInto(const std::string& path, const std::string& name, const std:
   return MessageAnswered();
 }
 
-// Says a damaged version kept by its second name whose message a kill cut off or nobody
-// answered. True when the user answered it.
-bool SayUnsaidDamage(const std::string& path, const std::string& name) {
+// Says a damaged version kept by its second name (a file, or the link that was in the
+// database's place) whose message a kill cut off or nobody answered, with what that
+// message said of the records written in its place and the way back. True when the user
+// answered it.
+bool SayUnsaidDamage(const std::string& path, const SecondName& n) {
+  const std::string name = FolderPart(path) + n.name;
+  const std::string written = n.written < 0    ? "written the records it held"
+                              : n.written == 0 ? "started an empty database"
+                                               : "written the " + Counted(n.written, "record", "records") + " it held";
   ShowMessageBox("Damaged Projectile Database...",
-                 "\rTOLV was ended before it could say that the projectile database\r" + path +
-                     "\rwas damaged. It had kept that file as it was, as\r" + name +
-                     "\rand written the records it held in its place.",
+                 "\rTOLV was ended before it could say that the projectile database\r" + path + "\rwas damaged. It had kept " +
+                     (LinkTarget(name).empty() ? "that file" : "the link") + " as it was, as\r" + name + "\rand " +
+                     written + " in its place." + (n.wayBack ? WayBackToTheBackup : ""),
                  8);
   return MessageAnswered();
 }
@@ -502,10 +518,11 @@ bool SayUnsaidDamage(const std::string& path, const std::string& name) {
 // The versions kept by their second names (the record, SecondNamesPath), but those of
 // another running copy: one nobody wrote into since it was kept goes once its run has
 // ended (a start, after a quit or a kill; a whole one at the quit already), silently (a
-// damaged one that holds records stays, its message said now when a kill cut it off or
-// nobody answered it); one written into is said once it has held still, with only the
-// records that write brought that neither the version kept nor the database holds. Each
-// said stays named in the record until the user has answered its message.
+// damaged one that holds records, or a link kept aside from the database's place, stays,
+// its message said now when a kill cut it off or nobody answered it); one written into is
+// said once it has held still, with only the records that write brought that neither the
+// version kept nor the database holds. Each said stays named in the record until the user
+// has answered its message.
 void LookAtSecondNames(const std::string& path) {
   if (QueryFileSize(SecondNamesPath(path)) < 0) return;  // no record: nothing to look at
   const std::string folder = FolderPart(path);
@@ -529,11 +546,18 @@ void LookAtSecondNames(const std::string& path) {
       const bool ours = IsThisCopy(n.copy) && DbFile.Started;  // this run's
       if (!IsThisCopy(n.copy) && CopyRunning(path, n.copy)) return false;
       FileStamp now;
-      if (!LinkTarget(name).empty() || !QueryFileStamp(name, now)) return true;  // gone, or no more ours to judge
-      // another file at its name (one that took it before the write gave it): never acted on
-      if (now.device != n.stamp.device || now.inode != n.stamp.inode) return true;
       // a whole version's records are the database's since it was kept; an empty one holds none
       const bool whole = MatchNamePattern(n.name, NameBeside(path, "kept", "*")), goes = whole || n.stamp.size == 0;
+      // a link kept aside from the database's place is never written into: it stays named
+      // only until its damage message was said
+      const bool link = !LinkTarget(name).empty();
+      if (link && !whole && !n.said) {
+        if (ours) return false;
+        toSay.emplace_back(n, std::vector<std::string>());
+      }
+      if (link || !QueryFileStamp(name, now)) return true;  // gone, or no more ours to judge
+      // another file at its name (one that took it before the write gave it): never acted on
+      if (now.device != n.stamp.device || now.inode != n.stamp.inode) return true;
       if (SameVersion(now, n.stamp)) {
         if (ours && !(whole && DbFile.Quitting)) return false;
         if (!n.said && now.size > 0) toSay.emplace_back(n, std::vector<std::string>());
@@ -571,7 +595,7 @@ void LookAtSecondNames(const std::string& path) {
       // once nobody is there to answer (an end was asked), the rest is left to the next start
       if (brought.empty() == brings || !MessageAnswered()) continue;
       const std::string name = folder + n.name;
-      if (brings ? SayWrittenInto(path, name, brought) : SayUnsaidDamage(path, name)) answered.push_back(name);
+      if (brings ? SayWrittenInto(path, name, brought) : SayUnsaidDamage(path, n)) answered.push_back(name);
     }
   }
   saying = false;
@@ -801,7 +825,12 @@ void ReportUnsavedProjectileDb(const std::string& besidePath, const std::string&
   }
   const std::string title =
       DbFile.SaveDamage.empty() ? std::string(ProjectileFileName) + " Maintenence" : "Damaged Projectile Database...";
-  ShowMessageBox(title, text, 8);
+  // records lost at the end: no file says it again, the note of messages unsaid does
+  if (DbFile.Quitting && !besideWhy.empty()) {
+    ShowMessageBoxUntilAnswered(title, text, 8);
+  } else {
+    ShowMessageBox(title, text, 8);
+  }
 }
 
 namespace {

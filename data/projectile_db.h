@@ -180,10 +180,11 @@ inline constexpr const char* ProjectileMergeWayBack =
 // short ("projectiles (unsaved 1).tsv"), the file as another program left it when TOLV
 // kept its own version of a record ("projectiles (changed 1).tsv"), a link kept aside
 // ("projectiles (link 1).tsv"), the database a restore or a reset replaced ("projectiles
-// (replaced 1).tsv") — and a version kept by its second name that is damaged or written
+// (replaced 1).tsv"), the records TOLV had deleted that the other side's change took back
+// ("projectiles (undeleted 1).tsv", gone once that message was answered) — and a version kept by its second name that is damaged or written
 // into stays unsaid in the record of second names.
 // The kinds of those marked files, as their names say them.
-inline constexpr const char* ProjectileDbKeptKinds[] = {"unsaved", "changed", "link", "replaced"};
+inline constexpr const char* ProjectileDbKeptKinds[] = {"unsaved", "changed", "link", "replaced", "undeleted"};
 // Those marked files of one kind, as a ListFolder pattern for the database's folder: the
 // next start names them (app/kept_changes.h).
 std::string ProjectileDbKeptNames(const char* kind = "unsaved");

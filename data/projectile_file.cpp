@@ -473,8 +473,9 @@ bool DropFile(const std::string& name, const std::string& keepAs) {
 
 // ---- The record of the second names -----------------------------------------------
 // One line per second name, "@", its name, the copy, the stamp's device, inode, size,
-// seconds and nanoseconds and whether it was said, TAB-separated; then the lines of its
-// records when kept.
+// seconds and nanoseconds, whether it was said, the records written in its place and
+// whether the way back was given, TAB-separated (an earlier version's record ends after
+// said); then the lines of its records when kept.
 
 std::string SecondNamesPath(const std::string& path) {
   return FolderPart(path) + "." + FileNamePart(path) + ".second-names";
@@ -518,6 +519,11 @@ std::vector<SecondName> ReadSecondNames(const std::string& path) {
                           &n.stamp.modifiedNanoseconds};
     for (int i = 0; i < 5; ++i) *numbers[i] = std::strtoll(field(i + 4).c_str(), nullptr, 10);
     n.said = field(9) == "1";
+    const std::string written = field(10);
+    if (!written.empty() && written.size() <= 9 && AllDigits(written)) {
+      n.written = std::strtoll(written.c_str(), nullptr, 10);
+    }
+    n.wayBack = field(11) == "1";
     names.push_back(std::move(n));
   }
   // one entry per name, the later: TOLV writes a version's entry last and drops the one
@@ -541,7 +547,7 @@ static bool WriteSecondNames(const std::string& path, const std::vector<SecondNa
     text += "@\t" + n.name + "\t" + n.copy + "\t" + FormatInteger(n.stamp.device) + "\t" +
             FormatInteger(n.stamp.inode) + "\t" + FormatInteger(n.stamp.size) + "\t" +
             FormatInteger(n.stamp.modifiedSeconds) + "\t" + FormatInteger(n.stamp.modifiedNanoseconds) + "\t" +
-            (n.said ? "1" : "0") + "\n";
+            (n.said ? "1" : "0") + "\t" + FormatInteger(n.written) + "\t" + (n.wayBack ? "1" : "0") + "\n";
     for (const std::string& line : n.lines) text += line + "\n";
   }
   std::string unsaid;

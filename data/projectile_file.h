@@ -100,9 +100,10 @@ std::vector<std::string> HeldLines();
 // named "\"0.177, JSB Exact\"", by what each side did: TOLV's version stays of those
 // changed on both sides (changedBoth) and of those changed here that the other side
 // deleted (deletedThere); the other side's version is taken of those it changed that
-// were deleted here (deletedHere). A deletion never takes a changed record with it.
+// were deleted here (deletedHere; takenBack, their lines as taken). A deletion never takes
+// a changed record with it.
 struct ChangeClashes {
-  std::vector<std::string> changedBoth, deletedThere, deletedHere;
+  std::vector<std::string> changedBoth, deletedThere, deletedHere, takenBack;
   bool OwnVersionKept() const { return !changedBoth.empty() || !deletedThere.empty(); }
   bool Any() const { return OwnVersionKept() || !deletedHere.empty(); }
 };
@@ -263,6 +264,10 @@ struct SecondName {
   FileStamp stamp;                 // the version's when kept
   bool said = false;               // a damaged version's message was answered by the user
   std::vector<std::string> lines;  // its whole records when kept and the base's then, in the saver's lines
+  // what that message said of the database written in its place: the records written
+  // (-1 unknown, a record of an earlier version) and whether it gave the way back to the backup
+  int64_t written = -1;
+  bool wayBack = false;
 };
 std::string SecondNamesPath(const std::string& path);
 // True when name is one TOLV gives a version beside the database at path: "projectiles

@@ -326,10 +326,14 @@ TEST_F(ExportFailuresTest, OneQuestionBeforeAChosenFileIsReplaced) {
       const std::string chosen = AppPaths.DataFolder + save.name;
       fs::remove(chosen);
       if (throughALink) fs::create_symlink(target, chosen);
-      else if (!nothing) ASSERT_TRUE(WriteFileBytes(chosen, std::string("1\n2\n")));
+      else if (!nothing) {
+        ASSERT_TRUE(WriteFileBytes(chosen, std::string("1\n2\n")));
+      }
       const std::string typed = save.typed != nullptr ? save.typed : save.name;
       const std::string notes = AppPaths.DataFolder + typed;
-      if (save.typed != nullptr) ASSERT_TRUE(WriteFileBytes(notes, std::string("the user's notes\n")));
+      if (save.typed != nullptr) {
+        ASSERT_TRUE(WriteFileBytes(notes, std::string("the user's notes\n")));
+      }
       const std::string changes = throughALink ? target : chosen;
       AppPaths.UserPath = AppPaths.DataFolder;
       Messages.clear();
@@ -350,7 +354,9 @@ TEST_F(ExportFailuresTest, OneQuestionBeforeAChosenFileIsReplaced) {
       EXPECT_NE(after, "1\n2\n");
       EXPECT_FALSE(after.empty());
       std::string kept;
-      if (save.typed != nullptr) EXPECT_TRUE(ReadFileBytes(notes, kept) && kept == "the user's notes\n") << kept;
+      if (save.typed != nullptr) {
+        EXPECT_TRUE(ReadFileBytes(notes, kept) && kept == "the user's notes\n") << kept;
+      }
       if (save.typed != nullptr) fs::remove(notes);
     }
   }

@@ -546,10 +546,13 @@ TEST_F(Preferences, AnyAirReadAgreesAndASecondStartKeepsIt) {
         if (p && m && !a) {
           const float M = static_cast<float>(ParseReal(mslp));
           const auto low = static_cast<float>(AltitudeField.low), high = static_cast<float>(AltitudeField.high);
-          if (StationPressure(M, low) >= P && P >= StationPressure(M, high)) EXPECT_EQ(Cond.MSLP, M);
+          if (StationPressure(M, low) >= P && P >= StationPressure(M, high)) {
+            EXPECT_EQ(Cond.MSLP, M);
+          }
           if (StationPressure(P / StationPressure(1.0f, high), high) >= SeaLevelPressureField.low &&
-              StationPressure(P / StationPressure(1.0f, low), low) <= SeaLevelPressureField.high)
+              StationPressure(P / StationPressure(1.0f, low), low) <= SeaLevelPressureField.high) {
             EXPECT_EQ(Cond.PRES, P);
+          }
         }
         if (p && a && !m && heldIn(alt, AltitudeField)) {
           const double worked = P / StationPressure(1.0f, static_cast<float>(ParseReal(alt)));

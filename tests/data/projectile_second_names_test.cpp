@@ -755,8 +755,12 @@ TEST_F(ProjectileSecondNamesTest, AnEarlierVersionsRunningCopyKeepsItsVersionWha
     EXPECT_EQ(fs::exists(kept), runs);
     const std::vector<projectile_file::SecondName> names = projectile_file::ReadSecondNames(Db());
     EXPECT_EQ(names.size(), runs ? 1u : 0u);
-    if (!names.empty()) EXPECT_EQ(names[0].copy, copy);
-    if (row.token[0] != '\0') EXPECT_EQ(fs::exists(CopyFileOf(copy)), runs);
+    if (!names.empty()) {
+      EXPECT_EQ(names[0].copy, copy);
+    }
+    if (row.token[0] != '\0') {
+      EXPECT_EQ(fs::exists(CopyFileOf(copy)), runs);
+    }
     EXPECT_TRUE(Messages().empty()) << Messages()[0].text;
   }
 }
@@ -897,7 +901,9 @@ TEST_F(ProjectileSecondNamesTest, TheLinkKeptAsideIsSaidByTheNameItEndsWith) {
     EXPECT_EQ(LinkTarget(unmarked ? named : named + KeptMark), elsewhere);
     EXPECT_FALSE(PathTaken(unmarked ? named + KeptMark : named));
     EXPECT_FALSE(fs::exists(elsewhere));  // never written through
-    if (row.earlierTaken) EXPECT_EQ(ReadBytes(DbFolder() + "projectiles (link 1).tsv"), "an earlier version's\n");
+    if (row.earlierTaken) {
+      EXPECT_EQ(ReadBytes(DbFolder() + "projectiles (link 1).tsv"), "an earlier version's\n");
+    }
   }
 }
 
