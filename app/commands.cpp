@@ -1,6 +1,5 @@
 #include "app/commands.h"
 
-#include <cstring>
 #include <filesystem>
 #include <iterator>
 #include <system_error>
@@ -300,11 +299,11 @@ std::string Because(const std::string& why) { return why.empty() ? std::string()
 // then it keeps the kept mark, and one an end closed is named by the next start ("Changes
 // Kept").
 void SayReplaced(const std::string& text, const std::string& kept, int flags) {
-  const std::string plain = kept.ends_with(KeptMark) ? kept.substr(0, kept.size() - std::strlen(KeptMark)) : kept;
+  const std::string plain = Unmarked(kept);
   ShowMessageBox("Database management",
                  text + (kept.empty() ? std::string() : "\r\n\r\nThe database it replaced is kept as: \r\n" + plain),
                  flags);
-  if (!kept.empty() && !EndRequested()) UnmarkProjectileDbKept({kept});
+  if (!kept.empty()) UnmarkProjectileDbKept({kept});
 }
 
 void BackupDatabase() {

@@ -330,17 +330,12 @@ bool UnitCommand(int item) {
 // ---------------------------------------------------------------------------
 // Exports
 
-// Asks for a file to write with the save requester. The chosen folder becomes the
-// user folder; the file is that folder + the chosen name without its extension +
-// `extension`. A name changed that way may hit another file, which is then asked
-// about first. "" when the requester was cancelled or the user kept the other file.
+// Asks for a file to write with the save requester: the chosen name with `extension`.
+// The chosen folder becomes the user folder. "" when the requester was cancelled.
 std::string ChooseExportPath(const std::string& title, const std::string& defaultName, const std::string& patterns,
                              const std::string& extension) {
-  const std::string chosen = ChooseFileToSave(title, UserFilesFolder() + defaultName, patterns);
-  if (chosen.empty()) return "";
-  AppPaths.UserPath = FolderPart(chosen);
-  const std::string path = AppPaths.UserPath + FileNamePart(chosen, NameWithoutExtension) + extension;
-  if (path != chosen && !MayOverwrite(path)) return "";
+  const std::string path = ChooseFileToSave(title, UserFilesFolder() + defaultName, patterns, 0, extension);
+  if (!path.empty()) AppPaths.UserPath = FolderPart(path);
   return path;
 }
 

@@ -1,6 +1,5 @@
 #include "app/kept_changes.h"
 
-#include <cstring>
 #include <map>
 #include <vector>
 
@@ -62,17 +61,18 @@ void KeepUnsavedChanges() {
   if (GadgetExists(EdStats) && StatsReadingsUnsaved(GetGadgetText(EdStats)) && !KeepReadings())
     lost += "\rthe Simple Statistics readings";
   if (lost.empty()) return;
-  ShowMessageBox("Changes Not Kept",
-                 "\rTOLV was asked to end and could not keep" + lost + "\rin\r" + AppPaths.DataFolder, 8);
+  // no file says it again: the note of messages unsaid does until it was answered
+  ShowMessageBoxUntilAnswered("Changes Not Kept",
+                              "\rTOLV was asked to end and could not keep" + lost + "\rin\r" + AppPaths.DataFolder, 8);
 }
 
 namespace {
 
 // The kept files a start names, by kind, each after a "\r" by the name it is to bear once
-// its mark goes (marked still when its plain name is taken); and the paths whose mark is
+// its mark goes (Unmarked; marked still when no name of its kind is free); and the paths whose mark is
 // to go once the user has answered. The database's are by the kinds of
 // ProjectileDbKeptKinds: the records owed, the file as another program left it, a link,
-// the database a restore or a reset replaced.
+// the database a restore or a reset replaced, the records a deletion undone took back.
 struct KeptFiles {
   std::string setups, readings;
   std::map<std::string, std::string> records;  // by kind
@@ -84,31 +84,30 @@ struct KeptFiles {
 // (a setup file holds keys and values, never numbers alone).
 bool HoldsReadings(const std::string& path) {
   StatsFileContent content;
-  return ReadStatsFile(path, content) && !content.values.empty();
+  return ReadStatsFile(path, content);
 }
 
 // The marked files of a folder that match pattern, the projectile database's of one kind
 // (kind) or those of the Data folder (kind null). A kept link is named as it is, wherever
 // it leads.
 void ListKept(const std::string& folder, const std::string& pattern, const char* kind, KeptFiles& kept) {
-  const std::string mark = KeptMark;
   const bool records = kind != nullptr, links = records && std::string(kind) == "link";
   for (const FolderEntry& e : ListFolder(folder, pattern)) {
     if (e.type != EntryFile && !(links && !LinkTarget(folder + e.name).empty())) continue;
-    const std::string plain = e.name.substr(0, e.name.size() - mark.size());
-    const bool free = !PathTaken(folder + plain);
+    const std::string plain = Unmarked(folder + e.name);
     std::string& said = records ? kept.records[kind] : HoldsReadings(folder + e.name) ? kept.readings : kept.setups;
-    said += "\r" + (free ? plain : e.name);
-    if (free) (records ? kept.markedRecords : kept.marked).push_back(folder + e.name);
+    said += "\r" + (plain.empty() ? e.name : FileNamePart(plain));
+    if (!plain.empty()) (records ? kept.markedRecords : kept.marked).push_back(folder + e.name);
   }
 }
 
 // What is true of each kind kept, and how it is taken back.
 std::string KeptChangesText(const KeptFiles& kept, const std::string& db) {
   const std::string records = kept.Of("unsaved"), changed = kept.Of("changed"), links = kept.Of("link"),
-                    replaced = kept.Of("replaced");
+                    replaced = kept.Of("replaced"), undeleted = kept.Of("undeleted");
   const bool unsaved = !kept.setups.empty() || !kept.readings.empty() || !records.empty();
-  std::string text = "\rTOLV was asked to end (a logout, a closed terminal or Ctrl+C) " +
+  // (a start cannot tell a signal's end from a kill's: the words hold for both)
+  std::string text = "\rTOLV was ended (by a logout, a closed terminal, Ctrl+C or a kill) " +
                      std::string(unsaved ? "before these changes were saved." : "before it could say what it kept.");
   if (!kept.setups.empty() || !kept.readings.empty())
     text += " It has kept them in\r" + AppPaths.DataFolder + "\ras" + kept.setups + kept.readings;
@@ -118,9 +117,9 @@ std::string KeptChangesText(const KeptFiles& kept, const std::string& db) {
             "file is as it was last saved.";
   }
   if (!kept.readings.empty()) {
-    text += "\r\rReadings open in Simple Statistics (Display menu) with Stats Menu > Open Data File (a file of "
-            "fewer than three readings is refused there: type those in again). They are what the editor held: typed "
-            "there, they may never have been in a file; a data file they came from is as it was last saved.";
+    text += "\r\rReadings come back into the Simple Statistics editor (Display menu) with Stats Menu > Open Data "
+            "File, one or two as well. They are what the editor held: typed there, they may never have been in a "
+            "file; a data file they came from is as it was last saved.";
   }
   if (!records.empty()) {
     text += "\r\rThe projectile records it held that it could not write to the database\r" + db + "\rare kept in\r" +
@@ -145,6 +144,12 @@ std::string KeptChangesText(const KeptFiles& kept, const std::string& db) {
             "\rThe database it replaced is kept in\r" + FolderPart(db) + "\ras" + replaced + "\r\r" +
             ProjectileMergeWayBack;
   }
+  if (!undeleted.empty()) {
+    text += "\r\rTOLV had deleted records of the projectile database\r" + db +
+            "\rthat another program or another copy of TOLV changed meanwhile. The database holds the other side's "
+            "version of those records: the deletion is undone. They are listed in\r" + FolderPart(db) + "\ras" +
+            undeleted + "\rTo delete them again: Projectiles > All Projectiles, then Delete in Select Projectile.";
+  }
   return text + "\r\rOnce looked at, the kept files may be deleted.";
 }
 
@@ -161,6 +166,7 @@ void ReportKeptChanges() {
   ShowMessageBox("Changes Kept", KeptChangesText(kept, db), 0);
   // a box that an end asked by a signal closed reached nobody: the next start says it again
   if (!MessageAnswered()) return;
-  for (const std::string& path : kept.marked) RenameFile(path, path.substr(0, path.size() - std::strlen(KeptMark)));
+  for (const std::string& path : kept.marked)
+    if (!Unmarked(path).empty()) RenameFile(path, Unmarked(path));
   UnmarkProjectileDbKept(kept.markedRecords);
 }

@@ -18,15 +18,18 @@
 // would store them but without analysing, go to "<Data folder><stats file name or
 // "Readings"> (unsaved n)<its extension or ".txt">" (marked alike). The numbered name is
 // PlaceTemporaryBeside's, the rule of every file kept beside another. What cannot be kept
-// is said ("Changes Not Kept").
+// (every numbered name taken) is said ("Changes Not Kept"), until answered: one the end
+// closed is said by the next start (ShowMessageBoxUntilAnswered).
 void KeepUnsavedChanges();
 
 // The start: every marked file of the Data folder, and every marked file beside the
 // projectile database (the records owed, the file as another program left it, a link kept
-// aside, the database a restore or a reset replaced: ProjectileDbKeptKinds), is named in one message ("Changes Kept"), with the
+// aside, the database a restore or a reset replaced, the records a deletion undone took back:
+// ProjectileDbKeptKinds), is named in one message ("Changes Kept"), with the
 // command that opens each kind (a setup, readings, records) and what is true of the files
 // they were made to, and that the kept files may be deleted once looked at; once the
-// user has answered it, each loses its mark (one whose plain name is taken keeps it and is
-// named with it; the database's through its own steps, UnmarkProjectileDbKept). A message
+// user has answered it, each loses its mark, taking the name the message gave it (Unmarked:
+// its plain name, or the next free one of its kind where that is taken; the database's
+// through its own steps, UnmarkProjectileDbKept). A message
 // that an end asked by a signal closed leaves the marks, for the next start to say.
 void ReportKeptChanges();

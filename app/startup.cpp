@@ -194,6 +194,7 @@ bool StartUp(int argc, char** argv) {
   // the first start box (a write cut short, a version kept aside) comes with the files
   SetMessageReachedNobodyHook(EndRequested);
   if (ProvisionBuiltInFiles() < 0) return false;  // no home folder: nothing could be kept
+  SetUnsaidNotePath(AppPaths.PrefsFolder + ".unsaid-messages");  // what an end could not say nor keep
   SetLayoutMetrics();
   EnablePngCodec();
   StartTime = MillisecondsElapsed();
@@ -219,6 +220,7 @@ bool StartUp(int argc, char** argv) {
   LoadProjectileDb();
   ReportUnreadFiles();
   ReportKeptChanges();
+  SayUnsaidMessages();
   EnablePngCodec();
   Setup.setupFileName = FileNamePart(chosen);
   BuildMainWindow();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <limits>
 
 #include "data/preferences.h"
 #include "engine/atmosphere.h"
@@ -108,6 +109,44 @@ void ReconcileAir(const AirValues& before, int64_t pressureUnit) {
     Cond.PRES = StationPressureAsKept(Cond.PRES, pressureUnit);
     Cond.PRES = static_cast<float>(ClampToField(Cond.PRES, PressureField));
   }
+}
+
+namespace {
+
+// The value a file lacks, worked out from the two it holds, within its own field; true
+// when the three then agree, the values held as read. Where the elevation two pressures
+// give lies beyond its field, it is held at the field's end and the station pressure,
+// the air the program uses, stands: the sea-level pressure follows from it.
+bool WorkOutMissingAir(const AirHeld& held) {
+  if (held.PRES && held.MSLP && !held.ALT) {
+    const double altitude = AltitudeFromPressure();
+    Cond.ALT = static_cast<float>(ClampToField(altitude, AltitudeField));
+    if (static_cast<double>(Cond.ALT) == altitude) return AirAgrees();
+  } else if (!(held.PRES && held.ALT && !held.MSLP)) {
+    return false;
+  }
+  const double perInHg = StationPressure(1.0f, Cond.ALT);
+  if (!(perInHg > 0.0)) return false;
+  Cond.MSLP = AsStored(&Cond.MSLP, static_cast<float>(Cond.PRES / perInHg));
+  if (!WithinField(Cond.MSLP, SeaLevelPressureField)) return false;
+  return AirAgrees();
+}
+
+}  // namespace
+
+void ReconcileAirHeld(const AirHeld& held, int64_t pressureUnit) {
+  if (AirAgrees()) return;
+  if (held.ALT) Cond.ALT = static_cast<float>(ClampToField(Cond.ALT, AltitudeField));
+  const AirValues read{Cond.PRES, Cond.MSLP, Cond.ALT};
+  if (WorkOutMissingAir(held)) return;
+  Cond.MSLP = read.MSLP;
+  Cond.ALT = read.ALT;
+  AirValues before = read;
+  constexpr float typed = std::numeric_limits<float>::quiet_NaN();
+  if (held.PRES) before.PRES = typed;
+  if (held.MSLP) before.MSLP = typed;
+  else if (held.ALT) before.ALT = typed;
+  ReconcileAir(before, pressureUnit);
 }
 
 bool AirAgrees() {

@@ -45,6 +45,27 @@ struct AirValues {
 // limit.
 void ReconcileAir(const AirValues& before, int64_t pressureUnit);
 
+// Which of the three linked values a file holds; the others stand in for values it lacks.
+struct AirHeld {
+  bool PRES = false;
+  bool MSLP = false;
+  bool ALT = false;
+};
+
+// Brings together air read from a file that does not agree with itself. Each value is
+// held to its own field first (an elevation an earlier version left beyond -200..10000
+// ft is taken at the field's end), then the values held stand and the one the file
+// lacks is worked out from the other two within its own field (an elevation two
+// pressures put beyond it is held at the field's end, the station pressure standing and
+// the sea-level pressure following). Where they cannot
+// all stand, the Environment window's rule (ReconcileAir) brings them together, the
+// values held taken as typed there: the sea-level pressure and the elevation set the
+// station pressure, a station pressure alone the elevation, and beside a sea-level
+// pressure held the elevation is taken as set before it, so that the sea-level pressure,
+// not the elevation, gives way where the station pressure would leave its field. Air
+// that agrees stays as read.
+void ReconcileAirHeld(const AirHeld& held, int64_t pressureUnit);
+
 // True while the station pressure agrees with the sea-level pressure and the elevation:
 // it lies between the station pressures 5 ft above and 5 ft below the elevation. What
 // ReconcileAir leaves agrees: the pressure kept to the thousandth and the elevation

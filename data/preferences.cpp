@@ -16,7 +16,6 @@
 #include <cfloat>
 #include <cstdint>
 #include <cmath>
-#include <limits>
 #include <variant>
 
 #include "data/air.h"
@@ -544,26 +543,15 @@ void LimitBcSpread() {
 
 // A station pressure that contradicts the sea-level pressure and the elevation read (a
 // previous version wrote 13.754 inHg, read as the default 29.95, beside 20 inHg at 10000
-// ft) is brought together with them by the Environment window's rule, the values the
-// file holds taken as typed there and the defaults standing in for the others as shown:
-// the sea-level pressure and the elevation set the station pressure, a station pressure
-// alone the elevation. The elevation is where the shooter stands: beside a sea-level
-// pressure the file holds it is taken as set before it, as when it was typed first in the
-// window, so that the sea-level pressure, not the elevation, gives way where the station
-// pressure would leave its field (20 inHg at 10000 ft keeps 10000 ft). The window, the
-// tables and the file then have the same air; air that agrees stays as read.
+// ft) is brought together with them (ReconcileAirHeld), the values the file holds
+// standing where they can: the window, the tables and the file then have the same air;
+// air that agrees stays as read.
 void ReconcileAirRead() {
-  if (AirAgrees()) return;
-  AirValues before{Cond.PRES, Cond.MSLP, Cond.ALT};
   const auto held = [](const float* field) {
     const PrefKey* k = RealRowOf(field);
     return k != nullptr && RealHeldByFile(*k);
   };
-  constexpr float typed = std::numeric_limits<float>::quiet_NaN();
-  if (held(&Cond.PRES)) before.PRES = typed;
-  if (held(&Cond.MSLP)) before.MSLP = typed;
-  else if (held(&Cond.ALT)) before.ALT = typed;
-  ReconcileAir(before, Units.StatePRES);
+  ReconcileAirHeld({held(&Cond.PRES), held(&Cond.MSLP), held(&Cond.ALT)}, Units.StatePRES);
 }
 
 // The setup name names a file in the Data folder, never a path elsewhere.

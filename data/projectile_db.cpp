@@ -121,31 +121,49 @@ std::string ClashesSaid(const std::string& path, const ChangeClashes& clashes, c
   return text;
 }
 
+// What TakeChanges found to say, and the file it kept beside the database (bearing the
+// kept mark until that message was answered).
+struct ClashesFound {
+  std::string text, kept, undone;  // undone: the records taken back, kept until the box was answered
+};
+
+// Says what TakeChanges found, once its caller has done what the message says was done (a
+// save has written TOLV's version): a kill while the box is open loses nothing it names.
+void SayClashes(const ClashesFound& found) {
+  if (found.text.empty()) return;
+  ShowMessageBox("Projectile Changed Elsewhere...", found.text, 8);
+  if (!found.kept.empty()) UnmarkOnceAnswered({found.kept});
+  if (!found.undone.empty() && MessageAnswered()) DropFile(found.undone);
+}
+
 // TakeChanges: the records held take in the file's changes; it becomes the version the
 // next save compares with. Of a record changed both here and by the other side, or
 // changed here and deleted there, TOLV's version is held, and the file as the other side
 // left it is kept whole beside the database; of one deleted here and changed there the
-// other side's version is taken; each is said. The file kept bears the kept mark until the
-// user has answered that message (one an end closed is named by the next start, "Changes
-// Kept"). When keeping the file fails the file stays
-// the version compared with no more than before (false: the next look finds those clashes
-// again) and a save is refused; a record taken back is said all the same.
-bool TakeChanges(const std::string& path, const FileLook& look) {
+// other side's version is taken; found says each, for the caller to show (SayClashes).
+// The file kept bears the kept mark until the user has answered that message (one an end
+// closed is named by the next start, "Changes Kept"); so are the records taken back, kept
+// beside it with the mark until then and gone once it was answered. When keeping the file
+// fails the file stays the version compared with no more than before (false: the next
+// look finds those clashes again) and a save is refused; a record taken back is said all
+// the same.
+bool TakeChanges(const std::string& path, const FileLook& look, ClashesFound& found) {
   ChangeClashes clashes = TakeChangesMadeElsewhere(BaseLines(path), look.fileLines);
-  std::string kept;
   bool whole = true;
   if (clashes.OwnVersionKept()) {
     std::string why;
-    kept = PutFileBeside(path, "changed", KeptMark, look.bytes, why);
-    if (kept.empty()) {
+    found.kept = PutFileBeside(path, "changed", KeptMark, look.bytes, why);
+    if (found.kept.empty()) {
       DbFile.SaveRefusal = "the file as another program left it could not be kept beside it: " + why;
       clashes.changedBoth.clear();
       clashes.deletedThere.clear();
       whole = false;
     }
   }
-  if (clashes.Any()) ShowMessageBox("Projectile Changed Elsewhere...", ClashesSaid(path, clashes, Unmarked(kept)), 8);
-  if (!kept.empty()) UnmarkOnceAnswered({kept});
+  std::string why;
+  if (!clashes.takenBack.empty())
+    found.undone = PutFileBeside(path, "undeleted", KeptMark, JoinedLines(clashes.takenBack), why);
+  if (clashes.Any()) found.text = ClashesSaid(path, clashes, Unmarked(found.kept));
   if (!whole) return false;
   ReadBase(path, look.fileLines, look.stamp);
   return true;
@@ -206,6 +224,9 @@ bool KeepBySecondName(const std::string& path, const char* what, const FileLook&
   const bool whole = std::string(what) == "kept";  // nothing to say of it unless written into
   std::set<std::string> lines(look.fileLines.begin(), look.fileLines.end());
   for (const std::string& line : BaseLines(path)) lines.insert(line);
+  // a damaged one's message tells the records written in its place, and at a start the way back
+  const int64_t written = whole ? -1 : static_cast<int64_t>(HeldLines().size());
+  const bool wayBack = !whole && look.holding == ProjectileHolding::Nothing && !look.twice;
   name.clear();
   const bool named = ChangeSecondNames(path, [&](std::vector<SecondName>& names) {
     name = FreeNameBeside(path, what, "", [&](const std::string& free) {
@@ -219,7 +240,7 @@ bool KeepBySecondName(const std::string& path, const char* what, const FileLook&
                         QueryFileStamp(folder + n.name, now) && SameVersion(now, n.stamp);
       return n.name == FileNamePart(name) || (left && DropFile(folder + n.name));
     });
-    names.push_back({FileNamePart(name), copy, look.stamp, whole, {lines.begin(), lines.end()}});
+    names.push_back({FileNamePart(name), copy, look.stamp, whole, {lines.begin(), lines.end()}, written, wayBack});
     return true;
   }, &why);
   if (named && name.empty()) why = "no free name beside it to keep it under";
@@ -246,14 +267,18 @@ void MarkSaid(const std::string& path, const std::vector<std::string>& said, boo
 // writes (not at the quit, which writes once the file held still).
 bool WriteHeld(const std::string& path, const FileLook& look) {
   const bool theirs = look.state == ProjectileFileState::Whole && !OwnVersion(path, look.stamp) && !DbFile.Quitting;
-  const bool taken = look.state == ProjectileFileState::Missing || TakeChanges(path, look);
+  ClashesFound found;
+  const bool taken = look.state == ProjectileFileState::Missing || TakeChanges(path, look, found);
   SortProjectileDb();
   std::string keep;
+  bool written = false;
   if (!taken || (theirs && !KeepBySecondName(path, "kept", look, keep, DbFile.SaveRefusal))) {
     DbFile.OwedPath = path;
-    return false;
+  } else {
+    written = WriteLines(path, HeldLines(), look.target, DbFile.SaveRefusal, &look.stamp, keep);
   }
-  return WriteLines(path, HeldLines(), look.target, DbFile.SaveRefusal, &look.stamp, keep);
+  SayClashes(found);  // TOLV's version written first
+  return written;
 }
 
 // A file beside path kept aside as damaged earlier ("projectiles (damaged 2).tsv") that
@@ -303,6 +328,10 @@ std::string WhatIsThere(const FileLook& look) {
   return (look.target.empty() ? std::string() : "is a link to\r" + look.target + "\rwhich ") + look.how;
 }
 
+const char* const WayBackToTheBackup =
+    "\r\rTo go back to your last backup of the database:\r"
+    "Projectiles > Database Management ... > Restore Database from Backup.";
+
 // The damage message: what is wrong, where it was kept (aside; keptBefore: its bytes were
 // kept there earlier; an empty file while TOLV runs) and the records written, or why that
 // failed (failure) and that they are kept; with nothing held, the way back to a backup.
@@ -329,10 +358,7 @@ bool SayDamage(const std::string& path, const FileLook& look, const std::string&
     text += std::string("\r\rTOLV could not keep it aside and write a new database in its place\r(") + failure +
             ").\rIt leaves the file as it is and keeps the " + records + " for the next save.";
   }
-  if (!held && !look.twice) {
-    text += "\r\rTo go back to your last backup of the database:\r"
-            "Projectiles > Database Management ... > Restore Database from Backup.";
-  }
+  if (!held && !look.twice) text += WayBackToTheBackup;
   ShowMessageBox("Damaged Projectile Database...", text, 8);
   return MessageAnswered();
 }
@@ -400,7 +426,12 @@ void ActOnLoad(const std::string& path, const FileLook& look) {
     case ProjectileFileAction::TakeFile: TakeFile(path, look); break;
     case ProjectileFileAction::Hold: Hold(path, look); break;
     case ProjectileFileAction::WriteBuiltIn: WriteBuiltIn(path, look); break;
-    case ProjectileFileAction::TakeChanges: TakeChanges(path, look); break;
+    case ProjectileFileAction::TakeChanges: {
+      ClashesFound found;
+      TakeChanges(path, look, found);
+      SayClashes(found);
+      break;
+    }
     case ProjectileFileAction::WriteHeld: WriteHeld(path, look); break;
     case ProjectileFileAction::KeepAside: KeepAside(path, look); break;
     case ProjectileFileAction::Refuse: RefuseLoad(path, look); break;
@@ -410,12 +441,17 @@ void ActOnLoad(const std::string& path, const FileLook& look) {
 
 // ---- Writes cut short by a kill ------------------------------------------------------
 
-// The records of each file beside the database whose name matches pattern.
-std::vector<std::set<std::string>> RecordsBeside(const std::string& path, const std::string& pattern) {
+// The records of each file beside the database whose name matches pattern, but the file
+// except names.
+std::vector<std::set<std::string>> RecordsBeside(const std::string& path, const std::string& pattern,
+                                                 const std::string& except = "") {
   std::vector<std::set<std::string>> files;
   for (const FolderEntry& e : ListFolder(FolderPart(path), pattern)) {
     std::string bytes;
-    if (e.type != EntryFile || !ReadFileBytes(FolderPart(path) + e.name, bytes, ProjectileDbByteLimit)) continue;
+    if (e.type != EntryFile || FolderPart(path) + e.name == except ||
+        !ReadFileBytes(FolderPart(path) + e.name, bytes, ProjectileDbByteLimit)) {
+      continue;
+    }
     const std::vector<std::string> lines = RecordLinesOf(bytes);
     files.emplace_back(lines.begin(), lines.end());
   }
@@ -462,13 +498,19 @@ bool SayWrittenInto(const std::string& path, const std::string& name, const std:
   return MessageAnswered();
 }
 
-// Says a damaged version kept by its second name whose message a kill cut off or nobody
-// answered. True when the user answered it.
-bool SayUnsaidDamage(const std::string& path, const std::string& name) {
+// Says a damaged version kept by its second name (a file, or the link that was in the
+// database's place) whose message a kill cut off or nobody answered, with what that
+// message said of the records written in its place and the way back. True when the user
+// answered it.
+bool SayUnsaidDamage(const std::string& path, const SecondName& n) {
+  const std::string name = FolderPart(path) + n.name;
+  const std::string written = n.written < 0    ? "written the records it held"
+                              : n.written == 0 ? "started an empty database"
+                                               : "written the " + Counted(n.written, "record", "records") + " it held";
   ShowMessageBox("Damaged Projectile Database...",
-                 "\rTOLV was ended before it could say that the projectile database\r" + path +
-                     "\rwas damaged. It had kept that file as it was, as\r" + name +
-                     "\rand written the records it held in its place.",
+                 "\rTOLV was ended before it could say that the projectile database\r" + path + "\rwas damaged. It had kept " +
+                     (LinkTarget(name).empty() ? "that file" : "the link") + " as it was, as\r" + name + "\rand " +
+                     written + " in its place." + (n.wayBack ? WayBackToTheBackup : ""),
                  8);
   return MessageAnswered();
 }
@@ -476,10 +518,11 @@ bool SayUnsaidDamage(const std::string& path, const std::string& name) {
 // The versions kept by their second names (the record, SecondNamesPath), but those of
 // another running copy: one nobody wrote into since it was kept goes once its run has
 // ended (a start, after a quit or a kill; a whole one at the quit already), silently (a
-// damaged one that holds records stays, its message said now when a kill cut it off or
-// nobody answered it); one written into is said once it has held still, with only the
-// records that write brought that neither the version kept nor the database holds. Each
-// said stays named in the record until the user has answered its message.
+// damaged one that holds records, or a link kept aside from the database's place, stays,
+// its message said now when a kill cut it off or nobody answered it); one written into is
+// said once it has held still, with only the records that write brought that neither the
+// version kept nor the database holds. Each said stays named in the record until the user
+// has answered its message.
 void LookAtSecondNames(const std::string& path) {
   if (QueryFileSize(SecondNamesPath(path)) < 0) return;  // no record: nothing to look at
   const std::string folder = FolderPart(path);
@@ -503,11 +546,18 @@ void LookAtSecondNames(const std::string& path) {
       const bool ours = IsThisCopy(n.copy) && DbFile.Started;  // this run's
       if (!IsThisCopy(n.copy) && CopyRunning(path, n.copy)) return false;
       FileStamp now;
-      if (!LinkTarget(name).empty() || !QueryFileStamp(name, now)) return true;  // gone, or no more ours to judge
-      // another file at its name (one that took it before the write gave it): never acted on
-      if (now.device != n.stamp.device || now.inode != n.stamp.inode) return true;
       // a whole version's records are the database's since it was kept; an empty one holds none
       const bool whole = MatchNamePattern(n.name, NameBeside(path, "kept", "*")), goes = whole || n.stamp.size == 0;
+      // a link kept aside from the database's place is never written into: it stays named
+      // only until its damage message was said
+      const bool link = !LinkTarget(name).empty();
+      if (link && !whole && !n.said) {
+        if (ours) return false;
+        toSay.emplace_back(n, std::vector<std::string>());
+      }
+      if (link || !QueryFileStamp(name, now)) return true;  // gone, or no more ours to judge
+      // another file at its name (one that took it before the write gave it): never acted on
+      if (now.device != n.stamp.device || now.inode != n.stamp.inode) return true;
       if (SameVersion(now, n.stamp)) {
         if (ours && !(whole && DbFile.Quitting)) return false;
         if (!n.said && now.size > 0) toSay.emplace_back(n, std::vector<std::string>());
@@ -545,7 +595,7 @@ void LookAtSecondNames(const std::string& path) {
       // once nobody is there to answer (an end was asked), the rest is left to the next start
       if (brought.empty() == brings || !MessageAnswered()) continue;
       const std::string name = folder + n.name;
-      if (brings ? SayWrittenInto(path, name, brought) : SayUnsaidDamage(path, name)) answered.push_back(name);
+      if (brings ? SayWrittenInto(path, name, brought) : SayUnsaidDamage(path, n)) answered.push_back(name);
     }
   }
   saying = false;
@@ -748,10 +798,10 @@ void UnmarkProjectileDbKept(const std::vector<std::string>& paths) {
     return std::any_of(std::begin(ProjectileDbKeptKinds), std::end(ProjectileDbKeptKinds),
                        [&](const char* kind) { return MatchNamePattern(FileNamePart(name), ProjectileDbKeptNames(kind)); });
   };
-  for (const std::string& name : paths) {
-    if (path.empty() || FolderPart(name) != FolderPart(path) || !kept(name)) continue;
-    if (!PathTaken(Unmarked(name))) DropFile(name, Unmarked(name));
-  }
+  std::vector<std::string> marked;
+  for (const std::string& name : paths)
+    if (!path.empty() && FolderPart(name) == FolderPart(path) && kept(name)) marked.push_back(name);
+  UnmarkOnceAnswered(marked);
 }
 
 void ReportUnsavedProjectileDb(const std::string& besidePath, const std::string& besideWhy) {
@@ -775,23 +825,52 @@ void ReportUnsavedProjectileDb(const std::string& besidePath, const std::string&
   }
   const std::string title =
       DbFile.SaveDamage.empty() ? std::string(ProjectileFileName) + " Maintenence" : "Damaged Projectile Database...";
-  ShowMessageBox(title, text, 8);
+  // records lost at the end: no file says it again, the note of messages unsaid does
+  if (DbFile.Quitting && !besideWhy.empty()) {
+    ShowMessageBoxUntilAnswered(title, text, 8);
+  } else {
+    ShowMessageBox(title, text, 8);
+  }
 }
 
 namespace {
 
+// The records owed, put beside the database before the quit waits on it, as "projectiles
+// (unsaved 1).tsv" with the kept mark: a kill during the wait leaves them there, for the
+// next start to name. "" when it could not be written.
+std::string KeepOwedBeside(const std::string& path) {
+  std::string why;
+  return PutFileBeside(path, "unsaved", KeptMark, JoinedLines(HeldLines()), why);
+}
+
+// True when the file at name holds exactly the records lines.
+bool HoldsJust(const std::string& name, const std::vector<std::string>& lines) {
+  std::string bytes;
+  return ReadFileBytes(name, bytes, ProjectileDbByteLimit) && SameRecords(RecordLinesOf(bytes), lines);
+}
+
 // WriteBeside: at the quit, the records owed go beside the database, when they hold a
-// record that neither the file there nor an earlier copy holds; then it is said.
+// record that neither the file there nor an earlier copy holds; then it is said. owed is
+// the copy the quit put beside before its wait (KeepOwedBeside): it goes when they are held
+// elsewhere, and else takes the records held now (a look since may have taken in others'
+// changes) and is the one named.
 // The file bears the kept mark until the message saying it was answered by the user: one
 // that reached nobody (an end asked by a signal) is said again at the next start.
-void WriteBeside(const std::string& path, const FileLook& look) {
+void WriteBeside(const std::string& path, const FileLook& look, const std::string& owed = "") {
   std::set<std::string> known(look.fileLines.begin(), look.fileLines.end());
   for (const std::string& pattern : {NameBeside(path, "unsaved", "*"), ProjectileDbKeptNames()})
-    for (const std::set<std::string>& copy : RecordsBeside(path, pattern)) known.insert(copy.begin(), copy.end());
+    for (const std::set<std::string>& copy : RecordsBeside(path, pattern, owed)) known.insert(copy.begin(), copy.end());
   const std::vector<std::string> held = HeldLines();
-  if (HoldsAll(known, held)) return;
-  std::string why;
-  const std::string marked = PutFileBeside(path, "unsaved", KeptMark, JoinedLines(held), why);
+  if (HoldsAll(known, held)) {
+    if (!owed.empty()) DropFile(owed);
+    return;
+  }
+  std::string why, marked = owed;
+  if (owed.empty()) {
+    marked = PutFileBeside(path, "unsaved", KeptMark, JoinedLines(held), why);
+  } else if (!HoldsJust(owed, held) && !PutFile(owed, JoinedLines(held), "", why)) {
+    marked.clear();  // it keeps what was owed when the end was asked: the next start names it
+  }
   ReportUnsavedProjectileDb(Unmarked(marked), why);
   if (!marked.empty()) UnmarkOnceAnswered({marked});
 }
@@ -851,7 +930,9 @@ void CheckProjectileDbAtQuit() {
   // the records end in the database or beside it: a write undone because another program
   // or copy wrote meanwhile is tried again after a look that takes in what it wrote
   FileLook look;
+  std::string owed;  // what is owed is on disk before any wait: beside it, until the database holds it
   for (int round = 0; round < 3; ++round) {
+    if (DbFile.OwedPath == path && owed.empty()) owed = KeepOwedBeside(path);
     LoadProjectileDb();  // as any load: damage done since the last one is kept aside and said
     if (DbFile.OwedPath != path) break;
     look = LookFor(path, ProjectileHolding::Quitting);
@@ -863,7 +944,11 @@ void CheckProjectileDbAtQuit() {
     }
     if (!SaveProjectileDb()) break;
   }
-  if (DbFile.OwedPath == path) WriteBeside(path, look);
+  if (DbFile.OwedPath == path) {
+    WriteBeside(path, look, owed);
+  } else if (!owed.empty()) {
+    DropFile(owed);  // the database holds them
+  }
   EndThisCopy();
   DbFile.Quitting = false;
 }
@@ -883,6 +968,25 @@ void LookAgainAtProjectileDb() {
     WriteBeside(path, LookFor(path, ProjectileHolding::Quitting));  // once: a copy beside holding them is enough
   }
   looking = false;
+}
+
+void WaitForProjectileDbToSettle(const std::function<bool(int64_t ns)>& wait) {
+  const std::string path = ProjectileDbPath();
+  if (path.empty() || DbFile.Quitting) return;
+  const int64_t until = SteadyClockNs() + WaitBoundNs;
+  for (FileStamp stamp; QueryFileStamp(path, stamp) && Settling(path, stamp);) {
+    const int64_t now = SteadyClockNs();
+    if (now >= until) break;
+    const int64_t next = std::min(DbFile.Seen[path].since + StampSettleNs, until);
+    const int64_t rest = std::clamp<int64_t>(next - now, 1'000'000, StampSettleNs);
+    if (ProjectileSettleClock.wait) {
+      ProjectileSettleClock.wait(rest);
+    } else if (!wait(rest)) {
+      return;
+    }
+    if (SteadyClockNs() == now) break;  // a clock that stands still: no wait ends
+  }
+  LookAgainAtProjectileDb();  // a save held: written now, or beside the database and said
 }
 
 bool BackupProjectileDb(std::string* why, int64_t* records) {

@@ -180,23 +180,27 @@ inline constexpr const char* ProjectileMergeWayBack =
 // short ("projectiles (unsaved 1).tsv"), the file as another program left it when TOLV
 // kept its own version of a record ("projectiles (changed 1).tsv"), a link kept aside
 // ("projectiles (link 1).tsv"), the database a restore or a reset replaced ("projectiles
-// (replaced 1).tsv") — and a version kept by its second name that is damaged or written
+// (replaced 1).tsv"), the records TOLV had deleted that the other side's change took back
+// ("projectiles (undeleted 1).tsv", gone once that message was answered) — and a version kept by its second name that is damaged or written
 // into stays unsaid in the record of second names.
 // The kinds of those marked files, as their names say them.
-inline constexpr const char* ProjectileDbKeptKinds[] = {"unsaved", "changed", "link", "replaced"};
+inline constexpr const char* ProjectileDbKeptKinds[] = {"unsaved", "changed", "link", "replaced", "undeleted"};
 // Those marked files of one kind, as a ListFolder pattern for the database's folder: the
 // next start names them (app/kept_changes.h).
 std::string ProjectileDbKeptNames(const char* kind = "unsaved");
-// Takes the kept mark off those files once the message naming them was answered: each of
-// paths that is such a file of the database's folder and whose plain name takes nothing
-// is renamed to it, a step under the database's lock like every change of that folder.
+// Takes the kept mark off those files once the message just shown naming them was
+// answered (MessageAnswered): each of paths that is such a file of the database's folder
+// takes the name that message gave it (Unmarked), a step under the database's lock like
+// every change of that folder.
 void UnmarkProjectileDbKept(const std::vector<std::string>& paths);
 
-// At the end of the program (a SIGTERM's too): a load that waits for a file written a
-// moment ago (all the quit's waits together at most the settle time and one more), then
-// the records owed (changed since the file was read, saved or not) are saved, a write
-// undone by another program's or copy's tried again after a new look, or else written
-// beside the database ("projectiles (unsaved 1).tsv") and said.
+// At the end of the program (a SIGTERM's too): the records owed (changed since the file
+// was read, saved or not) are put beside the database first ("projectiles (unsaved
+// 1).tsv", with the kept mark, so that a kill during the wait leaves them for the next
+// start to name); then a load that waits for a file written a moment ago (all the quit's
+// waits together at most the settle time and one more), then they are saved, a write
+// undone by another program's or copy's tried again after a new look. Once the database
+// holds them the copy beside goes; else it is the one said.
 void CheckProjectileDbAtQuit();
 
 // True while a save is held for a file another program wrote a moment ago: until
@@ -208,6 +212,13 @@ bool ProjectileDbSaveHeld();
 // while it keeps changing past the settle time and one more, they are written beside the
 // database ("projectiles (unsaved 1).tsv") and said, and written in it once it holds still.
 void LookAgainAtProjectileDb();
+
+// While the database file is settling (another program wrote it a moment ago): waits by
+// wait (the caller's, which keeps its window alive; false stops, an end was asked; a
+// test's ProjectileSettleClock.wait stands in for it) until the file holds still, at most
+// the settle time and one more, then looks again as LookAgainAtProjectileDb: a save held
+// for it is written, or put beside the database, and said, before the caller goes on.
+void WaitForProjectileDbToSettle(const std::function<bool(int64_t ns)>& wait);
 
 // At a start, before anything reads the database: settles what writes cut short by a
 // kill left beside it (by the protocol of data/projectile_file_rule.h), then writes the

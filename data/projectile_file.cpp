@@ -305,12 +305,11 @@ static bool AllDigits(const std::string& text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// A token: six letters and digits, the first a letter, so that no token reads as a
-// process number, which is how TOLV's earlier versions named a copy in the record.
-static bool IsToken(const std::string& copy) {
-  const auto letter = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; };
-  return copy.size() == 6 && std::isalpha(static_cast<unsigned char>(copy[0])) &&
-         std::all_of(copy.begin(), copy.end(), letter);
+// A copy's name in the record: letters and digits, a token (this version's, six, the first
+// a letter; an earlier version's, six of any of them) or an earlier version's process number.
+static bool IsCopyName(const std::string& copy) {
+  const auto alnum = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; };
+  return !copy.empty() && copy.size() <= 10 && std::all_of(copy.begin(), copy.end(), alnum);
 }
 
 static bool IsProcessNumber(const std::string& copy) {
@@ -351,22 +350,25 @@ std::string ThisCopy(const std::string& path, std::string& why) {
 bool IsThisCopy(const std::string& copy) { return !CopyLock.token.empty() && copy == CopyLock.token; }
 
 bool CopyRunning(const std::string& path, const std::string& copy) {
-  // an earlier version's copy, named by its process number: it runs while a process of
-  // that number runs this program (a user upgrading with it still open); this process,
-  // which names itself by its token, has the number of one that ended
-  if (IsProcessNumber(copy)) return OtherProcessRunsThisProgram(std::strtoll(copy.c_str(), nullptr, 10));
-  if (!IsToken(copy) || !LinkTarget(CopyFile(path, copy)).empty()) return false;
-  bool held = false;
-  UnlockFolder(LockFile(CopyFile(path, copy), &held));
-  return held;
+  if (!IsCopyName(copy)) return false;
+  const std::string file = CopyFile(path, copy);
+  if (PathTaken(file)) {
+    bool held = false;
+    UnlockFolder(LockFile(file, &held));
+    return held;
+  }
+  // an earlier version's copy, named by its process number: it runs while that process
+  // lives (a user upgrading with it still open, from whatever program file); this
+  // process, which names itself by its token, has the number of one that ended
+  return IsProcessNumber(copy) && OtherProcessRuns(std::strtoll(copy.c_str(), nullptr, 10));
 }
 
 void DropEndedCopies(const std::string& path) {
   if (!HoldDatabaseLock(path, false)) return;
   const std::string prefix = "." + FileNamePart(path) + ".copy-";
-  for (const FolderEntry& e : ListFolder(FolderPart(path), prefix + "??????")) {
+  for (const FolderEntry& e : ListFolder(FolderPart(path), prefix + "*")) {
     const std::string copy = e.name.substr(prefix.size());
-    if (e.type == EntryFile && IsToken(copy) && !IsThisCopy(copy) && !CopyRunning(path, copy))
+    if (e.type == EntryFile && IsCopyName(copy) && !IsThisCopy(copy) && !CopyRunning(path, copy))
       DropFile(FolderPart(path) + e.name);
   }
   ReleaseDatabaseLock();
@@ -385,15 +387,6 @@ void ForgetThisCopy() {
 
 std::string NameBeside(const std::string& path, const char* what, const std::string& n) {
   return NumberedNameBeside(path, what, n);
-}
-
-std::string FreeNameBeside(const std::string& path, const char* what, const std::string& mark,
-                           const std::function<bool(const std::string&)>& taken) {
-  for (int64_t n = 1; n <= 9999; ++n) {
-    const std::string name = FolderPart(path) + NameBeside(path, what, FormatInteger(n));
-    if (!PathTaken(name) && (mark.empty() || !PathTaken(name + mark)) && !(taken && taken(name))) return name + mark;
-  }
-  return "";
 }
 
 std::string TemporaryName(const std::string& path, bool replacing) {
@@ -462,13 +455,12 @@ bool WriteLines(const std::string& path, const std::vector<std::string>& lines, 
   return false;
 }
 
-std::string Unmarked(const std::string& marked) {
-  return marked.substr(0, marked.size() - (marked.ends_with(KeptMark) ? std::strlen(KeptMark) : 0));
-}
-
 void UnmarkOnceAnswered(const std::vector<std::string>& marked) {
   if (!MessageAnswered()) return;
-  for (const std::string& name : marked) DropFile(name, Unmarked(name));
+  for (const std::string& name : marked) {
+    const std::string plain = Unmarked(name);
+    if (!plain.empty() && plain != name) DropFile(name, plain);
+  }
 }
 
 bool DropFile(const std::string& name, const std::string& keepAs) {
@@ -481,8 +473,9 @@ bool DropFile(const std::string& name, const std::string& keepAs) {
 
 // ---- The record of the second names -----------------------------------------------
 // One line per second name, "@", its name, the copy, the stamp's device, inode, size,
-// seconds and nanoseconds and whether it was said, TAB-separated; then the lines of its
-// records when kept.
+// seconds and nanoseconds, whether it was said, the records written in its place and
+// whether the way back was given, TAB-separated (an earlier version's record ends after
+// said); then the lines of its records when kept.
 
 std::string SecondNamesPath(const std::string& path) {
   return FolderPart(path) + "." + FileNamePart(path) + ".second-names";
@@ -526,6 +519,11 @@ std::vector<SecondName> ReadSecondNames(const std::string& path) {
                           &n.stamp.modifiedNanoseconds};
     for (int i = 0; i < 5; ++i) *numbers[i] = std::strtoll(field(i + 4).c_str(), nullptr, 10);
     n.said = field(9) == "1";
+    const std::string written = field(10);
+    if (!written.empty() && written.size() <= 9 && AllDigits(written)) {
+      n.written = std::strtoll(written.c_str(), nullptr, 10);
+    }
+    n.wayBack = field(11) == "1";
     names.push_back(std::move(n));
   }
   // one entry per name, the later: TOLV writes a version's entry last and drops the one
@@ -549,7 +547,7 @@ static bool WriteSecondNames(const std::string& path, const std::vector<SecondNa
     text += "@\t" + n.name + "\t" + n.copy + "\t" + FormatInteger(n.stamp.device) + "\t" +
             FormatInteger(n.stamp.inode) + "\t" + FormatInteger(n.stamp.size) + "\t" +
             FormatInteger(n.stamp.modifiedSeconds) + "\t" + FormatInteger(n.stamp.modifiedNanoseconds) + "\t" +
-            (n.said ? "1" : "0") + "\n";
+            (n.said ? "1" : "0") + "\t" + FormatInteger(n.written) + "\t" + (n.wayBack ? "1" : "0") + "\n";
     for (const std::string& line : n.lines) text += line + "\n";
   }
   std::string unsaid;

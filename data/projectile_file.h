@@ -100,9 +100,10 @@ std::vector<std::string> HeldLines();
 // named "\"0.177, JSB Exact\"", by what each side did: TOLV's version stays of those
 // changed on both sides (changedBoth) and of those changed here that the other side
 // deleted (deletedThere); the other side's version is taken of those it changed that
-// were deleted here (deletedHere). A deletion never takes a changed record with it.
+// were deleted here (deletedHere; takenBack, their lines as taken). A deletion never takes
+// a changed record with it.
 struct ChangeClashes {
-  std::vector<std::string> changedBoth, deletedThere, deletedHere;
+  std::vector<std::string> changedBoth, deletedThere, deletedHere, takenBack;
   bool OwnVersionKept() const { return !changedBoth.empty() || !deletedThere.empty(); }
   bool Any() const { return OwnVersionKept() || !deletedHere.empty(); }
 };
@@ -179,13 +180,6 @@ FileLook JudgeProjectileFile(const std::string& path);
 // The name "<stem> (<what> <n>).tsv" beside path, without its folder
 // (NumberedNameBeside); n "*" makes the pattern of them all.
 std::string NameBeside(const std::string& path, const char* what, const std::string& n);
-// The first NameBeside from n = 1 that nothing takes, with its folder; "" when thousands
-// are taken. With a mark (KeptMark), one that nothing takes with that mark after it
-// either, given with the mark: a file kept until a start has said it, which can lose its
-// mark once said. With taken, a name it says is taken (given its folder) counts as taken
-// too.
-std::string FreeNameBeside(const std::string& path, const char* what, const std::string& mark = "",
-                           const std::function<bool(const std::string&)>& taken = nullptr);
 // Why a write was not done: the file changed since the look, or is settling (the records
 // stay owed, nothing is said), or another running copy held the lock too long.
 inline constexpr const char* ProjectileFileChanged = "another program changed it while TOLV was writing it";
@@ -216,12 +210,12 @@ bool PutFile(const std::string& path, const std::string& bytes, const std::strin
 // why when it is not written.
 std::string PutFileBeside(const std::string& path, const char* what, const std::string& mark, const std::string& bytes,
                           std::string& why);
-// The name of a file kept beside the database with the kept mark (KeptMark) without it.
-std::string Unmarked(const std::string& marked);
 // Files kept beside the database with the kept mark (ProjectileDbKeptKinds) until the
-// message just shown saying them was answered: then each takes its plain name (never over
-// a file that took it meanwhile: it keeps the mark, and a start names it so); after one
-// that reached nobody they keep it, and the next start names them ("Changes Kept").
+// message just shown saying them was answered: then each takes the name the message gave
+// it (Unmarked: its plain name, or the next free one of its kind where that is taken),
+// through DropFile (never over a file that took it meanwhile: it keeps the mark, and a
+// start names it so); after one that reached nobody they keep it, and the next start
+// names them ("Changes Kept").
 void UnmarkOnceAnswered(const std::vector<std::string>& marked);
 // PutFile's other form: a file of the database's folder removed (keepAs "") or given the
 // free name keepAs, a file step under the lock like those of PutFile. False when not done.
@@ -235,7 +229,8 @@ void ReleaseDatabaseLock();
 void ForgetDatabaseLock();
 
 // A running copy that keeps a second name is known by a file of its own beside the
-// database (".projectiles.tsv.copy-" and six letters and digits, its token) that it holds
+// database (".projectiles.tsv.copy-" and six letters and digits, its token, a letter
+// first; an earlier version's token may begin with a digit) that it holds
 // locked (LockFile) until it ends, killed or not: whatever folder it was started from and
 // in whatever process namespace, and after its program file was replaced.
 // This copy's token, its file made and locked at the first call; "" (with why) when it
@@ -243,12 +238,14 @@ void ForgetDatabaseLock();
 std::string ThisCopy(const std::string& path, std::string& why);
 // True when copy is this copy's token.
 bool IsThisCopy(const std::string& copy);
-// True when the copy of that token (this copy's too) runs: its file there is locked. An
-// earlier version's record names a copy by its process number instead: that copy runs
-// while another process of that number runs this program (OtherProcessRunsThisProgram).
-// A copy named in any other form is an ended one's.
+// True when the copy of that name (this copy's too) runs: while its file is there, when it
+// is locked, whatever the name's shape. An earlier version's record names a copy by its
+// process number and keeps no file for it: that copy runs while another process of that
+// number lives (OtherProcessRuns). A name of any other form (not letters and digits) is an
+// ended copy's. A wrong "running" keeps a version until a later start; a wrong "ended"
+// would lose one.
 bool CopyRunning(const std::string& path, const std::string& copy);
-// At a start: the files of copies that ended go.
+// At a start: the files of copies that ended go (of any name CopyRunning judges).
 void DropEndedCopies(const std::string& path);
 // The quit: this copy's file goes, and with it its lock (should the run go on, the token
 // stays its own, and a second name kept then makes the file again).
@@ -267,6 +264,10 @@ struct SecondName {
   FileStamp stamp;                 // the version's when kept
   bool said = false;               // a damaged version's message was answered by the user
   std::vector<std::string> lines;  // its whole records when kept and the base's then, in the saver's lines
+  // what that message said of the database written in its place: the records written
+  // (-1 unknown, a record of an earlier version) and whether it gave the way back to the backup
+  int64_t written = -1;
+  bool wayBack = false;
 };
 std::string SecondNamesPath(const std::string& path);
 // True when name is one TOLV gives a version beside the database at path: "projectiles

@@ -331,7 +331,10 @@ ChangeClashes TakeChangesMadeElsewhere(const std::vector<std::string>& baseLines
     // another version of a record of the base that was deleted here: it comes back as the
     // other side changed it
     const std::string key = RecordKey(SavedLine(file, j));
-    if (baseKeys.contains(key) && !takenOut.contains(key)) clashes.deletedHere.push_back(named(file, j));
+    if (baseKeys.contains(key) && !takenOut.contains(key)) {
+      clashes.deletedHere.push_back(named(file, j));
+      clashes.takenBack.push_back(SavedLine(file, j));
+    }
     if (db.DbCount >= DbCapacity) {
       DbFile.SurplusLines.push_back(SavedLine(file, j));
       continue;

@@ -1,12 +1,13 @@
 // libFuzzer harness for the key = value reader, driven through its main user, the
 // preferences loader. Any bytes may arrive as a preferences file: the reader must
-// not crash, the guarded values must land in their ranges, and what the writer
-// then makes must read back to the same file.
+// not crash, the guarded values must land in their ranges, the air must agree, and
+// what the writer then makes must read back to the same file.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
+#include "data/air.h"
 #include "data/options.h"
 #include "data/paths.h"
 #include "data/preferences.h"
@@ -34,6 +35,9 @@ void CheckRanges() {
   Check(Units.StateTS >= 0 && Units.StateTS < 6);
   Check(Units.StateTINT >= 0 && Units.StateTINT <= 8);
   Check(Cond.PRES > 0 && Cond.MSLP > 0 && Cond.STARTW >= 0);
+  // the station pressure, the sea-level pressure and the elevation read agree, whatever
+  // the file held of them
+  Check(AirAgrees());
   for (int64_t c : CustomColumns.CustomIndex) Check(c >= 0 && c < ColumnNameCount);
   Check(StatsOptions.STATS_NBINS == 8 || StatsOptions.STATS_NBINS == 16);
   Check(Setup.setupFileName.find('/') == std::string::npos);

@@ -39,7 +39,7 @@ std::string EditorText(const StatsFileContent& content) {
   return text;
 }
 
-// Opens the file as the program does (three values at least), computes its statistics
+// Opens the file as the program does (one value at least), computes its statistics
 // and checks them.
 void LoadAndCompute(const StatsFileContent& content) {
   Stats = DefaultStatisticsData;
@@ -77,15 +77,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!WriteFileBytes(path, data, size)) return 0;
   StatsFileContent content;
   if (!ReadStatsFile(path, content)) {
-    if (!content.values.empty() || !content.lines.empty()) std::abort();
+    if (!content.values.empty() || !content.lines.empty() || content.refusal == StatsFileRefusal::None) std::abort();
     return 0;
   }
+  if (content.refusal != StatsFileRefusal::None || content.values.empty()) std::abort();
   CheckContent(content);
   // the editor takes every line the file gave
   if (StatsReadingsOf(EditorText(content)).size() != content.values.size()) std::abort();
-  if (content.values.size() < 3) return 0;  // refused on opening
   LoadAndCompute(content);
-  CheckStretch(static_cast<int64_t>(size % 211) - 3, static_cast<int64_t>(data[0]) - 20);
+  // one or two readings go into the editor, too few for a stretch
+  if (content.values.size() >= 3)
+    CheckStretch(static_cast<int64_t>(size % 211) - 3, static_cast<int64_t>(data[0]) - 20);
 
   // an analysis of the lines as opened keeps every value, and stores what an end keeps of
   // them without analysing

@@ -46,10 +46,6 @@ std::string TableCsvDefaultName(int64_t tableType) {
   }
 }
 
-std::string TableCsvPathFor(const std::string& chosen) {
-  return FolderPart(chosen) + FileNamePart(chosen, NameWithoutExtension) + ".csv";
-}
-
 namespace {
 
 constexpr double kMargin = 1.0;       // inches, left and top; the same kept right and bottom

@@ -23,10 +23,6 @@ std::string TableCsvText(const std::vector<std::string>& header, const std::vect
 // The file name the Save Table as CSV dialog offers for a table kind.
 std::string TableCsvDefaultName(int64_t tableType);
 
-// The path written for a path the user chose: its folder, the name without its
-// extension, and ".csv", whatever extension was typed.
-std::string TableCsvPathFor(const std::string& chosen);
-
 // ---- Printing ---------------------------------------------------------------
 
 struct PrintedTableLine {

@@ -536,15 +536,41 @@ std::string NumberedNameBeside(const std::string& path, const std::string& what,
   return FileNamePart(path, NameWithoutExtension) + " (" + what + " " + n + ")" + (ext.empty() ? "" : "." + ext);
 }
 
+// NumberedNameBeside(path, what, n) with its folder and mark after it when neither it nor
+// it without the mark takes a file; else "".
+static std::string FreeNumberedName(const std::string& path, const std::string& what, const std::string& mark,
+                                    int64_t n) {
+  const std::string name = FolderPart(path) + NumberedNameBeside(path, what, FormatInteger(n));
+  return PathTaken(name) || (!mark.empty() && PathTaken(name + mark)) ? std::string() : name + mark;
+}
+
 std::string PlaceTemporaryBeside(const std::string& temp, const std::string& path, const std::string& what,
                                  const std::string& mark, std::string* why) {
-  return PlaceTemporaryAtFreeName(
-      temp,
-      [&](int64_t n) {
-        const std::string name = FolderPart(path) + NumberedNameBeside(path, what, FormatInteger(n));
-        return PathTaken(name) ? std::string() : name + mark;
-      },
-      why);
+  return PlaceTemporaryAtFreeName(temp, [&](int64_t n) { return FreeNumberedName(path, what, mark, n); }, why);
+}
+
+std::string FreeNameBeside(const std::string& path, const std::string& what, const std::string& mark,
+                           const std::function<bool(const std::string&)>& taken) {
+  for (int64_t n = 1; n <= 9999; ++n) {
+    const std::string name = FreeNumberedName(path, what, mark, n);
+    if (!name.empty() && !(taken && taken(name.substr(0, name.size() - mark.size())))) return name;
+  }
+  return "";
+}
+
+std::string Unmarked(const std::string& marked) {
+  if (!marked.ends_with(KeptMark)) return marked;
+  const std::string plain = marked.substr(0, marked.size() - std::strlen(KeptMark));
+  if (!PathTaken(plain)) return plain;
+  // "<name> (<what> <n>).<extension>": the next free name of its kind beside "<name>.<extension>"
+  const std::string ext = ExtensionPart(plain);
+  const std::string bare = ext.empty() ? plain : plain.substr(0, plain.size() - ext.size() - 1);
+  const size_t open = bare.rfind(" ("), space = bare.rfind(' ');
+  if (!bare.ends_with(")") || open == std::string::npos || open < FolderPart(bare).size() || space <= open + 2)
+    return "";
+  const std::string beside = bare.substr(0, open) + (ext.empty() ? "" : "." + ext);
+  const std::string free = FreeNameBeside(beside, bare.substr(open + 2, space - open - 2), KeptMark);
+  return free.substr(0, free.size() - (free.empty() ? 0 : std::strlen(KeptMark)));
 }
 
 bool LinkFileAs(const std::string& from, const std::string& to, std::string* why) {
@@ -782,20 +808,9 @@ void UnlockFolder(int lock) {
 
 int LockFile(const std::string& path, bool* held) { return LockOpening(path, O_NONBLOCK, held); }  // a FIFO there never blocks
 
-// The program file a process runs, "" when the system does not say; a program file
-// replaced since the process started is named as it was (" (deleted)" dropped).
-static std::string ProcessProgram(const std::string& process) {
-  std::string program = LinkTarget("/proc/" + process + "/exe");
-  const std::string replaced = " (deleted)";
-  if (program.ends_with(replaced)) program.resize(program.size() - replaced.size());
-  return program;
-}
-
-bool OtherProcessRunsThisProgram(int64_t process) {
+bool OtherProcessRuns(int64_t process) {
   if (process <= 0 || process > INT_MAX || process == ::getpid()) return false;
-  if (::kill(static_cast<pid_t>(process), 0) != 0 && errno != EPERM) return false;
-  const std::string self = ProcessProgram("self");
-  return self.empty() || ProcessProgram(FormatInteger(process)) == self;
+  return ::kill(static_cast<pid_t>(process), 0) == 0 || errno == EPERM;
 }
 
 int MakeLockedFile(const std::string& path) {
@@ -981,6 +996,10 @@ std::string FileNamePart(const std::string& path, int mode) {
 std::string FolderPart(const std::string& path) {
   const size_t slash = path.rfind('/');
   return slash == std::string::npos ? "" : path.substr(0, slash + 1);
+}
+
+std::string WithExtension(const std::string& path, const std::string& extension) {
+  return FolderPart(path) + FileNamePart(path, NameWithoutExtension) + extension;
 }
 
 std::string ExtensionPart(const std::string& path) {

@@ -236,6 +236,13 @@ bool PlaceTemporary(const std::string& temp, const std::string& path, std::strin
 
 // The mark a file kept for the user bears until a start has said it: "<name>.kept".
 inline constexpr const char* KeptMark = ".kept";
+// The name a file bearing the kept mark takes once the message naming it was answered, the
+// name that message gives it: the name without the mark while nothing takes it, else the
+// next free name of its kind beside the file it was kept for (FreeNameBeside with the
+// mark: "projectiles (replaced 2).tsv" for "projectiles (replaced 1).tsv.kept" where an
+// earlier version put a file at "projectiles (replaced 1).tsv"); "" when none is free (it
+// keeps the mark). A name without the mark is given as it is.
+std::string Unmarked(const std::string& marked);
 
 // Renames a temporary of WriteTemporaryFor to the first of nameFor(1), nameFor(2), ...
 // (up to 9999) that takes no file, by a rename that never replaces one: a name another
@@ -257,6 +264,12 @@ std::string NumberedNameBeside(const std::string& path, const std::string& what,
 // name taken, with folder and mark; "" with why when it is not placed.
 std::string PlaceTemporaryBeside(const std::string& temp, const std::string& path, const std::string& what,
                                  const std::string& mark, std::string* why = nullptr);
+// The name PlaceTemporaryBeside would take first, by the same rule, for a caller that
+// gives it another way (a second name of a file, a rename under a lock): with its folder
+// and mark; with taken, a name it says is taken (given with its folder, without the mark)
+// is passed over too. "" when thousands are taken.
+std::string FreeNameBeside(const std::string& path, const std::string& what, const std::string& mark = "",
+                           const std::function<bool(const std::string&)>& taken = nullptr);
 
 // Gives what is at from a second name, to, in the same file system (a hard link): a
 // symbolic link gets a second link, never its target. Nothing at to is replaced. False,
@@ -358,12 +371,9 @@ int MakeLockedFile(const std::string& path);
 // Gives up a lock that LockFolder, LockFile or MakeLockedFile took (nothing for -1).
 void UnlockFolder(int lock);
 
-// True when the process of that number (in this process namespace), another than this
-// one, runs this program, its program file replaced since or not: how TOLV's earlier
-// versions told a running copy. A process that ended does not, nor another program's
-// process given its number since; where the system does not say what a process runs, any
-// running process does.
-bool OtherProcessRunsThisProgram(int64_t process);
+// True when a process of that number (in this process namespace), another than this one,
+// runs, whatever program file it runs: how TOLV's earlier versions told a running copy.
+bool OtherProcessRuns(int64_t process);
 
 // ---- Folder listing ---------------------------------------------------------
 
@@ -419,3 +429,7 @@ std::string FolderPart(const std::string& path);
 
 // The extension of the file-name part without its dot ("" when none).
 std::string ExtensionPart(const std::string& path);
+
+// The path with the extension of its file-name part replaced by extension (".csv"), or
+// given it when it has none: "out/table.txt" -> "out/table.csv".
+std::string WithExtension(const std::string& path, const std::string& extension);

@@ -22,3 +22,14 @@ void SetMessageReachedNobodyHook(MessageReachedNobodyHook hook);
 // True unless the hook says the message shown a moment ago reached nobody; unset, every
 // message counts as answered.
 bool MessageAnswered();
+
+// A message whose words no file keeps (what could not be kept at an end): it is written to
+// the note of messages unsaid before it is shown and goes from it once answered, so that
+// one an end closed, or a kill cut off, is said by the next start (SayUnsaidMessages).
+int ShowMessageBoxUntilAnswered(const std::string& title, const std::string& text, int flags = 0);
+// Where that note is (one message a line: its flags, title and text, TAB-separated); the
+// start sets it once the home folder is known. Empty: no note is kept.
+void SetUnsaidNotePath(const std::string& path);
+// The start: says each message of the note, in order, as one an end kept it from saying;
+// each answered goes from the note, and once one reached nobody the rest waits for the next start.
+void SayUnsaidMessages();

@@ -359,8 +359,11 @@ void InstallMessageBoxDialog();
 // pre-selected pair. The result is the chosen path, "" when cancelled.
 std::string ChooseFileToOpen(const std::string& title, const std::string& defaultPath,
                              const std::string& patterns, int pattern = 0);
+// extension (".csv"): the file is written under that extension whatever the name chosen
+// ends in, so the name chosen takes it before the requester asks whether to replace a
+// file there: its question names the file that changes, and the path returned is that file.
 std::string ChooseFileToSave(const std::string& title, const std::string& defaultPath,
-                             const std::string& patterns, int pattern = 0);
+                             const std::string& patterns, int pattern = 0, const std::string& extension = "");
 // "" when cancelled.
 std::string AskForText(const std::string& title, const std::string& message, const std::string& defaultText);
 // Print set-up; false when cancelled.
@@ -371,10 +374,10 @@ bool ShowPrintDialog();
 // or the desktop has no program to show it (the caller says so).
 bool OpenWebPage(const std::string& url);
 bool OpenDocument(const std::string& path);
-// Runs a program with one parameter, without a shell. "open" is the desktop's
-// opener: a web address goes to OpenWebPage, anything else to OpenDocument.
-// wait: until the program ends. True when started (and, waiting, ended with 0).
-bool LaunchProgram(const std::string& program, const std::string& parameter, bool wait = true);
+// Starts a program with one parameter, without a shell, and goes on without waiting
+// for it. "open" is the desktop's opener: a web address goes to OpenWebPage, anything
+// else to OpenDocument. True when started.
+bool LaunchProgram(const std::string& program, const std::string& parameter);
 
 // ---------------------------------------------------------------------------
 // Fonts

@@ -348,12 +348,15 @@ bool IsKeyEvent(QEvent::Type type) {
   return type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::ShortcutOverride;
 }
 
+void AnswerWhenShownAtEnd(QWidget* widget);
+
 class InputFilter : public QObject {
  protected:
   bool eventFilter(QObject* receiver, QEvent* event) override {
     QEvent::Type type = event->type();
     if (type == QEvent::Show || type == QEvent::Hide) {
       ForgetKeyOwnersWhenAWindowComesOrGoes(qobject_cast<QWidget*>(receiver));
+      if (type == QEvent::Show) AnswerWhenShownAtEnd(qobject_cast<QWidget*>(receiver));
       return false;
     }
     if (type == QEvent::FocusIn || type == QEvent::FocusOut) {
@@ -723,16 +726,46 @@ extern "C" void NoteEndSignal(int) {
   errno = saved;
 }
 
-// The signal read from the pipe, in whatever loop runs: what is open on top is answered
-// as Escape answers it (a dialog rejected, a popup menu closed choosing nothing).
+// The answer Escape gives a dialog: a message box's escape button clicked (the No of a
+// Yes/No question: Qt's own questions in a requester act on anything but No), any other
+// dialog rejected; a box without an escape button is rejected too.
+void AnswerAsEscape(QDialog& dialog) {
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QCoreApplication::sendEvent(&dialog, &escape);
+  if (dialog.isVisible()) dialog.reject();
+}
+
+// The dialog standing highest: the modal one on top, else any shown.
+QDialog* TopDialog() {
+  if (auto* top = qobject_cast<QDialog*>(QApplication::activeModalWidget())) return top;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    auto* dialog = qobject_cast<QDialog*>(w);
+    if (dialog && dialog->isVisible()) return dialog;
+  }
+  return nullptr;
+}
+
+// Once the end is asked, every dialog is answered as Escape answers it: those shown,
+// topmost first (a question before the requester it was asked in, whose hiding would
+// otherwise close it unanswered), and each one shown later (a question Qt asks after
+// the end) as soon as its wait has begun.
+void AnswerWhenShownAtEnd(QWidget* widget) {
+  auto* dialog = qobject_cast<QDialog*>(widget);
+  if (!EndAsked || !dialog || !dialog->isWindow()) return;
+  QMetaObject::invokeMethod(
+      dialog, [dialog] { if (dialog->isVisible()) AnswerAsEscape(*dialog); }, Qt::QueuedConnection);
+}
+
+// The signal read from the pipe, in whatever loop runs: what is open is answered as
+// Escape answers it (a popup menu closed choosing nothing).
 void TakeEndRequest() {
   EndAsked = true;
   EndWake = true;
   ++EndWakes;
   if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
-  for (QWidget* w : QApplication::topLevelWidgets()) {
-    auto* dialog = qobject_cast<QDialog*>(w);
-    if (dialog && dialog->isVisible()) dialog->reject();
+  while (QDialog* top = TopDialog()) {
+    AnswerAsEscape(*top);
+    if (top->isVisible()) break;  // a dialog that stays: nothing below it is reached either
   }
 }
 
@@ -1339,7 +1372,7 @@ bool OpenDocument(const std::string& path) {
   return QDesktopServices::openUrl(QUrl::fromLocalFile(ToQ(path)));
 }
 
-bool LaunchProgram(const std::string& program, const std::string& parameter, bool wait) {
+bool LaunchProgram(const std::string& program, const std::string& parameter) {
   if (program == "open") {
     QString p = ToQ(parameter);
     if (p.startsWith("https://", Qt::CaseInsensitive) || p.startsWith("http://", Qt::CaseInsensitive)) {
@@ -1354,6 +1387,5 @@ bool LaunchProgram(const std::string& program, const std::string& parameter, boo
   if (!InitPlatform()) return false;
   QStringList arguments;
   if (!parameter.empty()) arguments << ToQ(parameter);  // one argument, never a shell line
-  if (!wait) return QProcess::startDetached(ToQ(program), arguments);
-  return QProcess::execute(ToQ(program), arguments) == 0;
+  return QProcess::startDetached(ToQ(program), arguments);
 }

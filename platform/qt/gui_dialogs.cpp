@@ -105,11 +105,17 @@ bool ReplaceAgreed(QFileDialog& dialog, const std::string& chosen) {
   return RunModalDialog(box) != QDialog::Rejected && box.clickedButton() == box.button(QMessageBox::Yes);
 }
 
+// The file a requester's choice names: with the extension it is written under, when one
+// is given.
+std::string ChosenFile(const std::string& chosen, const std::string& extension) {
+  return chosen.empty() || extension.empty() ? chosen : WithExtension(chosen, extension);
+}
+
 std::string FileDialog(bool save, const std::string& title, const std::string& defaultPath,
-                       const std::string& patterns, int pattern) {
+                       const std::string& patterns, int pattern, const std::string& extension = "") {
   if (ScriptedActive()) {
     ScriptLog(std::string(save ? "SaveFile|" : "OpenFile|") + title + "|" + defaultPath + "|" + patterns);
-    return NextAnswer(Scripted().fileAnswers, std::string());
+    return ChosenFile(NextAnswer(Scripted().fileAnswers, std::string()), extension);
   }
   if (!InitPlatform()) return "";
   QFileInfo start(ToQ(defaultPath));
@@ -129,7 +135,7 @@ std::string FileDialog(bool save, const std::string& title, const std::string& d
   for (;;) {
     // an end asked (at the question too) answers the requester Rejected: the loop ends
     if (RunModalDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return "";
-    const std::string chosen = FromQ(dialog.selectedFiles().first());
+    const std::string chosen = ChosenFile(FromQ(dialog.selectedFiles().first()), extension);
     if (!save || ReplaceAgreed(dialog, chosen)) return chosen;
   }
 }
@@ -255,8 +261,8 @@ std::string ChooseFileToOpen(const std::string& title, const std::string& defaul
 }
 
 std::string ChooseFileToSave(const std::string& title, const std::string& defaultPath, const std::string& patterns,
-                             int pattern) {
-  return FileDialog(true, title, defaultPath, patterns, pattern);
+                             int pattern, const std::string& extension) {
+  return FileDialog(true, title, defaultPath, patterns, pattern, extension);
 }
 
 std::string AskForText(const std::string& title, const std::string& message, const std::string& defaultText) {

@@ -212,7 +212,7 @@ int ReportsBesidesTheQuestion() {
   return count;
 }
 
-TEST_F(ContextMenuTest, TableCsvTakesTheChosenFolderAndAsksBeforeARenamedNameOverwrites) {
+TEST_F(ContextMenuTest, TableCsvTakesTheChosenFolderAndWritesTheNameAsACsvFile) {
   Start();
   AppPaths.UserPath = home;
   PanelState.PanelTab = 0;
@@ -221,15 +221,18 @@ TEST_F(ContextMenuTest, TableCsvTakesTheChosenFolderAndAsksBeforeARenamedNameOve
   EXPECT_TRUE(Logged("SaveFile|Save Table as CSV|" + home + "PBR Table.csv|CSV Files (.csv)|*.csv")) << LogText();
   EXPECT_EQ(ReportsBesidesTheQuestion(), 0);  // cancelled: nothing written, nothing said
 
+  // a name typed with another extension is the .csv file the requester asked about: the
+  // export asks nothing after it, and the file typed (the user's notes) stays
   std::filesystem::create_directories(home + "exports");
   WriteAll(home + "exports/mine.csv", "keep");
+  WriteAll(home + "exports/mine.txt", "notes");
   ClearScriptedDialogs();
   QueueFileDialogAnswer(home + "exports/mine.txt");
-  QueueMessageBoxAnswer(AnswerNo);
   EXPECT_EQ(Run(712), NothingRedrawn);
-  EXPECT_TRUE(Logged("MessageBox|mine.csv Exists|Overwrite ?|1")) << LogText();
-  EXPECT_EQ(ReportsBesidesTheQuestion(), 0);
-  EXPECT_EQ(ReadAll(home + "exports/mine.csv"), "keep");
+  EXPECT_FALSE(Logged("MessageBox|mine.csv Exists")) << LogText();
+  EXPECT_EQ(ReportsBesidesTheQuestion(), 1);  // the export reports what it did
+  EXPECT_NE(ReadAll(home + "exports/mine.csv"), "keep");
+  EXPECT_EQ(ReadAll(home + "exports/mine.txt"), "notes");
   EXPECT_EQ(AppPaths.UserPath, home + "exports/");
 
   ClearScriptedDialogs();
@@ -270,10 +273,10 @@ TEST_F(ContextMenuTest, SummarySaveMovesTheUserFolderOnlyAfterItWorked) {
   ASSERT_TRUE(MakeFolder(other));
   AppPaths.UserPath = home;
 
-  // report.csv becomes report.txt; an existing report.txt is asked about, and No keeps it
+  // the requester cancelled (its question about report.txt answered No, then Cancel): the
+  // file stays, and so does the user folder
   WriteAll(other + "report.txt", "kept");
-  QueueFileDialogAnswer(other + "report.csv");
-  QueueMessageBoxAnswer(AnswerNo);
+  QueueFileDialogAnswer("");
   Run(852);
   EXPECT_EQ(ReadAll(other + "report.txt"), "kept");
   EXPECT_EQ(AppPaths.UserPath, home);
@@ -292,6 +295,11 @@ TEST_F(ContextMenuTest, SummarySaveMovesTheUserFolderOnlyAfterItWorked) {
   EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\r'), CountGadgetItems(ListSummary));
   EXPECT_EQ(bytes.substr(0, 2), "\r ");
   EXPECT_TRUE(Logged("MessageBox|Summary File:|Saved as:\r" + other + "Summary.txt")) << LogText();
+  // report.csv chosen is report.txt
+  QueueFileDialogAnswer(other + "report.csv");
+  Run(852);
+  EXPECT_NE(ReadAll(other + "report.txt"), "kept");
+  EXPECT_FALSE(std::filesystem::exists(other + "report.csv"));
 }
 
 TEST_F(ContextMenuTest, StatisticsClearAsksOnlyAboutMoreThanThreeValues) {

@@ -8,13 +8,19 @@
 // nothing the user did not accept.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QFileDialog>
+#include <QListView>
 #include <QMessageBox>
+#include <QTest>
 #include <QTimer>
 
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -29,6 +35,7 @@
 #include <vector>
 
 #include "app/commands.h"
+#include "app/context_menus.h"
 #include "app/event_loop.h"
 #include "app/kept_changes.h"
 #include "app/main_window.h"
@@ -161,6 +168,56 @@ void SignalAtReplaceQuestion() {
   PostMenuEvent(MainWindow, 712);
 }
 
+// A folder of the user's earlier exports beside them, and a file in it.
+std::string OldExports() { return UserFilesFolder() + "old exports/"; }
+std::string OldExport() { return OldExports() + "old.csv"; }
+
+// Save Table as CSV chosen; in its requester the user goes to folder, selects name in the
+// list and presses its Delete key; the signal comes as the requester's question beginning
+// with question opens. The user then is gone. With signalFirst the signal is taken first,
+// and Delete then chosen from the list's context menu, as a choice made just before the
+// signal that is taken after it: the question opens once the end was asked.
+void DeleteInRequester(const std::string& folder, const std::string& name, const std::string& question,
+                       bool signalFirst = false) {
+  auto* user = new QTimer(qApp);
+  QObject::connect(user, &QTimer::timeout, user, [=, pressed = false]() mutable {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (auto* box = qobject_cast<QMessageBox*>(modal);
+        box && !signalFirst && box->text().startsWith(QString::fromStdString(question))) {
+      user->stop();
+      std::fprintf(stderr, "signal as the delete question opens\n");
+      SendSignal();
+    }
+    auto* requester = qobject_cast<QFileDialog*>(modal);
+    if (requester == nullptr || pressed) return;
+    const QString there = QString::fromStdString(folder).chopped(1);
+    if (requester->directory().absolutePath() != there) requester->setDirectory(there);
+    auto* list = requester->findChild<QListView*>("listView");
+    const QModelIndex root = list->rootIndex();
+    for (int row = 0; row < list->model()->rowCount(root) && !pressed; ++row) {
+      const QModelIndex item = list->model()->index(row, 0, root);
+      if (item.data().toString() != QString::fromStdString(name)) continue;
+      pressed = true;
+      list->setCurrentIndex(item);
+      // queued: the question it opens waits in a loop of its own, where this timer ticks again
+      QMetaObject::invokeMethod(
+          list,
+          [list, requester, signalFirst] {
+            if (!signalFirst) return QTest::keyClick(list, Qt::Key_Delete);
+            SendSignalAndTakeIt();
+            // the context menu's Delete, enabled as the menu opening over a file the user may
+            // delete enables it
+            auto* menuDelete = requester->findChild<QAction*>("qt_delete_action");
+            menuDelete->setEnabled(true);
+            menuDelete->trigger();
+          },
+          Qt::QueuedConnection);
+    }
+  });
+  user->start(10);
+  PostMenuEvent(MainWindow, 712);
+}
+
 // Reset Database chosen, its question answered Yes as the user's click does.
 void ResetAnsweredYes() {
   auto* user = new QTimer(qApp);
@@ -173,6 +230,18 @@ void ResetAnsweredYes() {
   user->start(10);
   PostMenuEvent(MainWindow, ItemResetDatabase);
 }
+
+// Says each dialog shown once the program was asked to end, "shown after the signal:
+// <title>": a prompt or requester shown then waits for a user who is gone.
+class ShownAfterTheSignal : public QObject {
+ protected:
+  bool eventFilter(QObject* receiver, QEvent* event) override {
+    auto* dialog = qobject_cast<QDialog*>(receiver);
+    if (event->type() == QEvent::Show && dialog != nullptr && EndRequested())
+      std::fprintf(stderr, "shown after the signal: %s\n", dialog->windowTitle().toUtf8().constData());
+    return false;
+  }
+};
 
 // ---- The moments ----------------------------------------------------------------------
 
@@ -252,6 +321,39 @@ const std::vector<Moment>& Moments() {
         }}},
       // a changed setup, the question of a save requester whether to replace a file open
       {"ReplaceQuestion", "", {TypeMuzzleVelocity, SignalAtReplaceQuestion}},
+      // a changed setup, the requester's question whether to delete a file of its list open
+      {"DeleteQuestion",
+       "",
+       {TypeMuzzleVelocity,
+        [] { DeleteInRequester(OldExports(), "old.csv", "Are you sure you want to delete 'old.csv'?"); }}},
+      // the same question opened by a choice taken after the signal
+      {"DeleteAfterTheSignal",
+       "",
+       {TypeMuzzleVelocity,
+        [] { DeleteInRequester(OldExports(), "old.csv", "Are you sure you want to delete 'old.csv'?", true); }}},
+      // the same for a folder of files
+      {"DeleteFolderQuestion",
+       "",
+       {TypeMuzzleVelocity,
+        [] {
+          DeleteInRequester(UserFilesFolder(), "old exports", "Are you sure you want to delete 'old exports'?");
+        }}},
+      // the same for a file in a folder the user may not write: the requester's question
+      // whether to delete it anyway open
+      {"WriteProtectedQuestion",
+       "",
+       {TypeMuzzleVelocity, [] { DeleteInRequester(OldExports(), "old.csv", "'old.csv' is write protected."); }}},
+      // a changed setup, Save Current Setup as and Print Table chosen by the user, still
+      // queued when the loop takes the signal: their text prompt and print dialog, asked for
+      // after the signal, are cancelled without being shown
+      {"SaveAsAndPrintQueued",
+       "",
+       {TypeMuzzleVelocity,
+        [] {
+          SendSignalAndTakeIt();
+          PostMenuEvent(MainWindow, ItemSaveSetupAs);
+          PostMenuEvent(MainWindow, 711);
+        }}},
       // the Tools popup menu open
       {"PopupOpen", "", {[] { SimulateClick(ImgTools, LeftClick); }, SignalWithPopupOpen}},
       // a changed setup, then About and Save chosen by the user, still queued when the loop
@@ -321,14 +423,30 @@ class EndBySignal : public ProgramTest, public testing::WithParamInterface<Row> 
   }
 
   // The program in a process of its own, on this home folder, to its end; its standard
-  // error output goes to a file. True when it ended by itself with status 0.
-  bool RunProgram() {
+  // error output goes to a file. True when it ended by itself with status 0. With
+  // plainUser, as a user without the administrator's rights over every file: the
+  // administrator running the tests may write a folder whatever it permits, so the program
+  // then runs as nobody, on this home made nobody's.
+  bool RunProgram(bool plainUser = false) {
     errors = home + "stderr.txt";
+    const std::string runtime = home + "runtime";
+    const passwd* nobody = plainUser && ::getuid() == 0 ? ::getpwnam("nobody") : nullptr;
+    if (nobody != nullptr) {
+      std::filesystem::create_directories(runtime);
+      ::chmod(runtime.c_str(), 0700);
+      (void)!::lchown(home.c_str(), nobody->pw_uid, nobody->pw_gid);
+      for (const auto& entry : std::filesystem::recursive_directory_iterator(home))
+        (void)!::lchown(entry.path().c_str(), nobody->pw_uid, nobody->pw_gid);
+    }
     const pid_t program = ::fork();
     if (program == 0) {
       const int fd = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       ::dup2(fd, 2);
       ResetSignalsForProgram();
+      if (nobody != nullptr &&
+          (::setgroups(0, nullptr) != 0 || ::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0))
+        ::_exit(126);
+      if (nobody != nullptr) ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
       ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
       ::setenv("TOLV_ENDING_MOMENT", GetParam().moment, 1);
       ::setenv("TOLV_ENDING_SIGNAL", std::to_string(GetParam().signal).c_str(), 1);
@@ -405,13 +523,22 @@ TEST_P(EndBySignal, KeepsWhatTheUserAcceptedAndTyped) {
     std::ofstream(keptReadings, std::ios::binary) << "the user's own\n";
   }
   if (moment == "ReplaceQuestion") std::ofstream(EarlierExport(), std::ios::binary) << "an earlier export\n";
+  const bool deleteQuestion = moment == "DeleteQuestion" || moment == "DeleteFolderQuestion" ||
+                              moment == "WriteProtectedQuestion" || moment == "DeleteAfterTheSignal";
+  if (deleteQuestion) {
+    std::filesystem::create_directories(OldExports());
+    std::ofstream(OldExport(), std::ios::binary) << "an earlier export\n";
+  }
+  if (moment == "WriteProtectedQuestion") ::chmod(OldExports().c_str(), 0555);
   if (moment == "ResetKeptBox") std::ofstream(DbPath(), std::ios::binary | std::ios::app) << ownPellet;
   const std::string earlierReadings = AppPaths.DataFolder + "Readings (unsaved 1).txt";
   if (moment == "TwoReadingsTyped") std::ofstream(earlierReadings, std::ios::binary) << "561.2\n562.3\n563.1\n";
   const auto prefs = Keys(PrefsPath());
   const std::string setup = Bytes(SetupPath());
 
-  ASSERT_TRUE(RunProgram()) << Bytes(errors);
+  const bool ran = RunProgram(moment == "WriteProtectedQuestion");
+  ::chmod(OldExports().c_str(), 0755);
+  ASSERT_TRUE(ran) << Bytes(errors);
   // the next start says "Changes Kept", naming each of names; the start after it, once
   // that was answered, says nothing
   const auto nextStartSays = [this](std::initializer_list<const char*> names) {
@@ -431,6 +558,19 @@ TEST_P(EndBySignal, KeepsWhatTheUserAcceptedAndTyped) {
   };
 
   EXPECT_EQ(Bytes(errors).find("left after the signal"), std::string::npos) << Bytes(errors);
+  if (moment == "DeleteAfterTheSignal") {
+    // the question Qt asked after the signal was answered at once
+    EXPECT_NE(Bytes(errors).find("shown after the signal: Delete\n"), std::string::npos) << Bytes(errors);
+  } else {
+    EXPECT_EQ(Bytes(errors).find("shown after the signal"), std::string::npos) << Bytes(errors);
+  }
+  if (deleteQuestion && moment != "DeleteAfterTheSignal") {
+    EXPECT_NE(Bytes(errors).find("signal as the delete question opens"), std::string::npos) << Bytes(errors);
+  }
+  if (deleteQuestion) {
+    // the requester deleted nothing: the file and the folder with it are as they were
+    EXPECT_EQ(Bytes(OldExport()), "an earlier export\n");
+  }
   if (moment == "PopupOpen") {
     EXPECT_NE(Bytes(errors).find("popup open"), std::string::npos);
   }
@@ -443,7 +583,7 @@ TEST_P(EndBySignal, KeepsWhatTheUserAcceptedAndTyped) {
   }
   const bool setupChanged = moment == "QuitQuestion" || moment == "UnsavedSetup" ||
                             moment == "MuzzleVelocityTyped" || moment == "QuitQueued" || moment == "OpenQueued" ||
-                            moment == "ReplaceQuestion";
+                            moment == "ReplaceQuestion" || deleteQuestion || moment == "SaveAsAndPrintQueued";
   const bool saved = moment == "SaveQueued";
   auto prefsBefore = prefs, prefsAfter = Keys(PrefsPath());
   if (moment == "TwoReadingsTyped") {
@@ -471,7 +611,8 @@ TEST_P(EndBySignal, KeepsWhatTheUserAcceptedAndTyped) {
   }
   if (moment == "ChangesKeptBox") {
     // the box the signal closed reached nobody: the marks stay, and the next start says it
-    // again; once answered, each file loses its mark but the one whose plain name is taken
+    // again; once answered, each file loses its mark, the one whose plain name is taken
+    // taking the next free name of its kind, as the box names it
     for (const std::string& marked : {keptSetup, keptRecords, keptChanged, keptReadings})
       EXPECT_TRUE(PathTaken(marked + KeptMark)) << marked << "\n" << Bytes(errors);
     EXPECT_EQ(LinkTarget(keptLink + KeptMark), linkedTo);
@@ -480,7 +621,7 @@ TEST_P(EndBySignal, KeepsWhatTheUserAcceptedAndTyped) {
     ASSERT_EQ(Messages.size(), 1u);
     EXPECT_EQ(Messages[0].title, "Changes Kept");
     // each kind with the command that opens it, and what may be done with the files after
-    for (const char* name : {"\r177 Airgun (unsaved 1).dat\r", "\rReadings (unsaved 1).txt.kept\r",
+    for (const char* name : {"\r177 Airgun (unsaved 1).dat\r", "\rReadings (unsaved 2).txt\r",
                              "\rprojectiles (unsaved 1).tsv\r", "Merge Database Update",
                              "Setup > Open Existing Setup ...", "Setup > Save Current Setup as ...",
                              "Stats Menu > Open Data File", "may be deleted",
@@ -499,7 +640,8 @@ TEST_P(EndBySignal, KeepsWhatTheUserAcceptedAndTyped) {
     EXPECT_TRUE(PathTaken(keptSetup));
     EXPECT_FALSE(PathTaken(keptSetup + KeptMark));
     EXPECT_EQ(Bytes(keptReadings), "the user's own\n");
-    EXPECT_EQ(Bytes(keptReadings + KeptMark), "561.2\n");
+    EXPECT_FALSE(PathTaken(keptReadings + KeptMark));
+    EXPECT_EQ(Bytes(AppPaths.DataFolder + "Readings (unsaved 2).txt"), "561.2\n");
   }
   if (moment == "StartBox") {
     // the box the signal closed reached nobody: the records of the save cut short stay
@@ -553,6 +695,14 @@ TEST_P(EndBySignal, KeepsWhatTheUserAcceptedAndTyped) {
     EXPECT_NE(Messages[0].text.find("\rReadings (unsaved 2).txt\r"), std::string::npos) << Messages[0].text;
     EXPECT_NE(Messages[0].text.find("Stats Menu > Open Data File"), std::string::npos) << Messages[0].text;
     EXPECT_EQ(Bytes(readings), "800\n801\n");
+    // the way the box names brings them back into the editor, the note saying they are too
+    // few for statistics
+    Messages.clear();
+    QueueFileDialogAnswer(readings);
+    EXPECT_TRUE(HandleContextMenuItem(134));  // Stats Menu > Open Data File
+    EXPECT_EQ(GetGadgetText(EdStats), "800\n801");
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Messages[0].title, "Too Few Readings") << Messages[0].text;
     ShutDown();
     EndPlatform();
     Messages.clear();
@@ -606,6 +756,7 @@ int RunEndingRow() {
   InitPlatform();
   InstallMessageBoxDialog();
   AskToEndOnSignals();
+  qApp->installEventFilter(new ShownAfterTheSignal);
   if (*moment->box != '\0') {
     SignalAtBoxTitle = moment->box;
     SetMessageBoxHook(SignalAsBoxOpens);

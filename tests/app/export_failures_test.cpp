@@ -282,15 +282,24 @@ void TypeReadings() {
 
 // A file the user chose in a save requester that is there already is asked about once, by
 // the requester, naming the file that changes (through a link, the file it leads to); Yes
-// writes that file and nothing asks again. Every save that goes through a requester.
+// writes that file and nothing asks again; with nothing there nothing is asked. A name
+// typed with another extension than the one the save writes is asked about as the file
+// written, and the file typed (the user's notes) stays as it is. Every save that goes
+// through a requester.
 TEST_F(ExportFailuresTest, OneQuestionBeforeAChosenFileIsReplaced) {
   StartQuietly();
   UseScriptedDialogs(false);  // the real requester, with its own question
   const struct {
     const char* what;
-    const char* name;
+    const char* name;  // the file written
     std::function<void()> run;
+    const char* typed = nullptr;  // the name typed, when not the file written
   } saves[] = {
+      {"Tables: Save Table as CSV, old.txt typed", "old.csv", [] { ShowPanel(0); HandleContextMenuItem(712); },
+       "old.txt"},
+      {"Summary: Save to .txt file, old.csv typed", "old.txt", [] { ShowPanel(10); HandleContextMenuItem(852); },
+       "old.csv"},
+      {"Plots: Save Image, old.txt typed", "old.png", [] { ShowPanel(1); HandleContextMenuItem(784); }, "old.txt"},
       {"Tables: Save Table as CSV", "mine.csv", [] { ShowPanel(0); HandleContextMenuItem(712); }},
       {"Plots: Save Table as CSV", "mine.csv", [] { ShowPanel(1); HandleContextMenuItem(457); }},
       {"Summary: Save to .txt file", "mine.txt", [] { ShowPanel(10); HandleContextMenuItem(852); }},
@@ -310,28 +319,45 @@ TEST_F(ExportFailuresTest, OneQuestionBeforeAChosenFileIsReplaced) {
     fs::create_directories(elsewhere);
     const std::string target = fs::canonical(elsewhere).string() + "/earlier" + ext;
     ASSERT_TRUE(WriteFileBytes(target, std::string("1\n2\n")));
-    for (const bool throughALink : {false, true}) {
-      SCOPED_TRACE(throughALink ? "through a link" : "a file");
+    for (const char* there : {"a file", "a link", "nothing"}) {
+      SCOPED_TRACE(there);
+      const bool throughALink = there == std::string("a link");
+      const bool nothing = there == std::string("nothing");
       const std::string chosen = AppPaths.DataFolder + save.name;
       fs::remove(chosen);
       if (throughALink) fs::create_symlink(target, chosen);
-      else ASSERT_TRUE(WriteFileBytes(chosen, std::string("1\n2\n")));
+      else if (!nothing) {
+        ASSERT_TRUE(WriteFileBytes(chosen, std::string("1\n2\n")));
+      }
+      const std::string typed = save.typed != nullptr ? save.typed : save.name;
+      const std::string notes = AppPaths.DataFolder + typed;
+      if (save.typed != nullptr) {
+        ASSERT_TRUE(WriteFileBytes(notes, std::string("the user's notes\n")));
+      }
       const std::string changes = throughALink ? target : chosen;
       AppPaths.UserPath = AppPaths.DataFolder;
       Messages.clear();
       MessageAnswers = {AnswerYes, AnswerYes, AnswerYes};  // "Save un-named file?" and any other
-      RequesterUser user(save.name);
+      RequesterUser user(typed);
       save.run();
       int questions = static_cast<int>(user.asked.size());
       for (const RecordedMessage& m : Messages)
         if (m.text.find("Overwrite ?") != std::string::npos || m.title.find("Exists") != std::string::npos) ++questions;
-      EXPECT_EQ(questions, 1) << (Messages.empty() ? "" : Messages.front().title);
-      ASSERT_FALSE(user.asked.empty());
-      EXPECT_EQ(user.asked[0].find((throughALink ? target : std::string(save.name)) + " already exists."), 0u)
-          << user.asked[0];
+      EXPECT_EQ(questions, nothing ? 0 : 1) << (Messages.empty() ? "" : Messages.front().title);
+      if (!nothing) {
+        ASSERT_FALSE(user.asked.empty());
+        EXPECT_EQ(user.asked[0].find((throughALink ? target : std::string(save.name)) + " already exists."), 0u)
+            << user.asked[0];
+      }
       std::string after;
       EXPECT_TRUE(ReadFileBytes(changes, after));
       EXPECT_NE(after, "1\n2\n");
+      EXPECT_FALSE(after.empty());
+      std::string kept;
+      if (save.typed != nullptr) {
+        EXPECT_TRUE(ReadFileBytes(notes, kept) && kept == "the user's notes\n") << kept;
+      }
+      if (save.typed != nullptr) fs::remove(notes);
     }
   }
   UseScriptedDialogs(true);

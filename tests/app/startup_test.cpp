@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <map>
@@ -12,6 +13,7 @@
 
 #include "app/event_loop.h"
 #include "app/input_fields.h"
+#include "app/kept_changes.h"
 #include "app/main_window.h"
 #include "app/startup.h"
 #include "data/projectile_db.h"
@@ -143,6 +145,8 @@ TEST_F(StartupTest, TheMainWindowsTimerWritesAHeldClose) {
   // takes to open and close, the file settles when the test says
   const int64_t start = projectile_file::SteadyClockNs() - SettleClockAheadNs();
   ProjectileSettleClock.now = [start] { return start + SettleClockAheadNs(); };
+  // and the window's own waits for the file pass none: it is still settling when the list goes
+  ProjectileSettleClock.wait = [](int64_t) {};
   std::string theirs;
   ASSERT_TRUE(ReadFileBytes(ProjectileDbPath(), theirs));
   theirs += "1\tTheirs\t0.177\t9.00\t0.0200\tGA2\n";
@@ -263,6 +267,14 @@ TEST_F(StartupTest, ARememberedSizeAboveTheMinimumShowsTheWholeWindowBelowTheMen
   }
 }
 
+// The program quits and starts again, what the start says recorded.
+bool StartAgain() {
+  ShutDown();
+  EndPlatform();
+  Messages.clear();
+  return StartUp(0, nullptr);
+}
+
 // The lock another running copy holds on the projectile database's folder while it writes
 // there, taken as "Changes Kept" opens; -1 none.
 int OtherCopysLock = -1;
@@ -271,7 +283,8 @@ int LockAsChangesKeptOpens(const std::string& title, const std::string& text, in
   return RecordAnsweredMessage(title, text, flags);
 }
 
-// Once "Changes Kept" is answered, the files it named lose their mark; those of the
+// "Changes Kept" names the files a signal's end or a kill left marked, in words true of
+// both. Once it is answered, the files it named lose their mark; those of the
 // projectile database's folder by a step of that folder like every other, under its lock:
 // while another running copy writes there, they keep it and the next start says them
 // again, and never after.
@@ -280,8 +293,10 @@ TEST_F(StartupTest, KeptRecordsLoseTheirMarkOnlyWhileNoOtherCopyWritesTheirFolde
   ShutDown();
   EndPlatform();
   const std::string records = AppPaths.ProjectilesFolder + "projectiles (unsaved 1).tsv";
+  const std::string undeleted = AppPaths.ProjectilesFolder + "projectiles (undeleted 1).tsv";
   const std::string readings = AppPaths.DataFolder + "Readings (unsaved 1).txt";
   ASSERT_TRUE(WriteFileBytes(records + KeptMark, std::string("1\tOwn Pellet\t0.177\t8.50\t0.0200\tGA2\n")));
+  ASSERT_TRUE(WriteFileBytes(undeleted + KeptMark, std::string("1\tJSB Exact\t0.177\t8.60\t0.0200\tGA2\n")));
   ASSERT_TRUE(WriteFileBytes(readings + KeptMark, std::string("800\n801\n")));
   OtherCopysLock = -1;
   SetMessageBoxHook(LockAsChangesKeptOpens);
@@ -291,18 +306,112 @@ TEST_F(StartupTest, KeptRecordsLoseTheirMarkOnlyWhileNoOtherCopyWritesTheirFolde
   UnlockFolder(OtherCopysLock);
   ASSERT_EQ(Messages.size(), 1u);
   EXPECT_NE(Messages[0].text.find("\rprojectiles (unsaved 1).tsv\r"), std::string::npos) << Messages[0].text;
+  // a start cannot tell whether a signal's end or a kill left them: its words hold for both
+  EXPECT_EQ(Messages[0].text.find("asked to end"), std::string::npos) << Messages[0].text;
+  EXPECT_NE(Messages[0].text.find("TOLV was ended (by a logout, a closed terminal, Ctrl+C or a kill)"), std::string::npos);
+  // records a deletion undone took back, with how to delete them again
+  EXPECT_NE(Messages[0].text.find("holds the other side's version of those records: the deletion is undone. They are "
+                                  "listed in\r" + AppPaths.ProjectilesFolder + "\ras\rprojectiles (undeleted 1).tsv\r"),
+            std::string::npos)
+      << Messages[0].text;
   EXPECT_TRUE(PathTaken(records + KeptMark));
   EXPECT_FALSE(PathTaken(records));
   EXPECT_TRUE(PathTaken(readings));  // no file of that folder
   SetMessageBoxHook(RecordAnsweredMessage);
   for (const size_t said : {1u, 0u}) {
-    ShutDown();
-    EndPlatform();
-    Messages.clear();
-    ASSERT_TRUE(StartUp(0, nullptr));
+    ASSERT_TRUE(StartAgain());
     ASSERT_EQ(Messages.size(), said);
     EXPECT_FALSE(PathTaken(records + KeptMark));
+    EXPECT_FALSE(PathTaken(undeleted + KeptMark));
     EXPECT_EQ(FileBytes(records), "1\tOwn Pellet\t0.177\t8.50\t0.0200\tGA2\n");
+  }
+}
+
+// A file kept with the mark whose plain name another program took since (an earlier
+// version's restore or reset keeps "projectiles (replaced 1).tsv" under that name): once
+// "Changes Kept" is answered it takes the next free name of its kind, the one the box
+// named, for every kind alike; the file that took the plain name stays as it is, and the
+// next start says nothing.
+TEST_F(StartupTest, AKeptFileWhosePlainNameIsTakenTakesTheNextFreeNameOfItsKind) {
+  StartQuietly();
+  ShutDown();
+  EndPlatform();
+  struct Kept {
+    std::string folder, stem, kind, extension;
+  };
+  const Kept kinds[] = {{AppPaths.ProjectilesFolder, "projectiles", "unsaved", ".tsv"},
+                        {AppPaths.ProjectilesFolder, "projectiles", "changed", ".tsv"},
+                        {AppPaths.ProjectilesFolder, "projectiles", "link", ".tsv"},
+                        {AppPaths.ProjectilesFolder, "projectiles", "replaced", ".tsv"},
+                        {AppPaths.DataFolder, "Readings", "unsaved", ".txt"},
+                        {AppPaths.DataFolder, "177 Airgun", "unsaved", ".dat"}};
+  const auto named = [](const Kept& k, int n) {
+    return k.stem + " (" + k.kind + " " + std::to_string(n) + ")" + k.extension;
+  };
+  const std::string theirs = "an earlier version's file\n";
+  for (const Kept& k : kinds) {
+    const std::string marked = k.folder + named(k, 1) + KeptMark;
+    if (k.kind == "link") {
+      std::filesystem::create_symlink(k.folder + "elsewhere.tsv", marked);
+    } else {
+      ASSERT_TRUE(WriteFileBytes(marked, k.kind == "unsaved" && k.extension == ".txt" ? std::string("800\n801\n")
+                                                                                          : "kept " + named(k, 1)));
+    }
+    ASSERT_TRUE(WriteFileBytes(k.folder + named(k, 1), theirs));
+  }
+  Messages.clear();
+  ASSERT_TRUE(StartUp(0, nullptr));
+  ASSERT_EQ(Messages.size(), 1u);
+  EXPECT_EQ(Messages[0].title, "Changes Kept");
+  for (const Kept& k : kinds) {
+    SCOPED_TRACE(named(k, 1));
+    EXPECT_NE(Messages[0].text.find("\r" + named(k, 2) + "\r"), std::string::npos) << Messages[0].text;
+    EXPECT_EQ(Messages[0].text.find(named(k, 1) + KeptMark), std::string::npos) << Messages[0].text;
+    EXPECT_FALSE(PathTaken(k.folder + named(k, 1) + KeptMark));
+    EXPECT_EQ(FileBytes(k.folder + named(k, 1)), theirs);
+    if (k.kind == "link") {
+      EXPECT_EQ(LinkTarget(k.folder + named(k, 2)), k.folder + "elsewhere.tsv");
+    } else if (k.extension != ".txt") {
+      EXPECT_EQ(FileBytes(k.folder + named(k, 2)), "kept " + named(k, 1));
+    } else {
+      EXPECT_EQ(FileBytes(k.folder + named(k, 2)), "800\n801\n");
+    }
+  }
+  ShutDown();
+  EndPlatform();
+  Messages.clear();
+  ASSERT_TRUE(StartUp(0, nullptr));
+  EXPECT_TRUE(Messages.empty()) << Messages[0].text;
+}
+
+// A setup changed when a signal asks the program to end, with every "(unsaved n)" name of
+// it taken, cannot be kept: the box saying so reaches nobody, and the next start says it;
+// once answered, never again.
+bool SetupEndAsked = false;
+TEST_F(StartupTest, ASetupNotKeptAtAnEndIsSaidByTheNextStart) {
+  StartQuietly();
+  TypeAndCommit(GadMV, "900");
+  const std::string stem = AppPaths.DataFolder + FileNamePart(::Setup.setupFileName, NameWithoutExtension);
+  // (taken by links that lead nowhere: a start reads none of them as a setup)
+  for (int n = 1; n <= 9999; ++n) {
+    ASSERT_EQ(::symlink("nowhere", (stem + " (unsaved " + std::to_string(n) + ").dat").c_str()), 0);
+  }
+  SetMessageReachedNobodyHook([] { return SetupEndAsked; });
+  SetupEndAsked = true;
+  Messages.clear();
+  KeepUnsavedChanges();  // the quit an end by a signal runs
+  SetupEndAsked = false;
+  ASSERT_EQ(Messages.size(), 1u);
+  EXPECT_EQ(Messages[0].title, "Changes Not Kept");
+  const std::string lost = Messages[0].text;
+  EXPECT_NE(lost.find("could not keep\rthe changes to the setup"), std::string::npos) << lost;
+  for (const size_t said : {1u, 0u}) {
+    ASSERT_TRUE(StartAgain());
+    ASSERT_EQ(Messages.size(), said);
+    if (said == 1) {
+      EXPECT_EQ(Messages[0].title, "Changes Not Kept");
+      EXPECT_EQ(Messages[0].text, "\rTOLV was ended before this message could be read:" + lost);
+    }
   }
 }
 

@@ -11,6 +11,7 @@
 #include <signal.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,6 +28,7 @@
 #include <string>
 #include <thread>
 #include <tuple>
+#include <vector>
 
 #include "app/startup.h"
 #include "data/preferences.h"
@@ -153,6 +155,9 @@ TEST_F(Termination, AProgramOwingRecordsWritesThem) {
   ASSERT_NO_FATAL_FAILURE(StartOwingARecord(builtIn, lacking));
   EXPECT_TRUE(Terminate()) << Bytes(errors);
   EXPECT_EQ(Bytes(Db()), builtIn);
+  // the copy the quit put beside before its wait went once the database held the record
+  for (const auto& entry : std::filesystem::directory_iterator(AppPaths.ProjectilesFolder))
+    EXPECT_EQ(entry.path().filename().string().find("(unsaved"), std::string::npos) << entry.path();
 }
 
 class TerminationBySignal : public Termination, public testing::WithParamInterface<int> {};
@@ -433,6 +438,69 @@ INSTANTIATE_TEST_SUITE_P(Writers, QuitBesideABusyWriter,
                          [](const testing::TestParamInfo<BusyRow>& info) {
                            return "Every" + std::to_string(std::get<0>(info.param)) + "ms_" +
                                   (std::get<1>(info.param) == SIGTERM ? "SIGTERM" : "SIGINT");
+                         });
+
+// The system calls in which the main thread sleeps (the quit's wait for a file to hold
+// still) and in which it waits for input in the event loop, its start done.
+const std::vector<long> SleepCalls = {
+#ifdef SYS_nanosleep
+    SYS_nanosleep,
+#endif
+    SYS_clock_nanosleep};
+const std::vector<long> PollCalls = {
+#ifdef SYS_poll
+    SYS_poll,
+#endif
+    SYS_ppoll};
+// Polls every 5 ms until the main thread of the process is blocked in one of calls (/proc
+// names the one a blocked thread is in); false after a minute (a hang guard).
+bool WaitUntilBlockedIn(const std::vector<long>& calls, pid_t process) {
+  for (int polls = 0; polls < 12000; ++polls) {
+    std::ifstream in("/proc/" + std::to_string(process) + "/syscall");
+    long call = -1;
+    if (in >> call && std::find(calls.begin(), calls.end(), call) != calls.end()) return true;  // "running" reads as none
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return false;
+}
+
+class KilledInTheQuitsWait : public Termination, public testing::WithParamInterface<int> {};
+
+// The program owes the setup's projectile (as after an edit closed in Select Projectile);
+// another program rewrites the database every 0.4 s, so that it never holds still; a
+// logout's signal comes, then its SIGKILL while the quit waits for the file: the record
+// owed is on disk all the same, beside the database, put there before the wait, and the
+// next start names it.
+TEST_P(KilledInTheQuitsWait, TheRecordsOwedAreBesideTheDatabaseAndSaid) {
+  std::string builtIn, lacking;
+  ASSERT_NO_FATAL_FAILURE(StartOwingARecord(builtIn, lacking));
+  BusyWriter writer(Db(), std::chrono::milliseconds(400));
+  ASSERT_TRUE(writer.Begin());
+  writer.WaitForVersions(2);
+  ASSERT_TRUE(WaitUntilBlockedIn(PollCalls, program));  // the start's own waits are over
+  ::kill(program, GetParam());
+  const bool waiting = WaitUntilBlockedIn(SleepCalls, program);
+  ::kill(program, SIGKILL);
+  ::waitpid(program, nullptr, 0);
+  program = -1;
+  writer.Stop();
+  ASSERT_TRUE(waiting) << Bytes(errors);
+
+  const std::string owed = std::string(OwedLine).substr(0, std::strlen(OwedLine) - 1);
+  const std::string beside = "projectiles (unsaved 1).tsv";
+  EXPECT_EQ(LinesOf(Bytes(AppPaths.ProjectilesFolder + beside + KeptMark)).count(owed), 1u) << Bytes(errors);
+  Messages.clear();
+  ASSERT_TRUE(StartUp(0, nullptr));
+  const auto report = std::find_if(Messages.begin(), Messages.end(),
+                                   [](const RecordedMessage& m) { return m.title == "Changes Kept"; });
+  ASSERT_NE(report, Messages.end());
+  EXPECT_NE(report->text.find("\r" + beside + "\r"), std::string::npos) << report->text;
+  EXPECT_EQ(LinesOf(Bytes(AppPaths.ProjectilesFolder + beside)).count(owed), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Logouts, KilledInTheQuitsWait, testing::Values(SIGHUP, SIGTERM),
+                         [](const testing::TestParamInfo<int>& info) {
+                           return std::string(info.param == SIGHUP ? "SIGHUP" : "SIGTERM");
                          });
 
 }  // namespace

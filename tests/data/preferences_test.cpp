@@ -460,9 +460,12 @@ TEST_F(Preferences, BcSpreadStaysWithinItsLimits) {
 }
 
 // The station pressure, the sea-level pressure and the elevation read are brought
-// together as the Environment window brings them: the values the file holds count as
-// typed, the sea-level pressure and the elevation set the station pressure, a station
-// pressure alone the elevation. Air that agrees stays as read, to the bit.
+// together: each held to its own field first, then the values the file holds stand and
+// the one it lacks is worked out from them; where they cannot all stand, as the
+// Environment window brings them together: the values the file holds count as typed,
+// the sea-level pressure and the elevation set the station pressure, a station pressure
+// alone the elevation. Air that agrees stays as read, to the bit, and a second start
+// reads what the first saved.
 TEST_F(Preferences, AirThatContradictsItselfIsBroughtTogetherAtTheStart) {
   struct {
     const char* what;
@@ -480,6 +483,24 @@ TEST_F(Preferences, AirThatContradictsItselfIsBroughtTogetherAtTheStart) {
       {"a sea-level pressure alone", "MSLP = 30.100\n", "30.100", "30.100", "0.0"},
       {"air that agrees", "PRES = 28.854\nMSLP = 29.920\nALT = 1000.0\n", "28.854", "29.920", "1000.0"},
       {"air some feet apart", "PRES = 28.858\nMSLP = 29.920\nALT = 1000.0\n", "28.858", "29.920", "1000.0"},
+      // two pressures without an elevation: both stand, the elevation is the one they give;
+      // one beyond its field (11625 ft here) is held at its end, the station pressure standing
+      {"two pressures, no elevation", "PRES = 28.854\nMSLP = 29.920\n", "28.854", "29.920", "1001.0"},
+      {"two pressures, no elevation within its field", "PRES = 22.167\nMSLP = 34.344\n", "22.167", "32.233",
+       "10000.0"},
+      {"two pressures, an unreadable elevation", "PRES = 22.167\nMSLP = 34.344\nALT = high\n", "22.167",
+       "32.233", "10000.0"},
+      {"two pressures, an elevation beyond its key", "PRES = 28.854\nMSLP = 29.920\nALT = 20000.0\n", "28.854",
+       "29.920", "1001.0"},
+      // a station pressure and an elevation: the sea-level pressure is the one they give
+      {"a station pressure and an elevation", "PRES = 28.854\nALT = 1000.0\n", "28.854", "29.920", "1000.0"},
+      // two pressures no elevation within its field joins: the station pressure stands
+      {"two pressures no elevation joins", "PRES = 35.000\nMSLP = 20.000\n", "35.000", "34.748", "-200.0"},
+      // an elevation an earlier version left beyond its field is held to it first
+      {"16000 ft", "PRES = 29.920\nMSLP = 29.920\nALT = 16000.0\n", "20.576", "29.920", "10000.0"},
+      {"12300 ft", "PRES = 29.920\nMSLP = 29.920\nALT = 12300.0\n", "20.576", "29.920", "10000.0"},
+      {"-2000 ft", "PRES = 37.605\nMSLP = 35.000\nALT = -2000.0\n", "35.000", "34.748", "-200.0"},
+      {"-200 ft", "PRES = 37.605\nMSLP = 35.000\nALT = -200.0\n", "35.000", "34.748", "-200.0"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -496,6 +517,57 @@ TEST_F(Preferences, AirThatContradictsItselfIsBroughtTogetherAtTheStart) {
     for (float Conditions::*f : {&Conditions::PRES, &Conditions::MSLP, &Conditions::ALT})
       EXPECT_EQ(Cond.*f, read.*f);
   }
+}
+
+// Whatever a file holds of the air, held, missing or beyond a field, a start brings it
+// together, and a second start reads what the first saved. Two values held within their
+// fields stand whenever an elevation of its field, or a sea-level pressure of its field,
+// joins them; beyond, the station pressure stands.
+TEST_F(Preferences, AnyAirReadAgreesAndASecondStartKeepsIt) {
+  const char* const pressures[] = {nullptr, "19.000", "22.167", "29.100", "37.605"};
+  const char* const seaLevel[] = {nullptr, "19.000", "29.920", "34.344", "35.000"};
+  const char* const elevations[] = {nullptr, "-2000.0", "-200.0", "5000.0", "12300.0", "16000.0", "17000.0"};
+  const auto heldIn = [](const char* value, const NumberField& field) {
+    return value != nullptr && ParseReal(value) >= field.low && ParseReal(value) <= field.high;
+  };
+  for (const char* pres : pressures)
+    for (const char* mslp : seaLevel)
+      for (const char* alt : elevations) {
+        std::string text = "\n";
+        if (pres != nullptr) text += std::string("PRES = ") + pres + "\n";
+        if (mslp != nullptr) text += std::string("MSLP = ") + mslp + "\n";
+        if (alt != nullptr) text += std::string("ALT = ") + alt + "\n";
+        SCOPED_TRACE(text);
+        LoadText(text);
+        EXPECT_TRUE(AirAgrees()) << Cond.PRES << " inHg beside " << Cond.MSLP << " inHg at " << Cond.ALT << " ft";
+        const bool p = heldIn(pres, PressureField), m = heldIn(mslp, SeaLevelPressureField);
+        const bool a = heldIn(alt, WorkedOutAltitudeField);
+        const float P = p ? static_cast<float>(ParseReal(pres)) : 0.0f;
+        if (p && m && !a) {
+          const float M = static_cast<float>(ParseReal(mslp));
+          const auto low = static_cast<float>(AltitudeField.low), high = static_cast<float>(AltitudeField.high);
+          if (StationPressure(M, low) >= P && P >= StationPressure(M, high)) {
+            EXPECT_EQ(Cond.MSLP, M);
+          }
+          if (StationPressure(P / StationPressure(1.0f, high), high) >= SeaLevelPressureField.low &&
+              StationPressure(P / StationPressure(1.0f, low), low) <= SeaLevelPressureField.high) {
+            EXPECT_EQ(Cond.PRES, P);
+          }
+        }
+        if (p && a && !m && heldIn(alt, AltitudeField)) {
+          const double worked = P / StationPressure(1.0f, static_cast<float>(ParseReal(alt)));
+          if (worked >= SeaLevelPressureField.low && worked <= SeaLevelPressureField.high) {
+            EXPECT_EQ(Cond.PRES, P);
+            EXPECT_EQ(Cond.ALT, static_cast<float>(ParseReal(alt)));
+          }
+        }
+        const Conditions read = Cond;
+        ASSERT_TRUE(SavePreferences());
+        ResetRecords();
+        LoadPreferences();
+        for (float Conditions::*f : {&Conditions::PRES, &Conditions::MSLP, &Conditions::ALT})
+          EXPECT_EQ(Cond.*f, read.*f);
+      }
 }
 
 // The reals of the records that the setup file and the preferences file keep.

@@ -802,13 +802,24 @@ static bool CloseInAnotherCopy(const std::function<void()>& act) {
   return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// The database file as it was when the last message box was shown.
+std::string& DatabaseAtTheBox() {
+  static std::string bytes;
+  return bytes;
+}
+int RecordMessageAndTheDatabase(const std::string& title, const std::string& text, int flags) {
+  DatabaseAtTheBox() = ReadBytes(ProjectileDbPath());
+  return d3test::RecordMessage(title, text, flags);
+}
+
 // Two copies of TOLV show the same records; each deletes or changes some of them in
 // Select Projectile, the other copy closes first and this copy last. Nothing typed is
 // lost: a record changed on either side ends in the database changed, the version typed
 // here where both changed it, even where the other side deleted it; and what each side
 // did to a record changed on both is said in the copy whose Close finds it, in one box
 // that names the records, what the other side did and, when TOLV's version stood over
-// the other side's, the file as the other side left it, kept beside the database.
+// the other side's, the file as the other side left it, kept beside the database. The box
+// comes once the database holds what it says: a kill while it is open loses nothing.
 TEST_F(ProjectileDbTest, ARecordDeletedInOneCopyAndChangedInAnotherStaysChangedAndIsSaid) {
   enum Act { Keep, Change, Delete };
   struct Record {
@@ -876,7 +887,10 @@ TEST_F(ProjectileDbTest, ARecordDeletedInOneCopyAndChangedInAnotherStaysChangedA
     act(row.records, true);  // its list still shows what the other copy changed
     d3test::LetTheFileSettle();
     Messages().clear();
+    DatabaseAtTheBox().clear();
+    SetMessageBoxHook(RecordMessageAndTheDatabase);
     ASSERT_TRUE(SaveProjectileDb());  // this copy's Close
+    SetMessageBoxHook(d3test::RecordMessage);
     const std::string written = ReadBytes(ProjectileDbPath());
     for (const Record& r : row.records) {
       EXPECT_EQ(weightIn(written, r.name), r.ends ? r.ends : "") << r.name;
@@ -895,12 +909,88 @@ TEST_F(ProjectileDbTest, ARecordDeletedInOneCopyAndChangedInAnotherStaysChangedA
     if (!said.empty() && Messages().size() == 1) {
       EXPECT_EQ(Messages()[0].title, "Projectile Changed Elsewhere...");
       EXPECT_EQ(Messages()[0].text, said);
+      EXPECT_TRUE(DatabaseAtTheBox() == written) << "the box came before the database held what it says";
     }
     // the records held are the file's: the next Close writes and says nothing
     Messages().clear();
     EXPECT_TRUE(SaveProjectileDb());
     EXPECT_EQ(ReadBytes(ProjectileDbPath()), written);
     EXPECT_TRUE(Messages().empty()) << Messages()[0].text;
+  }
+}
+
+// Another copy changed or deleted records this copy changed too, and its file cannot be
+// kept beside the database (every name taken): this copy's Close writes nothing over that
+// file, names no kept file and keeps its own version owed; what it took back (a record
+// it deleted that the other side changed) is said all the same. Once a name is free, the
+// next save keeps the other side's file and writes this copy's version.
+TEST_F(ProjectileDbTest, AClashWhoseOtherSideCannotBeKeptWritesNothingOverIt) {
+  enum Act { Keep, Change, Delete };
+  struct Record {
+    const char* name;
+    Act here, there;
+  };
+  const struct {
+    const char* what;
+    std::vector<Record> records;
+    const char* said;  // the box while nothing can be kept; "" none
+  } rows[] = {
+      {"changed in both", {{"AA Field", Change, Change}}, ""},
+      {"changed here, deleted there", {{"AA Field", Change, Delete}}, ""},
+      {"each at once",
+       {{"AA Field", Change, Change}, {"AA Field Heavy", Change, Delete}, {"AA Field Plus", Delete, Change}},
+       "\rAnother program or another copy of TOLV has changed\r\"0.177, AA Field Plus\"\rin\r<db>\rwhich TOLV had "
+       "deleted. TOLV keeps the other side's version of that record."},
+  };
+  const std::string folder = AppPaths.ProjectilesFolder;
+  for (int n = 1; n <= 9999; ++n) WriteBytes(folder + "projectiles (changed " + std::to_string(n) + ").tsv", "");
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    ForgetProjectileDbFile();
+    WriteDb(BuiltIn());
+    LoadProjectileDb();  // this copy opens Select Projectile
+    ASSERT_TRUE(CloseInAnotherCopy([&] {
+      for (const Record& r : row.records) {
+        const int64_t i = FindProjectile(r.name, 0.177);
+        if (r.there == Change) ProjectileDb.DbWeight[i] = 7.77f;
+        if (r.there == Delete) DeleteProjectileRecord(i);
+      }
+    }));
+    const std::string left = ReadBytes(ProjectileDbPath());
+    for (const Record& r : row.records) {
+      const int64_t i = FindProjectile(r.name, 0.177);
+      ASSERT_GE(i, 0) << r.name;
+      if (r.here == Change) ProjectileDb.DbWeight[i] = 9.99f;
+      if (r.here == Delete) DeleteProjectileRecord(i);
+    }
+    d3test::LetTheFileSettle();
+    Messages().clear();
+    EXPECT_FALSE(SaveProjectileDb());
+    EXPECT_TRUE(ReadBytes(ProjectileDbPath()) == left) << "the other side's edit written over";
+    EXPECT_TRUE(ProjectileDbOwed());
+    EXPECT_NE(ProjectileDbSaveRefusal().find("could not be kept beside it"), std::string::npos);
+    std::string said = row.said;
+    if (const size_t at = said.find("<db>"); at != std::string::npos) said.replace(at, 4, ProjectileDbPath());
+    std::string shown;
+    for (const auto& m : Messages()) shown += m.text + "\n";
+    ASSERT_EQ(Messages().size(), said.empty() ? 0u : 1u) << shown;
+    if (!said.empty()) {
+      EXPECT_EQ(Messages()[0].text, said);
+    }
+
+    // a name free again: the next save keeps the file and writes this copy's version
+    const std::string kept = folder + "projectiles (changed 1).tsv";
+    std::filesystem::remove(kept);
+    d3test::PassSettleTime();
+    Messages().clear();
+    EXPECT_TRUE(SaveProjectileDb());
+    EXPECT_TRUE(ReadBytes(kept) == left);
+    EXPECT_NE(ReadBytes(ProjectileDbPath()).find("1\tAA Field\t0.177\t9.99\t"), std::string::npos);
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_NE(Messages()[0].text.find("has kept the file as the other side left it, as\r" + kept + "."),
+              std::string::npos)
+        << Messages()[0].text;
+    WriteBytes(kept, "");
   }
 }
 

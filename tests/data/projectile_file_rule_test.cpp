@@ -386,7 +386,8 @@ class ProjectileFileRuleTest : public d3test::TempHomeTest {
     EXPECT_EQ(said.find("when TOLV last read or wrote it"), std::string::npos) << "nothing read or written yet";
     struct stat database {};
     ::stat(Db().c_str(), &database);
-    for (const FolderEntry& e : ListFolder(AppPaths.ProjectilesFolder, "projectiles (*).tsv")) {
+    // also one bearing the kept mark ("Changes Kept" would name the database as the one replaced)
+    for (const FolderEntry& e : ListFolder(AppPaths.ProjectilesFolder, "projectiles (*).tsv*")) {
       struct stat kept {};
       ::stat((AppPaths.ProjectilesFolder + e.name).c_str(), &kept);
       EXPECT_NE(kept.st_ino, database.st_ino) << e.name << " is a second name of the database";
@@ -1465,7 +1466,8 @@ class ProjectileFileTimesOffTest : public ProjectileFileRuleTest {
     for (const d3test::ShownMessage& msg : Messages()) said += msg.title + "|" + msg.text + "\n";
     std::vector<std::string> lost = Minus(SortedLines(s.whole), SortedLines(ReadBytes(Db())));
     if (edited) lost = Plus(Minus(lost, {Held}), Minus({Edited}, SortedLines(ReadBytes(Db()))));
-    for (const FolderEntry& e : ListFolder(AppPaths.ProjectilesFolder, "projectiles (*).tsv")) {
+    // also one bearing the kept mark ("Changes Kept" would name the database as the one replaced)
+    for (const FolderEntry& e : ListFolder(AppPaths.ProjectilesFolder, "projectiles (*).tsv*")) {
       const std::string kept = AppPaths.ProjectilesFolder + e.name;
       const size_t named = said.rfind(kept);
       EXPECT_NE(named, std::string::npos) << kept << " named by no message\n" << said;

@@ -251,6 +251,44 @@ TEST_F(ProjectileQuitTest, OwedRecordsThatEqualTheFilesAreNoWrite) {
   EXPECT_TRUE(Messages().empty()) << Said();
 }
 
+// At an end a signal asked, the records owed that neither the database nor a file beside
+// it can take (every "(unsaved n)" name taken) are lost, and the box saying so reaches
+// nobody: no file says it again, so the note of messages unsaid keeps it, and every next
+// start says it until it was answered.
+TEST_F(ProjectileQuitTest, RecordsLostAtAnEndAreSaidByTheNextStartUntilAnswered) {
+  LoadProjectileDb();
+  TypeWeight("AA Field Heavy", 12.03f);
+  fs::remove(Db());
+  fs::create_directory(Db());  // the database cannot be written
+  for (int n = 1; n <= 9999; ++n) {
+    WriteBytes(AppPaths.ProjectilesFolder + "projectiles (unsaved " + std::to_string(n) + ").tsv", "");
+  }
+  const std::string note = home_ + "/unsaid";
+  SetUnsaidNotePath(note);
+  static bool ended = true;
+  SetMessageReachedNobodyHook([] { return ended; });
+  ended = true;
+  Messages().clear();
+  CheckProjectileDbAtQuit();  // the end the signal asked
+  ASSERT_EQ(Messages().size(), 1u) << Said();
+  const std::string lost = Messages()[0].text;
+  EXPECT_NE(lost.find("(no free name beside it),\rso they are lost when TOLV ends."), std::string::npos) << lost;
+  for (const bool cut : {true, true, false}) {
+    SCOPED_TRACE(cut ? "the start cut off by an end" : "the start answered");
+    ended = cut;
+    Messages().clear();
+    SayUnsaidMessages();  // the next start
+    ASSERT_EQ(Messages().size(), 1u) << Said();
+    EXPECT_EQ(Messages()[0].title, "projectiles.tsv Maintenence");
+    EXPECT_EQ(Messages()[0].text, "\rTOLV was ended before this message could be read:" + lost);
+  }
+  Messages().clear();
+  SayUnsaidMessages();
+  EXPECT_TRUE(Messages().empty()) << Said();
+  EXPECT_FALSE(fs::exists(note));
+  SetUnsaidNotePath("");
+}
+
 class ProjectileStartTest : public RealClockHome {
  protected:
   std::string Folder() const { return AppPaths.ProjectilesFolder; }
@@ -450,11 +488,21 @@ TEST_F(ProjectileStartTest, CalibresAlikeAsTheFileKeepsThemAreTwins) {
 // The signal that asks the program to end (a logout) comes while the box of this title is
 // open and closes it: from then on a message reaches nobody, as EndRequested tells the
 // database in the program (SetMessageReachedNobodyHook).
+// While the box of the title NestedLookAt is open, the event loop looks at the database
+// once (a redraw), before the end comes.
 std::string EndAtBox;
 bool EndAsked = false;
+std::string NestedLookAt;
 int EndWhileShown(const std::string& title, const std::string& text, int flags) {
+  static bool looking = false;
+  const int answer = d3test::RecordMessage(title, text, flags);
+  if (!NestedLookAt.empty() && title == NestedLookAt && !looking) {
+    looking = true;
+    LoadProjectileDb();
+    looking = false;
+  }
   if (!EndAtBox.empty() && title == EndAtBox) EndAsked = true;
-  return d3test::RecordMessage(title, text, flags);
+  return answer;
 }
 
 // How many times the file at path is opened from now on (its closes are watched too, so
@@ -484,29 +532,38 @@ class OpenCounter {
 };
 
 // The boxes a start shows of what an earlier run left, each closed by the end a signal asked
-// while it was open, or answered: a damaged database kept aside; a version another program
-// wrote into after TOLV put its records in its place (also when the record of second names
-// names it a hundred times); a save a kill cut short, kept beside; a link that leads nowhere
-// in the database's place, kept aside. So are the boxes of a file kept beside the database
-// while TOLV runs: at the quit, a record changed here and by another program, the file as
-// that program left it kept beside. One that reached nobody is said again by the next start
-// (a file kept beside keeps the mark by which the next start names it, "Changes Kept"), and
-// once answered never again. A start says a version once, reading it once a look, however
-// many times the record names it.
+// while it was open, at one start or at two in a row, or answered: a damaged database kept
+// aside; a link to a file of no records in the database's place, kept aside as damaged; a
+// version another program wrote into after TOLV put its records in its place (also when
+// the record of second names names it a hundred times); a save a kill cut short, kept
+// beside; a link that leads nowhere in the database's place, kept aside. So are the boxes
+// of a file kept beside the database while TOLV runs: at the quit, a record changed here
+// and by another program, the file as that program left it kept beside; a record deleted
+// here and changed by another program, taken back, itself kept beside. One that reached
+// nobody is said again by the next start (a file kept beside keeps the mark by which the
+// next start names it, "Changes Kept"), with what the first said of the records written
+// and the way back, and once answered never again. A start says a version once, reading
+// it once a look, however many times the record names it, also when the event loop looks
+// at the database while its box is open.
 TEST_F(ProjectileStartTest, AStartBoxAnEndClosedIsSaidAgainUntilAnswered) {
-  enum Left { Damaged, WrittenInto, Interrupted, Link, ChangedAtTheQuit };
+  enum Left { Damaged, DamagedLink, WrittenInto, Interrupted, Link, ChangedAtTheQuit, DeletedAtTheQuit };
   const struct {
     Left left;
     int named;  // times the record of second names names the version kept
     const char* title;
     const char* kept;  // the kind of the file kept beside with the kept mark (ProjectileDbKeptKinds)
+    bool nested = false;  // the event loop looks at the database while the box is open
   } rows[] = {
       {Damaged, 1, "Damaged Projectile Database...", nullptr},
+      {Damaged, 1, "Damaged Projectile Database...", nullptr, true},
+      {DamagedLink, 1, "Damaged Projectile Database...", nullptr},
       {WrittenInto, 1, "Projectile Changed Elsewhere...", nullptr},
       {WrittenInto, 100, "Projectile Changed Elsewhere...", nullptr},
+      {WrittenInto, 1, "Projectile Changed Elsewhere...", nullptr, true},
       {Interrupted, 1, "Interrupted Projectile Save...", "unsaved"},
       {Link, 1, "Projectile Database Link...", "link"},
       {ChangedAtTheQuit, 1, "Projectile Changed Elsewhere...", "changed"},
+      {DeletedAtTheQuit, 1, "Projectile Changed Elsewhere...", "undeleted"},
   };
   const std::string late = "1\tLate\t0.177\t9.30\t0.0230\tGA2\n";
   const auto count = [](const std::string& said, const std::string& title) {
@@ -515,20 +572,38 @@ TEST_F(ProjectileStartTest, AStartBoxAnEndClosedIsSaidAgainUntilAnswered) {
     return n;
   };
   for (const auto& row : rows) {
-    for (const bool ended : {true, false}) {
+    // a start; where the database was left empty, the program's first redraw then writes the
+    // setup's projectile into it, so that later starts find a whole database
+    const auto start = [&] {
+      const std::string said = Start();
+      if (row.left == DamagedLink) EnsureCurrentProjectileInDb();
+      return said;
+    };
+    for (const int ends : {1, 2, 0}) {
+      const bool ended = ends > 0;
+      if (ends == 2 && row.kept != nullptr) continue;  // the data's start says nothing of a marked file
       SCOPED_TRACE(std::string(row.title) + " named " + std::to_string(row.named) +
-                   (ended ? " times, closed by the end" : " times, answered") +
-                   (row.kept != nullptr ? std::string(", keeping ") + row.kept : std::string()));
+                   (ended ? " times, closed by the end at " + std::to_string(ends) + " start(s)" : " times, answered") +
+                   (row.kept != nullptr ? std::string(", keeping ") + row.kept : std::string()) +
+                   (row.nested ? ", a look while it is open" : ""));
       TearDown();
       SetUp();
       SetMessageBoxHook(EndWhileShown);
       SetMessageReachedNobodyHook([] { return EndAsked; });
       EndAtBox.clear();
       EndAsked = false;
+      NestedLookAt.clear();
       Start();  // the first start: the built-in database
+      NestedLookAt = row.nested ? row.title : "";
       const std::string kept = Folder() + "projectiles (kept 1).tsv";
       const std::string unsaved = Folder() + "projectiles (unsaved 1).tsv";
       if (row.left == Damaged) Leave(Db(), BuiltIn().substr(0, 4000));  // cut inside a line
+      const std::string notes = home_ + "/notes.txt";
+      if (row.left == DamagedLink) {
+        Leave(notes, "a note\n");
+        fs::remove(Db());
+        fs::create_symlink(notes, Db());
+      }
       if (row.left == WrittenInto) {
         // another program's save, this run's Close over it, that program's late write into
         // the version kept; then this run is killed
@@ -551,12 +626,15 @@ TEST_F(ProjectileStartTest, AStartBoxAnEndClosedIsSaidAgainUntilAnswered) {
       }
       EndAtBox = ended ? row.title : "";
       OpenCounter reads(kept);
-      std::string said = Start();
+      std::string said = start();
       std::string theirs;
-      if (row.left == ChangedAtTheQuit) {
-        // a weight typed here, the same record's changed by another program, then the quit
+      const bool atTheQuit = row.left == ChangedAtTheQuit || row.left == DeletedAtTheQuit;
+      if (atTheQuit) {
+        // a weight typed here or the record deleted, the same record's changed by another
+        // program, then the quit
         EXPECT_EQ(said, "");
-        TypeWeight("JSB Exact", 8.55f);
+        if (row.left == ChangedAtTheQuit) TypeWeight("JSB Exact", 8.55f);
+        if (row.left == DeletedAtTheQuit) DeleteProjectileRecord(FindProjectile("JSB Exact", 0.177));
         theirs = ReadBytes(Db());
         const std::string ours = WithWeight("JSB Exact", "8.44");
         ASSERT_NE(theirs.find(ours), std::string::npos);
@@ -568,13 +646,31 @@ TEST_F(ProjectileStartTest, AStartBoxAnEndClosedIsSaidAgainUntilAnswered) {
         said = Said();
       }
       EXPECT_EQ(count(said, row.title), 1) << said;
-      if (row.left == WrittenInto) {
+      if (row.left == WrittenInto && !row.nested) {
         EXPECT_LE(reads.Opens(), ended ? 2 : 1);  // once a look: a start looks twice while it is named
       }
-      if (row.left != ChangedAtTheQuit) CheckProjectileDbAtQuit();  // the end the signal asked, or the user's quit
+      if (!atTheQuit) CheckProjectileDbAtQuit();  // the end the signal asked, or the user's quit
+      for (int again = 1; again < ends; ++again) {
+        // the start after it, cut off by an end as well
+        EndAsked = false;
+        said = start();
+        EXPECT_EQ(count(said, row.title), 1) << said;
+        CheckProjectileDbAtQuit();
+      }
+      // what the first box said of the database written in its place, and the way back
+      std::string first;
+      if (row.left == Damaged) {
+        const std::string cut = BuiltIn().substr(0, 4000);
+        first = "that file as it was, as\r" + Folder() + "projectiles (damaged 1).tsv\rand written the " +
+                std::to_string(std::count(cut.begin(), cut.end(), '\n')) + " records it held in its place.";
+      }
+      if (row.left == DamagedLink) {
+        first = "the link as it was, as\r" + Folder() + "projectiles (damaged 1).tsv\rand started an empty database in "
+                "its place.";
+      }
       EndAtBox.clear();
       EndAsked = false;
-      said = Start();  // the next run
+      said = start();  // the next run
       if (row.kept != nullptr) {
         // named by the next start's "Changes Kept" while it bears the mark
         EXPECT_EQ(said, "");
@@ -586,13 +682,31 @@ TEST_F(ProjectileStartTest, AStartBoxAnEndClosedIsSaidAgainUntilAnswered) {
         if (row.left == ChangedAtTheQuit) {
           EXPECT_EQ(ReadBytes(file), theirs);
         }
+        if (row.left == DeletedAtTheQuit) {
+          // the record taken back, as the other side changed it; once answered, nothing is left
+          EXPECT_EQ(ReadBytes(file), ended ? WithWeight("JSB Exact", "8.60") + "\n" : "");
+          EXPECT_EQ(ListFolder(Folder(), "projectiles (undeleted *").size(), ended ? 1u : 0u);
+          EXPECT_NE(ReadBytes(Db()).find(WithWeight("JSB Exact", "8.60")), std::string::npos);
+        }
         if (row.left == Link) {
           EXPECT_EQ(LinkTarget(file), nowhere);
         }
       } else {
         EXPECT_EQ(count(said, row.title), ended ? 1 : 0) << said;
+        if (ended && !first.empty()) {
+          EXPECT_NE(said.find("\rTOLV was ended before it could say that the projectile database\r" + Db() +
+                              "\rwas damaged. It had kept " + first +
+                              "\r\rTo go back to your last backup of the database:\rProjectiles > Database "
+                              "Management ... > Restore Database from Backup.\n"),
+                    std::string::npos)
+              << said;
+        }
       }
-      EXPECT_EQ(Start(), "");  // answered: never again
+      if (row.left == DamagedLink) {
+        EXPECT_EQ(LinkTarget(Folder() + "projectiles (damaged 1).tsv"), notes);  // the link kept, where it leads
+        EXPECT_EQ(ReadBytes(notes), "a note\n");
+      }
+      EXPECT_EQ(start(), "");  // answered: never again
     }
   }
 }

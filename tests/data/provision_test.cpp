@@ -285,8 +285,9 @@ TEST_F(Provision, ALinkThatLeadsNowhereIsKeptAside) {
 // never touched. A copy runs while it holds its own file locked, whatever its process
 // number (in a process namespace of its own it may be this one's); the file of one that
 // ended goes. An earlier version's record names a copy by its process number: that copy
-// runs while a process of that number runs this program (a user upgrading with a copy
-// still open), and what another program writes into its version is said once it ended. A
+// runs while a process of that number lives, whatever program it runs (a user upgrading
+// with a copy still open; a wrong "running" only keeps a version until a later start),
+// and what another program writes into its version is said once it ended. A
 // late write still going on is judged once it holds still. A second start says nothing.
 TEST_F(Provision, AStartSettlesTheSecondNamesTheRecordNamesOnce) {
   ProvisionBuiltInFilesAt(home_.string());
@@ -318,8 +319,9 @@ TEST_F(Provision, AStartSettlesTheSecondNamesTheRecordNamesOnce) {
   ASSERT_GE(inner, 0);
   // an earlier version's copies, by their process numbers: one still running (this
   // program, in another process), one that ended, one whose number another program's
-  // process has now, and one whose number this process has now (in a process namespace of
-  // its own every start may have the same)
+  // process has now (counted running: it may be that copy started from another program
+  // file), and one whose number this process has now (in a process namespace of its own
+  // every start may have the same)
   int stay[2], exec[2];
   ASSERT_EQ(::pipe(stay), 0);
   const pid_t earlier = ::fork();
@@ -362,7 +364,7 @@ TEST_F(Provision, AStartSettlesTheSecondNamesTheRecordNamesOnce) {
       {"projectiles (kept 6).tsv", database, database, std::to_string(ended), true, false},
       {"projectiles (kept 7).tsv", first + theirs, first + theirs + late, "ended1", true, true, true},
       {"projectiles (kept 8).tsv", database, database, std::to_string(earlier), true, true},
-      {"projectiles (kept 10).tsv", database, database, std::to_string(other), true, false},
+      {"projectiles (kept 10).tsv", database, database, std::to_string(other), true, true},
       {"projectiles (kept 11).tsv", database, database, std::to_string(::getpid()), true, false},
       {"projectiles (damaged 1).tsv", "", "", "ended1", true, false},
       {"projectiles (damaged 2).tsv", first + "1\tCut\t0.1", first + "1\tCut\t0.1", "ended1", true, true},
@@ -412,11 +414,12 @@ TEST_F(Provision, AStartSettlesTheSecondNamesTheRecordNamesOnce) {
                                    "projectiles.tsv\rwas damaged. It had kept that file as it was, as\r" + folder +
                                    "projectiles (damaged 3).tsv\rand written the records it held in its place.");
   const std::vector<projectile_file::SecondName> left = projectile_file::ReadSecondNames(folder + "projectiles.tsv");
-  ASSERT_EQ(left.size(), 4u);
+  ASSERT_EQ(left.size(), 5u);
   EXPECT_EQ(left[0].name, "projectiles (kept 3).tsv");
   EXPECT_EQ(left[1].name, "projectiles (kept 4).tsv");
   EXPECT_EQ(left[2].name, "projectiles (kept 7).tsv");  // judged once it holds still
   EXPECT_EQ(left[3].name, "projectiles (kept 8).tsv");
+  EXPECT_EQ(left[4].name, "projectiles (kept 10).tsv");
   recorded = {};
   ForgetProjectileDbFile();
   ProvisionBuiltInFilesAt(home_.string());  // a second start
@@ -433,6 +436,7 @@ TEST_F(Provision, AStartSettlesTheSecondNamesTheRecordNamesOnce) {
   ProvisionBuiltInFilesAt(home_.string());  // a third start
   ASSERT_EQ(recorded.texts.size(), 1u);
   EXPECT_EQ(recorded.texts[0], writtenInto("projectiles (kept 8).tsv"));
+  EXPECT_FALSE(fs::exists(folder + "projectiles (kept 10).tsv"));  // nobody wrote into it
   ::close(hold[1]);  // the running copies end
   ASSERT_EQ(::waitpid(running, nullptr, 0), running);
   UnlockFolder(inner);

@@ -301,7 +301,7 @@ TEST_F(ReticleFilesTest, AnImportBesideALonePictureCutAtAnyStepStaysWhole) {
       }
     }
     // the box closed by an end (logout): every next start says it until it was answered,
-    // also one within the minute
+    // also one within the minute, and one a minute later after two starts in a row it closed
     prepare();
     EndAt("Reticle Picture Kept");
     RebuildReticleTable();
@@ -310,7 +310,7 @@ TEST_F(ReticleFilesTest, AnImportBesideALonePictureCutAtAnyStepStaysWhole) {
       bool late;   // a minute later, else at once
       bool ended;  // its box closed by an end, else answered
       int said;
-    } starts[] = {{false, true, 1}, {true, false, 1}, {false, true, 0}, {true, false, 0}};
+    } starts[] = {{false, true, 1}, {true, true, 1}, {true, true, 1}, {true, false, 1}, {false, true, 0}, {true, false, 0}};
     for (const auto& s : starts) {
       EndAt(s.ended ? "Reticle Picture Kept" : "");
       s.late ? StartAMinuteLater() : Start();

@@ -206,6 +206,21 @@ TEST(Files, PathParts) {
   EXPECT_EQ(FolderPart("plain"), "");
   EXPECT_EQ(ExtensionPart("/a.b/c.PNG"), "PNG");
   EXPECT_EQ(ExtensionPart("/a.b/c"), "");
+  // the name a save requester's choice is written under
+  const struct {
+    const char* path;
+    const char* extension;
+    const char* written;
+  } cases[] = {
+      {"/home/u/out/table.txt", ".csv", "/home/u/out/table.csv"},
+      {"/home/u/out/table", ".csv", "/home/u/out/table.csv"},
+      {"/home/u/out/my.table.CSV", ".csv", "/home/u/out/my.table.csv"},
+      {"/tmp/a.txt", ".csv", "/tmp/a.csv"},
+      {"/tmp/my.list.csv", ".csv", "/tmp/my.list.csv"},
+      {"/a.b/Shot.jpg", ".png", "/a.b/Shot.png"},
+      {"/a.b/Shot", ".png", "/a.b/Shot.png"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(WithExtension(c.path, c.extension), c.written) << c.path;
 }
 
 TEST(Files, HomeUserAndTemporaryFolders) {

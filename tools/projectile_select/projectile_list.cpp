@@ -143,10 +143,6 @@ std::string DefaultCsvFileName() {
          ".csv";
 }
 
-std::string CsvPathFor(const std::string& chosen) {
-  return FolderPart(chosen) + FileNamePart(chosen, NameWithoutExtension) + ".csv";
-}
-
 // ---- The setup's own projectile --------------------------------------------------
 
 ProjectileValues RecordValues(int64_t rec) {

@@ -103,5 +103,3 @@ std::string CsvField(const std::string& text);
 std::string ProjectileCsvText(int64_t group);
 // "Projectiles_0.100 To 1.000.csv" from DbGroupLow and DbGroupHigh.
 std::string DefaultCsvFileName();
-// The chosen path with its extension replaced by ".csv" (one added when it has none).
-std::string CsvPathFor(const std::string& chosen);

@@ -49,16 +49,6 @@ std::vector<std::string> AcceptedStatsLines(const std::string& text, std::vector
   return accepted;
 }
 
-// A refused line as the message quotes it: blanks and tabs around it off, cut when long.
-std::string QuotedLine(const std::string& line) {
-  constexpr size_t Longest = 24;
-  std::string text = TrimSpaces(line);
-  for (char& c : text)
-    if (c == '\t') c = ' ';
-  if (text.size() > Longest) text = text.substr(0, Longest) + "...";
-  return "\"" + text + "\"";
-}
-
 }  // namespace
 
 std::string SanitiseStatsNumber(const std::string& input) {
@@ -176,12 +166,21 @@ std::string NormaliseStatsText(const std::string& editorText, std::vector<Refuse
   return text;
 }
 
+std::string QuotedStatsLine(const std::string& line) {
+  constexpr size_t Longest = 24;
+  std::string text = TrimSpaces(line);
+  for (char& c : text)
+    if (c == '\t') c = ' ';
+  if (text.size() > Longest) text = text.substr(0, Longest) + "...";
+  return "\"" + text + "\"";
+}
+
 std::string RefusedStatsLinesText(const std::vector<RefusedStatsLine>& refused) {
   constexpr size_t Listed = 10;
   std::string text = refused.size() == 1 ? "This line is no number and is left out of the analysis:"
                                          : "These lines are no numbers and are left out of the analysis:";
   for (size_t i = 0; i < refused.size() && i < Listed; ++i)
-    text += "\rline " + FormatInteger(refused[i].number) + ": " + QuotedLine(refused[i].text);
+    text += "\rline " + FormatInteger(refused[i].number) + ": " + QuotedStatsLine(refused[i].text);
   if (refused.size() > Listed) text += "\rand " + FormatInteger(static_cast<int64_t>(refused.size() - Listed)) + " more";
   return text;
 }

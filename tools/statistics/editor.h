@@ -32,6 +32,10 @@ struct RefusedStatsLine {
 // more than blanks go to `refused` when given, so that the user is told of them.
 std::string NormaliseStatsText(const std::string& editorText, std::vector<RefusedStatsLine>* refused = nullptr);
 
+// A refused line as a message quotes it: blanks around it off, tabs as blanks, cut when
+// long ("\"1-2\"").
+std::string QuotedStatsLine(const std::string& line);
+
 // The message naming the refused lines (the first ten by number and text, then how many
 // more), lines parted by "\r".
 std::string RefusedStatsLinesText(const std::vector<RefusedStatsLine>& refused);

@@ -47,9 +47,6 @@ TEST(TableCsvFile, NamesAndPaths) {
   EXPECT_EQ(TableCsvDefaultName(0), "POI Table.csv");
   EXPECT_EQ(TableCsvDefaultName(1), "Windage Table.csv");
   EXPECT_EQ(TableCsvDefaultName(10), "Custom Table.csv");
-  EXPECT_EQ(TableCsvPathFor("/home/u/out/table.txt"), "/home/u/out/table.csv");
-  EXPECT_EQ(TableCsvPathFor("/home/u/out/table"), "/home/u/out/table.csv");
-  EXPECT_EQ(TableCsvPathFor("/home/u/out/my.table.CSV"), "/home/u/out/my.table.csv");
 }
 
 namespace {

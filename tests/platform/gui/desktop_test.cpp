@@ -9,6 +9,8 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -20,16 +22,31 @@
 
 namespace {
 
+// Whether path is there within a minute (a hang guard only: it is there at once or soon).
+bool ComesWithin(const std::string& path) {
+  for (int waited = 0; waited < 6000 && !std::filesystem::exists(path); ++waited) ::usleep(10 * 1000);
+  return std::filesystem::exists(path);
+}
+
 TEST_F(GuiTest, ProgramsRunWithoutAShell) {
   EXPECT_TRUE(LaunchProgram("true", ""));
-  EXPECT_FALSE(LaunchProgram("false", ""));
+  EXPECT_TRUE(LaunchProgram("false", ""));  // started: how it ends is its own affair
   EXPECT_FALSE(LaunchProgram("/nonexistent/program", "x"));
   // the parameter is one argument: shell characters stay in the file name
   std::string name = TempPath("a;b $(echo c) 'd'");
   ASSERT_TRUE(LaunchProgram("touch", name));
-  std::ifstream made(name);
-  EXPECT_TRUE(made.good());
+  EXPECT_TRUE(ComesWithin(name));
   std::remove(name.c_str());
+  // the caller goes on while the program runs: this one waits for a file made only once
+  // LaunchProgram has returned (and gives up after half a minute)
+  const std::string waiter = TempPath("waiter.sh");
+  const std::string base = TempPath("waiting");
+  std::ofstream(waiter) << "#!/bin/sh\ni=0\nwhile [ ! -e \"$1.go\" ] && [ $i -lt 600 ]; do sleep 0.05; i=$((i+1)); done\n"
+                           "[ -e \"$1.go\" ] && touch \"$1.done\"\n";
+  std::filesystem::permissions(waiter, std::filesystem::perms::owner_all);
+  ASSERT_TRUE(LaunchProgram(waiter, base));
+  std::ofstream(base + ".go") << "";
+  EXPECT_TRUE(ComesWithin(base + ".done"));
 
   UseScriptedDialogs(true);
   EXPECT_TRUE(LaunchProgram("open", "https://example.invalid/download"));

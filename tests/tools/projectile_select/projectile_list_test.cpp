@@ -183,9 +183,6 @@ TEST_F(ProjectileListRules, CsvFieldsFollowTheCommonRules) {
       {"Ünï", "Ünï"},               {"", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(CsvField(c.text), c.field) << c.text;
-  EXPECT_EQ(CsvPathFor("/tmp/a.txt"), "/tmp/a.csv");
-  EXPECT_EQ(CsvPathFor("/tmp/list"), "/tmp/list.csv");
-  EXPECT_EQ(CsvPathFor("/tmp/my.list.csv"), "/tmp/my.list.csv");
 }
 
 TEST_F(ProjectileListRules, CsvOfAnEmptyGroupHoldsItsTwoHeaderLines) {

@@ -91,6 +91,21 @@ class SelectProjectileTest : public ProgramTest {
   int64_t RecordShown() { return ProjectileDb.DbRowToRecord[Row()]; }
   std::string DbFile() { return ReadAll(ProjectileDbPath()); }
 
+  // AA Field typed 9.99 in the open window (mine), then written as 8.40 by another program
+  // (there), whose file, returned, settles or stays as written a moment ago.
+  const std::string there = "1\tAA Field\t0.177\t8.40\t0.0200\tGA2\n";
+  const std::string mine = "1\tAA Field\t0.177\t9.99\t0.0195\tGA2\n";
+  std::string TypeAndLetAnotherProgramChangeIt(bool settle) {
+    Key(KeyUp | KeyShift);  // AA Field
+    TypeIntoField(SpWeight, "9.99");
+    Key(KeyReturn);
+    std::string file = DbFile();
+    file.replace(file.find("1\tAA Field\t"), there.size(), there);
+    EXPECT_TRUE(WriteFileBytes(ProjectileDbPath(), file));
+    if (settle) LetTheWrittenFileSettle();
+    return file;
+  }
+
   // A database of the setup's projectile and `count` other group-1 pellets.
   void WriteDb(int count, const std::string& extra = "") {
     std::string text = "1\tJSB Exact\t0.177\t8.44\t0.0195\tGA2\n" + extra;
@@ -660,15 +675,7 @@ TEST_F(SelectProjectileTest, AFileEmptiedOrCutKeepsTheRecordsHeld) {
 TEST_F(SelectProjectileTest, OfTwoVersionsOfARecordTheOneTypedHereIsWritten) {
   StartQuietly();
   Open(1);
-  Key(KeyUp | KeyShift);  // AA Field
-  TypeIntoField(SpWeight, "9.99");
-  Key(KeyReturn);
-  std::string file = DbFile();
-  const std::string there = "1\tAA Field\t0.177\t8.40\t0.0200\tGA2\n";
-  const std::string mine = "1\tAA Field\t0.177\t9.99\t0.0195\tGA2\n";
-  file.replace(file.find("1\tAA Field\t"), there.size(), there);
-  ASSERT_TRUE(WriteFileBytes(ProjectileDbPath(), file));
-    LetTheWrittenFileSettle();
+  const std::string file = TypeAndLetAnotherProgramChangeIt(true);
   Messages.clear();
   Finish([] { SimulateClick(SpClose, LeftClick); });
   EXPECT_NE(DbFile().find(mine), std::string::npos);
@@ -702,6 +709,56 @@ TEST_F(SelectProjectileTest, OfTwoVersionsOfARecordTheOneTypedHereIsWritten) {
   Messages.clear();
   Open(1);
   EXPECT_TRUE(Messages.empty());
+  Escape();
+}
+
+// Whether the window was hidden at each message box, in order.
+std::vector<bool>& HiddenAtTheBox() {
+  static std::vector<bool> hidden;
+  return hidden;
+}
+int RecordMessageAndTheWindow(const std::string& title, const std::string& text, int flags) {
+  HiddenAtTheBox().push_back(IsWindowHidden(SelectProjectileWindow));
+  return RecordAnsweredMessage(title, text, flags);
+}
+
+// A record changed in the window, and by another program or copy that wrote the file a
+// moment before the Close: the Close waits, the list up, for that file to hold still,
+// writes the version typed here and says the clash before the list goes, so that what the
+// user types next goes where they look.
+TEST_F(SelectProjectileTest, TheClashBoxComesWithTheClose) {
+  StartQuietly();
+  Open(1);
+  TypeAndLetAnotherProgramChangeIt(false);
+  Messages.clear();
+  HiddenAtTheBox().clear();
+  SetMessageBoxHook(RecordMessageAndTheWindow);
+  Finish([] { SimulateClick(SpClose, LeftClick); });
+  SetMessageBoxHook(RecordAnsweredMessage);
+  ASSERT_EQ(Messages.size(), 1u);
+  EXPECT_EQ(Messages[0].title, "Projectile Changed Elsewhere...");
+  EXPECT_FALSE(HiddenAtTheBox()[0]) << "said after the list went";
+  EXPECT_NE(DbFile().find(mine), std::string::npos);
+  EXPECT_FALSE(ProjectileDbSaveHeld());
+}
+
+// Another copy saved a moment ago (its file not settled yet): the list opened now shows
+// the values it wrote, not those this copy read before.
+TEST_F(SelectProjectileTest, AListOpenedAfterAnotherCopysSaveShowsItsValues) {
+  StartQuietly();
+  Open(1);
+  Escape();
+  std::string file = DbFile();
+  const std::string there = "1\tAA Field\t0.177\t15.00\t0.0200\tGA2\n";
+  const size_t at = file.find("1\tAA Field\t");
+  file.replace(at, file.find('\n', at) + 1 - at, there);
+  ASSERT_TRUE(WriteFileBytes(ProjectileDbPath(), file));  // not settled yet
+  Open(1);
+  const int64_t rec = FindProjectile("AA Field", 0.177);
+  ASSERT_GE(rec, 0);
+  EXPECT_EQ(ProjectileDb.DbWeight[rec], 15.0f);
+  Key(KeyUp | KeyShift);  // AA Field
+  EXPECT_EQ(GetGadgetText(SpWeight), "15.00");
   Escape();
 }
 
@@ -749,15 +806,16 @@ TEST_F(SelectProjectileTest, CsvReadsBackWithSevenColumnsOnEveryRow) {
   Open(1);
   const std::string folder = home + "csv/";
   fs::create_directories(folder);
-  // a name typed with another extension writes the .csv beside it, after asking when
-  // that file is there already
+  // a name typed with another extension writes the .csv beside it: the requester's own
+  // question is about that file, and the save asks nothing after it
   ASSERT_TRUE(WriteFileBytes(folder + "list.csv", std::string("old")));
+  ASSERT_TRUE(WriteFileBytes(folder + "list.txt", std::string("the user's notes")));
   QueueFileDialogAnswer(folder + "list.txt");
-  MessageAnswers.push_back(AnswerYes);
   Click(SpSaveCsv);
-  ASSERT_GE(Messages.size(), 2u);
-  EXPECT_EQ(Messages[Messages.size() - 2].text, folder + "list.csv already exists.\rDo you want to replace it?");
+  ASSERT_FALSE(Messages.empty());
+  for (const RecordedMessage& m : Messages) EXPECT_EQ(m.text.find("already exists"), std::string::npos) << m.text;
   EXPECT_EQ(Messages.back().text, "Saved as:\r" + folder + "list.csv");
+  EXPECT_EQ(ReadAll(folder + "list.txt"), "the user's notes");
   const std::string script =
       "import csv,sys\n"
       "rows=list(csv.reader(open(sys.argv[1],encoding='utf-8',newline='')))\n"

@@ -10,6 +10,7 @@
 #include "data/paths.h"
 #include "tests/app/shell_fixture.h"
 #include "tools/statistics/data_file.h"
+#include "tools/statistics/editor.h"
 #include "tools/statistics/gui/statistics_panel.h"
 
 namespace {
@@ -61,8 +62,10 @@ TEST_F(StatsFileTest, WhatAFileGives) {
       {"held at the limit", "123456\n1\n-200000\n", 3, 0, 99999, -99999},
       {"first 200 values", many, 200, 0, 1, 200},
       {"empty lines skipped", "\n\n5\n\n6\n7\n\n", 3, 0, 5, 7},
-      {"two values", "1\n2\n", 0, 0, 0, 0},
+      {"two values", "1\n2\n", 2, 0, 1, 2},
+      {"one value", "800\n", 1, 0, 800, 800},
       {"empty", "", 0, 0, 0, 0},
+      {"only line breaks", "\r\n\n\r", 0, 0, 0, 0},
   };
   for (const Case& c : cases) {
     ResetShellState();
@@ -90,7 +93,7 @@ TEST_F(StatsFileTest, RefusedFilesLeaveTheEditorAndSamplesAlone) {
       {"a space", "1\n2 \n3\n"}, {"a comma", "1\n2,\n3\n"}, {"a tab", "1\n\t2\n3\n"},
       {"a byte-order mark", "\xEF\xBB\xBF" "1\n2\n3\n"}, {"a NUL byte", nul}, {"a lone minus", "1\n-\n2\n3\n"},
       {"a lone point", "1\n.\n2\n3\n"}, {"1-2", "1-2\n2\n3\n"}, {"ten digits", "1234567890\n2\n3\n"},
-      {"two values", "5\n6\n"},
+      {"no values", "\n\n"},
   };
   for (const auto& f : files) {
     HaveEditorList();
@@ -120,7 +123,7 @@ TEST_F(StatsFileTest, OpeningARefusedFileSaysSoAndKeepsTheList) {
   Stats.StatsFileName = "mine.txt";
   StatsOptions.STATS_FIRST = 2;
   StatsOptions.STATS_LAST = 4;
-  QueueFileDialogAnswer(Write("two.txt", "1\n2\n"));
+  QueueFileDialogAnswer(Write("spaced.txt", "1\n2 \n3\n"));
   EXPECT_EQ(OpenStatsFile(), 0);
   ASSERT_EQ(RecordedMessages().size(), 1u);
   EXPECT_EQ(RecordedMessages()[0],
@@ -144,6 +147,75 @@ TEST_F(StatsFileTest, OpeningARefusedFileSaysSoAndKeepsTheList) {
   EXPECT_EQ(StatsOptions.STATS_FIRST, 0);
   EXPECT_EQ(StatsOptions.STATS_LAST, 999);
   EXPECT_EQ(Stats.StatsCount, 5);
+}
+
+// A refused file is named with what refused it; the list the user had stays.
+TEST_F(StatsFileTest, ARefusalNamesItsCause) {
+  std::filesystem::create_directories(folder + "a folder");
+  const struct {
+    const char* name;
+    const char* bytes;  // nullptr: the name is not written
+    std::string said;
+  } files[] = {
+      {"spaced.txt", "800\n801 \n802\n",
+       "File has incompatible content!\rOnly '0' to '9', '-' and '.' are acceptable."},
+      {"minus.txt", "800\n\n8-01\n802\n", "File has incompatible content!\rThis line is no number:\rline 3: \"8-01\""},
+      {"crlf.txt", "800\r\n801\r\n\r\n8-02\r\n", "File has incompatible content!\rThis line is no number:\rline 4: \"8-02\""},
+      {"point.txt", ".\n800\n801\n", "File has incompatible content!\rThis line is no number:\rline 1: \".\""},
+      {"empty.txt", "", "\"empty.txt\" holds no readings."},
+      {"breaks.txt", "\r\n\r\n", "\"breaks.txt\" holds no readings."},
+      {"missing.txt", nullptr, "\"missing.txt\" could not be read: it is not there."},
+      {"a folder", nullptr, "\"a folder\" could not be read: a folder has that name."},
+      {"large.txt", nullptr, "\"large.txt\" could not be read: it is larger than 64 KiB, no list of readings."},
+  };
+  {
+    std::ofstream large(folder + "large.txt", std::ios::binary);
+    for (int i = 0; i < 20000; ++i) large << "800\n";
+  }
+  for (const auto& f : files) {
+    SCOPED_TRACE(f.name);
+    HaveEditorList();
+    RecordedMessages().clear();
+    QueueFileDialogAnswer(f.bytes != nullptr ? Write(f.name, f.bytes) : folder + f.name);
+    EXPECT_EQ(OpenStatsFile(), 0);
+    ASSERT_EQ(RecordedMessages().size(), 1u);
+    EXPECT_EQ(RecordedMessages()[0], "Not a good choice ...|" + f.said);
+    EXPECT_EQ(GetGadgetText(EdStats), "1\n2\n3\n4");
+    EXPECT_EQ(Stats.StatsLength, 4);
+  }
+}
+
+// One or two readings, as an end keeps them when they were typed, come back into the
+// editor as typed ones, with a note that statistics take three; they are then the file's,
+// so a quit does not ask about them, and an analysis keeps them.
+TEST_F(StatsFileTest, OneOrTwoReadingsComeBackIntoTheEditor) {
+  const struct {
+    const char* typed;  // into the editor before an end kept it
+    const char* shown;  // in the editor once opened
+    const char* note;
+  } cases[] = {
+      {"800\n801", "800\n801", "holds 2 readings; statistics take at least three."},
+      {"800", "800", "holds one reading; statistics take at least three."},
+      {"561.25\nabc\n562,5", "561.25\n562.50", "holds 2 readings; statistics take at least three."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    Stats = DefaultStatisticsData;
+    SetGadgetText(EdStats, "");
+    RecordedMessages().clear();
+    const std::string kept = Write("Readings (unsaved 1).txt", StatsFileTextOf(c.typed));
+    QueueFileDialogAnswer(kept);
+    EXPECT_EQ(OpenStatsFile(), 1);
+    EXPECT_EQ(GetGadgetText(EdStats), c.shown);
+    EXPECT_EQ(StatsReadingsOf(GetGadgetText(EdStats)), StatsReadingsOf(c.typed));
+    EXPECT_EQ(Stats.StatsFileName, "Readings (unsaved 1).txt");
+    EXPECT_FALSE(StatsReadingsUnsaved(GetGadgetText(EdStats)));
+    ASSERT_EQ(RecordedMessages().size(), 1u);
+    EXPECT_EQ(RecordedMessages()[0], std::string("Too Few Readings|\"Readings (unsaved 1).txt\" ") + c.note +
+                                         "\rThey are in the editor: type more there, then Analyse.");
+    NormaliseStatsEditor();
+    EXPECT_EQ(Stats.StatsCount, static_cast<int64_t>(StatsReadingsOf(c.typed).size()));
+  }
 }
 
 TEST_F(StatsFileTest, SavedSamplesReadBackTheSame) {

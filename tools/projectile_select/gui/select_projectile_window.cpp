@@ -107,6 +107,21 @@ void SaveDatabase() {
   if (!SaveProjectileDb()) ReportUnsavedProjectileDb();
 }
 
+// Waits, the window up, while the database file is settling (another program or copy
+// wrote it a moment ago): an opening then lists what it wrote, and a Close says what its
+// held save found before the list goes, so that what the user types next goes where they
+// look. Input to other windows meanwhile is kept for later; a closing window's own is
+// dropped.
+void WaitForTheDatabase(bool closing) {
+  std::vector<HeldEvent> held;
+  WaitForProjectileDbToSettle([&](int64_t ns) {
+    const int kind = WaitForEvent(static_cast<int>(std::clamp<int64_t>(ns / 1'000'000 + 1, 1, 1000)));
+    if (kind != NoEvent && !(closing && CurrentEventWindow() == SelectProjectileWindow)) HoldCurrentEvent(held);
+    return !EndRequested();
+  });
+  RequeueHeldEvents(held);
+}
+
 // ---- Building ---------------------------------------------------------------------
 
 void AddEditor() {
@@ -298,15 +313,10 @@ void Relist() {
 }
 
 void SaveCsv() {
-  const std::string chosen = ChooseFileToSave("Save Projectile list as CSV", Run.csvFolder + DefaultCsvFileName(),
-                                              "CSV Files (.csv)|*.csv", 0);
-  if (chosen.empty()) return;
-  Run.csvFolder = FolderPart(chosen);
-  const std::string file = CsvPathFor(chosen);
-  // the dialog asked about the name typed; a changed extension may name another file
-  if (file != chosen && QueryFileSize(file) != -1) {
-    if (ShowMessageBox("CSV File:", file + " already exists.\rDo you want to replace it?", 1) != AnswerYes) return;
-  }
+  const std::string file = ChooseFileToSave("Save Projectile list as CSV", Run.csvFolder + DefaultCsvFileName(),
+                                            "CSV Files (.csv)|*.csv", 0, ".csv");
+  if (file.empty()) return;
+  Run.csvFolder = FolderPart(file);
   SaveProjectileListCsv(file, Run.group);
 }
 
@@ -500,6 +510,7 @@ void CloseSelectProjectileWindow() {
   const std::string putBack = PutBackRenamedSetupRecord();  // before a sort moves the records
   RemoveDuplicatesNoted();
   SaveDatabase();
+  if (ProjectileDbSaveHeld()) WaitForTheDatabase(true);
   HideToolWindow(SelectProjectileWindow, WindowSlot);
   RefreshMainWindow(Run.accepted ? 1 : 0);
   ReportRemovedDuplicates();
@@ -722,6 +733,7 @@ void OpenSelectProjectileWindow(int64_t group) {
   Run.group = group >= 0 && group <= 5 ? group : 0;
   ShowToolWindow(SelectProjectileWindow);
   ApplyTableColours();
+  WaitForTheDatabase(false);
   LoadProjectileDb();  // the file as it is now: another program may have changed it since
   RemoveDuplicatesNoted();
   SetWindowToolTips();

@@ -2,7 +2,9 @@
 // of all groups as a list, an editor for the record shown, Clone, Delete, Print and
 // Save CSV. Built hidden at start-up (BuildSelectProjectileDialog), run modally by
 // ProjectileSelectWindow (app/services.h). Opening reads the database file as it is
-// then; every way out writes it, keeping what another program changed in it meanwhile.
+// then (one another program or copy wrote a moment ago once it held still); every way out
+// writes it, keeping what another program changed in it meanwhile, and says what it found
+// before the window goes.
 // Opening and closing remove duplicate records (same calibre and name) and name each
 // one that went, with its values: a record changed both here and by another program is
 // kept in both versions by the save, and the next opening keeps the other program's.

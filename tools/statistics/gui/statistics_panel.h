@@ -32,9 +32,10 @@ StatsDrawInput PrepareStatsDraw();
 void DrawStatsPicture(const StatsDrawInput& in);
 
 // Reads a data file into the samples, the editor and StatsFileReadings; the number of
-// values read, 0 when the file is missing or refused or holds fewer than three values
-// (the samples and the editor are then as they were).
-int LoadStatsFile(const std::string& path);
+// values read, however few, 0 when the file is refused (the samples and the editor are
+// then as they were). What was read, or why it was refused, goes to read when given.
+struct StatsFileContent;
+int LoadStatsFile(const std::string& path, StatsFileContent* read = nullptr);
 
 // The scale of the picture's shown copy for an area of availableWidth x
 // availableHeight pixels: at most 1.25, lowered by 1 % until the copy fits. 0 when the

@@ -73,9 +73,11 @@ void StatsEditorFocusCallback() {
 
 // ---- Data files ------------------------------------------------------------------
 
-int LoadStatsFile(const std::string& path) {
+int LoadStatsFile(const std::string& path, StatsFileContent* read) {
   StatsFileContent content;
-  if (!ReadStatsFile(path, content) || content.values.size() < 3) return 0;
+  const bool taken = ReadStatsFile(path, content);
+  if (read != nullptr) *read = content;
+  if (!taken) return 0;
   SetStatsSamples(content.values.data(), static_cast<int64_t>(content.values.size()));
   Stats.StatsDecimals = content.decimals;
   Stats.StatsFileReadings = JoinLines(content.lines);
@@ -84,20 +86,23 @@ int LoadStatsFile(const std::string& path) {
   return static_cast<int>(content.values.size());
 }
 
-// A refused file leaves the samples, the editor, the stretch and the name as they were.
+// A refused file leaves the samples, the editor, the stretch and the name as they were,
+// and the message names what refused it. One or two readings come into the editor as
+// typed ones would, and the note says they are too few for statistics.
 int OpenStatsFile() {
   const std::string path = ChooseFileToOpen("Choose a Stats File:", UserFilesFolder(), "*.*");
   if (path.empty()) return 0;
   AppPaths.UserPath = FolderPart(path);
-  if (LoadStatsFile(path) < 3) {
-    ShowMessageBox("Not a good choice ...",
-                   "File has incompatible content!\rOnly '0' to '9', '-' and '.' are acceptable.", 8);
+  StatsFileContent content;
+  if (LoadStatsFile(path, &content) == 0) {
+    ShowMessageBox("Not a good choice ...", StatsFileRefusalText(path, content), 8);
     return 0;
   }
   Stats.StatsFileName = FileNamePart(path);
   Stats.StatsFileFolder = FolderPart(path);
   StatsOptions.STATS_FIRST = 0;
   StatsOptions.STATS_LAST = 999;
+  if (content.values.size() < 3) ShowMessageBox("Too Few Readings", StatsFileTooFewText(path, content), 0);
   return 1;
 }
 

@@ -78,13 +78,9 @@ void SavePanelImage(int canvas) {
   if (title.empty()) return;
   const std::string name = PanelImageDefaultName(canvas, PanelState.PlotType, DisplayOptions.SlopePlotFlag,
                                                  Stats.StatsFileName);
-  const std::string chosen = ChooseFileToSave(title, UserFilesFolder() + name, "Images (.png)|*.png", 0);
-  if (chosen.empty()) return;
   // the file is always a .png: a name chosen as Shot.jpg or Shot is written as Shot.png
-  const std::string path = FolderPart(chosen) + FileNamePart(chosen, NameWithoutExtension) + ".png";
-  // the requester asked about the name chosen, not about the one written
-  if (path != chosen && !MayOverwrite(path)) return;
-  WritePanelImage(canvas, path);
+  const std::string path = ChooseFileToSave(title, UserFilesFolder() + name, "Images (.png)|*.png", 0, ".png");
+  if (!path.empty()) WritePanelImage(canvas, path);
 }
 
 void PrintPanelImage(int canvas) {

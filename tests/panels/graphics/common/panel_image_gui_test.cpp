@@ -129,25 +129,28 @@ TEST_F(PanelImageTest, SavedPictureIsAPngWithItsOutline) {
   }
 }
 
-TEST_F(PanelImageTest, ARewrittenNameThatExistsIsAskedAbout) {
+// A name chosen as Shot.jpg is Shot.png before the requester asks: the requester's own
+// question is the only one (about Shot.png), and the user's Shot.jpg stays as it is.
+TEST_F(PanelImageTest, ARewrittenNameIsAskedAboutByTheRequesterAlone) {
   MakeCanvas(87, 500, 550);
   const std::string shot = folder.path + "Shot.png";
   WriteAll(shot, "keep me");
+  WriteAll(folder.path + "Shot.jpg", "the user's own");
   const std::string before = AppPaths.UserPath;
-  // No: nothing is written and the folder stays
-  QueueFileDialogAnswer(folder.path + "Shot.jpg");
-  MessageReplies.push_back(AnswerNo);
+  // the requester's question answered No, then Cancel: nothing is written and the folder stays
+  QueueFileDialogAnswer("");
   SavePanelImage(87);
-  ASSERT_EQ(ShownMessages.size(), 1u);
-  EXPECT_EQ(ShownMessages[0].title, "Shot.png Exists");
+  EXPECT_TRUE(ShownMessages.empty());
   EXPECT_EQ(ReadAll(shot), "keep me");
   EXPECT_EQ(AppPaths.UserPath, before);
-  // Yes: written
+  // Yes: written, and nothing asked after the requester
   QueueFileDialogAnswer(folder.path + "Shot.jpg");
-  MessageReplies.push_back(AnswerYes);
   SavePanelImage(87);
+  ASSERT_EQ(ShownMessages.size(), 1u);
+  EXPECT_EQ(ShownMessages[0].title, "Image:");
   RgbaImage image;
   EXPECT_TRUE(DecodePngFile(shot, image));
+  EXPECT_EQ(ReadAll(folder.path + "Shot.jpg"), "the user's own");
   EXPECT_EQ(AppPaths.UserPath, folder.path);
   // the name chosen as it is: the requester asked already
   ShownMessages.clear();
