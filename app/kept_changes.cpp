@@ -128,8 +128,11 @@ std::string KeptChangesText(const KeptFiles& kept, const std::string& db) {
   }
   if (!changed.empty()) {
     text += "\r\rAnother program or another copy of TOLV had changed records in the projectile database\r" + db +
-            "\rthat TOLV had changed too (or deleted records TOLV had changed). The database holds TOLV's version of "
-            "those records; the other side's version of the database is kept beside it, as it left it, in\r" +
+            "\rthat TOLV had changed too (or deleted records TOLV had changed). " +
+            std::string(records.empty() ? "The database holds TOLV's version of those records"
+                                        : "TOLV's version of those records is in the database or, where TOLV could "
+                                          "not write it, among the records kept above") +
+            "; the other side's version of the database is kept beside it, as it left it, in\r" +
             FolderPart(db) + "\ras" + changed + "\rTo take back the other side's records from it: " +
             ProjectileMergeWayBack;
   }

@@ -127,6 +127,14 @@ struct ClashesFound {
   std::string text, kept, undone;  // undone: the records taken back, kept until the box was answered
 };
 
+// The records owed, put beside the database before a wait (the quit's, a box's), as
+// "projectiles (unsaved 1).tsv" with the kept mark: a kill during the wait leaves them
+// there, for the next start to name. "" when it could not be written.
+std::string KeepOwedBeside(const std::string& path) {
+  std::string why;
+  return PutFileBeside(path, "unsaved", KeptMark, JoinedLines(HeldLines()), why);
+}
+
 // Says what TakeChanges found, once its caller has done what the message says was done (a
 // save has written TOLV's version): a kill while the box is open loses nothing it names.
 void SayClashes(const ClashesFound& found) {
@@ -409,6 +417,21 @@ bool KeepAside(const std::string& path, const FileLook& look) {
   return false;
 }
 
+// A load's box says TOLV keeps its version of records it has not written yet: they are
+// on disk beside the database before the box waits, so that a kill while it is open loses
+// nothing it names. Once the box was answered they are owed as before and the copy goes;
+// one an end closed is left to the quit, which drops it once the database holds them.
+void SayClashesOwed(const std::string& path, const ClashesFound& found) {
+  const std::string owed = found.text.empty() || !ChangedSinceRead(path) ? std::string() : KeepOwedBeside(path);
+  SayClashes(found);
+  if (owed.empty()) return;
+  if (MessageAnswered()) {
+    DropFile(owed);
+  } else {
+    DbFile.OwedBeside = owed;
+  }
+}
+
 // Refuse at a load: the records held stay, owed; the file counts as not read.
 void RefuseLoad(const std::string& path, const FileLook& look) {
   DbFile.ReadFailed = true;
@@ -429,7 +452,7 @@ void ActOnLoad(const std::string& path, const FileLook& look) {
     case ProjectileFileAction::TakeChanges: {
       ClashesFound found;
       TakeChanges(path, look, found);
-      SayClashes(found);
+      SayClashesOwed(path, found);
       break;
     }
     case ProjectileFileAction::WriteHeld: WriteHeld(path, look); break;
@@ -835,14 +858,6 @@ void ReportUnsavedProjectileDb(const std::string& besidePath, const std::string&
 
 namespace {
 
-// The records owed, put beside the database before the quit waits on it, as "projectiles
-// (unsaved 1).tsv" with the kept mark: a kill during the wait leaves them there, for the
-// next start to name. "" when it could not be written.
-std::string KeepOwedBeside(const std::string& path) {
-  std::string why;
-  return PutFileBeside(path, "unsaved", KeptMark, JoinedLines(HeldLines()), why);
-}
-
 // True when the file at name holds exactly the records lines.
 bool HoldsJust(const std::string& name, const std::vector<std::string>& lines) {
   std::string bytes;
@@ -930,7 +945,8 @@ void CheckProjectileDbAtQuit() {
   // the records end in the database or beside it: a write undone because another program
   // or copy wrote meanwhile is tried again after a look that takes in what it wrote
   FileLook look;
-  std::string owed;  // what is owed is on disk before any wait: beside it, until the database holds it
+  // what is owed is on disk before any wait: beside it, until the database holds it
+  std::string owed = std::exchange(DbFile.OwedBeside, std::string());
   for (int round = 0; round < 3; ++round) {
     if (DbFile.OwedPath == path && owed.empty()) owed = KeepOwedBeside(path);
     LoadProjectileDb();  // as any load: damage done since the last one is kept aside and said

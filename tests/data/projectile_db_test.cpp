@@ -919,6 +919,55 @@ TEST_F(ProjectileDbTest, ARecordDeletedInOneCopyAndChangedInAnotherStaysChangedA
   }
 }
 
+// The records owed beside the database, as a box found them ("" when none).
+std::string& OwedAtTheBox() {
+  static std::string owed;
+  return owed;
+}
+int RecordMessageAndTheOwed(const std::string& title, const std::string& text, int flags) {
+  OwedAtTheBox() = ReadBytes(AppPaths.ProjectilesFolder + "projectiles (unsaved 1).tsv" + KeptMark);
+  return d3test::RecordMessage(title, text, flags);
+}
+bool LooksBoxEndAsked = false;
+
+// A look (a redraw's load) finds another copy's change of a record this copy changed too
+// and has not written yet: TOLV's version, which the box says it keeps, is on disk beside
+// the database before the box waits, so that a kill while it is open loses nothing it
+// names. Answered, that copy goes and the records stay owed; closed by an end, it is the
+// quit's, which drops it once the database holds them.
+TEST_F(ProjectileDbTest, TheRecordsALooksBoxSaysTOLVKeepsAreOnDiskBeforeItWaits) {
+  for (const bool ended : {false, true}) {
+    SCOPED_TRACE(ended ? "the box closed by an end" : "the box answered");
+    TearDown();
+    SetUp();
+    const std::string owed = AppPaths.ProjectilesFolder + "projectiles (unsaved 1).tsv" + KeptMark;
+    LoadProjectileDb();
+    ASSERT_TRUE(CloseInAnotherCopy([] { ProjectileDb.DbWeight[FindProjectile("AA Field", 0.177)] = 7.77f; }));
+    ProjectileDb.DbWeight[FindProjectile("AA Field", 0.177)] = 9.99f;  // typed here
+    SaveProjectileDb();  // held: the other copy's file has not held still yet
+    ASSERT_TRUE(ProjectileDbOwed());
+    d3test::LetTheFileSettle();
+    Messages().clear();
+    OwedAtTheBox().clear();
+    LooksBoxEndAsked = ended;
+    SetMessageReachedNobodyHook([] { return LooksBoxEndAsked; });
+    SetMessageBoxHook(RecordMessageAndTheOwed);
+    LoadProjectileDb();
+    SetMessageBoxHook(d3test::RecordMessage);
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0].title, "Projectile Changed Elsewhere...");
+    EXPECT_NE(OwedAtTheBox().find("\tAA Field\t0.177\t9.99"), std::string::npos) << "not on disk: " << OwedAtTheBox();
+    EXPECT_EQ(std::filesystem::exists(owed), ended);
+    EXPECT_TRUE(ProjectileDbOwed());
+    Messages().clear();
+    CheckProjectileDbAtQuit();
+    SetMessageReachedNobodyHook(nullptr);
+    EXPECT_NE(ReadBytes(ProjectileDbPath()).find("\tAA Field\t0.177\t9.99"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(owed)) << "left beside a database that holds them";
+    EXPECT_FALSE(std::filesystem::exists(AppPaths.ProjectilesFolder + "projectiles (unsaved 2).tsv" + KeptMark));
+  }
+}
+
 // Another copy changed or deleted records this copy changed too, and its file cannot be
 // kept beside the database (every name taken): this copy's Close writes nothing over that
 // file, names no kept file and keeps its own version owed; what it took back (a record
