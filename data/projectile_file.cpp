@@ -73,6 +73,15 @@ static void JudgeUnread(const std::string& path, FileLook& look) {
 
 constexpr int64_t NsPerSecond = 1000 * 1000 * 1000;
 
+// A file's time in nanoseconds since 1970. A file system may stamp a file as far as the
+// year 2446, beyond what nanoseconds hold: its seconds are held within 146 years of 1970,
+// so that two such times, or one and the clock, differ by less than what an int64_t holds.
+// Only an age up to a few seconds counts, so a time held changes nothing.
+static int64_t StampNs(int64_t seconds, int64_t nanoseconds) {
+  constexpr int64_t limit = INT64_MAX / NsPerSecond / 2;
+  return std::clamp(seconds, -limit, limit) * NsPerSecond + std::clamp<int64_t>(nanoseconds, 0, NsPerSecond);
+}
+
 // ---- Writing ----------------------------------------------------------------------
 
 // A step of PutFile did not run: unless the work stopped (a kill leaves everything as
@@ -184,17 +193,18 @@ static int64_t AgeByTheFoldersClock(const std::string& path, int64_t changed) {
   FileStamp stamp;
   if (!PutFile(probe, "", "", why) || !QueryFileStamp(probe, stamp)) {
     using namespace std::chrono;
-    return duration_cast<nanoseconds>(system_clock::now().time_since_epoch()).count() - changed;
+    const int64_t now = duration_cast<nanoseconds>(system_clock::now().time_since_epoch()).count();
+    return StampNs(now / NsPerSecond, now % NsPerSecond) - changed;
   }
   DropFile(probe);
-  return stamp.modifiedSeconds * NsPerSecond + stamp.modifiedNanoseconds - changed;
+  return StampNs(stamp.modifiedSeconds, stamp.modifiedNanoseconds) - changed;
 }
 
 bool HeldStill(const std::string& path, const FileStamp& stamp) {
   const int64_t now = SteadyClockNs();
   const auto [seen, first] = DbFile.Seen.try_emplace(path);
   if (first || !SameVersion(seen->second.stamp, stamp)) {
-    const int64_t changed = stamp.modifiedSeconds * NsPerSecond + stamp.modifiedNanoseconds;
+    const int64_t changed = StampNs(stamp.modifiedSeconds, stamp.modifiedNanoseconds);
     const int64_t age = first ? AgeByTheFoldersClock(path, changed) : 0;
     seen->second = {stamp, now - std::clamp<int64_t>(age, 0, StampSettleNs)};
   }

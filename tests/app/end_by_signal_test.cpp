@@ -541,7 +541,7 @@ TEST_P(EndBySignal, KeepsWhatTheUserAcceptedAndTyped) {
   ASSERT_TRUE(ran) << Bytes(errors);
   // the next start says "Changes Kept", naming each of names; the start after it, once
   // that was answered, says nothing
-  const auto nextStartSays = [this](std::initializer_list<const char*> names) {
+  const auto nextStartSays = [](std::initializer_list<const char*> names) {
     Messages.clear();
     ASSERT_TRUE(StartUp(0, nullptr));
     ASSERT_EQ(Messages.size(), 1u);

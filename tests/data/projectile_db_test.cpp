@@ -426,7 +426,8 @@ TEST_F(ProjectileDbTest, EnsureAddsTheMissingSetupProjectileOnce) {
 // A name that would not survive the file (TAB, line break, blanks at the ends, bytes
 // that are not UTF-8) is cleaned in the setup first, so refresh after refresh finds it.
 TEST_F(ProjectileDbTest, AwkwardSetupNamesDoNotMakeTheDatabaseGrow) {
-  const char* names[] = {"Tab\tName", "Line\r\nBreak", "  Padded  ", "M\xFCller", "\xC3\x9C" "ber \xE2\x82\xAC"};
+  // the last in two pieces: "\x9Cber" would be one escape
+  const char* names[] = {"Tab\tName", "Line\r\nBreak", "  Padded  ", "M\xFCller", ("\xC3\x9C" "ber \xE2\x82\xAC")};
   for (const char* name : names) {
     LoadProjectileDb();
     const int64_t before = ProjectileDb.DbCount;

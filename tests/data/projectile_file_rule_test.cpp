@@ -1591,7 +1591,9 @@ TEST_F(ProjectileFileTimesOffTest, AFileRewrittenDuringTheQuitsWaitIsWaitedOnOnc
     bool nameTaken;  // by another copy, once the temporary beside is written
     bool saidBefore;  // by an earlier run's file, said at its start
   } rows[] = {{false, false, false}, {true, false, false}, {true, true, false}, {true, false, true}};
-  for (const auto [keepsChanging, nameTaken, saidBefore] : rows) {
+  for (const auto& row : rows) {
+    // named, not bound: a lambda below takes them
+    const bool keepsChanging = row.keepsChanging, nameTaken = row.nameTaken, saidBefore = row.saidBefore;
     SCOPED_TRACE(keepsChanging ? (nameTaken    ? "keeps changing, the name taken meanwhile"
                                   : saidBefore ? "keeps changing, the name an earlier run's"
                                                : "keeps changing")

@@ -125,7 +125,7 @@ class SelectProjectileTest : public ProgramTest {
 // save at closing, together with the window's own change.
 TEST_F(SelectProjectileTest, RecordsAppendedByAnotherProgramAreListedAndKept) {
   StartQuietly();
-  auto append = [this](const std::string& line) {
+  auto append = [](const std::string& line) {
     std::ofstream(ProjectileDbPath(), std::ios::app) << line;
     LetTheWrittenFileSettle();
   };
@@ -637,7 +637,7 @@ TEST_F(SelectProjectileTest, AFileEmptiedOrCutKeepsTheRecordsHeld) {
   const std::string edited = "1\tAA Field\t0.177\t9.99\t0.0195\tGA2\n";
   std::string withEdit = full;
   withEdit.replace(withEdit.find("1\tAA Field\t"), edited.size(), edited);
-  auto sayOnlyTheDamage = [this] {
+  auto sayOnlyTheDamage = [] {
     ASSERT_EQ(Messages.size(), 1u);
     EXPECT_EQ(Messages[0].title, "Damaged Projectile Database...");
   };

@@ -14,7 +14,6 @@
 namespace {
 
 constexpr int64_t Blue = 0xFF0000;
-constexpr int64_t Red = 0x0000FF;
 constexpr int64_t DarkGrey = 0x444444;
 
 class StatsPictureTest : public StatisticsTest {
