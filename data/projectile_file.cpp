@@ -183,31 +183,47 @@ int64_t SteadyClockNs() {
   return duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-// How long ago the file was changed (changed, its file time) by the folder's own clock (a
-// file server's may run ahead or behind this machine's): that of an empty file TOLV writes
-// there and removes; by this machine's clock where none can be written (a read-only or
-// full folder), so that a file untouched for long is not waited on at every start.
-static int64_t AgeByTheFoldersClock(const std::string& path, int64_t changed) {
-  const std::string probe = FolderPart(path) + "." + FileNamePart(path) + ".clock";
-  std::string why;
-  FileStamp stamp;
-  if (!PutFile(probe, "", "", why) || !QueryFileStamp(probe, stamp)) {
-    using namespace std::chrono;
-    const int64_t now = duration_cast<nanoseconds>(system_clock::now().time_since_epoch()).count();
-    return StampNs(now / NsPerSecond, now % NsPerSecond) - changed;
+// This machine's clock, in nanoseconds since 1970: it may be set back or forward, so only
+// the age of a new stamp is taken from it, never how long TOLV has seen one.
+static int64_t WallClockNs() {
+  using namespace std::chrono;
+  return duration_cast<nanoseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+// A file TOLV has just written at path (stamp) tells how far the clock of its folder (a
+// file server's may run ahead or behind this machine's) runs ahead of this machine's:
+// taken once a run, from the first write there. This machine's clock is read after the
+// write, so the folder's is never taken as further ahead than it is, whatever the write took.
+static void ReadTheFoldersClock(const std::string& path, const FileStamp& stamp) {
+  const int64_t written = StampNs(stamp.modifiedSeconds, stamp.modifiedNanoseconds);
+  DbFile.FolderClockAhead.try_emplace(FolderPart(path), written - WallClockNs());
+}
+
+// How far the clock of the folder holding path runs ahead of this machine's: where TOLV
+// has written nothing there yet, an empty file it writes there and removes tells; 0 where
+// none can be written (a read-only or full folder), so that a file untouched for long is
+// not waited on.
+static int64_t FolderClockAhead(const std::string& path) {
+  const std::string folder = FolderPart(path);
+  if (!DbFile.FolderClockAhead.contains(folder)) {
+    const std::string probe = folder + "." + FileNamePart(path) + ".clock";
+    std::string why;
+    if (PutFile(probe, "", "", why)) DropFile(probe);
   }
-  DropFile(probe);
-  return StampNs(stamp.modifiedSeconds, stamp.modifiedNanoseconds) - changed;
+  return DbFile.FolderClockAhead.try_emplace(folder, 0).first->second;
+}
+
+// How long ago the file (stamp) was last written, by the folder's own clock.
+static int64_t AgeByTheFoldersClock(const std::string& path, const FileStamp& stamp) {
+  const int64_t ahead = FolderClockAhead(path);
+  return WallClockNs() + ahead - StampNs(stamp.modifiedSeconds, stamp.modifiedNanoseconds);
 }
 
 bool HeldStill(const std::string& path, const FileStamp& stamp) {
   const int64_t now = SteadyClockNs();
   const auto [seen, first] = DbFile.Seen.try_emplace(path);
-  if (first || !SameVersion(seen->second.stamp, stamp)) {
-    const int64_t changed = StampNs(stamp.modifiedSeconds, stamp.modifiedNanoseconds);
-    const int64_t age = first ? AgeByTheFoldersClock(path, changed) : 0;
-    seen->second = {stamp, now - std::clamp<int64_t>(age, 0, StampSettleNs)};
-  }
+  if (first || !SameVersion(seen->second.stamp, stamp))
+    seen->second = {stamp, now - std::clamp<int64_t>(AgeByTheFoldersClock(path, stamp), 0, StampSettleNs)};
   return now - seen->second.since >= StampSettleNs;
 }
 
@@ -417,7 +433,10 @@ bool PutFile(const std::string& path, const std::string& bytes, const std::strin
   ReleaseDatabaseLock();
   // TOLV knows its own write: it has held still for as long as TOLV has known it
   FileStamp stamp;
-  if (put && QueryFileStamp(path, stamp)) DbFile.Seen[path] = {stamp, SteadyClockNs() - StampSettleNs};
+  if (put && QueryFileStamp(path, stamp)) {
+    DbFile.Seen[path] = {stamp, SteadyClockNs() - StampSettleNs};
+    ReadTheFoldersClock(path, stamp);
+  }
   return put;
 }
 

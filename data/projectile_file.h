@@ -59,6 +59,7 @@ struct ProjectileDbFileRecord {
   // The stamp TOLV's last look found at each file, and since when (SteadyClockNs) it has seen it.
   struct SeenStamp { FileStamp stamp; int64_t since = 0; };
   std::map<std::string, SeenStamp> Seen;
+  std::map<std::string, int64_t> FolderClockAhead;  // of each folder, in ns: read once a run
 };
 
 namespace projectile_file {
@@ -126,9 +127,9 @@ constexpr int64_t StampSettleNs = int64_t{3} * 1000 * 1000 * 1000;
 // back or forward, whatever the file times.
 int64_t SteadyClockNs();
 // True when TOLV has seen the file at path keep this stamp for the settle time by its own
-// clock. A stamp that differs from the last look's is seen from now; at the first look
-// of a run, from the file's time by the folder's own clock (that of a file TOLV writes
-// there), never from before the settle time.
+// clock. A stamp new to TOLV (the first look of a run, or one that differs from the last
+// look's) is seen from the file's time by the folder's own clock (as the run's first
+// write there found it), never from before the settle time.
 bool HeldStill(const std::string& path, const FileStamp& stamp);
 
 // The version last read or written at path; none for another path.

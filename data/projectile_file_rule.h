@@ -3,11 +3,15 @@
 //   changes from its own. An empty, damaged or unreadable look never becomes the base; a
 //   whole file a link leads to does, once its records are taken (else a record deleted
 //   here would come back from it); a write undone leaves the base and the records owed.
-// - A file holds still once TOLV has seen its stamp unchanged for the settle time
-//   (StampSettleNs) by its own steady clock, never by its file time: a stamp changed
-//   since the last look is new; a run's first look ages it by the folder's own clock (a
-//   file TOLV writes there; this machine's where it cannot, a read-only folder or a full
-//   disk); TOLV's own writes hold still. One that does not is neither read nor
+// - A file holds still once its stamp has stood for the settle time (StampSettleNs) by
+//   TOLV's own steady clock. A stamp new to TOLV (at the run's first look, or changed
+//   since the last) has stood since its file time by the folder's own clock, never since
+//   before the settle time: one written longer ago than that is read at once, whenever
+//   TOLV first sees it. The folder's clock is read once a run, from the first file TOLV
+//   writes there (an empty one it removes, where a look comes before any write), and
+//   kept as how far it runs ahead of this machine's (this machine's where it cannot
+//   write, a read-only folder or a full disk); TOLV's own writes hold still. One that
+//   does not is neither read nor
 //   replaced: the records stay (owed, if changed), nothing is said, the next
 //   load or command judges it. Only a start and the quit wait, twice at most (the settle
 //   time and one more), then take it as it is. A save held meanwhile is written by TOLV's
@@ -63,8 +67,8 @@
 // - One writer: every file of the database (the record of second names and the probe of
 //   the folder's clock too) is written through PutFile (but a copy's own file, made empty
 //   and locked at once), and removed or renamed through its other form, DropFile; no
-//   judgement reads the wall clock but a first look's where the folder's clock cannot be
-//   probed.
+//   judgement reads the wall clock but the age of a stamp new to TOLV, and that with the
+//   folder's clock ahead of it as the run's first write there found it.
 //
 // What is at the path (JudgeProjectileFile looks once), by row: Missing (nothing, or a
 // link that leads nowhere); Settling (above: not read); Whole (every line a record or

@@ -132,6 +132,35 @@ void ChangeRecordHereAndElsewhere() {
 // signal: <what>".
 void SayLeft(const char* what) { std::fprintf(stderr, "left after the signal: %s\n", what); }
 
+bool ListWaits() {
+  return WindowExists(SelectProjectileWindow) && !IsWindowHidden(SelectProjectileWindow) && ProjectileDbSaveHeld();
+}
+
+// Another program rewrites AA Field's weight in the database file, once now and then
+// every 20 ms, keeping the rest of the file, until the program is asked to end; a rewrite
+// due after the end was asked, Select Projectile's list still up, says the list was left
+// waiting.
+void KeepRewritingElsewhere() {
+  auto* other = new QTimer(qApp);
+  auto rewrite = [other, weight = 10, endSeen = false]() mutable {
+    const bool listUp = WindowExists(SelectProjectileWindow) && !IsWindowHidden(SelectProjectileWindow);
+    if (EndRequested()) {
+      if (endSeen && listUp) SayLeft("the list waiting for a file another program keeps rewriting");
+      endSeen = true;
+      if (!listUp) other->stop();
+      return;
+    }
+    std::string file = Bytes(DbPath());
+    const std::string record = "1\tAA Field\t0.177\t";
+    const size_t at = file.find(record) + record.size();
+    file.replace(at, file.find('\t', at) - at, std::to_string(++weight % 90 + 10) + ".00");
+    std::ofstream(DbPath(), std::ios::binary | std::ios::trunc) << file;
+  };
+  rewrite();
+  QObject::connect(other, &QTimer::timeout, other, rewrite);
+  other->start(20);
+}
+
 // Left among the user's steps past the quit: it runs only when the quit waits for events
 // again, as a closing splash does, and then says whether that splash is up.
 void SayWhetherSplashShown() {
@@ -277,6 +306,24 @@ const std::vector<Moment>& Moments() {
         [] {
           ChangeRecordElsewhere();
           SimulateClick(SpClose, LeftClick);
+        }}},
+      // a weight typed in Select Projectile, Close chosen while another program keeps
+      // rewriting the database: the signal comes while the list waits for the file, in real
+      // time, to hold still
+      {"SignalWhileTheListWaits",
+       "",
+       {[] { PostMenuEvent(MainWindow, ItemCurrentProjectile); },
+        [] {
+          TypeInto(SpWeight, "8.55");
+          SimulateKey(SelectProjectileWindow, KeyTab);
+        },
+        [] {
+          ProjectileSettleClock.wait = nullptr;
+          KeepRewritingElsewhere();
+          SimulateClick(SpClose, LeftClick);
+        },
+        [] {
+          if (ListWaits()) std::fprintf(stderr, "signal while the list waits\n");
         }}},
       // a reset of the projectile database answered Yes: the box names where the database it
       // replaced is kept
@@ -726,6 +773,12 @@ TEST_P(EndBySignal, KeepsWhatTheUserAcceptedAndTyped) {
     Messages.clear();
     ASSERT_TRUE(StartUp(0, nullptr));
     EXPECT_TRUE(Messages.empty());
+  }
+  if (moment == "SignalWhileTheListWaits") {
+    // the list waited for the other program's file until the signal ended it; the weight
+    // typed is written once the file held still, at the quit
+    EXPECT_NE(Bytes(errors).find("signal while the list waits"), std::string::npos) << Bytes(errors);
+    EXPECT_NE(Bytes(DbPath()).find("1\tJSB Exact\t0.177\t8.55\t"), std::string::npos) << Bytes(errors);
   }
   if (moment == "ProjectileWeightTyped") {
     // typed counts as typed: the record holds it, as after Tab

@@ -1576,6 +1576,56 @@ TEST_F(ProjectileFileTimesOffTest, AFileDatedJustAheadOfTheClockIsWaitedOnThenRe
   }
 }
 
+// A version another program wrote after TOLV's last look at the file, found by a later
+// look (a list opened, a redraw): one that program finished longer ago than the settle
+// time, by the folder's own clock, is read at once; one finished a moment ago is read once
+// it has held still. The folder's clock is the one TOLV's first write there found, an
+// hour behind this machine's in some rows.
+TEST_F(ProjectileFileTimesOffTest, ALaterLookReadsAtOnceAVersionWrittenLongerAgoThanTheSettleTime) {
+  const struct {
+    const char* what;
+    int64_t folderBehindS;
+    int64_t writtenS;  // before now, by the folder's clock
+    bool atOnce;
+  } rows[] = {
+      {"ten seconds before", 0, 10, true},
+      {"a moment ago", 0, 0, false},
+      {"ten seconds before by a folder's clock an hour behind", 3600, 10, true},
+      {"a moment ago by a folder's clock an hour behind", 3600, 0, false},
+  };
+  // the folder's clock now, less seconds
+  const auto folderTime = [](int64_t behindS) {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    now.tv_sec -= static_cast<time_t>(behindS);
+    return now;
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    TearDown();
+    SetUp();
+    // every file TOLV writes there is dated by the folder's clock
+    FileSteps.beforeStep = [&](int) {
+      const timespec then[2] = {folderTime(row.folderBehindS), folderTime(row.folderBehindS)};
+      for (const FolderEntry& e : ListFolder(AppPaths.ProjectilesFolder, "*.tolv-write-*"))
+        ::utimensat(AT_FDCWD, (AppPaths.ProjectilesFolder + e.name).c_str(), then, 0);
+    };
+    LoadProjectileDb();  // the built-in database written
+    FileSteps = {};
+    ASSERT_EQ(ProjectileDb.DbCount, 243);
+    WriteBytes(Db(), "1\tThere\t0.177\t8.00\t0.0200\tGA2\n");
+    const timespec written = folderTime(row.folderBehindS + row.writtenS);
+    const timespec times[2] = {written, written};
+    ASSERT_EQ(::utimensat(AT_FDCWD, Db().c_str(), times, 0), 0);
+    LoadProjectileDb();
+    EXPECT_EQ(ProjectileDb.DbCount == 1, row.atOnce);
+    d3test::PassSettleTime();
+    LoadProjectileDb();
+    ASSERT_EQ(ProjectileDb.DbCount, 1);
+    EXPECT_EQ(ProjectileDb.DbName[0], "There");
+  }
+}
+
 // The quit owes records while the file settles; another program rewrites the file in
 // place during the quit's wait, in two pieces: the quit waits once more, then writes the
 // records with that program's version taken in, and keeps nothing aside. A file that

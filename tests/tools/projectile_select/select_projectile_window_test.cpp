@@ -9,6 +9,10 @@
 #include <QPageLayout>
 #include <QPrinter>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <time.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -20,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "app/menus.h"
 #include "app/refresh.h"
 #include "data/paths.h"
 #include "data/preferences.h"
@@ -742,23 +747,154 @@ TEST_F(SelectProjectileTest, TheClashBoxComesWithTheClose) {
   EXPECT_FALSE(ProjectileDbSaveHeld());
 }
 
-// Another copy saved a moment ago (its file not settled yet): the list opened now shows
-// the values it wrote, not those this copy read before.
+// Another copy saves AA Field's weight, its write finished ageS seconds before now by
+// this machine's clock (the folder's here), after this copy last looked at the file.
+void AnotherCopySaves(const std::string& weight, int ageS) {
+  std::string file = ReadAll(ProjectileDbPath());
+  const size_t at = file.find("1\tAA Field\t");
+  file.replace(at, file.find('\n', at) + 1 - at, "1\tAA Field\t0.177\t" + weight + "\t0.0200\tGA2\n");
+  ASSERT_TRUE(WriteFileBytes(ProjectileDbPath(), file));
+  if (ageS == 0) return;
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  const timespec then[2] = {{now.tv_sec - ageS, now.tv_nsec}, {now.tv_sec - ageS, now.tv_nsec}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, ProjectileDbPath().c_str(), then, 0), 0);
+}
+
+// Another copy saved a moment ago (its file not settled yet): the list opened now waits
+// for it and shows the values it wrote, not those this copy read before. One saved longer
+// ago than the settle time, by the folder's clock, is shown at once, whenever this copy
+// looked at the file before.
 TEST_F(SelectProjectileTest, AListOpenedAfterAnotherCopysSaveShowsItsValues) {
+  const struct {
+    const char* what;
+    int ageS;
+    bool waits;
+  } rows[] = {{"a moment ago", 0, true}, {"ten seconds before", 10, false}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    TearDown();
+    SetUp();
+    StartQuietly();
+    Open(1);
+    Escape();
+    AnotherCopySaves("15.00", row.ageS);
+    const int64_t waited = SettleClockAheadNs();
+    Open(1);
+    EXPECT_EQ(SettleClockAheadNs() > waited, row.waits);
+    const int64_t rec = FindProjectile("AA Field", 0.177);
+    ASSERT_GE(rec, 0);
+    EXPECT_EQ(ProjectileDb.DbWeight[rec], 15.0f);
+    Key(KeyUp | KeyShift);  // AA Field
+    EXPECT_EQ(GetGadgetText(SpWeight), "15.00");
+    Escape();
+  }
+}
+
+const std::string ReadingNote = "Reading the changes another program made to the projectile database...";
+
+// The window's waits for the database take the real time, as the user's do.
+struct RealSettleWait {
+  std::function<void(int64_t)> kept = ProjectileSettleClock.wait;
+  RealSettleWait() { ProjectileSettleClock.wait = nullptr; }
+  ~RealSettleWait() { ProjectileSettleClock.wait = kept; }
+};
+
+// What the user sees while the list waits, and whether the wait came.
+struct DuringTheWait {
+  bool came = false;
+  std::string note, weight;
+};
+
+// Another copy saved a moment ago: while the opening list waits for that file to hold
+// still it says so and takes nothing typed or clicked into it, so nothing is shown and
+// then lost; a choice meant for the main window meanwhile comes after the wait.
+TEST_F(SelectProjectileTest, WhileItReadsAnotherCopysSaveTheListTakesNoInput) {
+  StartQuietly();
+  const std::string setupProjectile = ::Setup.projectileName;
+  Open(1);
+  Escape();
+  AnotherCopySaves("15.00", 0);
+  RealSettleWait real;
+  DuringTheWait during;
+  WhenIdle([&during] {
+    during.came = true;
+    during.note = GetGadgetText(SpSetupNote);
+    SimulateClick(GadProjectileList, LeftClick, -1, 5);  // the first row
+    SimulateClick(SpWeight, LeftClick);
+    SimulateTyping(SpWeight, "8.55");
+    during.weight = GetGadgetText(SpWeight);
+    SimulateKey(SelectProjectileWindow, KeyReturn);
+    SimulateClick(SpAccept, LeftClick);
+    SimulateKey(SelectProjectileWindow, KeyEscape);
+    PostMenuEvent(MainWindow, ItemAbout);
+  });
+  Open(1);
+  ASSERT_TRUE(during.came) << "the list did not wait";
+  EXPECT_EQ(during.note, ReadingNote);
+  EXPECT_EQ(during.weight.find("8.55"), std::string::npos) << during.weight;
+  // the list as the other copy left it, on the setup's projectile, and only the main
+  // window's choice to come
+  EXPECT_NE(GetGadgetText(SpSetupNote), ReadingNote);
+  EXPECT_EQ(ProjectileDb.DbWeight[FindProjectile("AA Field", 0.177)], 15.0f);
+  EXPECT_EQ(ProjectileDb.DbName[RecordShown()], setupProjectile);
+  ASSERT_EQ(QueuedEventCount(), 1);
+  EXPECT_EQ(WaitForEvent(0), MenuEvent);
+  EXPECT_EQ(CurrentEventWindow(), MainWindow);
+  EXPECT_EQ(CurrentEventMenuItem(), ItemAbout);
+  Key(KeyUp | KeyShift);  // AA Field
+  EXPECT_EQ(GetGadgetText(SpWeight), "15.00");
+  Escape();
+  EXPECT_EQ(::Setup.projectileName, setupProjectile);
+  EXPECT_EQ(DbFile().find("\t8.55\t"), std::string::npos);
+}
+
+// A Close after another copy's save a moment ago waits with the list up, saying why: a
+// click meant for the list meanwhile goes with it, a choice meant for the main window
+// comes after.
+TEST_F(SelectProjectileTest, InputDuringTheClosesWaitGoesWithTheListOrComesAfter) {
+  StartQuietly();
+  Open(1);
+  TypeAndLetAnotherProgramChangeIt(false);
+  RealSettleWait real;
+  DuringTheWait during;
+  WhenIdle([&during] {
+    during.came = true;
+    during.note = GetGadgetText(SpSetupNote);
+    PostGadgetEvent(SelectProjectileWindow, SpAccept, LeftClick);
+    PostMenuEvent(MainWindow, ItemAbout);
+  });
+  Messages.clear();
+  Finish([] { SimulateClick(SpClose, LeftClick); });
+  ASSERT_TRUE(during.came) << "the Close did not wait";
+  EXPECT_EQ(during.note, ReadingNote);
+  ASSERT_EQ(Messages.size(), 1u);
+  EXPECT_EQ(Messages[0].title, "Projectile Changed Elsewhere...");
+  ASSERT_EQ(QueuedEventCount(), 1);
+  EXPECT_EQ(WaitForEvent(0), MenuEvent);
+  EXPECT_EQ(CurrentEventWindow(), MainWindow);
+  EXPECT_EQ(CurrentEventMenuItem(), ItemAbout);
+  EXPECT_NE(DbFile().find(mine), std::string::npos);
+}
+
+// Another program keeps rewriting the file: the opening list waits for it no longer than
+// the settle time and one more, then shows the records this copy holds.
+TEST_F(SelectProjectileTest, AFileThatKeepsChangingIsWaitedOnNoLongerThanTheBound) {
   StartQuietly();
   Open(1);
   Escape();
-  std::string file = DbFile();
-  const std::string there = "1\tAA Field\t0.177\t15.00\t0.0200\tGA2\n";
-  const size_t at = file.find("1\tAA Field\t");
-  file.replace(at, file.find('\n', at) + 1 - at, there);
-  ASSERT_TRUE(WriteFileBytes(ProjectileDbPath(), file));  // not settled yet
+  const float held = ProjectileDb.DbWeight[FindProjectile("AA Field", 0.177)];
+  const std::function<void(int64_t)> kept = ProjectileSettleClock.wait;
+  int rewrites = 0;
+  ProjectileSettleClock.wait = [&rewrites, &kept](int64_t ns) {
+    kept(ns);
+    if (++rewrites < 100) AnotherCopySaves(FormatReal(10.0f + static_cast<float>(rewrites) / 100.0f, 2), 0);
+  };
+  AnotherCopySaves("10.00", 0);
   Open(1);
-  const int64_t rec = FindProjectile("AA Field", 0.177);
-  ASSERT_GE(rec, 0);
-  EXPECT_EQ(ProjectileDb.DbWeight[rec], 15.0f);
-  Key(KeyUp | KeyShift);  // AA Field
-  EXPECT_EQ(GetGadgetText(SpWeight), "15.00");
+  ProjectileSettleClock.wait = kept;
+  EXPECT_LT(rewrites, 100) << "waited until the file stopped changing";
+  EXPECT_EQ(ProjectileDb.DbWeight[FindProjectile("AA Field", 0.177)], held);
   Escape();
 }
 

@@ -107,6 +107,15 @@ void SaveDatabase() {
   if (!SaveProjectileDb()) ReportUnsavedProjectileDb();
 }
 
+// While the window waits for the database it takes no typing or clicks, greyed, and its
+// note says why: the list and the editor then show records the wait replaces (an
+// opening) or that go with the window (a Close). The note before comes back after.
+void TakeNoInputWhileReading(bool reading, const std::string& note) {
+  SetWindowDisabled(SelectProjectileWindow, reading);
+  DisableGadget(SpContainer, reading);
+  SetGadgetText(SpSetupNote, reading ? "Reading the changes another program made to the projectile database..." : note);
+}
+
 // Waits, the window up, while the database file is settling (another program or copy
 // wrote it a moment ago): an opening then lists what it wrote, and a Close says what its
 // held save found before the list goes, so that what the user types next goes where they
@@ -114,11 +123,15 @@ void SaveDatabase() {
 // dropped.
 void WaitForTheDatabase(bool closing) {
   std::vector<HeldEvent> held;
+  const std::string note = GetGadgetText(SpSetupNote);
+  bool reading = false;
   WaitForProjectileDbToSettle([&](int64_t ns) {
+    if (!reading) TakeNoInputWhileReading(reading = true, note);
     const int kind = WaitForEvent(static_cast<int>(std::clamp<int64_t>(ns / 1'000'000 + 1, 1, 1000)));
     if (kind != NoEvent && !(closing && CurrentEventWindow() == SelectProjectileWindow)) HoldCurrentEvent(held);
     return !EndRequested();
   });
+  if (reading) TakeNoInputWhileReading(false, note);
   RequeueHeldEvents(held);
 }
 
