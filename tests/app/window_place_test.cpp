@@ -1,0 +1,216 @@
+// The main window's place on a desktop, as the user meets it: the program itself runs on a
+// home folder of its own under an X server (Xvfb) with a window manager (openbox) that frames
+// its windows. The user moves the window over the screen's top left corner, quits, and starts
+// the program twice more: it opens in that corner each time, not centred.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "platform/base/text.h"
+#include "shell_test_home.h"
+
+namespace {
+
+// What a command prints on its standard output.
+std::string OutputOf(const std::string& command) {
+  std::string out;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe) return out;
+  char buffer[4096];
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+  ::pclose(pipe);
+  return out;
+}
+
+// Polls until done() holds, at most limit seconds (a busy machine may be slow to start a
+// program or to draw a window). True when it held.
+bool WaitUntil(const std::function<bool()>& done, int limit = 60) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(limit);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return true;
+}
+
+// The number after `label` in text; -99999 when it is not there.
+int NumberAfter(const std::string& text, const std::string& label) {
+  const size_t at = text.find(label);
+  return at == std::string::npos ? -99999 : std::atoi(text.c_str() + at + label.size());
+}
+
+struct Point {
+  int x = 0, y = 0;
+  bool operator==(const Point&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Point& p) { return out << "(" << p.x << ", " << p.y << ")"; }
+
+class WindowPlaceOnADesktop : public ProgramTest {
+ protected:
+  pid_t server = -1, manager = -1, program = -1;
+  std::string display;  // ":n"
+
+  void SetUp() override {
+    ProgramTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(StartServer());
+    ASSERT_NO_FATAL_FAILURE(StartWindowManager());
+  }
+  void TearDown() override {
+    for (pid_t* p : {&program, &manager, &server}) {
+      if (*p <= 0) continue;
+      ::kill(*p, SIGKILL);
+      ::waitpid(*p, nullptr, 0);
+      *p = -1;
+    }
+    ProgramTest::TearDown();
+  }
+
+  // Runs an X program on the test's display; what it prints.
+  std::string X(const std::string& command) { return OutputOf("DISPLAY=" + display + " " + command + " 2>/dev/null"); }
+
+  // A screen of 1280 x 1024 on the first free display, which the server names once it listens.
+  void StartServer() {
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    server = ::fork();
+    if (server == 0) {
+      ::close(ready[0]);
+      const std::string fd = std::to_string(ready[1]);
+      ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+               static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::close(ready[1]);
+    ASSERT_GT(server, 0);
+    std::string number;
+    pollfd p{ready[0], POLLIN, 0};
+    char c = 0;
+    while (::poll(&p, 1, 60000) > 0 && ::read(ready[0], &c, 1) == 1 && c != '\n') number += c;
+    ::close(ready[0]);
+    ASSERT_FALSE(number.empty()) << "Xvfb named no display";
+    display = ":" + number;
+  }
+
+  // openbox, running once it has said so on the screen's root window.
+  void StartWindowManager() {
+    manager = ::fork();
+    if (manager == 0) {
+      ::setenv("DISPLAY", display.c_str(), 1);
+      const int quiet = ::open("/dev/null", O_WRONLY);
+      ::dup2(quiet, 1);
+      ::dup2(quiet, 2);
+      ::execlp("openbox", "openbox", static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ASSERT_GT(manager, 0);
+    ASSERT_TRUE(WaitUntil([&] { return X("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos; }))
+        << "openbox did not start";
+  }
+
+  // The program as the desktop starts it, on the test's display; once its main window is
+  // shown in the window manager's frame, that window's id.
+  std::string window;
+  void StartProgram() {
+    program = ::fork();
+    if (program == 0) {
+      const int fd = ::open((home + "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+      ::dup2(fd, 2);
+      ResetSignalsForProgram();
+      ::setenv("DISPLAY", display.c_str(), 1);
+      ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+      char* argv[] = {const_cast<char*>(TOLV_PROGRAM), nullptr};
+      ::execv(argv[0], argv);
+      ::_exit(127);
+    }
+    ASSERT_GT(program, 0);
+    const std::string search = "xdotool search --onlyvisible --pid " + std::to_string(program) + " --name '^TOLV'";
+    ASSERT_TRUE(WaitUntil([&] {
+      std::istringstream(X(search)) >> window;
+      return !window.empty() && X("xprop -id " + window + " _NET_FRAME_EXTENTS").find(" = ") != std::string::npos;
+    })) << "no main window shown\n" << FileBytes(home + "stderr.txt");
+  }
+
+  // Where the main window's inner area lies on the screen, as the X server has it.
+  Point Inner() {
+    const std::string info = X("xwininfo -id " + window);
+    return {NumberAfter(info, "Absolute upper-left X:"), NumberAfter(info, "Absolute upper-left Y:")};
+  }
+  // The window manager's frame around it: how far the inner area lies from the frame's
+  // top left corner.
+  Point FrameBorder() {
+    const std::string extents = X("xprop -id " + window + " _NET_FRAME_EXTENTS");  // left, right, top, bottom
+    int left = 0, right = 0, top = 0;
+    const size_t values = extents.find(" = ");
+    if (values != std::string::npos) std::sscanf(extents.c_str() + values, " = %d, %d, %d", &left, &right, &top);
+    return {left, top};
+  }
+  // Where the frame's top left corner is.
+  Point Frame() {
+    const Point inner = Inner(), border = FrameBorder();
+    return {inner.x - border.x, inner.y - border.y};
+  }
+
+  // The user moves the frame's top left corner to `to`.
+  void MoveTo(const Point& to) {
+    X("xdotool windowmove " + window + " " + std::to_string(to.x) + " " + std::to_string(to.y));
+    ASSERT_TRUE(WaitUntil([&] { return Frame() == to; })) << Frame();
+  }
+
+  // Ctrl+Q, given to the main window; the program writes its preferences and ends.
+  void Quit() {
+    X("xdotool windowactivate --sync " + window + " key ctrl+q");
+    int status = -1;
+    ASSERT_TRUE(WaitUntil([&] { return ::waitpid(program, &status, WNOHANG) == program; })) << "the quit did not end";
+    program = -1;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << FileBytes(home + "stderr.txt");
+  }
+
+  std::string SavedPlace() {
+    std::string place;
+    for (const std::string& line : SplitLines(FileBytes(AppPaths.PrefsFolder + PreferencesFileName)))
+      if (line.rfind("winX(0)", 0) == 0 || line.rfind("winY(0)", 0) == 0) place += line + " ";
+    return place;
+  }
+};
+
+// Over the corner as a move by the keyboard or with Alt leaves the frame (its title bar above
+// the screen), and as a drag by the title bar into the corner leaves it (the border past the
+// left edge): each start after it opens the window's frame in the corner, start after start.
+TEST_F(WindowPlaceOnADesktop, AWindowLeftInTheCornerOpensThereAgain) {
+  struct Move {
+    const char* what;
+    Point to;  // the frame's top left corner, where the user leaves it
+  };
+  const Move moves[] = {
+      {"the title bar above the screen", {-1, -20}},
+      {"the border past the left edge", {-1, 0}},
+  };
+  for (const Move& move : moves) {
+    SCOPED_TRACE(move.what);
+    WriteQuietPreferences();
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_NO_FATAL_FAILURE(MoveTo(move.to));
+    ASSERT_NO_FATAL_FAILURE(Quit());
+    for (int start = 1; start <= 2; ++start) {
+      SCOPED_TRACE("start " + std::to_string(start) + " after the move, the file holding " + SavedPlace());
+      ASSERT_NO_FATAL_FAILURE(StartProgram());
+      EXPECT_EQ(Frame(), (Point{0, 0}));
+      ASSERT_NO_FATAL_FAILURE(Quit());
+    }
+  }
+}
+
+}  // namespace
