@@ -7,16 +7,20 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/base/text.h"
 #include "shell_test_home.h"
@@ -51,6 +55,20 @@ int NumberAfter(const std::string& text, const std::string& label) {
   return at == std::string::npos ? -99999 : std::atoi(text.c_str() + at + label.size());
 }
 
+// Whether the main thread of the process waits for input in its event loop: blocked in a
+// poll of more than one descriptor (the window system's and the loop's own; a wait for the
+// X server's reply polls its one connection).
+bool WaitsForInput(pid_t process) {
+  std::ifstream in("/proc/" + std::to_string(process) + "/syscall");
+  long call = -1;
+  std::string descriptors, count;
+  if (!(in >> call >> descriptors >> count)) return false;  // "running"
+#ifdef SYS_poll
+  if (call == SYS_poll) return std::stoul(count, nullptr, 16) > 1;
+#endif
+  return call == SYS_ppoll && std::stoul(count, nullptr, 16) > 1;
+}
+
 struct Point {
   int x = 0, y = 0;
   bool operator==(const Point&) const = default;
@@ -69,10 +87,14 @@ class WindowPlaceOnADesktop : public ProgramTest {
     ASSERT_NO_FATAL_FAILURE(StartWindowManager());
   }
   void TearDown() override {
+    // the server ended as it ends on a logout, removing its lock and socket
     for (pid_t* p : {&program, &manager, &server}) {
       if (*p <= 0) continue;
-      ::kill(*p, SIGKILL);
-      ::waitpid(*p, nullptr, 0);
+      ::kill(*p, SIGTERM);
+      if (!WaitUntil([&] { return ::waitpid(*p, nullptr, WNOHANG) == *p; })) {
+        ::kill(*p, SIGKILL);
+        ::waitpid(*p, nullptr, 0);
+      }
       *p = -1;
     }
     ProgramTest::TearDown();
@@ -81,18 +103,42 @@ class WindowPlaceOnADesktop : public ProgramTest {
   // Runs an X program on the test's display; what it prints.
   std::string X(const std::string& command) { return OutputOf("DISPLAY=" + display + " " + command + " 2>/dev/null"); }
 
+  // Starts a program found on the PATH with `settings` added to this process's environment,
+  // its standard output and error output to the file `output` (appended). Only calls that are
+  // safe after a fork run in the child.
+  pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& settings,
+              const std::string& output) {
+    std::vector<std::string> environment(settings);
+    for (char** e = environ; *e; ++e) {
+      const std::string name = std::string(*e).substr(0, std::string(*e).find('=') + 1);
+      const bool replaced = std::any_of(settings.begin(), settings.end(),
+                                        [&](const std::string& s) { return s.rfind(name, 0) == 0; });
+      if (!replaced) environment.push_back(*e);
+    }
+    std::vector<char*> argv, envp;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    for (const std::string& e : environment) envp.push_back(const_cast<char*>(e.c_str()));
+    argv.push_back(nullptr);
+    envp.push_back(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+      const int fd = ::open(output.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+      ::dup2(fd, 1);
+      ::dup2(fd, 2);
+      ResetSignalsForProgram();
+      ::execvpe(argv[0], argv.data(), envp.data());
+      ::_exit(127);
+    }
+    return child;
+  }
+  std::string Output() { return home + "output.txt"; }
+
   // A screen of 1280 x 1024 on the first free display, which the server names once it listens.
   void StartServer() {
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
-    server = ::fork();
-    if (server == 0) {
-      ::close(ready[0]);
-      const std::string fd = std::to_string(ready[1]);
-      ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-               static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
+    server = Spawn({"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"},
+                   {}, Output());
     ::close(ready[1]);
     ASSERT_GT(server, 0);
     std::string number;
@@ -100,47 +146,31 @@ class WindowPlaceOnADesktop : public ProgramTest {
     char c = 0;
     while (::poll(&p, 1, 60000) > 0 && ::read(ready[0], &c, 1) == 1 && c != '\n') number += c;
     ::close(ready[0]);
-    ASSERT_FALSE(number.empty()) << "Xvfb named no display";
+    ASSERT_FALSE(number.empty()) << "Xvfb named no display\n" << FileBytes(Output());
     display = ":" + number;
   }
 
   // openbox, running once it has said so on the screen's root window.
   void StartWindowManager() {
-    manager = ::fork();
-    if (manager == 0) {
-      ::setenv("DISPLAY", display.c_str(), 1);
-      const int quiet = ::open("/dev/null", O_WRONLY);
-      ::dup2(quiet, 1);
-      ::dup2(quiet, 2);
-      ::execlp("openbox", "openbox", static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
+    manager = Spawn({"openbox"}, {"DISPLAY=" + display}, Output());
     ASSERT_GT(manager, 0);
     ASSERT_TRUE(WaitUntil([&] { return X("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos; }))
-        << "openbox did not start";
+        << "openbox did not start\n" << FileBytes(Output());
   }
 
-  // The program as the desktop starts it, on the test's display; once its main window is
-  // shown in the window manager's frame, that window's id.
+  // The program as the desktop starts it, on the test's display, until its main window is
+  // shown in the window manager's frame and the program waits for the user (a move made while
+  // it still lays the window out may be undone, as on any desktop); that window's id.
   std::string window;
   void StartProgram() {
-    program = ::fork();
-    if (program == 0) {
-      const int fd = ::open((home + "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-      ::dup2(fd, 2);
-      ResetSignalsForProgram();
-      ::setenv("DISPLAY", display.c_str(), 1);
-      ::setenv("QT_QPA_PLATFORM", "xcb", 1);
-      char* argv[] = {const_cast<char*>(TOLV_PROGRAM), nullptr};
-      ::execv(argv[0], argv);
-      ::_exit(127);
-    }
+    program = Spawn({TOLV_PROGRAM}, {"DISPLAY=" + display, "QT_QPA_PLATFORM=xcb"}, Output());
     ASSERT_GT(program, 0);
     const std::string search = "xdotool search --onlyvisible --pid " + std::to_string(program) + " --name '^TOLV'";
     ASSERT_TRUE(WaitUntil([&] {
       std::istringstream(X(search)) >> window;
       return !window.empty() && X("xprop -id " + window + " _NET_FRAME_EXTENTS").find(" = ") != std::string::npos;
-    })) << "no main window shown\n" << FileBytes(home + "stderr.txt");
+    })) << "no main window shown\n" << FileBytes(Output());
+    ASSERT_TRUE(WaitUntil([&] { return WaitsForInput(program); })) << "the start did not end";
   }
 
   // Where the main window's inner area lies on the screen, as the X server has it.
@@ -171,11 +201,13 @@ class WindowPlaceOnADesktop : public ProgramTest {
 
   // Ctrl+Q, given to the main window; the program writes its preferences and ends.
   void Quit() {
-    X("xdotool windowactivate --sync " + window + " key ctrl+q");
+    X("xdotool windowactivate " + window);
+    ASSERT_TRUE(WaitUntil([&] { return std::stol("0" + X("xdotool getactivewindow")) == std::stol(window); }));
+    X("xdotool key ctrl+q");
     int status = -1;
     ASSERT_TRUE(WaitUntil([&] { return ::waitpid(program, &status, WNOHANG) == program; })) << "the quit did not end";
     program = -1;
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << FileBytes(home + "stderr.txt");
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << FileBytes(Output());
   }
 
   std::string SavedPlace() {
