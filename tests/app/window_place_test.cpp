@@ -1,7 +1,8 @@
 // The main window's place on a desktop, as the user meets it: the program itself runs on a
 // home folder of its own under an X server (Xvfb) with a window manager (openbox) that frames
 // its windows. The user moves the window over the screen's top left corner, quits, and starts
-// the program twice more: it opens in that corner each time, not centred.
+// the program twice more: it opens in that corner each time, not centred (and where it was
+// left when that is away from the edges).
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -221,14 +222,17 @@ class WindowPlaceOnADesktop : public ProgramTest {
 // Over the corner as a move by the keyboard or with Alt leaves the frame (its title bar above
 // the screen), and as a drag by the title bar into the corner leaves it (the border past the
 // left edge): each start after it opens the window's frame in the corner, start after start.
-TEST_F(WindowPlaceOnADesktop, AWindowLeftInTheCornerOpensThereAgain) {
+// Away from the edges it opens where it was left.
+TEST_F(WindowPlaceOnADesktop, AWindowOpensWhereItWasLeftStartAfterStart) {
   struct Move {
     const char* what;
-    Point to;  // the frame's top left corner, where the user leaves it
+    Point to;     // the frame's top left corner, where the user leaves it
+    Point opens;  // where it is at each start after
   };
   const Move moves[] = {
-      {"the title bar above the screen", {-1, -20}},
-      {"the border past the left edge", {-1, 0}},
+      {"the title bar above the screen", {-1, -20}, {0, 0}},
+      {"the border past the left edge", {-1, 0}, {0, 0}},
+      {"away from the edges", {40, 30}, {40, 30}},
   };
   for (const Move& move : moves) {
     SCOPED_TRACE(move.what);
@@ -239,7 +243,7 @@ TEST_F(WindowPlaceOnADesktop, AWindowLeftInTheCornerOpensThereAgain) {
     for (int start = 1; start <= 2; ++start) {
       SCOPED_TRACE("start " + std::to_string(start) + " after the move, the file holding " + SavedPlace());
       ASSERT_NO_FATAL_FAILURE(StartProgram());
-      EXPECT_EQ(Frame(), (Point{0, 0}));
+      EXPECT_EQ(Frame(), move.opens);
       ASSERT_NO_FATAL_FAILURE(Quit());
     }
   }
