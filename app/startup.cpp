@@ -255,8 +255,7 @@ bool StartUp(int argc, char** argv) {
 
 void StoreWindowPlacesAndSelections() {
   if (WindowExists(MainWindow)) {
-    WindowPlaces.winX[0] = GetWindowX(MainWindow);
-    WindowPlaces.winY[0] = GetWindowY(MainWindow);
+    KeepWindowPlace(0, GetWindowX(MainWindow), GetWindowY(MainWindow));
     WindowPlaces.appWidth = GetWindowWidth(MainWindow);
     WindowPlaces.appHeight = GetWindowHeight(MainWindow);
   }

@@ -23,8 +23,7 @@ void ShowToolWindow(int window) {
 }
 
 void HideToolWindow(int window, int slot) {
-  WindowPlaces.winX[slot] = GetWindowX(window);
-  WindowPlaces.winY[slot] = GetWindowY(window);
+  KeepWindowPlace(slot, GetWindowX(window), GetWindowY(window));
   SetWindowHidden(window, true);
   SetWindowDisabled(MainWindow, false);
   ActivateWindow(MainWindow);

@@ -634,6 +634,11 @@ void ReplaceKCdUnlessEnabled() {
   if (AppSettings.EnableKCd == 0 && Setup.CURVE == LawKCd) Setup.CURVE = LawG1;
 }
 
+void KeepWindowPlace(int slot, int64_t x, int64_t y) {
+  WindowPlaces.winX[slot] = std::max<int64_t>(x, 0);
+  WindowPlaces.winY[slot] = std::max<int64_t>(y, 0);
+}
+
 int64_t NextRunCount() {
   const int64_t runs = std::max<int64_t>(AppSettings.NRUNS, 0);
   return runs == INT64_MAX ? runs : runs + 1;

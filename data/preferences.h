@@ -47,6 +47,12 @@ struct AppSettingsRecord {
 
 extern WindowPlacesRecord WindowPlaces;
 extern const WindowPlacesRecord DefaultWindowPlaces;
+
+// Keeps a window's place, the top left corner of its outer frame, in its slot of
+// WindowPlaces. A frame over the screen's left or top edge (a window manager that snaps
+// the window to the edge leaves its border past it) is kept at that edge: a window on
+// the screen never keeps the place that centres it, and opens at the edge again.
+void KeepWindowPlace(int slot, int64_t x, int64_t y);
 extern AppSettingsRecord AppSettings;
 extern const AppSettingsRecord DefaultAppSettings;
 

@@ -52,18 +52,25 @@ void KeyAndClickToTheMainWindow() {
   QTest::mouseClick(SystemWindow(MainWindow), Qt::LeftButton, Qt::NoModifier, BcUpArrow());
 }
 
+const ToolWindow EveryToolWindow[] = {
+    {"Environment", EnvironmentWindow, OpenEnvironmentWindow, RunEnvironmentLoop},
+    {"BC Calculator", BcWindow, OpenBcCalculator, RunBcCalculatorLoop},
+    {"Preferences", PreferencesWindow, OpenPreferencesWindow, RunPreferencesLoop},
+    {"Select Projectile", SelectProjectileWindow, [] { OpenSelectProjectileWindow(1); }, RunSelectProjectileLoop},
+    {"Custom Table Columns", CustomColumnsWindow, OpenCustomTableColumnsWindow, RunCustomTableColumnsLoop},
+    {"Reverse Panel Columns", ReverseColumnsWindow, OpenRangeCardColumnsWindow, RunRangeCardColumnsLoop},
+    {"Custom Reticle Management", ReticleManagerWindow, OpenReticleManagerWindow, RunReticleManagerLoop},
+};
+
+// The window closed by its close box.
+void CloseByTheCloseBox(const ToolWindow& tool) {
+  PostCloseWindowEvent(tool.window);
+  tool.runLoop();
+}
+
 TEST_F(ToolWindowsTest, EveryBlockingWindowIsTheMainWindowsModalDialog) {
-  const ToolWindow windows[] = {
-      {"Environment", EnvironmentWindow, OpenEnvironmentWindow, RunEnvironmentLoop},
-      {"BC Calculator", BcWindow, OpenBcCalculator, RunBcCalculatorLoop},
-      {"Preferences", PreferencesWindow, OpenPreferencesWindow, RunPreferencesLoop},
-      {"Select Projectile", SelectProjectileWindow, [] { OpenSelectProjectileWindow(1); }, RunSelectProjectileLoop},
-      {"Custom Table Columns", CustomColumnsWindow, OpenCustomTableColumnsWindow, RunCustomTableColumnsLoop},
-      {"Reverse Panel Columns", ReverseColumnsWindow, OpenRangeCardColumnsWindow, RunRangeCardColumnsLoop},
-      {"Custom Reticle Management", ReticleManagerWindow, OpenReticleManagerWindow, RunReticleManagerLoop},
-  };
   StartQuietly();
-  for (const ToolWindow& tool : windows) {
+  for (const ToolWindow& tool : EveryToolWindow) {
     SCOPED_TRACE(tool.name);
     tool.open();
     ASSERT_FALSE(IsWindowHidden(tool.window));
@@ -80,8 +87,7 @@ TEST_F(ToolWindowsTest, EveryBlockingWindowIsTheMainWindowsModalDialog) {
     EXPECT_EQ(QueuedEventCount(), 0) << "the main window took the key or the click";
     EXPECT_EQ(::Setup.BC, bc);
 
-    PostCloseWindowEvent(tool.window);
-    tool.runLoop();
+    CloseByTheCloseBox(tool);
     ASSERT_TRUE(IsWindowHidden(tool.window));
     // the main window takes both again: the quit shortcut and the arrow's click
     FlushEvents();
@@ -94,6 +100,44 @@ TEST_F(ToolWindowsTest, EveryBlockingWindowIsTheMainWindowsModalDialog) {
     }
     EXPECT_EQ(quits, 1);
     EXPECT_EQ(arrows, 1);
+  }
+}
+
+// The main window and every tool window moved over the screen's top left corner (a window
+// manager that snaps a dragged window to the edge leaves its border past it) open at that
+// corner at the next start, not centred; moved away from the edges, each opens where it was.
+TEST_F(ToolWindowsTest, EveryWindowOpensAgainWhereItWasLeft) {
+  struct Move {
+    const char* what;
+    int x, y;            // where the user moved the windows' frames
+    int keptX, keptY;    // where they open at the next start
+  };
+  const Move moves[] = {
+      {"over the top left corner", -1, -20, 0, 0},
+      {"away from the edges", 40, 30, 40, 30},
+  };
+  for (const Move& move : moves) {
+    SCOPED_TRACE(move.what);
+    StartQuietly();
+    for (const ToolWindow& tool : EveryToolWindow) {
+      tool.open();
+      ResizeWindow(tool.window, move.x, move.y, Keep, Keep);
+      CloseByTheCloseBox(tool);
+    }
+    ResizeWindow(MainWindow, move.x, move.y, Keep, Keep);
+    RunQueuedPasses();  // the move's events
+    ASSERT_NO_FATAL_FAILURE(Restart());
+    EXPECT_EQ(GetWindowX(MainWindow), move.keptX);
+    EXPECT_EQ(GetWindowY(MainWindow), move.keptY);
+    for (const ToolWindow& tool : EveryToolWindow) {
+      SCOPED_TRACE(tool.name);
+      tool.open();
+      EXPECT_EQ(GetWindowX(tool.window), move.keptX);
+      EXPECT_EQ(GetWindowY(tool.window), move.keptY);
+      CloseByTheCloseBox(tool);
+    }
+    ShutDown();
+    EndPlatform();
   }
 }
 

@@ -252,6 +252,39 @@ TEST_F(Preferences, SavingTheLoadedFileGivesTheSameBytes) {
   EXPECT_EQ(WindowPlaces.winX[2], 340);
 }
 
+// A window's place kept and read back at the next start: a frame over the screen's left or
+// top edge (a window manager that snaps the window to the edge leaves its border past it)
+// comes back at that edge, never as the place that centres the window; every other place
+// as it was, for every slot.
+TEST_F(Preferences, AKeptWindowPlaceOpensTheWindowThereAgain) {
+  struct Place {
+    const char* what;
+    int64_t x, y;          // the frame's top left corner on the screen
+    int64_t keptX, keptY;  // read back at the next start
+  };
+  const Place places[] = {
+      {"in the top left corner", 0, 0, 0, 0},
+      {"its border past the left edge", -1, 0, 0, 0},
+      {"its title bar above the top edge", 0, -20, 0, 0},
+      {"over both edges", -1, -20, 0, 0},
+      {"hanging far over the left edge", -300, 200, 0, 200},
+      {"away from the edges", 40, 30, 40, 30},
+      {"over the right edge", 1200, 100, 1200, 100},
+  };
+  for (const Place& p : places) {
+    for (int slot = 0; slot < WindowPlaceSlots; ++slot) {
+      SCOPED_TRACE(std::string(p.what) + ", slot " + std::to_string(slot));
+      ResetRecords();
+      KeepWindowPlace(slot, p.x, p.y);
+      ASSERT_TRUE(SavePreferences());
+      ResetRecords();
+      LoadPreferences();
+      EXPECT_EQ(WindowPlaces.winX[slot], p.keptX);
+      EXPECT_EQ(WindowPlaces.winY[slot], p.keptY);
+    }
+  }
+}
+
 struct ReadCase {
   const char* text;                     // file content after the BOM and empty line
   std::function<int64_t()> field;       // value to check, as an integer (reals x 10000)
