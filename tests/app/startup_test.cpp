@@ -431,23 +431,30 @@ TEST_F(StartupTest, AKeptFileWithEveryNameOfItsKindTakenStaysAsItWas) {
 }
 
 // A weight typed here could not be written (the disk was full); another program then
-// changed the same record. A redraw's look finds it, and the end a signal asked closes its
-// box: the quit writes TOLV's version into the database or, where the database is
-// read-only, keeps the records beside it, and no box reaches anybody. The next start's
-// "Changes Kept" names the file as that program left it and says where TOLV's version is:
-// in the database, or among the records kept beside it, which it names too.
+// changed the same record. A redraw's look finds it, or the quit's own look does, and the
+// end a signal asked closes its box: the quit writes TOLV's version into the database,
+// leaving no copy of the records beside it, or, where the database is read-only, keeps
+// them beside it once, as "projectiles (unsaved 1).tsv", and its box says so; no box
+// reaches anybody. The next start's "Changes Kept" names the file as that program left it
+// and says where TOLV's version is: in the database, or among the records kept beside it,
+// which it names too.
 bool ClashEndAsked = false;
 TEST_F(StartupTest, ChangesKeptSaysWhereTOLVsVersionOfARecordChangedOnBothSidesIs) {
   const std::string changedToo = "\rthat TOLV had changed too (or deleted records TOLV had changed). ";
+  const std::string written = changedToo + "The database holds TOLV's version of those records; the other";
+  const std::string readOnly = changedToo +
+                               "TOLV's version of those records is in the database or, where TOLV could not write it, "
+                               "among the records kept above; the other";
   const struct {
     const char* what;
     bool readOnly;
+    bool atTheQuit;  // no redraw looks first: the quit's own look finds the change
     std::string where;
   } rows[] = {
-      {"the database written", false, changedToo + "The database holds TOLV's version of those records; the other"},
-      {"the database read-only", true,
-       changedToo + "TOLV's version of those records is in the database or, where TOLV could not write it, among the "
-                    "records kept above; the other"},
+      {"the database written", false, false, written},
+      {"the database read-only", true, false, readOnly},
+      {"the database written, the change found at the quit", false, true, written},
+      {"the database read-only, the change found at the quit", true, true, readOnly},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.what);
@@ -471,11 +478,19 @@ TEST_F(StartupTest, ChangesKeptSaysWhereTOLVsVersionOfARecordChangedOnBothSidesI
     SetMessageReachedNobodyHook([] { return ClashEndAsked; });
     ClashEndAsked = true;
     Messages.clear();
-    LoadProjectileDb();   // the redraw's look, its box closed by the end
-    QuitAskingNothing();  // the quit an end by a signal runs
+    if (!row.atTheQuit) LoadProjectileDb();  // the redraw's look, its box closed by the end
+    QuitAskingNothing();                     // the quit an end by a signal runs
     ClashEndAsked = false;
     SetMessageReachedNobodyHook(nullptr);
     EXPECT_EQ(FileBytes(db).find("1\tJSB Exact\t0.177\t8.55\t") != std::string::npos, !row.readOnly);
+    // the records owed kept beside once, and then only where the database could not take them
+    const std::string unsaved = AppPaths.ProjectilesFolder + "projectiles (unsaved 1).tsv";
+    EXPECT_EQ(ListFolder(AppPaths.ProjectilesFolder, "projectiles (unsaved *").size(), row.readOnly ? 1u : 0u);
+    EXPECT_EQ(FileBytes(unsaved + KeptMark).find("1\tJSB Exact\t0.177\t8.55\t") != std::string::npos, row.readOnly);
+    int keptSaid = 0;
+    for (const RecordedMessage& m : Messages)
+      keptSaid += m.title == "projectiles.tsv Maintenence" && m.text.find("to\r" + unsaved + "\r") != std::string::npos;
+    EXPECT_EQ(keptSaid, row.readOnly ? 1 : 0);
     EndPlatform();
     Messages.clear();
     ASSERT_TRUE(StartUp(0, nullptr));
