@@ -129,10 +129,13 @@ struct ClashesFound {
 
 // The records owed, put beside the database before a wait (the quit's, a box's), as
 // "projectiles (unsaved 1).tsv" with the kept mark: a kill during the wait leaves them
-// there, for the next start to name. "" when it could not be written.
+// there, for the next start to name. One copy at a time (DbFile.OwedBeside): one kept
+// already holds them and is the one named. "" when it could not be written.
 std::string KeepOwedBeside(const std::string& path) {
   std::string why;
-  return PutFileBeside(path, "unsaved", KeptMark, JoinedLines(HeldLines()), why);
+  if (DbFile.OwedBeside.empty())
+    DbFile.OwedBeside = PutFileBeside(path, "unsaved", KeptMark, JoinedLines(HeldLines()), why);
+  return DbFile.OwedBeside;
 }
 
 // Says what TakeChanges found, once its caller has done what the message says was done (a
@@ -419,17 +422,14 @@ bool KeepAside(const std::string& path, const FileLook& look) {
 
 // A load's box says TOLV keeps its version of records it has not written yet: they are
 // on disk beside the database before the box waits, so that a kill while it is open loses
-// nothing it names. Once the box was answered they are owed as before and the copy goes;
-// one an end closed is left to the quit, which drops it once the database holds them.
+// nothing it names. Once the box was answered they are owed as before and the copy it
+// made goes; one kept before it (the quit's own) stays, and so does one whose box an end
+// closed: the quit drops it once the database holds them.
 void SayClashesOwed(const std::string& path, const ClashesFound& found) {
+  const bool kept = !DbFile.OwedBeside.empty();
   const std::string owed = found.text.empty() || !ChangedSinceRead(path) ? std::string() : KeepOwedBeside(path);
   SayClashes(found);
-  if (owed.empty()) return;
-  if (MessageAnswered()) {
-    DropFile(owed);
-  } else {
-    DbFile.OwedBeside = owed;
-  }
+  if (!owed.empty() && !kept && MessageAnswered()) DropFile(std::exchange(DbFile.OwedBeside, std::string()));
 }
 
 // Refuse at a load: the records held stay, owed; the file counts as not read.
@@ -946,9 +946,8 @@ void CheckProjectileDbAtQuit() {
   // or copy wrote meanwhile is tried again after a look that takes in what it wrote
   FileLook look;
   // what is owed is on disk before any wait: beside it, until the database holds it
-  std::string owed = std::exchange(DbFile.OwedBeside, std::string());
   for (int round = 0; round < 3; ++round) {
-    if (DbFile.OwedPath == path && owed.empty()) owed = KeepOwedBeside(path);
+    if (DbFile.OwedPath == path) KeepOwedBeside(path);
     LoadProjectileDb();  // as any load: damage done since the last one is kept aside and said
     if (DbFile.OwedPath != path) break;
     look = LookFor(path, ProjectileHolding::Quitting);
@@ -960,6 +959,7 @@ void CheckProjectileDbAtQuit() {
     }
     if (!SaveProjectileDb()) break;
   }
+  const std::string owed = std::exchange(DbFile.OwedBeside, std::string());
   if (DbFile.OwedPath == path) {
     WriteBeside(path, look, owed);
   } else if (!owed.empty()) {

@@ -49,7 +49,7 @@ struct ProjectileDbFileRecord {
   std::string SaveDamage;                 // how it found the file when that was damaged
   int64_t DamageSaid = 0;                 // damage messages so far: a record missing then is no deletion
   std::string OwedPath;                   // where the records held are owed; "" when nowhere
-  std::string OwedBeside;                 // they, kept beside it by a box an end closed: the quit's
+  std::string OwedBeside;                 // they, kept beside it before a wait: one copy, the quit's to drop
   bool Quitting = false;                  // the quit says what became of the records, not the load
   bool Started = false;                   // the first load (the start's) has been
   std::string Waited;                     // the path a start or the quit has waited on: taken as it is

@@ -327,6 +327,39 @@ TEST_F(StartupTest, KeptRecordsLoseTheirMarkOnlyWhileNoOtherCopyWritesTheirFolde
   }
 }
 
+// The files kept beside others, of every kind, as "<stem> (<kind> n)<extension>": the
+// projectile database's records, the file another program left, a link, a database
+// replaced; the Data folder's readings and setup.
+struct KeptKind {
+  std::string folder, stem, kind, extension;
+  std::string Named(int n) const { return stem + " (" + kind + " " + std::to_string(n) + ")" + extension; }
+  bool Readings() const { return kind == "unsaved" && extension == ".txt"; }
+};
+std::vector<KeptKind> KeptKinds() {
+  return {{AppPaths.ProjectilesFolder, "projectiles", "unsaved", ".tsv"},
+          {AppPaths.ProjectilesFolder, "projectiles", "changed", ".tsv"},
+          {AppPaths.ProjectilesFolder, "projectiles", "link", ".tsv"},
+          {AppPaths.ProjectilesFolder, "projectiles", "replaced", ".tsv"},
+          {AppPaths.DataFolder, "Readings", "unsaved", ".txt"},
+          {AppPaths.DataFolder, "177 Airgun", "unsaved", ".dat"}};
+}
+// What an end leaves at path, a file of kind k kept as its first: a link to elsewhere.tsv,
+// readings, or the text "kept" and its name.
+void LeaveKept(const KeptKind& k, const std::string& path) {
+  if (k.kind == "link") {
+    std::filesystem::create_symlink(k.folder + "elsewhere.tsv", path);
+  } else {
+    ASSERT_TRUE(WriteFileBytes(path, k.Readings() ? std::string("800\n801\n") : "kept " + k.Named(1)));
+  }
+}
+void ExpectKeptAsLeft(const KeptKind& k, const std::string& path) {
+  if (k.kind == "link") {
+    EXPECT_EQ(LinkTarget(path), k.folder + "elsewhere.tsv");
+  } else {
+    EXPECT_EQ(FileBytes(path), k.Readings() ? "800\n801\n" : "kept " + k.Named(1));
+  }
+}
+
 // A file kept with the mark whose plain name another program took since (an earlier
 // version's restore or reset keeps "projectiles (replaced 1).tsv" under that name): once
 // "Changes Kept" is answered it takes the next free name of its kind, the one the box
@@ -336,52 +369,139 @@ TEST_F(StartupTest, AKeptFileWhosePlainNameIsTakenTakesTheNextFreeNameOfItsKind)
   StartQuietly();
   ShutDown();
   EndPlatform();
-  struct Kept {
-    std::string folder, stem, kind, extension;
-  };
-  const Kept kinds[] = {{AppPaths.ProjectilesFolder, "projectiles", "unsaved", ".tsv"},
-                        {AppPaths.ProjectilesFolder, "projectiles", "changed", ".tsv"},
-                        {AppPaths.ProjectilesFolder, "projectiles", "link", ".tsv"},
-                        {AppPaths.ProjectilesFolder, "projectiles", "replaced", ".tsv"},
-                        {AppPaths.DataFolder, "Readings", "unsaved", ".txt"},
-                        {AppPaths.DataFolder, "177 Airgun", "unsaved", ".dat"}};
-  const auto named = [](const Kept& k, int n) {
-    return k.stem + " (" + k.kind + " " + std::to_string(n) + ")" + k.extension;
-  };
   const std::string theirs = "an earlier version's file\n";
-  for (const Kept& k : kinds) {
-    const std::string marked = k.folder + named(k, 1) + KeptMark;
-    if (k.kind == "link") {
-      std::filesystem::create_symlink(k.folder + "elsewhere.tsv", marked);
-    } else {
-      ASSERT_TRUE(WriteFileBytes(marked, k.kind == "unsaved" && k.extension == ".txt" ? std::string("800\n801\n")
-                                                                                          : "kept " + named(k, 1)));
-    }
-    ASSERT_TRUE(WriteFileBytes(k.folder + named(k, 1), theirs));
+  for (const KeptKind& k : KeptKinds()) {
+    ASSERT_NO_FATAL_FAILURE(LeaveKept(k, k.folder + k.Named(1) + KeptMark));
+    ASSERT_TRUE(WriteFileBytes(k.folder + k.Named(1), theirs));
   }
   Messages.clear();
   ASSERT_TRUE(StartUp(0, nullptr));
   ASSERT_EQ(Messages.size(), 1u);
   EXPECT_EQ(Messages[0].title, "Changes Kept");
-  for (const Kept& k : kinds) {
-    SCOPED_TRACE(named(k, 1));
-    EXPECT_NE(Messages[0].text.find("\r" + named(k, 2) + "\r"), std::string::npos) << Messages[0].text;
-    EXPECT_EQ(Messages[0].text.find(named(k, 1) + KeptMark), std::string::npos) << Messages[0].text;
-    EXPECT_FALSE(PathTaken(k.folder + named(k, 1) + KeptMark));
-    EXPECT_EQ(FileBytes(k.folder + named(k, 1)), theirs);
-    if (k.kind == "link") {
-      EXPECT_EQ(LinkTarget(k.folder + named(k, 2)), k.folder + "elsewhere.tsv");
-    } else if (k.extension != ".txt") {
-      EXPECT_EQ(FileBytes(k.folder + named(k, 2)), "kept " + named(k, 1));
-    } else {
-      EXPECT_EQ(FileBytes(k.folder + named(k, 2)), "800\n801\n");
-    }
+  for (const KeptKind& k : KeptKinds()) {
+    SCOPED_TRACE(k.Named(1));
+    EXPECT_NE(Messages[0].text.find("\r" + k.Named(2) + "\r"), std::string::npos) << Messages[0].text;
+    EXPECT_EQ(Messages[0].text.find(k.Named(1) + KeptMark), std::string::npos) << Messages[0].text;
+    EXPECT_FALSE(PathTaken(k.folder + k.Named(1) + KeptMark));
+    EXPECT_EQ(FileBytes(k.folder + k.Named(1)), theirs);
+    ExpectKeptAsLeft(k, k.folder + k.Named(2));
   }
   ShutDown();
   EndPlatform();
   Messages.clear();
   ASSERT_TRUE(StartUp(0, nullptr));
   EXPECT_TRUE(Messages.empty()) << Messages[0].text;
+}
+
+// Another program takes the first name of every kind as "Changes Kept" opens (a link that
+// leads nowhere).
+int TakeTheFirstNamesAsChangesKeptOpens(const std::string& title, const std::string& text, int flags) {
+  if (title == "Changes Kept")
+    for (const KeptKind& k : KeptKinds()) (void)!::symlink("nowhere", (k.folder + k.Named(1)).c_str());
+  return RecordAnsweredMessage(title, text, flags);
+}
+
+// A kept file whose every name of its kind ("(unsaved 1)" to "(unsaved 9999)") is taken by
+// the time "Changes Kept" is answered, the last free one while the box is open, for every
+// kind alike: the file stays as it was, marked, and every file of those names as it is;
+// the next start names it by the name it bears, and once that is answered it stays still.
+TEST_F(StartupTest, AKeptFileWithEveryNameOfItsKindTakenStaysAsItWas) {
+  StartQuietly();
+  ShutDown();
+  EndPlatform();
+  for (const KeptKind& k : KeptKinds()) {
+    ASSERT_NO_FATAL_FAILURE(LeaveKept(k, k.folder + k.Named(1) + KeptMark));
+    for (int n = 2; n <= 9999; ++n) ASSERT_EQ(::symlink("nowhere", (k.folder + k.Named(n)).c_str()), 0);
+  }
+  SetMessageBoxHook(TakeTheFirstNamesAsChangesKeptOpens);
+  Messages.clear();
+  ASSERT_TRUE(StartUp(0, nullptr));
+  SetMessageBoxHook(RecordAnsweredMessage);
+  for (const std::string& name : {std::string(), std::string(KeptMark)}) {
+    if (!name.empty()) ASSERT_TRUE(StartAgain());
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Messages[0].title, "Changes Kept");
+    for (const KeptKind& k : KeptKinds()) {
+      SCOPED_TRACE(k.Named(1) + name);
+      EXPECT_NE(Messages[0].text.find("\r" + k.Named(1) + name + "\r"), std::string::npos) << Messages[0].text;
+      ExpectKeptAsLeft(k, k.folder + k.Named(1) + KeptMark);
+      for (const int n : {1, 2, 9999}) EXPECT_EQ(LinkTarget(k.folder + k.Named(n)), "nowhere") << n;
+    }
+  }
+}
+
+// A weight typed here could not be written (the disk was full); another program then
+// changed the same record. A redraw's look finds it, or the quit's own look does, and the
+// end a signal asked closes its box: the quit writes TOLV's version into the database,
+// leaving no copy of the records beside it, or, where the database is read-only, keeps
+// them beside it once, as "projectiles (unsaved 1).tsv", and its box says so; no box
+// reaches anybody. The next start's "Changes Kept" names the file as that program left it
+// and says where TOLV's version is: in the database, or among the records kept beside it,
+// which it names too.
+bool ClashEndAsked = false;
+TEST_F(StartupTest, ChangesKeptSaysWhereTOLVsVersionOfARecordChangedOnBothSidesIs) {
+  const std::string changedToo = "\rthat TOLV had changed too (or deleted records TOLV had changed). ";
+  const std::string written = changedToo + "The database holds TOLV's version of those records; the other";
+  const std::string readOnly = changedToo +
+                               "TOLV's version of those records is in the database or, where TOLV could not write it, "
+                               "among the records kept above; the other";
+  const struct {
+    const char* what;
+    bool readOnly;
+    bool atTheQuit;  // no redraw looks first: the quit's own look finds the change
+    std::string where;
+  } rows[] = {
+      {"the database written", false, false, written},
+      {"the database read-only", true, false, readOnly},
+      {"the database written, the change found at the quit", false, true, written},
+      {"the database read-only, the change found at the quit", true, true, readOnly},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    TearDown();
+    SetUp();
+    StartQuietly();
+    const std::string db = ProjectileDbPath();
+    const int64_t typed = FindProjectile("JSB Exact", 0.177);
+    ASSERT_GE(typed, 0);
+    ProjectileDb.DbWeight[typed] = 8.55f;  // typed in Select Projectile
+    SimulateDiskSpace(0);
+    ASSERT_FALSE(SaveProjectileDb());  // its Close
+    SimulateDiskSpace(-1);
+    std::string theirs = FileBytes(db);
+    const std::string ours = "1\tJSB Exact\t0.177\t8.44\t";
+    ASSERT_NE(theirs.find(ours), std::string::npos);
+    theirs.replace(theirs.find(ours), ours.size(), "1\tJSB Exact\t0.177\t8.60\t");
+    ASSERT_TRUE(WriteFileBytes(db, theirs));
+    if (row.readOnly) ASSERT_EQ(::chmod(db.c_str(), 0444), 0);
+    LetTheWrittenFileSettle();
+    SetMessageReachedNobodyHook([] { return ClashEndAsked; });
+    ClashEndAsked = true;
+    Messages.clear();
+    if (!row.atTheQuit) LoadProjectileDb();  // the redraw's look, its box closed by the end
+    QuitAskingNothing();                     // the quit an end by a signal runs
+    ClashEndAsked = false;
+    SetMessageReachedNobodyHook(nullptr);
+    EXPECT_EQ(FileBytes(db).find("1\tJSB Exact\t0.177\t8.55\t") != std::string::npos, !row.readOnly);
+    // the records owed kept beside once, and then only where the database could not take them
+    const std::string unsaved = AppPaths.ProjectilesFolder + "projectiles (unsaved 1).tsv";
+    EXPECT_EQ(ListFolder(AppPaths.ProjectilesFolder, "projectiles (unsaved *").size(), row.readOnly ? 1u : 0u);
+    EXPECT_EQ(FileBytes(unsaved + KeptMark).find("1\tJSB Exact\t0.177\t8.55\t") != std::string::npos, row.readOnly);
+    int keptSaid = 0;
+    for (const RecordedMessage& m : Messages)
+      keptSaid += m.title == "projectiles.tsv Maintenence" && m.text.find("to\r" + unsaved + "\r") != std::string::npos;
+    EXPECT_EQ(keptSaid, row.readOnly ? 1 : 0);
+    EndPlatform();
+    Messages.clear();
+    ASSERT_TRUE(StartUp(0, nullptr));
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Messages[0].title, "Changes Kept");
+    const std::string& text = Messages[0].text;
+    EXPECT_NE(text.find("\rprojectiles (changed 1).tsv\r"), std::string::npos) << text;
+    EXPECT_EQ(text.find("\rprojectiles (unsaved 1).tsv\r") != std::string::npos, row.readOnly) << text;
+    EXPECT_NE(text.find(row.where), std::string::npos) << text;
+    ShutDown();
+  }
 }
 
 // A setup changed when a signal asks the program to end, with every "(unsaved n)" name of

@@ -527,6 +527,12 @@ TEST_F(Preferences, AirThatContradictsItselfIsBroughtTogetherAtTheStart) {
        "29.920", "1001.0"},
       // a station pressure and an elevation: the sea-level pressure is the one they give
       {"a station pressure and an elevation", "PRES = 28.854\nALT = 1000.0\n", "28.854", "29.920", "1000.0"},
+      // a sea-level pressure beyond its field is none the file holds; the one the other two give
+      // lies beyond it too: the elevation and the default sea-level pressure set the station pressure
+      {"a sea-level pressure above its field", "PRES = 34.000\nMSLP = 40.000\nALT = 3000.0\n", "26.842", "29.950",
+       "3000.0"},
+      {"a sea-level pressure below its field", "PRES = 19.000\nMSLP = 10.000\nALT = -200.0\n", "30.167", "29.950",
+       "-200.0"},
       // two pressures no elevation within its field joins: the station pressure stands
       {"two pressures no elevation joins", "PRES = 35.000\nMSLP = 20.000\n", "35.000", "34.748", "-200.0"},
       // an elevation an earlier version left beyond its field is held to it first

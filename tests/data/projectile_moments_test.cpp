@@ -227,28 +227,74 @@ TEST_F(ProjectileQuitTest, AnEditNotYetSavedIsWrittenAtTheQuit) {
 }
 
 // Records owed (a write refused for want of room) that another program then wrote
-// itself, exactly: the quit writes nothing, beside or in place, and says nothing.
+// itself, exactly, leaving the file writable or read-only: the quit writes nothing, beside
+// or in place, and says nothing; the next start finds nothing beside the database to name.
 TEST_F(ProjectileQuitTest, OwedRecordsThatEqualTheFilesAreNoWrite) {
-  LoadProjectileDb();
-  TypeWeight("AA Field Heavy", 12.03f);
-  SimulateDiskSpace(0);
-  EXPECT_FALSE(SaveProjectileDb());
-  SimulateDiskSpace(-1);
-  ASSERT_TRUE(ProjectileDbOwed());
-  std::string same = ReadBytes(Db());
-  const std::string before = WithWeight("AA Field Heavy", "10.34") + "\n";
-  same.replace(same.find(before), before.size(), WithWeight("AA Field Heavy", "12.03") + "\n");
-  WriteBytes(Db(), same);
-  Messages().clear();
-  FileStamp stamp, after;
-  QueryFileStamp(Db(), stamp);
-  CheckProjectileDbAtQuit();
-  QueryFileStamp(Db(), after);
-  EXPECT_TRUE(after == stamp);
-  EXPECT_EQ(ReadBytes(Db()), same);
-  EXPECT_FALSE(ProjectileDbOwed());
-  EXPECT_EQ(ListFolder(AppPaths.ProjectilesFolder, "projectiles (*").size(), 0u);
-  EXPECT_TRUE(Messages().empty()) << Said();
+  for (const bool readOnly : {false, true}) {
+    SCOPED_TRACE(readOnly ? "left read-only" : "left writable");
+    TearDown();
+    SetUp();
+    LoadProjectileDb();
+    TypeWeight("AA Field Heavy", 12.03f);
+    SimulateDiskSpace(0);
+    EXPECT_FALSE(SaveProjectileDb());
+    SimulateDiskSpace(-1);
+    ASSERT_TRUE(ProjectileDbOwed());
+    std::string same = ReadBytes(Db());
+    const std::string before = WithWeight("AA Field Heavy", "10.34") + "\n";
+    same.replace(same.find(before), before.size(), WithWeight("AA Field Heavy", "12.03") + "\n");
+    WriteBytes(Db(), same);
+    if (readOnly) ASSERT_EQ(::chmod(Db().c_str(), 0444), 0);
+    Messages().clear();
+    FileStamp stamp, after;
+    QueryFileStamp(Db(), stamp);
+    CheckProjectileDbAtQuit();
+    QueryFileStamp(Db(), after);
+    EXPECT_TRUE(after == stamp);
+    EXPECT_EQ(ReadBytes(Db()), same);
+    if (!readOnly) EXPECT_FALSE(ProjectileDbOwed());  // (a read-only file holding them is taken by the next start)
+    EXPECT_EQ(ListFolder(AppPaths.ProjectilesFolder, "projectiles (*").size(), 0u);
+    EXPECT_TRUE(Messages().empty()) << Said();
+    ForgetProjectileDbFile();
+    LoadProjectileDb();  // the next start
+    EXPECT_FALSE(ProjectileDbOwed());
+    EXPECT_EQ(ListFolder(AppPaths.ProjectilesFolder, ProjectileDbKeptNames()).size(), 0u);
+    EXPECT_TRUE(Messages().empty()) << Said();
+  }
+}
+
+// Records owed at the quit that the database cannot take (a file made read-only, a folder
+// in its place): they are kept beside it, once, as "projectiles (unsaved 1).tsv", and said.
+TEST_F(ProjectileQuitTest, OwedRecordsTheDatabaseCannotTakeAreKeptBesideIt) {
+  const struct {
+    const char* what;
+    void (*leave)(const std::string& db);
+  } rows[] = {
+      {"a read-only file", [](const std::string& db) { ASSERT_EQ(::chmod(db.c_str(), 0444), 0); }},
+      {"a folder", [](const std::string& db) {
+         fs::remove(db);
+         fs::create_directory(db);
+       }},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    TearDown();
+    SetUp();
+    LoadProjectileDb();
+    TypeWeight("AA Field Heavy", 12.03f);
+    ASSERT_NO_FATAL_FAILURE(row.leave(Db()));
+    Messages().clear();
+    CheckProjectileDbAtQuit();
+    const std::string beside = AppPaths.ProjectilesFolder + "projectiles (unsaved 1).tsv";
+    EXPECT_NE(ReadBytes(beside).find(WithWeight("AA Field Heavy", "12.03") + "\n"), std::string::npos) << Said();
+    EXPECT_EQ(ListFolder(AppPaths.ProjectilesFolder, "projectiles (*").size(), 1u);
+    ASSERT_EQ(Messages().size(), 1u) << Said();
+    EXPECT_EQ(Messages()[0].title, "projectiles.tsv Maintenence");
+    EXPECT_NE(Messages()[0].text.find("So that they are not lost when TOLV ends, it has written the 243 records it "
+                                      "holds, with the changes made since, to\r" + beside + "\r"),
+              std::string::npos)
+        << Said();
+  }
 }
 
 // At an end a signal asked, the records owed that neither the database nor a file beside
@@ -544,7 +590,8 @@ class OpenCounter {
 // next start names it, "Changes Kept"), with what the first said of the records written
 // and the way back, and once answered never again. A start says a version once, reading
 // it once a look, however many times the record names it, also when the event loop looks
-// at the database while its box is open.
+// at the database while its box is open; a damaged link too, once a run, whatever looks
+// come while its box is open and after.
 TEST_F(ProjectileStartTest, AStartBoxAnEndClosedIsSaidAgainUntilAnswered) {
   enum Left { Damaged, DamagedLink, WrittenInto, Interrupted, Link, ChangedAtTheQuit, DeletedAtTheQuit };
   const struct {
@@ -557,6 +604,7 @@ TEST_F(ProjectileStartTest, AStartBoxAnEndClosedIsSaidAgainUntilAnswered) {
       {Damaged, 1, "Damaged Projectile Database...", nullptr},
       {Damaged, 1, "Damaged Projectile Database...", nullptr, true},
       {DamagedLink, 1, "Damaged Projectile Database...", nullptr},
+      {DamagedLink, 1, "Damaged Projectile Database...", nullptr, true},
       {WrittenInto, 1, "Projectile Changed Elsewhere...", nullptr},
       {WrittenInto, 100, "Projectile Changed Elsewhere...", nullptr},
       {WrittenInto, 1, "Projectile Changed Elsewhere...", nullptr, true},
