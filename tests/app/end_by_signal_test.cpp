@@ -14,8 +14,10 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
+#include <QPrintDialog>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <fcntl.h>
 #include <grp.h>
@@ -234,12 +236,20 @@ void DeleteInRequester(const std::string& folder, const std::string& name, const
   PostMenuEvent(MainWindow, 712);
 }
 
-// Save Table as CSV chosen; in its requester the user goes to folder, selects name in the
-// list, chooses choice from the list's context menu (Rename, New Folder) and types "half"
-// into the name editor it opens, pressing no Return: the signal comes then.
-void NameHalfTypedInRequester(const std::string& folder, const std::string& name, const char* choice) {
+// Save Table as CSV chosen (with print, Print Table, and in its print dialog the "..." that
+// opens the dialog's own requester for the file printed to); in the requester the user goes
+// to folder, selects name in the list, chooses choice from the list's context menu (Rename,
+// New Folder) and types "half" into the name editor it opens, pressing no Return: the
+// signal comes then.
+void NameHalfTypedInRequester(const std::string& folder, const std::string& name, const char* choice,
+                              bool print = false) {
   auto* user = new QTimer(qApp);
-  QObject::connect(user, &QTimer::timeout, user, [=] {
+  QObject::connect(user, &QTimer::timeout, user, [=, browsed = false]() mutable {
+    if (auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget()); dialog && !browsed) {
+      browsed = true;
+      // queued: the requester waits in a loop of its own, where this timer ticks again
+      QMetaObject::invokeMethod(dialog->findChild<QToolButton*>("fileBrowser"), "click", Qt::QueuedConnection);
+    }
     auto* requester = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
     const QModelIndex item = requester ? RowInRequester(*requester, folder, name) : QModelIndex();
     if (!item.isValid()) return;
@@ -256,7 +266,7 @@ void NameHalfTypedInRequester(const std::string& folder, const std::string& name
     SendSignal();
   });
   user->start(10);
-  PostMenuEvent(MainWindow, 712);
+  PostMenuEvent(MainWindow, print ? 711 : 712);
 }
 
 // Reset Database chosen, its question answered Yes as the user's click does.
@@ -395,6 +405,10 @@ const std::vector<Moment>& Moments() {
       {"NewFolderTyped",
        "",
        {TypeMuzzleVelocity, [] { NameHalfTypedInRequester(OldExports(), "old.csv", "qt_new_folder_action"); }}},
+      // the same Rename in the requester of the print dialog, for the file printed to
+      {"PrintRenameFileTyped",
+       "",
+       {TypeMuzzleVelocity, [] { NameHalfTypedInRequester(OldExports(), "old.csv", "qt_rename_action", true); }}},
       // a changed setup, Save Current Setup as and Print Table chosen by the user, still
       // queued when the loop takes the signal: their text prompt and print dialog, asked for
       // after the signal, are cancelled without being shown
@@ -586,7 +600,8 @@ TEST_P(EndBySignal, KeepsWhatTheUserAcceptedAndTyped) {
   if (moment == "ReplaceQuestion") std::ofstream(EarlierExport(), std::ios::binary) << "an earlier export\n";
   const bool deleteQuestion = moment == "DeleteQuestion" || moment == "DeleteFolderQuestion" ||
                               moment == "WriteProtectedQuestion" || moment == "DeleteAfterTheSignal";
-  const bool nameTyped = moment == "RenameFileTyped" || moment == "RenameFolderTyped" || moment == "NewFolderTyped";
+  const bool nameTyped = moment == "RenameFileTyped" || moment == "RenameFolderTyped" ||
+                         moment == "NewFolderTyped" || moment == "PrintRenameFileTyped";
   if (deleteQuestion || nameTyped) {
     std::filesystem::create_directories(OldExports());
     std::ofstream(OldExport(), std::ios::binary) << "an earlier export\n";
