@@ -726,12 +726,22 @@ extern "C" void NoteEndSignal(int) {
   errno = saved;
 }
 
+void SendEscape(QWidget& widget) {
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QCoreApplication::sendEvent(&widget, &escape);
+}
+
 // The answer Escape gives a dialog: a message box's escape button clicked (the No of a
 // Yes/No question: Qt's own questions in a requester act on anything but No), any other
-// dialog rejected; a box without an escape button is rejected too.
+// dialog rejected; a box without an escape button is rejected too. The Escape first goes
+// where a key pressed goes, to the dialog's focused widget and on up to the dialog: a
+// name being typed in a list's editor (a requester's Rename or New Folder) has the focus
+// and takes it as cancelling the edit, the item keeping its name; left open, the editor
+// would commit the half-typed name as the dialog hid and took its focus.
 void AnswerAsEscape(QDialog& dialog) {
-  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-  QCoreApplication::sendEvent(&dialog, &escape);
+  QWidget* focused = dialog.focusWidget();
+  SendEscape(focused ? *focused : dialog);
+  if (dialog.isVisible()) SendEscape(dialog);
   if (dialog.isVisible()) dialog.reject();
 }
 

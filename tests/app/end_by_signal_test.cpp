@@ -11,10 +11,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
+#include <QPrintDialog>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <fcntl.h>
 #include <grp.h>
@@ -24,6 +27,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -31,6 +35,8 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -83,7 +89,10 @@ std::string DbPath() { return AppPaths.ProjectilesFolder + ProjectileFileName; }
 int SignalToSend = 0;
 std::string SignalAtBoxTitle;
 
-void SendSignal() { ::kill(::getpid(), SignalToSend); }
+void SendSignal() {
+  std::fprintf(stderr, "signal sent\n");
+  ::kill(::getpid(), SignalToSend);
+}
 
 // The signal, and the program's loop taking it (at most 20 s).
 void SendSignalAndTakeIt() {
@@ -201,6 +210,20 @@ void SignalAtReplaceQuestion() {
 std::string OldExports() { return UserFilesFolder() + "old exports/"; }
 std::string OldExport() { return OldExports() + "old.csv"; }
 
+// The row named name in the list of a requester shown at folder, once the folder is read;
+// an invalid index until then.
+QModelIndex RowInRequester(QFileDialog& requester, const std::string& folder, const std::string& name) {
+  const QString there = QString::fromStdString(folder).chopped(1);
+  if (requester.directory().absolutePath() != there) requester.setDirectory(there);
+  auto* list = requester.findChild<QListView*>("listView");
+  const QModelIndex root = list->rootIndex();
+  for (int row = 0; row < list->model()->rowCount(root); ++row) {
+    const QModelIndex item = list->model()->index(row, 0, root);
+    if (item.data().toString() == QString::fromStdString(name)) return item;
+  }
+  return {};
+}
+
 // Save Table as CSV chosen; in its requester the user goes to folder, selects name in the
 // list and presses its Delete key; the signal comes as the requester's question beginning
 // with question opens. The user then is gone. With signalFirst the signal is taken first,
@@ -219,32 +242,60 @@ void DeleteInRequester(const std::string& folder, const std::string& name, const
     }
     auto* requester = qobject_cast<QFileDialog*>(modal);
     if (requester == nullptr || pressed) return;
-    const QString there = QString::fromStdString(folder).chopped(1);
-    if (requester->directory().absolutePath() != there) requester->setDirectory(there);
+    const QModelIndex item = RowInRequester(*requester, folder, name);
+    if (!item.isValid()) return;
+    pressed = true;
     auto* list = requester->findChild<QListView*>("listView");
-    const QModelIndex root = list->rootIndex();
-    for (int row = 0; row < list->model()->rowCount(root) && !pressed; ++row) {
-      const QModelIndex item = list->model()->index(row, 0, root);
-      if (item.data().toString() != QString::fromStdString(name)) continue;
-      pressed = true;
-      list->setCurrentIndex(item);
-      // queued: the question it opens waits in a loop of its own, where this timer ticks again
-      QMetaObject::invokeMethod(
-          list,
-          [list, requester, signalFirst] {
-            if (!signalFirst) return QTest::keyClick(list, Qt::Key_Delete);
-            SendSignalAndTakeIt();
-            // the context menu's Delete, enabled as the menu opening over a file the user may
-            // delete enables it
-            auto* menuDelete = requester->findChild<QAction*>("qt_delete_action");
-            menuDelete->setEnabled(true);
-            menuDelete->trigger();
-          },
-          Qt::QueuedConnection);
-    }
+    list->setCurrentIndex(item);
+    // queued: the question it opens waits in a loop of its own, where this timer ticks again
+    QMetaObject::invokeMethod(
+        list,
+        [list, requester, signalFirst] {
+          if (!signalFirst) return QTest::keyClick(list, Qt::Key_Delete);
+          SendSignalAndTakeIt();
+          // the context menu's Delete, enabled as the menu opening over a file the user may
+          // delete enables it
+          auto* menuDelete = requester->findChild<QAction*>("qt_delete_action");
+          menuDelete->setEnabled(true);
+          menuDelete->trigger();
+        },
+        Qt::QueuedConnection);
   });
   user->start(10);
   PostMenuEvent(MainWindow, 712);
+}
+
+// Save Table as CSV chosen (with print, Print Table, and in its print dialog the "..." that
+// opens the dialog's own requester for the file printed to); in the requester the user goes
+// to folder, selects name in the list, chooses choice from the list's context menu (Rename,
+// New Folder) and types "half" into the name editor it opens, pressing no Return: the
+// signal comes then.
+void NameHalfTypedInRequester(const std::string& folder, const std::string& name, const char* choice,
+                              bool print = false) {
+  auto* user = new QTimer(qApp);
+  QObject::connect(user, &QTimer::timeout, user, [=, browsed = false]() mutable {
+    if (auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget()); dialog && !browsed) {
+      browsed = true;
+      // queued: the requester waits in a loop of its own, where this timer ticks again
+      QMetaObject::invokeMethod(dialog->findChild<QToolButton*>("fileBrowser"), "click", Qt::QueuedConnection);
+    }
+    auto* requester = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    const QModelIndex item = requester ? RowInRequester(*requester, folder, name) : QModelIndex();
+    if (!item.isValid()) return;
+    user->stop();
+    requester->findChild<QListView*>("listView")->setCurrentIndex(item);
+    // enabled as the menu opening over an item the user may rename enables it
+    auto* action = requester->findChild<QAction*>(choice);
+    action->setEnabled(true);
+    action->trigger();
+    if (auto* editor = qobject_cast<QLineEdit*>(requester->focusWidget())) {
+      QTest::keyClicks(editor, "half");
+      std::fprintf(stderr, "typed in the name editor: %s\n", editor->text().toUtf8().constData());
+    }
+    SendSignal();
+  });
+  user->start(10);
+  PostMenuEvent(MainWindow, print ? 711 : 712);
 }
 
 // Reset Database chosen, its question answered Yes as the user's click does.
@@ -390,6 +441,21 @@ const std::vector<Moment>& Moments() {
       {"WriteProtectedQuestion",
        "",
        {TypeMuzzleVelocity, [] { DeleteInRequester(OldExports(), "old.csv", "'old.csv' is write protected."); }}},
+      // a changed setup, a new name half typed in the requester's Rename of a file, of a
+      // folder holding a file, and in its New Folder
+      {"RenameFileTyped",
+       "",
+       {TypeMuzzleVelocity, [] { NameHalfTypedInRequester(OldExports(), "old.csv", "qt_rename_action"); }}},
+      {"RenameFolderTyped",
+       "",
+       {TypeMuzzleVelocity, [] { NameHalfTypedInRequester(UserFilesFolder(), "old exports", "qt_rename_action"); }}},
+      {"NewFolderTyped",
+       "",
+       {TypeMuzzleVelocity, [] { NameHalfTypedInRequester(OldExports(), "old.csv", "qt_new_folder_action"); }}},
+      // the same Rename in the requester of the print dialog, for the file printed to
+      {"PrintRenameFileTyped",
+       "",
+       {TypeMuzzleVelocity, [] { NameHalfTypedInRequester(OldExports(), "old.csv", "qt_rename_action", true); }}},
       // a changed setup, Save Current Setup as and Print Table chosen by the user, still
       // queued when the loop takes the signal: their text prompt and print dialog, asked for
       // after the signal, are cancelled without being shown
@@ -446,16 +512,18 @@ const Moment* FindMoment(const std::string& name) {
 struct Row {
   const char* moment;
   int signal;
+  bool killLater = false;  // a SIGKILL a second after the signal, as a session's end sends it
 };
 
 std::string RowName(const testing::TestParamInfo<Row>& info) {
   const char* signal = info.param.signal == SIGTERM ? "SIGTERM" : info.param.signal == SIGHUP ? "SIGHUP" : "SIGINT";
-  return std::string(info.param.moment) + "_" + signal;
+  return std::string(info.param.moment) + "_" + signal + (info.param.killLater ? "_SIGKILL" : "");
 }
 
 class EndBySignal : public ProgramTest, public testing::WithParamInterface<Row> {
  protected:
   std::string errors;
+  bool killedLater = false;  // the row's SIGKILL ended the program
 
   // Preferences the user set, each unlike the defaults, as a quit of the program left them;
   // with splash, the splash at the start and the end as by default.
@@ -505,8 +573,15 @@ class EndBySignal : public ProgramTest, public testing::WithParamInterface<Row> 
     if (program < 0) return false;
     // a program that never ends is killed after the limit, a hang guard only
     int status = 0;
+    std::optional<std::chrono::steady_clock::time_point> killAt;
     for (int waited = 0; waited < 60 * 100; ++waited) {
-      if (::waitpid(program, &status, WNOHANG) == program) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+      if (::waitpid(program, &status, WNOHANG) == program) {
+        killedLater = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+      }
+      if (GetParam().killLater && !killAt && Bytes(errors).find("signal sent\n") != std::string::npos)
+        killAt = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+      if (killAt && std::chrono::steady_clock::now() >= *killAt) ::kill(program, SIGKILL);
       ::usleep(10 * 1000);
     }
     ::kill(program, SIGKILL);
@@ -572,7 +647,9 @@ TEST_P(EndBySignal, KeepsWhatTheUserAcceptedAndTyped) {
   if (moment == "ReplaceQuestion") std::ofstream(EarlierExport(), std::ios::binary) << "an earlier export\n";
   const bool deleteQuestion = moment == "DeleteQuestion" || moment == "DeleteFolderQuestion" ||
                               moment == "WriteProtectedQuestion" || moment == "DeleteAfterTheSignal";
-  if (deleteQuestion) {
+  const bool nameTyped = moment == "RenameFileTyped" || moment == "RenameFolderTyped" ||
+                         moment == "NewFolderTyped" || moment == "PrintRenameFileTyped";
+  if (deleteQuestion || nameTyped) {
     std::filesystem::create_directories(OldExports());
     std::ofstream(OldExport(), std::ios::binary) << "an earlier export\n";
   }
@@ -585,7 +662,21 @@ TEST_P(EndBySignal, KeepsWhatTheUserAcceptedAndTyped) {
 
   const bool ran = RunProgram(moment == "WriteProtectedQuestion");
   ::chmod(OldExports().c_str(), 0755);
-  ASSERT_TRUE(ran) << Bytes(errors);
+  ASSERT_TRUE(ran || killedLater) << Bytes(errors);
+  if (nameTyped) {
+    // the name half typed when the signal came is no file's or folder's: the file and the
+    // folder holding it are as they were (a folder made by New Folder keeps Qt's name)
+    EXPECT_NE(Bytes(errors).find("typed in the name editor: half\n"), std::string::npos) << Bytes(errors);
+    EXPECT_EQ(Bytes(OldExport()), "an earlier export\n");
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(OldExports()))
+      names.insert(entry.path().filename().string());
+    const std::set<std::string> left =
+        moment == "NewFolderTyped" ? std::set<std::string>{"New Folder", "old.csv"} : std::set<std::string>{"old.csv"};
+    EXPECT_EQ(names, left);
+    EXPECT_FALSE(PathTaken(UserFilesFolder() + "half"));
+  }
+  if (!ran) return;  // killed at its end: what was there is all there is to look at
   // the next start says "Changes Kept", naming each of names; the start after it, once
   // that was answered, says nothing
   const auto nextStartSays = [](std::initializer_list<const char*> names) {
@@ -630,7 +721,8 @@ TEST_P(EndBySignal, KeepsWhatTheUserAcceptedAndTyped) {
   }
   const bool setupChanged = moment == "QuitQuestion" || moment == "UnsavedSetup" ||
                             moment == "MuzzleVelocityTyped" || moment == "QuitQueued" || moment == "OpenQueued" ||
-                            moment == "ReplaceQuestion" || deleteQuestion || moment == "SaveAsAndPrintQueued";
+                            moment == "ReplaceQuestion" || deleteQuestion || nameTyped ||
+                            moment == "SaveAsAndPrintQueued";
   const bool saved = moment == "SaveQueued";
   auto prefsBefore = prefs, prefsAfter = Keys(PrefsPath());
   if (moment == "TwoReadingsTyped") {
@@ -791,6 +883,8 @@ INSTANTIATE_TEST_SUITE_P(Moments, EndBySignal,
                            std::vector<Row> rows;
                            for (const Moment& m : Moments())
                              for (int signal : {SIGTERM, SIGHUP, SIGINT}) rows.push_back({m.name, signal});
+                           for (const char* moment : {"RenameFileTyped", "RenameFolderTyped", "NewFolderTyped"})
+                             rows.push_back({moment, SIGTERM, true});
                            return rows;
                          }()),
                          RowName);
