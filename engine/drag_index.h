@@ -29,13 +29,14 @@ void BuildDragCurve(int64_t law, DragCurve* curve);
 bool SameCurve(const DragCurve& a, const DragCurve& b);
 
 inline float CurveCd(const DragCurve& curve, float mach) {
-  constexpr int last = kDragRows - 1;
+  // Rows counted in int64_t: clang then walks them without first working out how far each walk may go.
+  constexpr int64_t last = kDragRows - 1;
   if (!(mach <= curve.mach[last])) return curve.last;
-  int i = 0;
+  int64_t i = 0;
   if (mach > 0.0f) {  // Mach at or below 0 stays at row 0
     // The row the Mach number points to on a 0.025 grid; the two walks below settle on
     // the bracketing rows from any start.
-    i = static_cast<int>(mach * 40.0f);
+    i = static_cast<int64_t>(mach * 40.0f);
     if (i > last - 1) i = last - 1;
     while (i > 0 && mach <= curve.mach[i]) --i;
     while (i < last - 1 && mach > curve.mach[i + 1]) ++i;

@@ -60,8 +60,9 @@ bool StartFlight(EnvelopeFlight* flight, const DragCurve& curve, int64_t e, floa
   return true;
 }
 
-// One time step; false once the row is complete.
-inline bool StepFlight(EnvelopeFlight& g) {
+// One time step; false once the row is complete. Always inlined: clang would otherwise call it,
+// and the two flights of a pair could not overlap.
+[[gnu::always_inline]] inline bool StepFlight(EnvelopeFlight& g) {
   const float dt = g.dt, bc = g.bc;
   const float vx0 = g.vx, vy0 = g.vy;
   const float y = g.y, x = g.x;
